@@ -1,0 +1,22 @@
+# Compiler and linker settings shared by every target.
+
+set(DV_SANITIZERS "" CACHE STRING "Sanitizers to build with, as for -fsanitize=")
+
+# Fused multiply-add would make stored numbers depend on the processor.
+add_compile_options(-Wall -Wextra -Wshadow -Wformat=2 -Wno-format-nonliteral -Wno-missing-field-initializers
+                    -Werror -ffp-contract=off)
+
+if(DV_SANITIZERS)
+  add_compile_options(-fsanitize=${DV_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=${DV_SANITIZERS})
+endif()
+
+find_program(DV_CCACHE ccache)
+if(DV_CCACHE)
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${DV_CCACHE} base_dir=${PROJECT_SOURCE_DIR} hash_dir=false)
+endif()
+
+find_program(DV_MOLD mold)
+if(DV_MOLD)
+  add_link_options(-fuse-ld=mold)
+endif()

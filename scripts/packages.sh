@@ -1,0 +1,17 @@
+# The Debian 12 packages that the project needs. Sourced by the other scripts.
+
+BUILD_PACKAGES=(g++ cmake ninja-build ccache mold libncurses-dev ncurses-base)
+TEST_PACKAGES=(libgtest-dev libgmock-dev libvterm-dev libshp-dev clang-format)
+
+# install_packages NAME...: installs those that are missing, through sudo when not root.
+install_packages() {
+  local name missing=() as_root=()
+  for name; do
+    dpkg-query -W -f '${Status}' "$name" 2>/dev/null | grep -q 'ok installed' || missing+=("$name")
+  done
+  ((${#missing[@]})) || return 0
+  ((EUID == 0)) || as_root=(sudo)
+  echo "Installing ${missing[*]}"
+  "${as_root[@]}" apt-get update -qq
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
