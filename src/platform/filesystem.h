@@ -1,0 +1,70 @@
+// Files and folders by name. Paths are used exactly as given: translating a program's file names is the runtime's job.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file.h"
+
+namespace dv::platform {
+
+// Follows symbolic links.
+Result<FileInfo> file_info(const std::string& path);
+bool exists(const std::string& path);
+bool is_writable(const std::string& path);
+// A regular file that this user may run.
+bool is_executable(const std::string& path);
+
+// Never removes a folder.
+Status remove_file(const std::string& path);
+
+enum class Replace { no, yes };
+
+// One atomic step. Replace::no fails with EEXIST when `to` is taken. Fails with EXDEV across devices.
+Status rename_file(const std::string& from, const std::string& to, Replace replace);
+
+enum class CopyMode { replace, append };
+
+// Copies the contents. Two names of one file are refused with EEXIST, before anything is written.
+Status copy_file(const std::string& from, const std::string& to, CopyMode mode = CopyMode::replace);
+
+Status set_permissions(const std::string& path, unsigned permissions);
+// The permission bits that new files do not get.
+unsigned creation_mask();
+
+// Absolute, with symbolic links resolved. The file must exist.
+Result<std::string> real_path(const std::string& path);
+
+// The path itself if it exists; else the one existing path that differs from it only in ASCII case. Where an element
+// has several such spellings there is no answer.
+std::optional<std::string> find_ignoring_case(const std::string& path);
+
+// The names in a folder, sorted by byte, "." and ".." among them.
+Result<std::vector<std::string>> list_folder(const std::string& path);
+Status make_folder(const std::string& path);
+// Puts the renames and removals made in the folder on the disk.
+Status sync_folder(const std::string& path);
+Result<std::string> current_folder();
+Status change_folder(const std::string& path);
+
+struct DiskSpace {
+  std::uint64_t total = 0;
+  std::uint64_t free = 0;
+};
+
+Result<DiskSpace> disk_space(const std::string& path);
+
+// A path cut after its last "/": `folder` keeps that slash and is empty for a bare name. Views into the argument.
+struct PathParts {
+  std::string_view folder;
+  std::string_view name;
+};
+
+PathParts split_path(std::string_view path);
+// With one "/" between them. An empty folder gives the name alone.
+std::string join_path(std::string_view folder, std::string_view name);
+
+}  // namespace dv::platform

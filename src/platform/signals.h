@@ -1,0 +1,57 @@
+// Signals and processor faults.
+#pragma once
+
+namespace dv::platform {
+
+// The values are the system's signal numbers.
+enum class Signal {
+  hang_up = 1,
+  interrupt = 2,
+  quit = 3,
+  illegal_instruction = 4,
+  abort = 6,
+  bus_error = 7,
+  floating_point = 8,
+  user1 = 10,
+  segmentation = 11,
+  user2 = 12,
+  terminate = 15,
+  window_change = 28,
+};
+
+using SignalHandler = void (*)(Signal);
+
+// Two reactions that can be given wherever a handler is asked for.
+void ignore_signal(Signal);
+void default_signal_action(Signal);
+
+// Installs a handler and answers the one before. File calls carry on after it has run; `wait_for_input` returns early.
+// The handler should do no more than set a flag.
+SignalHandler on_signal(Signal signal, SignalHandler handler);
+
+// Dies of the signal as if it had no handler, so that the parent sees the true cause. Safe in a signal handler.
+[[noreturn]] void die_of(Signal signal);
+void raise_signal(Signal signal);
+
+struct Fault {
+  Signal signal = Signal::segmentation;
+  int code = 0;                       // the system's detail code
+  const void* address = nullptr;      // what was accessed
+  const void* instruction = nullptr;  // where
+  unsigned long accumulator = 0;
+};
+
+using FaultHandler = void (*)(const Fault&);
+
+// Installs the handler of a processor fault. It runs on a roomy stack of its own, so it survives a stack overflow, and
+// a fault inside it enters the then current handler again. If it returns, the process dies of the signal.
+void on_fault(Signal signal, FaultHandler handler);
+
+// Whether one byte at the address can be read. Never faults.
+bool is_readable(const void* address);
+
+// The floating-point exceptions that trap (<cfenv> bits), and switching them all off.
+int floating_point_traps();
+void mask_floating_point_traps();
+
+}  // namespace dv::platform
