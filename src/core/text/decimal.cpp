@@ -1,0 +1,78 @@
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+
+#include "core/text/text.h"
+
+namespace dv {
+namespace {
+
+constexpr size_t kMaxExponentDigits = 9;
+
+// Reads the pieces of a number from the front of a text.
+class NumberScanner {
+ public:
+  explicit NumberScanner(std::string_view text) : text_(text), rest_(left_trimmed(text, " \t")) {}
+
+  size_t position() const { return text_.size() - rest_.size(); }
+
+  bool take(char c) {
+    if (!rest_.starts_with(c)) return false;
+    rest_.remove_prefix(1);
+    return true;
+  }
+
+  // True for a minus sign.
+  bool take_sign() { return !take('+') && take('-'); }
+
+  std::string_view take_digits(size_t most = std::string_view::npos) {
+    const std::string_view candidates = rest_.substr(0, most);
+    const std::string_view digits(candidates.begin(), std::ranges::find_if_not(candidates, is_ascii_digit));
+    rest_.remove_prefix(digits.size());
+    return digits;
+  }
+
+ private:
+  std::string_view text_;
+  std::string_view rest_;
+};
+
+double read_double(std::string_view text, bool with_exponent, size_t* used) {
+  NumberScanner scanner(text);
+  const bool negative = scanner.take_sign();
+  const size_t start = scanner.position();
+  bool large = !left_trimmed(scanner.take_digits(), "0").empty();
+  if (scanner.take('.')) scanner.take_digits();
+  const bool found = scanner.position() > start;
+  if (found && with_exponent && (scanner.take('e') || scanner.take('E'))) {
+    large = !scanner.take_sign();
+    scanner.take_digits(kMaxExponentDigits);
+  }
+  if (used) *used = found ? scanner.position() : 0;
+
+  double value = 0;
+  const auto parsed = std::from_chars(text.data() + start, text.data() + scanner.position(), value);
+  if (parsed.ec == std::errc::result_out_of_range) value = large ? HUGE_VAL : 0;
+  return negative && value != 0 ? -value : value;
+}
+
+}  // namespace
+
+int vgs_atoin(std::string_view text, int max_digits, size_t* used) {
+  NumberScanner scanner(text);
+  const int sign = scanner.take_sign() ? -1 : 1;
+  const std::string_view digits = scanner.take_digits(std::max(max_digits, 0));
+  if (used) *used = digits.empty() ? 0 : scanner.position();
+
+  int64_t value = 0;
+  for (char digit : digits) value = std::clamp<int64_t>(value * 10 + sign * (digit - '0'), INT_MIN, INT_MAX);
+  return static_cast<int>(value);
+}
+
+double vgs_atod(std::string_view text, size_t* used) { return read_double(text, false, used); }
+
+double vgs_atodn(std::string_view text, size_t* used) { return read_double(text, true, used); }
+
+}  // namespace dv

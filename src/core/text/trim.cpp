@@ -1,0 +1,48 @@
+#include <algorithm>
+#include <cstring>
+
+#include "core/text/text.h"
+
+namespace dv {
+
+std::string_view left_trimmed(std::string_view text, std::string_view unwanted) {
+  return text.substr(std::min(text.find_first_not_of(unwanted), text.size()));
+}
+
+std::string_view right_trimmed(std::string_view text, std::string_view unwanted) {
+  return text.substr(0, text.find_last_not_of(unwanted) + 1);  // npos + 1 is 0
+}
+
+std::string_view trimmed(std::string_view text, std::string_view unwanted) {
+  return right_trimmed(left_trimmed(text, unwanted), unwanted);
+}
+
+bool vgs_isblank(std::string_view text) {
+  return std::ranges::all_of(text, [](char c) { return c == ' ' || c == '\t' || c == '\0'; });
+}
+
+size_t vgs_ltrim(std::string& text) { return text.erase(0, text.find_first_not_of(' ')).size(); }
+
+size_t vgs_rtrim(std::string& text) { return text.erase(right_trimmed(text).size()).size(); }
+
+size_t vgs_alltrim(std::string& text) {
+  vgs_ltrim(text);
+  return vgs_rtrim(text);
+}
+
+int vgs_ltrimlen(char* buffer, int length) {
+  if (length <= 0 || buffer[0] != ' ') return length;
+  const std::string_view rest = left_trimmed(std::string_view(buffer, length));
+  std::memmove(buffer, rest.data(), rest.size());
+  buffer[rest.size()] = '\0';
+  return static_cast<int>(rest.size());
+}
+
+int vgs_rtrimlen(char* buffer, int length) {
+  while (length > 0 && buffer[length - 1] == ' ') buffer[--length] = '\0';
+  return std::max(length, 0);
+}
+
+void vgs_chopnl(std::string& text) { text.erase(right_trimmed(text, "\n").size()); }
+
+}  // namespace dv

@@ -1,0 +1,93 @@
+#include "core/text/text.h"
+
+#include <gmock/gmock.h>
+
+#include <climits>
+#include <cmath>
+
+#include "core/bytes.h"
+
+namespace dv {
+namespace {
+
+using ::testing::ElementsAre;
+using namespace std::string_view_literals;
+
+TEST(Text, TrimsOnlyBlanks) {
+  EXPECT_EQ(trimmed("  a b\t "), "a b\t");
+  EXPECT_EQ(trimmed("   "), "");
+  EXPECT_TRUE(vgs_isblank(" \t\0"sv));
+  EXPECT_FALSE(vgs_isblank("\r\n"));
+
+  char buffer[] = "  ab  ";
+  EXPECT_EQ(vgs_rtrimlen(buffer, vgs_ltrimlen(buffer, 6)), 2);
+  EXPECT_STREQ(buffer, "ab");
+}
+
+TEST(Text, LimitedCaseCopyAddsNoTerminator) {
+  char buffer[] = "......";
+  EXPECT_STREQ(vgs_strnupper(buffer, "abcdef", 3), "ABCD..");
+  EXPECT_STREQ(vgs_strnlower(buffer, "X\xC4", 3), "x\xC4");
+}
+
+TEST(Text, FindsParts) {
+  EXPECT_EQ(vgs_memmem("ab", "x\0abab"sv), 2);
+  EXPECT_EQ(vgs_strrstr("ab", "abab"), 2);
+  EXPECT_EQ(vgs_strrstr("abc", "ab"), -1);
+  EXPECT_EQ(vgs_memmem("", "ab"), -1);
+}
+
+TEST(Text, TokensRespectQuotes) {
+  EXPECT_THAT(vgs_strtokq(R"(a,,"b,c",d)", ","), ElementsAre("a", "", R"("b,c")", "d"));
+  EXPECT_THAT(vgs_strtokq("a,", ","), ElementsAre("a"));
+  EXPECT_THAT(vgs_strtokq(R"(a,"b,c)", ","), ElementsAre("a"));
+}
+
+TEST(Text, KeywordsMayBeAbbreviated) {
+  constexpr Keyword kTable[] = {{"lowerfiles", 2}, {"lowest", 3}, {"up", 4}};
+  EXPECT_EQ(vgs_keyword(" LOW ", kTable, 3), 2);
+  EXPECT_EQ(vgs_keyword("lo", kTable, 3), -1);
+  EXPECT_EQ(vgs_keyword("up", kTable, 3), 4);
+  EXPECT_EQ(vgs_keyword("", kTable, 0), -1);
+}
+
+TEST(Text, ReadsIntegers) {
+  size_t used = 0;
+  EXPECT_EQ(vgs_atoin("  -123x", 2, &used), -12);
+  EXPECT_EQ(used, 5);
+  EXPECT_EQ(vgs_atoin(" -x", 2, &used), 0);
+  EXPECT_EQ(used, 0);
+  EXPECT_EQ(vgs_atoin("99999999999999999999999", 30), INT_MAX);
+}
+
+TEST(Text, ReadsDecimals) {
+  const struct {
+    std::string_view text;
+    double value;
+    size_t used;
+  } cases[] = {{"1.5e2", 150, 5}, {" -.25x", -0.25, 5}, {"0.3", 0.3, 3},        {"7.", 7, 2},    {"+", 0, 0},
+               {"inf", 0, 0},     {"1E-2", 0.01, 4},    {"1e999", HUGE_VAL, 5}, {"1e-999", 0, 6}};
+  for (const auto& c : cases) {
+    size_t used = 0;
+    EXPECT_EQ(vgs_atodn(c.text, &used), c.value) << c.text;
+    EXPECT_EQ(used, c.used) << c.text;
+  }
+  EXPECT_EQ(vgs_atod("1.5e2"), 1.5);
+}
+
+TEST(Bytes, StoredNumbersAreLittleEndian) {
+  EXPECT_EQ(load_le<int16_t>("\xFE\xFF"), -2);
+  EXPECT_EQ(load_le<uint32_t>("\x01\x02\x03\x84"), 0x84030201);
+  EXPECT_THAT(vgs_double2ieee(-2.5), ElementsAre(0, 0, 0, 0, 0, 0, 0x04, 0xC0));
+  EXPECT_EQ(vgs_ieee2double("\0\0\0\0\0\0\xF0\x3F"), 1.0);
+  EXPECT_FALSE(std::signbit(vgs_ieee2double("\0\0\0\0\0\0\0\x80")));
+}
+
+TEST(Bytes, OctalDigits) {
+  EXPECT_EQ(vgsDec2Oct(777), 0777);
+  EXPECT_EQ(vgsDec2Oct(19), 17);
+  EXPECT_EQ(vgsOct2Dec(-8), -10);
+}
+
+}  // namespace
+}  // namespace dv
