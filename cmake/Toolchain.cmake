@@ -13,7 +13,7 @@ endif()
 
 find_program(DV_CCACHE ccache)
 if(DV_CCACHE)
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${DV_CCACHE} base_dir=${PROJECT_SOURCE_DIR} hash_dir=false)
+  set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1 ${DV_CCACHE})
 endif()
 
 find_program(DV_MOLD mold)
