@@ -1,0 +1,61 @@
+#include <algorithm>
+#include <cstring>
+
+#include "core/language/language.h"
+#include "core/language/tables.h"
+#include "core/settings.h"
+#include "core/text/text.h"
+
+namespace dv {
+namespace {
+
+unsigned char code_at(std::string_view text, size_t i) { return i < text.size() ? text[i] : 0; }
+
+int compare_terminated(std::string_view a, std::string_view b, size_t n, const ByteTable& map) {
+  for (size_t i = 0; i < n; ++i) {
+    const unsigned char left = code_at(a, i);
+    const unsigned char right = code_at(b, i);
+    const int difference = map[left] - map[right];
+    if (difference != 0 || left == 0 || right == 0) return difference;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int vgsNatMemcmp(const void* a, const void* b, size_t n) {
+  const Language* language = current_language();
+  if (!language) return n == 0 ? 0 : std::memcmp(a, b, n);
+  const unsigned char* weights = language->weights.data();
+  const auto* left = static_cast<const unsigned char*>(a);
+  const auto* right = static_cast<const unsigned char*>(b);
+  for (size_t i = 0; i < n; ++i) {
+    if (const int difference = weights[left[i]] - weights[right[i]]) return difference;
+  }
+  return 0;
+}
+
+int vgsNatCompare(std::string_view a, std::string_view b) {
+  if (flags.exact) {
+    a = right_trimmed(a);
+    b = right_trimmed(b);
+  }
+  if (const int difference = vgsNatMemcmp(a.data(), b.data(), std::min(a.size(), b.size()))) return difference;
+  if (a.size() >= b.size()) return flags.exact && a.size() > b.size() ? 1 : 0;
+  return flags.exact ? -1 : -std::max<int>(vgsCurrentSortTable()[code_at(b, a.size())], 1);
+}
+
+int vgsNatStrcmp(const char* a, const char* b) {
+  const size_t n = flags.exact ? std::max(right_trimmed(a).size(), right_trimmed(b).size()) : std::strlen(b);
+  return vgsNatStrncmp(a, b, n);
+}
+
+int vgsNatStrncmp(std::string_view a, std::string_view b, size_t n) {
+  return compare_terminated(a, b, n, vgsCurrentSortTable());
+}
+
+int vgsNatStrnicmp(std::string_view a, std::string_view b, size_t n) {
+  return compare_terminated(a, b, n, language_in_force().upper);
+}
+
+}  // namespace dv
