@@ -1,0 +1,106 @@
+#include "platform/console.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "platform/posix.h"
+
+namespace dv::platform {
+namespace {
+
+constexpr Handle kStandardStreams[] = {kStandardOutput, kStandardInput, kStandardError};
+
+Handle saved_terminal;
+termios saved_modes;
+
+std::optional<termios> modes_of(Handle terminal) {
+  termios modes{};
+  if (::tcgetattr(terminal.descriptor(), &modes) < 0) return std::nullopt;
+  return modes;
+}
+
+void set_modes(Handle terminal, const termios& modes) {
+  posix::retry([&] { return ::tcsetattr(terminal.descriptor(), TCSANOW, &modes); });
+}
+
+}  // namespace
+
+bool is_terminal(Handle stream) { return ::isatty(stream.descriptor()) == 1; }
+
+std::optional<ConsoleSize> console_size() {
+  for (const Handle stream : kStandardStreams) {
+    winsize size{};
+    if (::ioctl(stream.descriptor(), TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+      return ConsoleSize{size.ws_col, size.ws_row, size.ws_xpixel, size.ws_ypixel};
+    }
+  }
+  return std::nullopt;
+}
+
+Readiness wait_for_input(Handle stream, int timeout_ms) {
+  pollfd watched{stream.descriptor(), POLLIN, 0};
+  const int ready = ::poll(&watched, 1, timeout_ms);
+  if (ready < 0 && errno == EINTR) return Readiness::interrupted;
+  return ready == 0 ? Readiness::timed_out : Readiness::ready;
+}
+
+std::optional<unsigned char> read_byte(Handle stream) {
+  for (;;) {
+    unsigned char byte = 0;
+    const Transfer got = stream.read(&byte, 1);
+    if (got.count == 1) return byte;
+    if (got.error != EAGAIN) return std::nullopt;
+    wait_for_input(stream, kForever);  // whoever started us left the stream non-blocking
+  }
+}
+
+void save_terminal_modes() {
+  for (const Handle stream : kStandardStreams) {
+    if (const auto modes = modes_of(stream)) {
+      saved_modes = *modes;
+      saved_terminal = stream;
+      return;
+    }
+  }
+}
+
+void restore_terminal_modes() {
+  if (saved_terminal.is_open()) set_modes(saved_terminal, saved_modes);
+}
+
+void pass_control_keys(Handle terminal) {
+  auto modes = modes_of(terminal);
+  if (!modes) return;
+  modes->c_iflag &= ~static_cast<tcflag_t>(IXON);
+  modes->c_lflag &= ~static_cast<tcflag_t>(IEXTEN);
+  modes->c_cc[VSUSP] = _POSIX_VDISABLE;
+  modes->c_cc[VQUIT] = _POSIX_VDISABLE;
+  set_modes(terminal, *modes);
+}
+
+SingleKeyInput::SingleKeyInput() {
+  auto modes = modes_of(kStandardInput);
+  if (!modes) return;
+  before_ = Modes{modes->c_lflag, modes->c_cc[VMIN], modes->c_cc[VTIME]};
+  modes->c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  modes->c_cc[VMIN] = 1;
+  modes->c_cc[VTIME] = 0;
+  set_modes(kStandardInput, *modes);
+}
+
+SingleKeyInput::~SingleKeyInput() {
+  auto modes = modes_of(kStandardInput);
+  if (!modes || !before_) return;
+  modes->c_lflag = before_->local;
+  modes->c_cc[VMIN] = before_->minimum;
+  modes->c_cc[VTIME] = before_->time;
+  set_modes(kStandardInput, *modes);
+}
+
+Status redirect(Handle standard_stream, Handle target) {
+  return posix::status_of(posix::retry([&] { return ::dup2(target.descriptor(), standard_stream.descriptor()); }));
+}
+
+}  // namespace dv::platform

@@ -1,0 +1,170 @@
+#include "platform/filesystem.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/posix.h"
+
+namespace dv::platform {
+namespace {
+
+using posix::last_error;
+using posix::retry;
+using posix::status_of;
+
+// The answer of a call that allocates its text, or fails with null.
+Result<std::string> take_text(char* text) {
+  if (text == nullptr) return last_error();
+  const std::unique_ptr<char, decltype(&std::free)> owner(text, std::free);
+  return std::string(text);
+}
+
+int rename_without_replacing(const char* from, const char* to) {
+  const int result = ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+  if (result == 0 || (errno != EINVAL && errno != ENOSYS)) return result;
+  // Some network file systems lack that flag. Making a link refuses a taken name just as surely.
+  return ::link(from, to) < 0 ? -1 : ::unlink(from);
+}
+
+std::optional<std::string> only_spelling_in(const std::string& folder, std::string_view name) {
+  std::vector<std::string> names = list_folder(folder.empty() ? "." : folder).value_or({});
+  std::erase_if(names, [&](const std::string& entry) { return !posix::equal_ignoring_case(entry, name); });
+  if (names.size() != 1) return std::nullopt;
+  return names.front();
+}
+
+Status copy_contents(Handle from, Handle to) {
+  std::vector<char> block(256 * 1024);
+  for (;;) {
+    const Transfer got = from.read(block.data(), block.size());
+    if (got.count == 0) return Status(got.error);
+    if (const Transfer put = to.write(block.data(), got.count); put.error != 0) return Status(put.error);
+  }
+}
+
+}  // namespace
+
+Result<FileInfo> file_info(const std::string& path) { return posix::describe(AT_FDCWD, path.c_str(), 0); }
+
+bool exists(const std::string& path) { return static_cast<bool>(file_info(path)); }
+
+bool is_writable(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
+
+bool is_executable(const std::string& path) {
+  const auto info = file_info(path);
+  return info && info->is_regular() && ::access(path.c_str(), X_OK) == 0;
+}
+
+Status remove_file(const std::string& path) {
+  return posix::change_disk(kRemovals, [&] { return ::unlink(path.c_str()); });
+}
+
+Status rename_file(const std::string& from, const std::string& to, Replace replace) {
+  const auto rename = replace == Replace::yes ? std::rename : rename_without_replacing;
+  return posix::change_disk(kRenames, [&] { return rename(from.c_str(), to.c_str()); });
+}
+
+Status copy_file(const std::string& from, const std::string& to, CopyMode mode) {
+  const auto source = File::open(from);
+  if (!source) return source.status();
+  auto target = File::open(to, {.access = Access::write, .create = true, .append = mode == CopyMode::append});
+  if (!target) return target.status();
+
+  const auto source_id = source->identity();
+  const auto target_info = target->info();
+  if (!source_id) return source_id.status();
+  if (!target_info) return target_info.status();
+  if (*source_id == target_info->id) return Status(EEXIST);
+
+  if (mode == CopyMode::replace && target_info->is_regular()) {
+    if (const Status emptied = target->truncate(0); !emptied) return emptied;
+  }
+  if (const Status copied = copy_contents(*source, *target); !copied) return copied;
+  return target->close();
+}
+
+Status set_permissions(const std::string& path, unsigned permissions) {
+  return status_of(retry([&] { return ::chmod(path.c_str(), permissions); }));
+}
+
+unsigned creation_mask() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
+Result<std::string> real_path(const std::string& path) { return take_text(::realpath(path.c_str(), nullptr)); }
+
+std::optional<std::string> find_ignoring_case(const std::string& path) {
+  if (exists(path)) return path;
+  std::string found;
+  for (std::string_view rest = path; !rest.empty();) {
+    const std::string_view element = rest.substr(0, rest.find('/'));
+    if (element.empty() || exists(found + std::string(element))) {
+      found += element;
+    } else if (const auto spelling = only_spelling_in(found, element)) {
+      found += *spelling;
+    } else {
+      return std::nullopt;
+    }
+    if (element.size() == rest.size()) break;
+    found += '/';
+    rest.remove_prefix(element.size() + 1);
+  }
+  if (!exists(found)) return std::nullopt;
+  return found;
+}
+
+Result<std::vector<std::string>> list_folder(const std::string& path) {
+  const auto close = [](DIR* open) { ::closedir(open); };
+  const std::unique_ptr<DIR, decltype(close)> folder(::opendir(path.c_str()), close);
+  if (!folder) return last_error();
+  std::vector<std::string> names;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(folder.get());
+    if (entry == nullptr) break;
+    names.emplace_back(entry->d_name);
+  }
+  if (errno != 0) return last_error();
+  std::ranges::sort(names);
+  return names;
+}
+
+Status make_folder(const std::string& path) { return status_of(::mkdir(path.c_str(), ACCESSPERMS)); }
+
+Status sync_folder(const std::string& path) {
+  const char* name = path.empty() ? "." : path.c_str();
+  const auto folder = posix::adopt(retry([&] { return ::open(name, O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
+  return folder ? folder->sync() : folder.status();
+}
+
+Result<std::string> current_folder() { return take_text(::getcwd(nullptr, 0)); }
+
+Status change_folder(const std::string& path) { return status_of(::chdir(path.c_str())); }
+
+Result<DiskSpace> disk_space(const std::string& path) {
+  struct statvfs disk {};
+  if (retry([&] { return ::statvfs(path.c_str(), &disk); }) < 0) return last_error();
+  return DiskSpace{disk.f_blocks * disk.f_frsize, disk.f_bavail * disk.f_frsize};
+}
+
+PathParts split_path(std::string_view path) {
+  const std::size_t name_start = path.rfind('/') + 1;  // 0 when there is no slash
+  return {path.substr(0, name_start), path.substr(name_start)};
+}
+
+std::string join_path(std::string_view folder, std::string_view name) {
+  std::string path(folder);
+  if (!path.empty() && path.back() != '/') path += '/';
+  return path.append(name);
+}
+
+}  // namespace dv::platform

@@ -1,0 +1,116 @@
+#include "platform/signals.h"
+
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <ucontext.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cfenv>
+#include <csignal>
+
+#include "platform/file.h"
+#include "platform/process.h"
+
+namespace dv::platform {
+namespace {
+
+constexpr int number_of(Signal signal) { return static_cast<int>(signal); }
+
+static_assert(number_of(Signal::hang_up) == SIGHUP && number_of(Signal::interrupt) == SIGINT &&
+              number_of(Signal::quit) == SIGQUIT && number_of(Signal::illegal_instruction) == SIGILL &&
+              number_of(Signal::abort) == SIGABRT && number_of(Signal::bus_error) == SIGBUS &&
+              number_of(Signal::floating_point) == SIGFPE && number_of(Signal::user1) == SIGUSR1 &&
+              number_of(Signal::segmentation) == SIGSEGV && number_of(Signal::user2) == SIGUSR2 &&
+              number_of(Signal::terminate) == SIGTERM && number_of(Signal::window_change) == SIGWINCH);
+
+std::atomic<SignalHandler> signal_handlers[NSIG];
+std::atomic<FaultHandler> fault_handlers[NSIG];
+
+// A fault handler goes on to shut the whole program down, so it needs far more than the system's minimum.
+alignas(16) char fault_stack[1024 * 1024];
+
+void deliver_signal(int number) {
+  const int interrupted_error = errno;
+  if (const SignalHandler handler = signal_handlers[number]) handler(static_cast<Signal>(number));
+  errno = interrupted_error;
+}
+
+void deliver_fault(int number, siginfo_t* details, [[maybe_unused]] void* context) {
+  Fault fault{static_cast<Signal>(number), details->si_code, details->si_addr};
+#if defined(__x86_64__)
+  const greg_t* registers = static_cast<ucontext_t*>(context)->uc_mcontext.gregs;
+  fault.instruction = reinterpret_cast<const void*>(registers[REG_RIP]);
+  fault.accumulator = static_cast<unsigned long>(registers[REG_RAX]);
+#endif
+  if (const FaultHandler handler = fault_handlers[number]) handler(fault);
+  die_of(fault.signal);
+}
+
+// The kernel refuses this while a handler runs on the stack, which is then in place anyway.
+void use_fault_stack() {
+  stack_t stack{};
+  stack.ss_sp = fault_stack;
+  stack.ss_size = sizeof fault_stack;
+  ::sigaltstack(&stack, nullptr);
+}
+
+}  // namespace
+
+void ignore_signal(Signal) {}
+
+void default_signal_action(Signal signal) {
+  if (signal != Signal::window_change) die_of(signal);
+}
+
+SignalHandler on_signal(Signal signal, SignalHandler handler) {
+  if (handler == nullptr) handler = default_signal_action;
+  const SignalHandler before = signal_handlers[number_of(signal)].exchange(handler);
+
+  struct sigaction action {};
+  action.sa_handler = deliver_signal;
+  if (handler == ignore_signal) action.sa_handler = SIG_IGN;
+  if (handler == default_signal_action) action.sa_handler = SIG_DFL;
+  action.sa_flags = SA_RESTART;
+  struct sigaction inherited {};
+  ::sigaction(number_of(signal), &action, &inherited);
+
+  if (before != nullptr) return before;
+  return inherited.sa_handler == SIG_IGN ? ignore_signal : default_signal_action;
+}
+
+void die_of(Signal signal) {
+  std::signal(number_of(signal), SIG_DFL);
+  sigset_t only;
+  ::sigemptyset(&only);
+  ::sigaddset(&only, number_of(signal));
+  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise_signal(signal);
+  ::_exit(kSignalExitBase + number_of(signal));
+}
+
+void raise_signal(Signal signal) { std::raise(number_of(signal)); }
+
+void on_fault(Signal signal, FaultHandler handler) {
+  use_fault_stack();
+  fault_handlers[number_of(signal)] = handler;
+  struct sigaction action {};
+  action.sa_sigaction = deliver_fault;
+  action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
+  ::sigaction(number_of(signal), &action, nullptr);
+}
+
+bool is_readable(const void* address) {
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) < 0) return false;
+  const File reader(ends[0]);
+  const File writer(ends[1]);
+  // The kernel answers EFAULT where we would fault. The raw call keeps a sanitizer from looking at the address first.
+  return ::syscall(SYS_write, writer.descriptor(), address, 1) == 1;
+}
+
+int floating_point_traps() { return ::fegetexcept(); }
+
+void mask_floating_point_traps() { ::fedisableexcept(FE_ALL_EXCEPT); }
+
+}  // namespace dv::platform

@@ -1,0 +1,88 @@
+#include "platform/system.h"
+
+#include <pwd.h>
+#include <sys/resource.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+
+#include "platform/filesystem.h"
+#include "platform/posix.h"
+
+namespace dv::platform {
+namespace {
+
+// The figure of a line "Label:   123 kB" in one of the kernel's reports, in bytes.
+std::uint64_t reported_bytes(const std::string& report, std::string_view label) {
+  const std::size_t at = report.find(label);
+  if (at == std::string::npos) return 0;
+  return std::strtoull(report.c_str() + at + label.size(), nullptr, 10) * 1024;
+}
+
+std::uint64_t address_space_limit() {
+  constexpr std::uint64_t kUserAddressSpace = std::uint64_t{1} << 47;
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_AS, &limit) < 0) return kUserAddressSpace;
+  return std::min<std::uint64_t>(limit.rlim_cur, kUserAddressSpace);
+}
+
+}  // namespace
+
+void vgs_initPlatform() {
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+}
+
+int process_id() { return ::getpid(); }
+
+std::string program_path() { return real_path("/proc/self/exe").value_or(""); }
+
+void exit_immediately(int code) { ::_exit(code); }
+
+std::optional<std::string> get_env(const std::string& name) {
+  if (const char* value = std::getenv(name.c_str())) return value;
+  return std::nullopt;
+}
+
+std::optional<std::string> get_env_ignoring_case(const std::string& name) {
+  if (auto exact = get_env(name)) return exact;
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    const std::string_view variable = *entry;
+    const std::size_t equals = variable.find('=');
+    if (equals != std::string_view::npos && posix::equal_ignoring_case(variable.substr(0, equals), name)) {
+      return std::string(variable.substr(equals + 1));
+    }
+  }
+  return std::nullopt;
+}
+
+void set_env(const std::string& name, const std::string& value) { ::setenv(name.c_str(), value.c_str(), 1); }
+
+void unset_env(const std::string& name) { ::unsetenv(name.c_str()); }
+
+std::string user_name() {
+  if (const passwd* user = ::getpwuid(::geteuid())) return user->pw_name;
+  return get_env("USER").value_or("");
+}
+
+std::string host_name() {
+  utsname machine{};
+  return ::uname(&machine) < 0 ? "" : machine.nodename;
+}
+
+MemoryStatus memory_status() {
+  const std::string machine = read_whole_file("/proc/meminfo").value_or("");
+  const std::uint64_t mapped = reported_bytes(read_whole_file("/proc/self/status").value_or(""), "VmSize:");
+  const std::uint64_t limit = address_space_limit();
+  return {
+      .total_physical = reported_bytes(machine, "MemTotal:"),
+      .available_physical = reported_bytes(machine, "MemAvailable:"),
+      .available_swap = reported_bytes(machine, "SwapFree:"),
+      .available_address_space = limit - std::min(mapped, limit),
+  };
+}
+
+}  // namespace dv::platform

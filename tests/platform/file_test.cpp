@@ -1,0 +1,135 @@
+#include "platform/file.h"
+
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "platform/fault_injection.h"
+#include "platform/filesystem.h"
+#include "platform/system.h"
+#include "support/child.h"
+#include "support/files.h"
+
+namespace dv::platform {
+namespace {
+
+using test::read_file;
+using test::write_file;
+
+class FileTest : public testing::Test {
+ protected:
+  static File create(const std::string& path) {
+    return *File::open(path, {.access = Access::read_write, .create = true});
+  }
+
+  test::TempFolder folder_;
+};
+
+TEST_F(FileTest, PositionedTransfersLeaveThePositionAndStopAtTheEnd) {
+  const File file = create("f");
+  ASSERT_TRUE(file.write("abcdef").moved(6));
+  ASSERT_TRUE(file.write_at(1, "XY").moved(2));
+  EXPECT_EQ(*file.seek(0, Origin::current), 6);
+
+  char buffer[8] = {};
+  const Transfer got = file.read_at(2, buffer, sizeof buffer);
+  EXPECT_EQ(std::string(buffer, got.count), "Ydef");
+  EXPECT_EQ(got.error, 0);
+
+  constexpr std::int64_t kBeyond32Bits = 5'000'000'000;
+  ASSERT_TRUE(file.truncate(kBeyond32Bits));
+  EXPECT_EQ(*file.size(), kBeyond32Bits);
+}
+
+TEST_F(FileTest, NeverTakesAStandardStreamsNumberOrLeaksIntoChildren) {
+  const auto outcome = test::run_in_child([] {
+    ::close(STDIN_FILENO);
+    const File file = create("f");
+    return file.descriptor() > STDERR_FILENO && ::fcntl(file.descriptor(), F_GETFD) == FD_CLOEXEC ? 0 : 1;
+  });
+  EXPECT_EQ(outcome.exit_code, 0);
+}
+
+TEST_F(FileTest, OpenSaysWhyItFailed) {
+  write_file("d/f", "");
+  EXPECT_EQ(File::open("missing").error(), ENOENT);
+  EXPECT_EQ(File::open("d").error(), EISDIR);
+  EXPECT_EQ(File::open("d/f", {.access = Access::write, .create = true, .exclusive = true}).error(), EEXIST);
+}
+
+TEST_F(FileTest, AFileSizeLimitIsAWriteError) {
+  const auto outcome = test::run_in_child([] {
+    vgs_initPlatform();
+    const rlimit limit{4, 4};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const Transfer put = create("f").write("abcdef");
+    return put.count == 4 ? put.error : 0;
+  });
+  EXPECT_EQ(outcome.exit_code, EFBIG);
+}
+
+TEST_F(FileTest, RenameReplacesOnlyWhenAsked) {
+  write_file("a", "new");
+  write_file("b", "old");
+  EXPECT_EQ(rename_file("a", "b", Replace::no).error(), EEXIST);
+  EXPECT_EQ(rename_file("missing", "b", Replace::yes).error(), ENOENT);
+  EXPECT_EQ(read_file("b"), "old");
+  EXPECT_TRUE(rename_file("a", "b", Replace::yes));
+  EXPECT_TRUE(rename_file("b", "c", Replace::no));
+  EXPECT_EQ(read_file("c"), "new");
+}
+
+TEST_F(FileTest, CopyRefusesAnotherNameOfTheSameFile) {
+  write_file("a", "data");
+  write_file("b", "longer than that");
+  ASSERT_EQ(::link("a", "alias"), 0);
+  EXPECT_EQ(copy_file("a", "alias").error(), EEXIST);
+  EXPECT_TRUE(copy_file("a", "b"));
+  EXPECT_TRUE(copy_file("a", "b", CopyMode::append));
+  EXPECT_EQ(read_file("b"), "datadata");
+}
+
+TEST_F(FileTest, IgnoresCaseOnlyWhereTheAnswerIsUnique) {
+  for (const char* name : {"Data/Table.DBF", "twin", "TWIN"}) write_file(name, "");
+  EXPECT_EQ(find_ignoring_case("data/table.dbf"), "Data/Table.DBF");
+  EXPECT_EQ(find_ignoring_case(folder_.path() + "/DATA/../data/TABLE.dbf"), folder_.path() + "/Data/../Data/Table.DBF");
+  EXPECT_EQ(find_ignoring_case("twin"), "twin");
+  for (const char* name : {"Twin", "data/other", ""}) EXPECT_EQ(find_ignoring_case(name), std::nullopt) << name;
+}
+
+TEST_F(FileTest, ListsFoldersButNotFiles) {
+  write_file("b", "");
+  write_file("a/x", "");
+  EXPECT_THAT(*list_folder("."), testing::ElementsAre(".", "..", "a", "b"));
+  EXPECT_EQ(list_folder("b").error(), ENOTDIR);
+}
+
+TEST_F(FileTest, AnInjectedFaultStrikesTheChosenOperation) {
+  const auto written_under = [](FaultEffect effect) {
+    (void)remove_file("f");
+    const File file = create("f");
+    const FaultInjection fault({.operations = kWrites, .nth = 2, .effect = effect});
+    EXPECT_EQ(file.write("ab").error, 0);
+    EXPECT_TRUE(file.sync());
+    EXPECT_EQ(file.write("cd").error, ENOSPC);
+    (void)file.write("ef");
+    EXPECT_EQ(fault.count(), 3);
+    return read_file("f");
+  };
+  EXPECT_EQ(written_under(FaultEffect::fail), "abef");
+  EXPECT_EQ(written_under(FaultEffect::tear), "abcef");
+  EXPECT_EQ(written_under(FaultEffect::fail_rest), "ab");
+
+  const auto outcome = test::run_in_child([] {
+    const FaultInjection fault({.operations = kRenames, .effect = FaultEffect::kill});
+    return rename_file("f", "g", Replace::yes).error();
+  });
+  EXPECT_EQ(outcome.signal, SIGKILL);
+  EXPECT_TRUE(exists("f"));
+}
+
+}  // namespace
+}  // namespace dv::platform
