@@ -5,9 +5,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/stream.h"
 
 namespace dv {
 
@@ -211,8 +213,8 @@ struct Settings {
 
 // A file that receives a copy of the console output. SET() opens and closes it.
 struct OutputFile {
-  std::FILE* stream = nullptr;
-  std::string name;  // as it was given; empty while there is no stream
+  platform::Stream stream;
+  std::string name;  // empty while the stream is closed
 };
 
 // The values of OutputRoutes::device.

@@ -34,6 +34,8 @@ void vgs_initNational() {
 
 void install_language(int index, Language language) { languages.at(index) = std::move(language); }
 
+const Language* loaded_language(int index) { return languages.at(index) ? &*languages[index] : nullptr; }
+
 bool select_language(int index) {
   if (index != kNoLanguage && !languages.at(index)) return false;
   current_index = index;

@@ -10,6 +10,9 @@ namespace dv {
 // The rules that apply while no language is current: byte order, and the case and classes of ASCII.
 const Language& plain_language();
 
+// Null when no language has been loaded under that index.
+const Language* loaded_language(int index);
+
 // The current language, or the plain one.
 const Language& language_in_force();
 

@@ -37,6 +37,16 @@ std::vector<std::string_view> split_words(std::string_view text, std::string_vie
   return words;
 }
 
+std::vector<std::string_view> split_lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const std::string_view line = text.substr(0, text.find('\n'));
+    lines.push_back(line.substr(0, line.find('\r')));
+    text.remove_prefix(std::min(line.size() + 1, text.size()));
+  }
+  return lines;
+}
+
 std::vector<std::string_view> vgs_strtokq(std::string_view text, std::string_view delimiters) {
   std::vector<std::string_view> tokens;
   size_t start = 0;

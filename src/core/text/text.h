@@ -70,6 +70,9 @@ int vgs_strrstr(std::string_view part, std::string_view text);
 // The runs of characters between delimiters; none of them is empty.
 std::vector<std::string_view> split_words(std::string_view text, std::string_view delimiters);
 
+// The lines of a text, empty ones included, each cut at its first carriage return or line feed.
+std::vector<std::string_view> split_lines(std::string_view text);
+
 // Splits at every delimiter outside double quotes, which stay in the tokens. Adjacent delimiters give empty tokens.
 // A last token is dropped when it is empty or leaves a quote open.
 std::vector<std::string_view> vgs_strtokq(std::string_view text, std::string_view delimiters);
