@@ -1,0 +1,74 @@
+// Calling functions, sending messages and evaluating blocks, by name and with C++ values.
+// Arguments go by value, so the callee cannot change or consume what the caller still sees; `by_ref` lends a place.
+// The answer is a value of its own, and the only temporary that the call leaves behind.
+#pragma once
+
+#include <array>
+
+#include "core/author/args.h"
+#include "core/author/expression.h"
+
+namespace dv {
+
+struct Reference {
+  DVvar* place;
+};
+inline Reference by_ref(Var place) { return {place}; }
+
+template <class T>
+DVvar* pass(T&& argument) {
+  if constexpr (std::same_as<std::remove_cvref_t<T>, Reference>) {
+    return argument.place;
+  } else {
+    DVvar* record = Value(argument);
+    return kExpendable<T> ? cpy_tmpvar(record) : copy_to_tmpvar(record);
+  }
+}
+
+// The arguments of one call, and the temporaries mark from before they were made.
+template <size_t N>
+struct Passed {
+  template <class... A>
+  explicit Passed(A&&... arguments) : records{pass(std::forward<A>(arguments))...} {}
+
+  operator Args() { return {N, records.data()}; }
+  Value answer(Value result) const { return keep_result(mark, result); }
+
+  int mark = tmpvar_cnt;
+  std::array<DVvar*, N> records;
+};
+template <class... A>
+Passed(A&&...) -> Passed<sizeof...(A)>;
+
+// The `_with` forms hand an argument vector on as it is.
+Value call_with(Name function, Args args);
+Value send_with(Value object, Name message, Args args);  // `args` lack self
+Value eval_with(Value block, Args args);
+
+// An unknown function raises 308 and gives NIL.
+template <class... A>
+Value call(Name function, A&&... arguments) {
+  Passed<sizeof...(A)> passed(std::forward<A>(arguments)...);
+  return passed.answer(call_with(function, passed));
+}
+
+template <class... A>
+Value send(Value object, Name message, A&&... arguments) {
+  Passed<sizeof...(A)> passed(std::forward<A>(arguments)...);
+  return passed.answer(send_with(object, message, passed));
+}
+
+template <class... A>
+Value eval(Value block, A&&... arguments) {
+  Passed<sizeof...(A)> passed(std::forward<A>(arguments)...);
+  return passed.answer(eval_with(block, passed));
+}
+
+// `object:name` and `object:name := value`, through ACCESS and ASSIGN where the class has them.
+Value get(Value object, Name property);
+Value put(Value object, Name property, Value value);
+
+bool is_function(Name function);
+bool understands(Value object, Name message);  // false, silently, for what is no object
+
+}  // namespace dv

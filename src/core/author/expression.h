@@ -1,0 +1,57 @@
+// The language's operators on Values, with its type rules and errors. Only a result that was never given a name is
+// consumed. `==` is the exact comparison; `equals` is `=`, which obeys SET EXACT.
+#pragma once
+
+#include "core/author/value.h"
+#include "core/operator/operators.h"
+
+namespace dv {
+
+template <class T>
+concept Handle = std::derived_from<std::remove_cvref_t<T>, Value>;
+
+template <class L, class R>
+concept Operands = (Handle<L> || Handle<R>)&&std::convertible_to<L, Value>&& std::convertible_to<R, Value>;
+
+// True for an expression whose temporary, if it is one, nobody can look at afterwards.
+template <class T>
+constexpr bool kExpendable = !std::is_lvalue_reference_v<T> || !(Handle<T> || std::convertible_to<T, DVvar*>);
+
+template <class T>
+DVvar* operand(T&& value) {
+  DVvar* record = Value(value);
+  return !kExpendable<T> && record->VAR_STYPE == Mode::temporary ? copy_to_tmpvar(record) : record;
+}
+
+#define DV_ARITHMETIC(op, routine)                                                          \
+  template <class L, class R>                                                               \
+  requires Operands<L, R> Value operator op(L&& left, R&& right) {                          \
+    return routine(operand(std::forward<L>(left)), operand(std::forward<R>(right)), false); \
+  }                                                                                         \
+  template <std::convertible_to<Value> R>                                                   \
+  Var operator op##=(Var place, R&& right) {                                                \
+    return place = routine(place, operand(std::forward<R>(right)), !place->is_field());     \
+  }
+
+DV_ARITHMETIC(+, csuaddu)
+DV_ARITHMETIC(-, csusubu)
+DV_ARITHMETIC(*, csumulu)
+DV_ARITHMETIC(/, csudivu)
+DV_ARITHMETIC(%, csumodu)
+#undef DV_ARITHMETIC
+
+#define DV_COMPARISON(op, routine)      \
+  template <class L, class R>           \
+  requires Operands<const L&, const R&> \
+  bool operator op(const L& left, const R& right) { return Value(routine(Value(left), Value(right))).is_true(); }
+
+DV_COMPARISON(==, csueequu)
+DV_COMPARISON(<, csultu)
+DV_COMPARISON(<=, csulequ)
+DV_COMPARISON(>, csugtu)
+DV_COMPARISON(>=, csugequ)
+#undef DV_COMPARISON
+
+inline bool equals(Value left, Value right) { return Value(csuequu(left, right)).is_true(); }
+
+}  // namespace dv

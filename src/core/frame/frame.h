@@ -1,0 +1,64 @@
+// The chain of procedure frames. core/author/procedure.h opens and closes them.
+#pragma once
+
+#include <string_view>
+
+#include "core/value/record.h"
+
+namespace dv {
+
+constexpr int kNoLine = -1;  // hides a frame from the call stack
+constexpr int kNotInMethod = -2;
+
+// A variable that the debugger and the evaluator can find by name. A table of them ends with a null address.
+struct NamedVariable {
+  // A kind letter, then the name in lower case. P, L and S: the address of a DVvar pointer. b, s, w, e, i, l, f and
+  // d: the address of a native number.
+  const char* kind_and_name;
+  void* address;
+};
+
+struct proc_frame {
+  int line;
+  int tmv_now;  // temporaries from here on are no parameters or LOCALs
+  int tmv_all;  // temporaries from here on are this frame's
+  int varstack_top;
+  int varstack_mark;
+  DVvar* result;
+  const char* module_name;
+  const char* procedure_name;
+  int depth;  // the caller's
+  int argc;
+  DVvar** argv;
+  proc_frame* previous;  // null in the base frame
+  const NamedVariable* locals;
+  const NamedVariable* statics;
+  int inh_level;  // the level of the running method's class
+};
+
+extern proc_frame* current_frame;  // never null
+
+void vgs_fn_start(proc_frame& frame, const char* module_name, const char* name, int line, int argc, DVvar** argv);
+
+// Leaves the frame; its result becomes a temporary of the caller and is checked against the declared type.
+DVvar* vgs_fn_end(proc_frame& frame, Type declared = Type::nil, std::string_view class_name = {});
+
+// Leaves the frame without a result, as BREAK does.
+void abandon_frame(proc_frame& frame);
+
+struct Declaration {
+  Type type = Type::nil;  // any
+  bool optional = false;
+  const char* class_name = "";  // for Type::class_object
+};
+
+// Binds parameter `n`, counted from 0, or makes a LOCAL when there is no vector.
+DVvar* vgs_local_param(int argc, int n, DVvar** argv, const Declaration& declared);
+
+// A named local or static of the nearest frame that has line numbers. `kind` 0 is any. An error value when not found.
+DVvar* vgsLocalByName(std::string_view name, char kind);
+
+// Calls a function and makes sure that there is a result.
+DVvar* cssimplf(Function function, int argc, DVvar** argv);
+
+}  // namespace dv

@@ -1,0 +1,70 @@
+// Trace output. Every line goes to standard error and is switched on by bits of the three debug masks.
+#pragma once
+
+#include <cstdint>
+
+#include "core/util/scope.h"
+
+namespace dv {
+
+inline uint32_t DvDebugMask = 0;
+inline uint32_t DvDebugMask2 = 0;
+inline uint32_t DvDebugMask3 = 0;
+
+// The bits that switch one family of traces on. Each topic names its own: `constexpr auto kTraceLocks = mask2(0x40);`
+struct TraceBits {
+  uint32_t first = 0, second = 0, third = 0;
+
+  bool on() const { return ((DvDebugMask & first) | (DvDebugMask2 & second) | (DvDebugMask3 & third)) != 0; }
+  constexpr TraceBits operator|(TraceBits other) const {
+    return {first | other.first, second | other.second, third | other.third};
+  }
+};
+
+constexpr TraceBits mask1(uint32_t bits) { return {bits, 0, 0}; }
+constexpr TraceBits mask2(uint32_t bits) { return {0, bits, 0}; }
+constexpr TraceBits mask3(uint32_t bits) { return {0, 0, bits}; }
+
+inline constexpr TraceBits kTraceAccessors = mask1(0x01);
+inline constexpr TraceBits kTraceObjects = mask1(0x08);
+inline constexpr TraceBits kTraceAreas = mask1(0x40);
+inline constexpr TraceBits kTraceRecords = mask1(0x100);
+inline constexpr TraceBits kTraceLinks = mask3(0x100);
+inline constexpr TraceBits kTraceCalls = mask1(0x10000000);
+inline constexpr TraceBits kTraceArguments = mask1(0x20000000);
+inline constexpr TraceBits kTraceReturns = mask1(0x40000000);
+inline constexpr TraceBits kTraceCallTree = mask1(0xF0000000);
+inline constexpr TraceBits kTraceFirstMask = mask1(~0u);
+inline constexpr TraceBits kTraceAnyMask = mask1(~0u) | mask2(~0u) | mask3(~0u);
+
+// Writes to standard error and flushes.
+[[gnu::format(printf, 1, 2), gnu::cold]] void trace(const char* pattern, ...);
+
+// One trace line. No argument is evaluated while the bits are off.
+#define DV_TRACE(bits, ...) ((bits).on() ? ::dv::trace(__VA_ARGS__) : void())
+
+// Time stamps, in a buffer that the next call overwrites.
+enum class Stamp { date_and_time = 0, time = 1 };
+const char* vgs_timestamp(Stamp which);
+const char* vgs_timestr();
+double vgs_daysecs();  // since local midnight
+
+void vgs_traceEnter(const char* name);
+void vgs_traceLeave(const char* name);
+void vgs_proflog(const char* text);
+
+// Shows a native built-in in the call tree, from here to the end of the scope.
+class [[nodiscard]] TracedCall : Pinned {
+ public:
+  explicit TracedCall(const char* name) : name_(name) {
+    if (kTraceCallTree.on()) vgs_traceEnter(name_);
+  }
+  ~TracedCall() {
+    if (kTraceCallTree.on()) vgs_traceLeave(name_);
+  }
+
+ private:
+  const char* name_;
+};
+
+}  // namespace dv

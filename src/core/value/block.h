@@ -1,0 +1,25 @@
+// Code blocks, and CALL.
+#pragma once
+
+#include <memory>
+#include <span>
+
+#include "core/value/record.h"
+
+namespace dv {
+
+// Makes `target` a block that owns `routine` and shares the captured variables. When the target refuses, the block is
+// built in a new temporary.
+DVvar* set_bvar(DVvar* target, std::unique_ptr<const Routine> routine, int parameters,
+                std::span<DVvar* const> captured = {}, Type type = Type::block);
+DVvar* set_bvar_arr(DVvar* array, int index, std::unique_ptr<const Routine> routine, int parameters);
+
+// Runs a block of either type; it stays alive while it runs. Any other value raises 312 and gives NIL.
+DVvar* vgsBlockEval(DVvar* block, int argc = 0, DVvar** argv = nullptr);
+DVvar* vgsWABlockEval(WorkArea* area, DVvar* block);
+bool vgsBlockEvalTrue(DVvar* block);  // false, silently, for what is no block
+
+// The CALL statement: each of up to eight arguments reaches the native function as one machine word.
+DVvar* cscall(void (*function)(), int argc, DVvar** argv);
+
+}  // namespace dv

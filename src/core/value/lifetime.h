@@ -1,0 +1,54 @@
+// Creating, assigning and releasing records. A record lives while it has holders. Any release can run an object's
+// `axit`, which is arbitrary code: no text view or element pointer survives one.
+#pragma once
+
+#include "core/value/record.h"
+
+namespace dv {
+
+inline int vgs_call_depth = 0;
+inline bool vgs_assign_ok = false;  // lifts assign protection and the fixed-type test
+
+// A new record with one holder, the caller.
+DVvar* cre_var(Mode mode, Type type);
+DVvar* cre_strvar(Mode mode, int len);  // `len` counts the terminator; the text is zeros
+
+void del_var(DVvar* v);  // drops one holder
+void vsDiscardVar(DVvar* v);
+
+// Stores `v` in `holder` as one more holder; a temporary becomes a variable, so nothing consumes it.
+DVvar* vgsAttachVar(DVvar*& holder, DVvar* v);
+DVvar* vgsDetachVar(DVvar*& holder);
+
+// One holder more or less on the head of an array, object or block. Neither frees.
+bool addArrLink(DVvar* v);
+bool removeArrLink(DVvar* v);
+
+// The temporaries stack. Entry 0 is never used.
+inline int tmpvar_cnt = 1;
+DVvar* cre_tmpvar();
+DVvar* add_tmpvar(DVvar* v);  // takes over the holder that `v` carries
+DVvar* tmpvar_at(int index);  // null when released
+void del_tmpvar(int index);
+int del_tmpvars(int mark);
+DVvar* cpy_tmpvar(DVvar* v);      // `v` itself when it is a temporary, else a copy
+DVvar* copy_to_tmpvar(DVvar* v);  // always a copy
+
+// Releases the temporaries made since `mark`, all but the result: a constant, or a temporary with the value of `v`.
+DVvar* keep_result(int mark, DVvar* v);
+
+// Assignment. Use what it answers: an undeclared target gives way to a new PRIVATE, and a refusal is `vgs_errval`.
+DVvar* cpy_var(DVvar* target, DVvar* source);
+
+// Empties `v` for a value of the incoming type, and answers the record that is to receive it, or `vgs_errval`.
+DVvar* release_v_cont(DVvar* v, Type incoming);
+DVvar* del_scrvar(DVvar* v);
+
+// Gives a record that holds nothing the empty value of a type, and fixes that type.
+DVvar* vgsSetFixedEmpty(DVvar* v, Type type);
+
+// Whether `x` fits 32 bits.
+enum class RangeCheck { always_refuse = -1, silent = 0, report = 1 };
+bool vgs_intvar_range(double x, RangeCheck check);
+
+}  // namespace dv
