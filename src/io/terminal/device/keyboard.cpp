@@ -1,0 +1,175 @@
+#include "io/terminal/device/keyboard.h"
+
+#include <cwchar>
+#include <map>
+#include <optional>
+
+#include "io/terminal/device/curses_library.h"
+#include "io/terminal/device/display.h"
+#include "io/terminal/device/glyphs.h"
+#include "io/terminal/device/raw_keys.h"
+#include "platform/console.h"
+
+namespace dv::keyboard {
+namespace {
+
+constexpr int kEscape = 27;
+constexpr int kRubout = 127;
+constexpr int kEscapeDelayMs = 25;
+constexpr int kFirstOwnCode = 4096;  // above every code of the library
+
+static_assert(KEY_BREAK == kRawBreak && KEY_F0 == kRawF0 && KEY_LL == kRawLowerLeft, "the codes agree up to here");
+
+// Keys for which the library has no constant, or another one. What an xterm sends is understood as well, because many
+// descriptions know less than their terminals do.
+constexpr struct {
+  const char* capability;
+  const char* xterm;
+  int raw;
+} kNamedKeys[] = {
+    {"kend", "\033[F", kRawEnd},
+    {"kend", "\033[4~", kRawEnd},
+    {"khome", "\033[H", kRawHome},
+    {"khome", "\033[1~", kRawHome},
+    {"kcuu1", "\033[A", kRawUp},
+    {"kcud1", "\033[B", kRawDown},
+    {"kcuf1", "\033[C", kRawRight},
+    {"kcub1", "\033[D", kRawLeft},
+    {"kri", "\033[1;2A", kRawUp},  // with Shift, which INKEY does not tell apart
+    {"kind", "\033[1;2B", kRawDown},
+    {"kRIT", "\033[1;2C", kRawRight},
+    {"kLFT", "\033[1;2D", kRawLeft},
+    {"kcbt", "\033[Z", kRawInkeyBase + 271},
+    {"kUP5", "\033[1;5A", kRawInkeyBase + 397},
+    {"kDN5", "\033[1;5B", kRawInkeyBase + 401},
+    {"kRIT5", "\033[1;5C", kRawCtrlRight},
+    {"kLFT5", "\033[1;5D", kRawCtrlLeft},
+    {"kHOM5", "\033[1;5H", kRawCtrlHome},
+    {"kEND5", "\033[1;5F", kRawCtrlEnd},
+    {"kPRV5", "\033[5;5~", kRawCtrlPageUp},
+    {"kNXT5", "\033[6;5~", kRawCtrlPageDown},
+};
+
+struct Keyboard {
+  WINDOW* pad = nullptr;  // reading from a pad never refreshes the screen
+  std::map<int, int> raw_of_code;
+  bool typed = false;  // a person is at the other end
+  bool ended = false;
+} state;
+
+void learn(const std::string& sequence, int raw, bool relabel) {
+  if (sequence.empty()) return;
+  const int known = key_defined(sequence.c_str());
+  const int own = kFirstOwnCode + raw;
+  if (known > 0 && relabel) state.raw_of_code[known] = raw;
+  if (known == 0 && define_key(sequence.c_str(), own) == OK) state.raw_of_code[own] = raw;
+}
+
+// An xterm's fourth row of function keys is Ctrl with Shift, and Alt is its fifth.
+void learn_alt_function_keys() {
+  if (terminal_capability("kf49").find(";3") == std::string::npos) return;
+  for (int key = 3 * kFunctionKeysInRow + 1; key <= 5 * kFunctionKeysInRow; ++key) {
+    state.raw_of_code[KEY_F0 + key] = kRawF0 + key - kFunctionKeysInRow;
+  }
+}
+
+void learn_keys() {
+  state.raw_of_code = {{kRubout, kRawBackspace}};
+  for (const auto& key : kNamedKeys) {
+    learn(terminal_capability(key.capability), key.raw, true);
+    learn(key.xterm, key.raw, false);
+  }
+  learn_alt_function_keys();
+}
+
+int next_code(int timeout_ms) {
+  wtimeout(state.pad, timeout_ms);
+  return wgetch(state.pad);
+}
+
+// The library has already waited for the rest of a sequence, so a character that is there came with the Esc.
+int escape_or_alt_key() {
+  const int next = state.typed ? next_code(0) : ERR;
+  if (next == ERR) return kEscape;
+  if (const std::optional<int> raw = raw_alt_key(next)) return *raw;
+  ungetch(next);
+  return kEscape;
+}
+
+// A character that the code page lacks is no key. A byte that the locale cannot read stands for itself.
+int typed_character(int first_byte) {
+  constexpr auto kInvalid = static_cast<std::size_t>(-1);
+  constexpr auto kIncomplete = static_cast<std::size_t>(-2);
+  std::mbstate_t shift{};
+  wchar_t character = 0;
+  const auto feed = [&](int code) {
+    const char byte = static_cast<char>(code);
+    return code == ERR || code >= KEY_MIN ? kInvalid : std::mbrtowc(&character, &byte, 1, &shift);
+  };
+  std::size_t outcome = feed(first_byte);
+  while (outcome == kIncomplete) {
+    const int code = next_code(kEscapeDelayMs);
+    outcome = feed(code);
+    if (outcome == kInvalid && code != ERR) ungetch(code);
+  }
+  return outcome == kInvalid ? first_byte : byte_of_glyph(character).value_or(kNoKey);
+}
+
+int raw_key(int code) {
+  if (code == KEY_RESIZE) display::repaint();
+  if (const auto found = state.raw_of_code.find(code); found != state.raw_of_code.end()) return found->second;
+  if (code == kEscape) return escape_or_alt_key();
+  if (code > KEY_LL) return kNoKey;
+  return code > kRubout && code < KEY_MIN ? typed_character(code) : code;
+}
+
+bool input_is_ready(int timeout_ms) {
+  return platform::wait_for_input(platform::kStandardInput, timeout_ms) == platform::Readiness::ready;
+}
+
+// Nothing when no byte could be read.
+std::optional<int> take_key() {
+  if (state.pad == nullptr) return input_is_ready(0) ? platform::read_byte(platform::kStandardInput) : std::nullopt;
+  const int code = next_code(0);
+  return code == ERR ? std::nullopt : std::optional(raw_key(code));
+}
+
+}  // namespace
+
+void attach() {
+  cbreak();
+  noecho();
+  nonl();
+  typeahead(-1);
+  set_escdelay(kEscapeDelayMs);
+  if (state.pad == nullptr) state.pad = newpad(1, 1);
+  meta(state.pad, TRUE);
+  keypad(state.pad, TRUE);
+  if (state.raw_of_code.empty()) learn_keys();
+  state.typed = platform::is_terminal(platform::kStandardInput);
+  platform::pass_control_keys(platform::kStandardInput);
+  def_prog_mode();
+}
+
+void detach() {
+  delwin(state.pad);
+  state = {.ended = state.ended};
+}
+
+int read(int timeout_ms) {
+  display::resume();
+  while (!state.ended) {
+    std::optional<int> key = take_key();
+    // Input that is ready and twice yields nothing has ended. Once may be Ctrl+C, which empties the queue.
+    for (int patience : {timeout_ms, 0}) {
+      if (key) break;
+      if (!input_is_ready(patience)) return kNoKey;
+      key = take_key();
+    }
+    state.ended = !key;
+    if (key.value_or(kNoKey) != kNoKey) return *key;
+  }
+  return kEndOfInput;
+}
+
+}  // namespace dv::keyboard
