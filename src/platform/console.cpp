@@ -5,6 +5,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
+
 #include "platform/posix.h"
 
 namespace dv::platform {
@@ -14,6 +16,8 @@ constexpr Handle kStandardStreams[] = {kStandardOutput, kStandardInput, kStandar
 
 Handle saved_terminal;
 termios saved_modes;
+std::string farewell;
+std::atomic<bool> farewell_due;
 
 std::optional<termios> modes_of(Handle terminal) {
   termios modes{};
@@ -66,7 +70,14 @@ void save_terminal_modes() {
   }
 }
 
+void set_terminal_farewell(std::string_view sequences) {
+  farewell_due = false;
+  farewell = sequences;
+  farewell_due = !farewell.empty();
+}
+
 void restore_terminal_modes() {
+  if (farewell_due.exchange(false)) static_cast<void>(kStandardOutput.write(farewell));
   if (saved_terminal.is_open()) set_modes(saved_terminal, saved_modes);
 }
 
@@ -75,6 +86,7 @@ void pass_control_keys(Handle terminal) {
   if (!modes) return;
   modes->c_iflag &= ~static_cast<tcflag_t>(IXON);
   modes->c_lflag &= ~static_cast<tcflag_t>(IEXTEN);
+  modes->c_lflag |= NOFLSH;  // or Ctrl+C would cut a screen update short
   modes->c_cc[VSUSP] = _POSIX_VDISABLE;
   modes->c_cc[VQUIT] = _POSIX_VDISABLE;
   set_modes(terminal, *modes);

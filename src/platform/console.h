@@ -42,6 +42,9 @@ std::optional<unsigned char> read_byte(Handle stream);
 // handler, and does nothing when no modes were saved.
 void save_terminal_modes();
 void restore_terminal_modes();
+// Control sequences that the next restoring first writes to standard output, to undo a full-screen program's changes.
+// `die_of` and `exit_immediately` restore too.
+void set_terminal_farewell(std::string_view sequences);
 
 // Lets Ctrl+S, Q, Z, V, O and \ through as ordinary keys. Ctrl+C stays the interrupt.
 void pass_control_keys(Handle terminal);

@@ -9,6 +9,7 @@
 #include <cfenv>
 #include <csignal>
 
+#include "platform/console.h"
 #include "platform/file.h"
 #include "platform/process.h"
 
@@ -80,6 +81,7 @@ SignalHandler on_signal(Signal signal, SignalHandler handler) {
 }
 
 void die_of(Signal signal) {
+  restore_terminal_modes();
   std::signal(number_of(signal), SIG_DFL);
   sigset_t only;
   ::sigemptyset(&only);

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "platform/console.h"
 #include "platform/filesystem.h"
 #include "platform/posix.h"
 
@@ -40,7 +41,10 @@ int process_id() { return ::getpid(); }
 
 std::string program_path() { return real_path("/proc/self/exe").value_or(""); }
 
-void exit_immediately(int code) { ::_exit(code); }
+void exit_immediately(int code) {
+  restore_terminal_modes();
+  ::_exit(code);
+}
 
 std::optional<std::string> get_env(const std::string& name) {
   if (const char* value = std::getenv(name.c_str())) return value;

@@ -160,13 +160,11 @@ int read(int timeout_ms) {
   display::resume();
   while (!state.ended) {
     std::optional<int> key = take_key();
-    // Input that is ready and twice yields nothing has ended. Once may be Ctrl+C, which empties the queue.
-    for (int patience : {timeout_ms, 0}) {
-      if (key) break;
-      if (!input_is_ready(patience)) return kNoKey;
+    if (!key) {
+      if (!input_is_ready(timeout_ms)) return kNoKey;
       key = take_key();
     }
-    state.ended = !key;
+    state.ended = !key;  // input that is ready yet yields nothing
     if (key.value_or(kNoKey) != kNoKey) return *key;
   }
   return kEndOfInput;

@@ -11,10 +11,11 @@ constexpr struct {
   int raw;
   int inkey;
 } kStandardKeys[] = {
-    {kFirstSpecial, 0}, {kRawDown, 24},         {kRawUp, 5},          {kRawLeft, 19},     {kRawRight, 4},
-    {kRawHome, 1},      {kRawBackspace, 8},     {kRawF0 + 1, 28},     {kRawDelete, 7},    {kRawInsert, 22},
-    {kRawCtrlHome, 29}, {kRawCtrlEnd, 23},      {kRawCtrlPageDown, 30}, {kRawCtrlPageUp, 31}, {kRawPageDown, 3},
-    {kRawPageUp, 18},   {kRawCtrlRight, 2},     {kRawCtrlLeft, 26},   {kRawEnter, 13},    {kRawLowerLeft, 6},
+    {kFirstSpecial, 0},     {kRawDown, 24},       {kRawUp, 5},        {kRawLeft, 19},
+    {kRawRight, 4},         {kRawHome, 1},        {kRawBackspace, 8}, {kRawF0 + 1, 28},
+    {kRawDelete, 7},        {kRawInsert, 22},     {kRawCtrlHome, 29}, {kRawCtrlEnd, 23},
+    {kRawCtrlPageDown, 30}, {kRawCtrlPageUp, 31}, {kRawPageDown, 3},  {kRawPageUp, 18},
+    {kRawCtrlRight, 2},     {kRawCtrlLeft, 26},   {kRawEnter, 13},    {kRawLowerLeft, 6},
     {kRawEnd, 6},
 };
 

@@ -170,11 +170,16 @@ TerminalSession::Result TerminalSession::wait_for_row(int number, const std::str
 }
 
 TerminalSession::Result TerminalSession::wait_for_colour(int row, int col, const std::string& wanted) {
-  return wait_until([&] { return colour(row, col) == wanted; }, "the colour " + wanted) << "colour " << colour(row, col);
+  return wait_until([&] { return colour(row, col) == wanted; }, "the colour " + wanted)
+         << "colour " << colour(row, col);
 }
 
 TerminalSession::Result TerminalSession::wait_for_cursor(int row, int col) {
-  return wait_until([&] { return cursor() == Position{row, col}; }, "the cursor")
+  return wait_until(
+             [&] {
+               return cursor() == Position{row, col};
+             },
+             "the cursor")
          << "cursor " << testing::PrintToString(cursor());
 }
 
