@@ -1,0 +1,39 @@
+// A field variable stands for one field of one open table: `symbol` is the field's number, from 1, and `area` its work
+// area. The symbol of the field's name lists the variables of that name, oldest first.
+#pragma once
+
+#include "db/drivers/area/work_area.h"
+
+namespace dv {
+
+// Makes the variable of a field of the current area. The symbol holds it; the driver may use it until it retires it.
+// Its contents are borrowed, so whatever text a driver points it at stays the driver's.
+//   C        text: the `width + 256 * decimals` bytes at `data`, without a terminator
+//   M, V     an empty text of that type
+//   N, F     a number of that type, width and decimals
+//   8        a number with the decimals of SET DECIMALS
+//   2, 4     an integer
+//   D, L     a date, a logical
+// Another letter raises 204 and gives null.
+DVvar* vgsAnnounceField(std::string_view name, int number, char type, int width, int decimals, char* data);
+
+// Releases the driver's newest variable of that name. Whoever still holds it finds NIL there.
+void vgsRetireField(Value driver, std::string_view name);
+
+// While above 0, fields are read without code-page conversion.
+inline int vgsReadFieldRaw = 0;
+
+// The value of a field by its symbol. Null, and error 306 with NIL, when the area has no such field.
+DVvar* vgsFindAliasField(WorkArea* area, int symbol);
+DVvar* vgsGetAliasField(WorkArea* area, int symbol);
+DVvar* vgsGetField(int symbol);  // of the current area, raw
+
+// A name with ">" or "[" in it is evaluated as an expression. `vgs_errval` after error 342 or 306.
+DVvar* vgsGetAliasFieldByName(std::string_view alias, std::string_view name);
+DVvar* vgsGetFieldByName(std::string_view name);
+DVvar* vgsFindFieldByName(std::string_view name);  // null, silently, for a name that is no symbol
+
+// Stores through the driver, and answers what it answers.
+DVvar* vgsSetField(DVvar* field, DVvar* value);
+
+}  // namespace dv
