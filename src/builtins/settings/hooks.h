@@ -1,0 +1,34 @@
+// What SET() and DV_SET() need of the i/o layers, which install these before main. One that is null is skipped.
+#pragma once
+
+#include <string>
+
+namespace dv {
+
+// One of the terminal's two character maps.
+struct TerminalMapReport {
+  std::string name;
+  std::string qualifier;
+  int redefined = 0;
+};
+
+struct SettingHooks {
+  // The console. The first two run when settings.typeahead or settings.lastkey_history has its new value: they make
+  // room for that many keys and forget the old ones.
+  void (*reset_typeahead)() = nullptr;
+  void (*reset_lastkeys)() = nullptr;
+  void (*set_insert_status)(bool on) = nullptr;  // vgsSetInkeyStatus for the insert bit; the guard is open
+
+  // The terminal.
+  TerminalMapReport (*output_map)() = nullptr;
+  TerminalMapReport (*keyboard_map)() = nullptr;
+  std::string (*get_speckeys)() = nullptr;
+  void (*set_speckeys)(const std::string& file) = nullptr;
+
+  // The GUI layer.
+  void (*load_gui_keys)(const std::string& path) = nullptr;
+};
+
+inline constinit SettingHooks setting_hooks;
+
+}  // namespace dv
