@@ -31,4 +31,13 @@ inline Value std_io() { return vgsRuntimeStatus._oStdIO; }
 inline bool gui_mode() { return vgsRuntimeStatus._GlobAppInit == kGuiMode; }
 inline bool terminal_mode() { return vgsRuntimeStatus._GlobAppInit == kTerminalMode; }
 
+inline char vgsIoModeLetter() {
+  switch (vgsRuntimeStatus._GlobAppInit) {
+    case kGuiMode: return 'G';
+    case kTerminalMode: return 'T';
+    case kBasicMode: return 'B';
+    default: return '-';
+  }
+}
+
 }  // namespace dv

@@ -1,0 +1,36 @@
+// The ways out of a program.
+#pragma once
+
+namespace dv {
+
+enum ExitCode : int {
+  kExitUsage = 2,
+  kExitFailure = 2,  // unless gset::failure_exit_code says otherwise
+  kExitFailedShutDown = 5,
+  kExitHard = 99,
+  kExitWrongIoMode = 101,
+  kExitNoApplication = 1101,
+  kExitNoStdIo = 1102,
+  kExitUnknownIoMode = 1102,
+  kExitIoModeNotLinked = 1103,
+};
+
+// The orderly end: EXIT procedures, tables, files, the screen, and then the exit code.
+[[noreturn]] void vgs_quit();
+
+// The same after a failure: unless the program has set an exit code, it is `failure_exit_code()`.
+[[noreturn]] void quit_after_failure();
+int failure_exit_code();
+
+// Gives the screen back and ends at once. Nothing is flushed or closed.
+[[noreturn]] void quit_hard(int exit_code = kExitHard);
+
+// Ends through the process's exit handlers, without the shut-down steps.
+[[noreturn]] void exit_process(int exit_code);
+
+void _vgsExitTrap();
+
+inline bool quitting = false;      // from the first vgs_quit on
+inline int quit_wait_seconds = 0;  // _WAITONQUIT(): how long a console of the program's own would stay open
+
+}  // namespace dv

@@ -1,0 +1,52 @@
+// The break key and processor faults. The interrupt signal only raises a flag; its handler runs later, from the
+// statement hook or a key wait (`serve_pending_signal`), and so may do anything.
+#pragma once
+
+#include "core/trace/trace.h"
+#include "core/util/format.h"
+#include "platform/signals.h"
+
+namespace dv {
+
+inline constexpr TraceBits kTraceSignals = mask2(0x00080000);
+
+constexpr int kInterruptSignal = static_cast<int>(platform::Signal::interrupt);
+constexpr int kNoSignal = 0;  // a break that came as a key
+
+using BreakHandler = void (*)(int signal);
+
+inline BreakHandler ptr_signal_abort = nullptr;    // the i/o mode's reaction, in place of the quit question
+inline BreakHandler user_break_handler = nullptr;  // what vgs_enable_break installs, in place of sig_int
+inline bool vgs_ctrlkd = false;                    // a break has come and the program went on
+
+// Set by the terminal. A break in terminal mode ends the program unless there is a screen to ask on.
+inline bool (*has_screen)() = nullptr;
+
+void set_signals();
+
+// Chooses what a signal runs once it is served, and answers the handler before. Null ignores the signal.
+BreakHandler SIGNAL_KBD(int signal, BreakHandler handler);
+std::string signal_text(int signal);  // "SIGINT[Interrupt]"
+
+void sig_int(int signal);
+void vgs_quit_signal(int signal);
+
+// They nest. A break that comes in between is delivered by the outermost vgs_enable_break.
+void vgs_disable_break(SourceLine where = SourceLine::here());
+void vgs_enable_break(SourceLine where = SourceLine::here());
+
+// Holds the break key off for a scope. The break is delivered at the next statement or key wait after it, so the end
+// of the scope runs no xBase code.
+class [[nodiscard]] BreakHeld : Pinned {
+ public:
+  explicit BreakHeld(SourceLine where = SourceLine::here());
+  ~BreakHeld();
+};
+
+// For code that probes memory: reports the fault when asked to, and answers whether the probe may just be given up.
+bool ExceptionFilter(const platform::Fault& fault, SourceLine where, bool report, bool continuable = true);
+
+// Whether the address can be read. `caller` shows in traces.
+bool vgs_checkPtr(const void* address, const char* caller);
+
+}  // namespace dv

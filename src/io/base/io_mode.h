@@ -1,0 +1,23 @@
+// Reaching the variant of a class or function that belongs to the running i/o mode.
+#pragma once
+
+#include <string_view>
+
+#include "core/author/args.h"
+#include "core/status.h"
+
+namespace dv {
+
+struct ModeVariants {
+  const char* gui;
+  const char* terminal;
+  const char* basic;  // also before there is an application object
+};
+
+// Hands the arguments on as they are. A variant that the program lacks raises 308 and gives NIL.
+Value call_variant(const ModeVariants& variants, Args args);
+
+// _CHECKINIT(): whether a class of this name may be instantiated now. If not, it has raised 338.
+bool may_instantiate(std::string_view class_name);
+
+}  // namespace dv
