@@ -1,0 +1,36 @@
+// Evaluating text at run time. A text is parsed once and kept in a bounded cache, so evaluating the same key or filter
+// for every record is cheap. After an error, which has been raised, the answer is `vgs_errval`.
+#pragma once
+
+#include <string_view>
+
+#include "core/value/record.h"
+
+namespace dv {
+
+// The value of an expression, after macro substitution; "" for an empty text. The answer may be a variable, an element
+// or a field itself. It leaves at most one temporary behind. The parameters of a running block are not visible.
+DVvar* exp_eval(std::string_view text);
+DVvar* exp_eval(const char* text);  // null raises 407
+
+// The macro operator: `exp_eval` that also sees the parameters of the running macro block.
+DVvar* vgsEvalString(std::string_view text);
+
+// The block {|| expression }.
+DVvar* vgsMakeCodeblock(std::string_view expression);
+
+// Runs the macro block argv[0] with the remaining arguments.
+DVvar* rtee_blockeval(int argc, DVvar** argv);
+
+// The function that a text names, with and without macro substitution. An unknown name raises 308 and gives a function
+// that answers NIL.
+Function csmacfun(std::string_view text);
+Function csmacfun_name(std::string_view name);
+
+// Sends the message that a text names after macro substitution. Self is argv[0].
+DVvar* csnomcme(std::string_view text, bool super, int argc, DVvar** argv);
+
+// The full name of a built-in that may be abbreviated to four letters or more; any other name as it is.
+std::string_view vgsExpandShortName(std::string_view name);
+
+}  // namespace dv
