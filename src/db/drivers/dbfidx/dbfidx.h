@@ -1,0 +1,82 @@
+// `dbfidx`, the driver of DBF tables. Each file of this folder adds its messages to the class:
+//
+//   Value recsize(DbfIdxState& table, Args) { return table.usRecSize; }
+//   Value gotop(DbfIdxState& table, Args) { ... }
+//
+//   void add_navigation(Class& c) {                 // declared below and called in dbfidx.cpp
+//     c.access("recsize", on_table<recsize>);
+//     add_task<"gotop", gotop>(c);                  // a method that runs in the task protocol
+//   }
+#pragma once
+
+#include <algorithm>
+#include <optional>
+
+#include "core/runtime.h"
+#include "db/drivers/dbfidx/task.h"
+#include "db/engine/table/record_store.h"
+#include "db/engine/table/state.h"
+
+namespace dv {
+
+inline constexpr const char* kDbfIdxDriver = "DBFIDX";
+
+// The state of a dbfidx object; a closed one when it has no table.
+DbfIdxState& table_of(Value driver);
+// Null for any other value.
+DbfIdxState* find_table(Value driver);
+
+// The body of a member. Its arguments lack self: the first, and the value of an ASSIGN, is `args[0]`.
+using TableMember = Value (*)(DbfIdxState& table, Args args);
+
+// A member that runs outside the task protocol.
+template <TableMember body>
+Value on_table(Args args) {
+  DbfIdxState& table = table_of(args[0]);
+  const TableLink link(table);
+  return body(table, args.from(1));
+}
+
+template <size_t N>
+struct MessageName {
+  consteval MessageName(const char (&literal)[N]) { std::copy_n(literal, N, text); }
+  char text[N];
+};
+
+template <MessageName name, TableMember body>
+Value as_task(Args args) {
+  DbfIdxState& table = table_of(args[0]);
+  return run_task(table, name.text, [&] { return body(table, args.from(1)); });
+}
+
+template <MessageName name, TableMember body>
+void add_task(Class& c) {
+  c.method(name.text, as_task<name, body>);
+}
+
+// GatheredWrites for a command that knows only a driver object, which may be of any class.
+class [[nodiscard]] GatheredCommand {
+ public:
+  explicit GatheredCommand(Value driver) {
+    if (DbfIdxState* table = find_table(driver)) writes_.emplace(*table);
+  }
+  bool finish() { return !writes_ || writes_->finish(); }
+
+ private:
+  std::optional<GatheredWrites> writes_;
+};
+
+void add_task_messages(Class& c);
+void add_opening(Class& c);
+void add_closing(Class& c);
+void add_creation(Class& c);
+void add_properties(Class& c);
+void add_navigation(Class& c);
+void add_conditions(Class& c);
+void add_field_access(Class& c);
+void add_record_changes(Class& c);
+void add_locking(Class& c);
+void add_information(Class& c);
+void add_packing(Class& c);
+
+}  // namespace dv

@@ -1,0 +1,43 @@
+// What the driver's messages do, for its other messages. None of these is a task of its own: use `run_task`, or send
+// the message, where the program's blocks are to see one.
+#pragma once
+
+#include "db/engine/table/state.h"
+
+namespace dv {
+
+// To the first and the last visible record in the controlling order. False when the walk there was aborted.
+bool go_top(DbfIdxState& table);
+bool go_bottom(DbfIdxState& table);
+// Over `n` visible records, backwards when negative. Answers how many it moved.
+int diSkip(DbfIdxState& table, int n);
+
+// The field variable, filled from the current record without code-page conversion. NIL when the table closed meanwhile.
+Value diSelfFieldGet(DbfIdxState& table, DVvar* field);
+// The number, from 1, of the field with that name in any case and between any blanks; 0 when there is none.
+int field_position(const DbfIdxState& table, std::string_view name);
+
+struct CommitOptions {
+  bool reread = true;
+  bool flush = false;  // also an exclusive table
+};
+// False after an error, and for an exclusive table that is not to be flushed.
+bool commit_table(DbfIdxState& table, CommitOptions options = {});
+
+// Writes the pending change and gives up the locks: that of one record, or with 0 all.
+bool unlock_table(DbfIdxState& table, uint32_t record = 0);
+
+void close_indexes(DbfIdxState& table);
+void clear_relations(DbfIdxState& table);
+void clear_filter(DbfIdxState& table);
+void clear_scope(DbfIdxState& table);
+// False when something could not be written. The table is closed all the same.
+bool close_table(DbfIdxState& table);
+
+// Evaluates a block in the table's work area, to see whether it answers a logical or a number.
+bool is_condition(DbfIdxState& table, Value block);
+
+// A record number as a program gives it; 0 for one that no table has.
+uint32_t record_number(Value number);
+
+}  // namespace dv

@@ -1,0 +1,70 @@
+// The task protocol, which frames every message that works on the table: a stack of the running messages' names, and
+// the program's blocks BLOCKSTART, BLOCKEVAL (every so many records) and BLOCKDONE. While none is set it allocates
+// nothing. Inside one of the blocks, and in a NestedTasks scope, messages keep no bookkeeping.
+#pragma once
+
+#include "core/trace/trace.h"
+#include "db/engine/table/state.h"
+
+namespace dv {
+
+// What BLOCKDONE is told.
+enum TaskStatus : int { kTaskDone = 1001, kTaskAborted = 1002, kTaskFailed = 1003 };
+
+// False when the call is nested; only a true one is ended. `name` is a literal.
+bool diTaskBegin(DbfIdxState& table, const char* name);
+void diTaskEnd(DbfIdxState& table);
+// The two halves of `diTaskEnd`: evaluating BLOCKDONE, and dropping the name and the flags.
+void report_task(DbfIdxState& table);
+void drop_task(DbfIdxState& table);
+
+// For a loop over records, with its running count: serves events and BLOCKEVAL. True when the loop must stop.
+bool diTaskEvery(DbfIdxState& table, uint32_t count);
+
+// Marks the running task as failed, and answers `result`.
+inline Value task_failed(DbfIdxState& table, Value result = false) {
+  table.tasks.failed = true;
+  return result;
+}
+
+// Messages sent in its scope are part of the running task.
+class [[nodiscard]] NestedTasks : ScopedValue<int> {
+ public:
+  explicit NestedTasks(DbfIdxState& table) : ScopedValue(table.iTaskDepth, table.iTaskDepth + 1) {}
+};
+
+// One task. Without `end`, as on a BREAK, it is dropped and BLOCKDONE is not told.
+class [[nodiscard]] Task : Pinned {
+ public:
+  Task(DbfIdxState& table, const char* name) : table_(table), link_(table), name_(name) {
+    if (kTraceCallTree.on()) trace_call(vgs_traceEnter);
+    running_ = diTaskBegin(table, name);
+  }
+  ~Task() {
+    if (running_) drop_task(table_);
+    if (kTraceCallTree.on()) trace_call(vgs_traceLeave);
+  }
+
+  void end() {
+    if (std::exchange(running_, false)) diTaskEnd(table_);
+  }
+
+ private:
+  void trace_call(void (*routine)(const char*)) const;
+
+  DbfIdxState& table_;
+  TableLink link_;
+  const char* name_;
+  bool running_ = false;
+};
+
+// Runs `body()` as the task `name`, and answers what it answers.
+template <class Body>
+auto run_task(DbfIdxState& table, const char* name, Body&& body) {
+  Task task(table, name);
+  auto result = body();
+  task.end();
+  return result;
+}
+
+}  // namespace dv

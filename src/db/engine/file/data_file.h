@@ -1,0 +1,64 @@
+// The open table, memo and index files of this process. A file is known by its identity on disk, not by its name.
+// Every open has a descriptor, and so locks, of its own: closing one leaves the others alone.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file.h"
+
+namespace dv {
+
+// Owns its descriptor. The routines that write raise 104 when they fail; those that read leave a short count to the
+// caller. `caller` names the routine in the message.
+class DataFile {
+ public:
+  DataFile() = default;
+  DataFile(platform::File file, std::string path, platform::Access access);
+  DataFile(DataFile&&) = default;
+  DataFile& operator=(DataFile&& other) noexcept;
+  ~DataFile();
+
+  bool is_open() const { return file_.is_open(); }
+  platform::Handle handle() const { return file_; }
+  int number() const { return is_open() ? file_.descriptor() : 0; }  // as programs and traces see it
+  const platform::FileId& id() const { return id_; }
+  const std::string& path() const { return path_; }
+  void renamed(std::string path) { path_ = std::move(path); }
+
+  platform::Transfer read(int64_t offset, void* buffer, size_t size) const;
+  // Raises 103 unless all of it was read.
+  bool read_all(int64_t offset, void* buffer, size_t size, const char* caller) const;
+
+  bool write(int64_t offset, std::string_view bytes, const char* caller);
+  // For a caller that has to put things right before the error block runs: `write` in two steps.
+  platform::Transfer try_write(int64_t offset, std::string_view bytes);
+  void report_write(int64_t offset, size_t size, int error, const char* caller) const;
+
+  // Puts on the disk what was written through this object since the last sync, if anything was.
+  bool sync();
+  bool has_unsynced_writes() const { return unsynced_; }
+
+  platform::Status close();
+
+ private:
+  platform::File file_;
+  std::string path_;
+  platform::FileId id_;
+  bool unsynced_ = false;
+};
+
+// What an open does about a file that this process has open already.
+enum class WhenOpen { accept = 0, warn = 1, refuse = 2 };
+
+// Looks for the file as the file layer does, along SET PATH too. Fails with EBUSY when it refuses.
+platform::Result<DataFile> diOpenFile(std::string_view name, platform::Access access, WhenOpen when_open);
+
+// Raises 102 after a failure. The file is closed all the same.
+bool diCloseFile(DataFile& file);
+
+// The other descriptors through which this process has the same file open.
+std::vector<platform::Handle> other_handles_of(platform::Handle file);
+
+}  // namespace dv

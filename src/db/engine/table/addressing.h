@@ -1,0 +1,38 @@
+// Where records and their lock bytes lie. Records grow up from the header while lock bytes grow down from just below
+// 2 GB, and the two must not meet. With SET LARGEFILE the table goes on above 2 GB in segments of the same build:
+//
+//   header | records 1..m -> ... <- lock bytes m..1 | table locks || records -> ... <- lock bytes || records -> ...
+//   0                                    0x7FFFF7CE ^   0x80000000 ^                    0xFFFFFFFF ^
+//
+// In lock mode 0 a record is locked at its own bytes, and all that lies above 2 GB is one segment.
+#pragma once
+
+#include "db/engine/table/state.h"
+
+namespace dv {
+
+constexpr uint32_t kMaxRecords = 4294967200;
+constexpr int64_t kLargeFileStart = 0x80000000;
+
+// Whether the last `diRecordPos` failed for want of SET LARGEFILE.
+inline bool record_limit_hit = false;
+
+uint32_t diMaxRecCount(const DbfIdxState& table);       // below 2 GB
+uint32_t diMaxRecCountLarge(const DbfIdxState& table);  // in each segment above
+
+// 0 for a record that cannot be addressed; beyond 2 GB without SET LARGEFILE that is error 349.
+int64_t diRecordPos(const DbfIdxState& table, uint32_t n);
+// The same, and error 349 with the limit when it answers 0.
+int64_t diSeekRecord(const DbfIdxState& table, uint32_t n);
+// The lock byte of a record in the new lock scheme, or 0.
+int64_t diRecordPosRlockX(const DbfIdxState& table, uint32_t n);
+
+// How many whole records a file of that size holds.
+uint32_t records_within(const DbfIdxState& table, int64_t file_size);
+
+// Without SET LARGEFILE: error 348 for a table beyond 2 GB, which is then not to be used; at the open also a warning
+// for one close to it.
+bool check_size_at_open(const DbfIdxState& table);
+void check_size_at_close(const DbfIdxState& table);
+
+}  // namespace dv

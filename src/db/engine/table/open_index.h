@@ -1,0 +1,40 @@
+// What a table needs of its open indexes. Keys follow the records through the driver's index messages.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace dv {
+
+struct DbfIdxState;
+
+// Those that answer false have raised their error.
+class OpenIndex {
+ public:
+  virtual ~OpenIndex() = default;
+
+  virtual const std::string& path() const = 0;  // absolute
+
+  // Stores the table's write counter, and writes the header's prefix even when the index is held exclusively.
+  virtual bool stamp(uint8_t write_counter) = 0;
+  virtual bool write_header() = 0;  // both header pages
+  virtual bool sync() = 0;
+  // Called while the table still lists the index; the table then deletes it.
+  virtual void close() = 0;
+};
+
+// The argument of the message `indexsynchronize`. Each first adds the keys that an append has held back.
+enum class IndexSync {
+  flush = 0,
+  reread_current = 1,
+  seek = 2,
+  seek_eval = 3,
+  capture_old_keys = 4,
+  appended = 5,
+  reread_all = 6,
+};
+
+// Sends that message, unless the table has no indexes.
+void synchronize_indexes(DbfIdxState& table, IndexSync mode);
+
+}  // namespace dv

@@ -1,0 +1,45 @@
+// Whole records between the table file and memory, past the record buffer, the locks and the indexes.
+//
+// An exclusive table reads ahead into one window, which its own writes keep current. While a GatheredWrites lives and
+// no index is open, its writes stay in that window until it has to move. A shared table always goes to the file.
+#pragma once
+
+#include "db/engine/table/state.h"
+
+namespace dv {
+
+// These answer false after an error. `caller` names the routine in its message.
+bool read_record(DbfIdxState& table, uint32_t n, char* record, const char* caller);
+bool write_record(DbfIdxState& table, uint32_t n, const char* record, const char* caller);
+// Adds record LASTREC + 1 and counts it, in the header too unless the table is exclusive. After a failure the file and
+// LASTREC are as before. A shared table holds the write lock, and has read the prefix under it.
+bool append_record(DbfIdxState& table, const char* record, const char* caller);
+
+// Writes what was gathered. After a failure the gathered appends are gone from the file and from LASTREC.
+bool flush_gathered(DbfIdxState& table);
+
+// Lets one command gather its record writes into large ones. It may nest, and does nothing for a shared table.
+//
+//   GatheredWrites gathered(table);
+//   ... append, change, delete ...
+//   return gathered.finish();
+class [[nodiscard]] GatheredWrites : Pinned {
+ public:
+  explicit GatheredWrites(DbfIdxState& table);
+  // Without `finish`, as on a BREAK, this still writes what was gathered and reports a failure.
+  ~GatheredWrites();
+
+  // Writes the pending change and all that was gathered. False when anything gathered in this scope was lost; the
+  // error has been raised.
+  bool finish();
+
+ private:
+  void stop();
+
+  DbfIdxState& table_;
+  TableLink link_;
+  unsigned failures_before_;
+  bool gathering_ = true;
+};
+
+}  // namespace dv

@@ -1,0 +1,57 @@
+// The current record. It is read when a field is needed and the buffer holds another; a changed one is written, with
+// its keys, before the table moves, commits or closes.
+#pragma once
+
+#include "db/engine/table/state.h"
+
+namespace dv {
+
+// Makes record `n` current and reads it, dropping any change in the buffer. False, with a blank buffer, beyond LASTREC
+// and after an error.
+bool fetch_rec(DbfIdxState& table, uint32_t n);
+
+// Brings the current record into the buffer, after writing a pending change.
+void reload_record(DbfIdxState& table);
+// The same unless it is there already.
+inline void get_rec(DbfIdxState& table) {
+  if (table.recno != table.ulBufRec) reload_record(table);
+}
+// `get_rec` for a record that is about to be changed, and its backup. False after an error.
+bool begin_change(DbfIdxState& table);
+// Has the next access read the record again, unless the buffer holds a change.
+void forget_record(DbfIdxState& table);
+
+enum class Stored { failed = -1, nothing = 0, written = 1 };
+
+// Writes a pending change, always to the record it was made in, and brings the indexes up to date. After a failure,
+// which is reported, the change is still pending and the indexes are untouched.
+Stored put_rec(DbfIdxState& table);
+// `put_rec` before leaving the record or its lock: a change that cannot be written is dropped. False when it was.
+bool store_or_drop_change(DbfIdxState& table);
+
+// Writes the buffer to record `n`, which must be locked. False after an error.
+bool flush_rec(DbfIdxState& table, uint32_t n);
+
+// Moves to record `n`, or to the phantom record when there is none such, with BOF for 0. The relations follow.
+void _goto(DbfIdxState& table, uint32_t n);
+// Sets EOF and moves to the blank record behind the last, whose number it answers.
+uint32_t diGoPhantom(DbfIdxState& table);
+
+// Whether SET DELETED and the filter let the current record through.
+bool diCheckFilter(DbfIdxState& table);
+// Whether they could hide any.
+bool hides_records(const DbfIdxState& table);
+
+// Whether the table is exclusive or holds a lock that covers record `n`.
+bool may_write(const DbfIdxState& table, uint32_t n);
+bool may_lock_automatically(const DbfIdxState& table);
+
+enum class WriteAccess { refused = -1, granted = 0, auto_locked = 1 };
+// Whether the current record may be changed. A refusal has been reported. An automatic lock is the caller's to undo.
+WriteAccess diCheckReplace(DbfIdxState& table);
+
+// The position of an order among the open indexes, or 0. It is named by number or by file: by `order` or, when that is
+// NIL, by `fallback`; an empty value is the controlling order.
+int diGetOrderNo(DbfIdxState& table, Value order, Value fallback = {});
+
+}  // namespace dv
