@@ -1,5 +1,5 @@
-// The language's operators on Values, with its type rules and errors. Only a result that was never given a name is
-// consumed. `==` is the exact comparison; `equals` is `=`, which obeys SET EXACT.
+// The language's operators on Values, with its type rules and errors. No operand is consumed.
+// `==` is the exact comparison; `equals` is `=`, which obeys SET EXACT.
 #pragma once
 
 #include "core/author/value.h"
@@ -13,9 +13,12 @@ concept Handle = std::derived_from<std::remove_cvref_t<T>, Value>;
 template <class L, class R>
 concept Operands = (Handle<L> || Handle<R>)&&std::convertible_to<L, Value>&& std::convertible_to<R, Value>;
 
-// True for an expression whose temporary, if it is one, nobody can look at afterwards.
+// True for a C++ value: the temporary that it converts to is seen by nobody else.
 template <class T>
-constexpr bool kExpendable = !std::is_lvalue_reference_v<T> || !(Handle<T> || std::convertible_to<T, DVvar*>);
+constexpr bool kExpendable = !Handle<T> && !std::convertible_to<T, DVvar*>;
+
+// Stores the result of a compound assignment, unless the operator refused.
+inline Var store_result(Var place, Value result) { return result.is_error() ? place : place = result; }
 
 template <class T>
 DVvar* operand(T&& value) {
@@ -23,14 +26,14 @@ DVvar* operand(T&& value) {
   return !kExpendable<T> && record->VAR_STYPE == Mode::temporary ? copy_to_tmpvar(record) : record;
 }
 
-#define DV_ARITHMETIC(op, routine)                                                          \
-  template <class L, class R>                                                               \
-  requires Operands<L, R> Value operator op(L&& left, R&& right) {                          \
-    return routine(operand(std::forward<L>(left)), operand(std::forward<R>(right)), false); \
-  }                                                                                         \
-  template <std::convertible_to<Value> R>                                                   \
-  Var operator op##=(Var place, R&& right) {                                                \
-    return place = routine(place, operand(std::forward<R>(right)), !place->is_field());     \
+#define DV_ARITHMETIC(op, routine)                                                                   \
+  template <class L, class R>                                                                        \
+  requires Operands<L, R> Value operator op(L&& left, R&& right) {                                   \
+    return routine(operand(std::forward<L>(left)), operand(std::forward<R>(right)), false);          \
+  }                                                                                                  \
+  template <std::convertible_to<Value> R>                                                            \
+  Var operator op##=(Var place, R&& right) {                                                         \
+    return store_result(place, routine(place, operand(std::forward<R>(right)), !place->is_field())); \
   }
 
 DV_ARITHMETIC(+, csuaddu)
