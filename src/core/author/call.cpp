@@ -1,0 +1,68 @@
+#include "core/author/call.h"
+
+#include "core/frame/frame.h"
+#include "core/link/linker.h"
+#include "core/object/arguments.h"
+#include "core/object/dispatch.h"
+#include "core/object/name_cache.h"
+#include "core/value/block.h"
+
+namespace dv {
+namespace {
+
+// Direct-mapped by the literal's address. Only functions that were found are kept.
+Function cached_function(Name name) {
+  struct Entry {
+    const char* name;
+    Function function;
+  };
+  static std::array<Entry, 1021> entries = {};
+  if (!name.is_literal()) return function_named(name.text());
+  Entry& entry = entries[reinterpret_cast<uintptr_t>(name.text().data()) % entries.size()];
+  if (entry.name != name.text().data() || !entry.function) entry = {name.text().data(), function_named(name.text())};
+  return entry.function;
+}
+
+// The receiver goes by value too: it stays alive even when the method drops its other holders.
+DVvar* receiver(Value object) {
+  DVvar* self = copy_to_tmpvar(object);
+  if (self->VAR_STYPE == Mode::temporary) self->VAR_STYPE = Mode::plain;
+  return self;
+}
+
+Value use_property(Value object, Name property, DVvar* value) {
+  return DoInst(receiver(object), property.text(), cached_instance(property, descriptor_of(object)), false, value);
+}
+
+}  // namespace
+
+Value call_with(Name function, Args args) {
+  const Function found = cached_function(function);
+  return cssimplf(found ? found : required_function(function.text()), args.count(), args.vector());
+}
+
+Value send_with(Value object, Name message, Args args) {
+  const int slot = cached_slot(message, descriptor_of(object), MemberKind::method);
+  PrefixedArguments arguments({receiver(object)}, args);
+  return csdometh(message.text(), slot, false, arguments.count(), arguments.vector());
+}
+
+Value eval_with(Value block, Args args) { return vgsBlockEval(block, args.count(), args.vector()); }
+
+Value get(Value object, Name property) {
+  const int mark = tmpvar_cnt;
+  return keep_result(mark, use_property(object, property, nullptr));
+}
+
+Value put(Value object, Name property, Value value) {
+  const int mark = tmpvar_cnt;
+  return keep_result(mark, use_property(object, property, copy_to_tmpvar(value)));
+}
+
+bool is_function(Name function) { return cached_function(function) != nullptr; }
+
+bool understands(Value object, Name message) {
+  return routine_in_slot(object, cached_slot(message, descriptor_of(object), MemberKind::method)) != nullptr;
+}
+
+}  // namespace dv

@@ -1,0 +1,77 @@
+#include "core/author/procedure.h"
+
+#include "core/frame/statement_hook.h"
+#include "core/value/block.h"
+
+namespace dv {
+namespace {
+
+class BlockRoutine final : public Routine {
+ public:
+  BlockRoutine(const BlockInfo& info, BlockBody body) : info_(info), body_(body) {}
+
+  DVvar* run(int argc, DVvar** argv, DVvar** captured) const override {
+    Block block(info_.module_name, info_.name, info_.line, {argc, argv}, captured);
+    return block.finish(body_(block));
+  }
+
+ private:
+  BlockInfo info_;
+  BlockBody body_;
+};
+
+}  // namespace
+
+Frame::Frame(const char* module_name, const char* name, int line, Args arguments) : args(arguments) {
+  vgs_fn_start(record_, module_name, name, line, args.count(), args.vector());
+}
+
+Frame::~Frame() {
+  if (finished_) return;
+  release_parameters();
+  abandon_frame(record_);
+}
+
+// The frame holds each parameter itself, since one that is first used inside a Loop must outlive the pass.
+Var Frame::bind(int n, const Declaration& declared) {
+  if (n >= kFewParameters && n - kFewParameters >= std::ssize(more_bound_)) more_bound_.resize(n - kFewParameters + 1);
+  DVvar*& bound = n < kFewParameters ? bound_[n] : more_bound_[n - kFewParameters];
+  if (!bound) {
+    DVvar* no_arguments[1] = {};
+    bound = vgs_local_param(args.count(), n, args.vector() ? args.vector() : no_arguments, declared);
+    ++bound->VAR_LINKS;
+  }
+  return Var(bound);
+}
+
+void Frame::release_parameters() {
+  for (DVvar* parameter : bound_) {
+    if (parameter) del_var(parameter);
+  }
+  for (DVvar* parameter : more_bound_) {
+    if (parameter) del_var(parameter);
+  }
+}
+
+Var Frame::local(Value initial) { return typed_local(Type::nil) = initial; }
+Var Frame::typed_local(Type type) { return Var(vgs_local_param(0, 0, nullptr, {type})); }
+
+void Frame::line(int number) { _vgs_check_event(number, number != kNoLine); }
+
+DVvar* Frame::finish(Value result) {
+  record_.result = result->VAR_STYPE == Mode::constant ? result.record() : cpy_tmpvar(result);
+  finished_ = true;
+  release_parameters();
+  return vgs_fn_end(record_, result_.type, result_.class_name);
+}
+
+DVvar* run_in_frame(const char* module_name, const char* name, int line, Args args, Value (*body)(Frame&)) {
+  Frame frame(module_name, name, line, args);
+  return frame.finish(body(frame));
+}
+
+Value make_block_over(const BlockInfo& info, BlockBody body, std::span<DVvar* const> captured) {
+  return set_bvar(cre_tmpvar(), std::make_unique<BlockRoutine>(info, body), info.parameters, captured);
+}
+
+}  // namespace dv

@@ -1,0 +1,56 @@
+// The contents of a record apart from its identity (mode, holders, symbol, level). For the core alone.
+//
+// Freeing contents can run an `axit`. So they are always taken out of their record first: whatever runs then finds
+// every record in a sound state.
+#pragma once
+
+#include "core/value/record.h"
+
+namespace dv {
+
+inline constexpr const char* kForText = "for character variable";
+
+constexpr bool has_text_buffer(Type type) { return is_text(type) && type != Type::short_text; }
+constexpr bool needs_freeing(Type type) { return has_text_buffer(type) || has_head(type) || type == Type::screen; }
+
+// Copies the bits of the contents, without regard to who owns them.
+inline void move_contents(DVvar& to, const DVvar& from) {
+  to.VAR_TYPE = from.VAR_TYPE;
+  to.dec = from.dec;
+  to.len = from.len;
+  to.payload = from.payload;
+}
+
+// Leaves `v` NIL and owning, and answers what it owned, for `free_contents`.
+inline DVvar take_contents(DVvar& v) {
+  DVvar taken{.VAR_LINKS = 1};
+  if (!is_borrowed(v.VAR_STYPE)) move_contents(taken, v);
+  move_contents(v, DVvar{});
+  v.VAR_STYPE = owning(v.VAR_STYPE);
+  v.isNil = 0;
+  return taken;
+}
+
+void free_owned_contents(DVvar& taken) noexcept;
+
+inline void free_contents(DVvar& taken) noexcept {
+  if (needs_freeing(taken.VAR_TYPE)) free_owned_contents(taken);
+}
+
+// Keeps an array, object or block alive while code runs that may drop its other holders.
+class HeadKeeper {
+ public:
+  explicit HeadKeeper(const DVvar& v) {
+    move_contents(kept_, v);
+    ++kept_.head()->ARR_LINKS;
+  }
+  HeadKeeper(const HeadKeeper&) = delete;
+  ~HeadKeeper() { free_owned_contents(kept_); }
+
+  DVvar* record() { return &kept_; }
+
+ private:
+  DVvar kept_{.VAR_LINKS = 1};
+};
+
+}  // namespace dv

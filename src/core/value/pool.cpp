@@ -1,0 +1,58 @@
+// The record pool. Records are recycled and never given back, so a program in its steady state allocates none.
+#include <new>
+
+#include "core/memory/allocator.h"
+#include "core/trace/callstack.h"
+#include "core/trace/trace.h"
+#include "core/value/contents.h"
+#include "core/value/lifetime.h"
+
+namespace dv {
+namespace {
+
+// Recycling would hide the use of a released record from AddressSanitizer.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kRecycle = false;
+#elif defined(__has_feature)
+constexpr bool kRecycle = !__has_feature(address_sanitizer);
+#else
+constexpr bool kRecycle = true;
+#endif
+
+DVvar* free_list = nullptr;  // linked through the payload
+
+void* take_storage() {
+  if (!free_list) return Mmalloc(sizeof(DVvar), "for memory variable");
+  return std::exchange(free_list, static_cast<DVvar*>(free_list->payload.pointer));
+}
+
+}  // namespace
+
+DVvar* cre_var(Mode mode, Type type) {
+  DVvar* v = new (take_storage()) DVvar{.VAR_TYPE = type, .VAR_STYPE = mode, .VAR_LINKS = 1, .level = vgs_call_depth};
+  if (logging_allocations) log_record_taken(v);
+  DV_TRACE(kTraceRecords, "-> cre_var() var=%p type='%c'/'%c' %s\n", v, letter(type), letter(mode), vgsCallstack());
+  return v;
+}
+
+DVvar* cre_strvar(Mode mode, int len) {
+  const bool fits_inline = len <= kInlineText + 1;
+  DVvar* v = cre_var(mode, fits_inline ? Type::short_text : Type::text);
+  if (!fits_inline) v->payload.text = {static_cast<char*>(Mmalloc(len + size_t{1}, kForText)), len - size_t{1}};
+  v->len = len;
+  return v;
+}
+
+void vsDiscardVar(DVvar* v) {
+  DV_TRACE(kTraceRecords, "-> vsDiscardVar() free var=%p type='%c'/'%c' links=%d %s\n", v, letter(v->VAR_TYPE),
+           letter(v->VAR_STYPE), v->VAR_LINKS, vgsCallstack());
+  if (logging_allocations) log_record_returned(v);
+  if constexpr (kRecycle) {
+    v->VAR_TYPE = Type::nil;
+    v->payload.pointer = std::exchange(free_list, v);
+  } else {
+    Mfree(v);
+  }
+}
+
+}  // namespace dv
