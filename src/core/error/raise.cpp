@@ -13,8 +13,6 @@ namespace {
 
 constexpr int kDeepestNesting = 5;
 constexpr int kNestedErrorsExitCode = 3;
-constexpr int kAbortCodeSetting = 232;
-constexpr int kDefaultAbortCode = 2;
 
 int nesting = 0;
 
@@ -49,8 +47,6 @@ DVvar* raise(Err number, ErrorKind kind, std::string_view text, const SourceLine
   return vgs_errval;
 }
 
-void set_abort_code() { vgsRuntimeStatus.exit_code = call("_globsetti", kAbortCodeSetting, kDefaultAbortCode).integer(); }
-
 [[noreturn]] void give_up() {
   vgs_rteOn = false;
   nesting = 0;
@@ -69,16 +65,15 @@ DVvar* vgs_rte_intern(Err number, std::string_view text, SourceLine where) {
 }
 
 void vgs_rte_fatal(Err number, std::string_view text) {
-  if (!vgs_rteOn) set_abort_code();
+  if (!vgs_rteOn) vgsRuntimeStatus.exit_code = failure_exit_code();
   without_break([&] { raise(number, ErrorKind::fatal, text); });
-  if (vgsRuntimeStatus.exit_code == 0) set_abort_code();
-  vgs_quit();
+  quit_after_failure();
 }
 
 void vgs_rte_break() {
   DV_TRACE(kTraceAnyMask, "\n***RTE: Break without a BEGIN SEQUENCE\n");
   vgs_rte(Err::unexpected_break, "Break without a BEGIN SEQUENCE");
-  set_abort_code();
+  vgsRuntimeStatus.exit_code = failure_exit_code();
   vgs_quit();
 }
 

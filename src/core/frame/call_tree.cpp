@@ -50,6 +50,4 @@ void trace_exit(const proc_frame& frame) {
   }
 }
 
-void dump_frame_temporaries() { DUMP_TMP }
-
 }  // namespace dv

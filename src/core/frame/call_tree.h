@@ -2,17 +2,17 @@
 #pragma once
 
 #include "core/frame/frame.h"
+#include "core/trace/dump.h"
 #include "core/trace/trace.h"
 
 namespace dv {
 
 void trace_entry(const proc_frame& frame);
 void trace_exit(const proc_frame& frame);
-void dump_frame_temporaries();
 
 inline void trace_temporaries() {
   constexpr TraceBits kTraceTemporaries = mask2(0x08000000);
-  if (kTraceTemporaries.on()) dump_frame_temporaries();
+  if (kTraceTemporaries.on()) vgsDumpTmpVars();
 }
 
 }  // namespace dv

@@ -7,6 +7,7 @@
 #include "core/area_hooks.h"
 #include "core/link/descriptor.h"
 #include "core/runtime.h"
+#include "core/startup/console.h"
 #include "core/text/text.h"
 #include "core/variable/symbols.h"
 
@@ -57,10 +58,9 @@ void add_function(const Descriptor& descriptor) {
 
 void check_version(const Descriptor& descriptor) {
   if (descriptor.version == kRuntimeVersion) return;
-  trace("\n\nFATAL ERROR 1: Code compiled with incompatible Durvanta versions (%d/%d) !!!\n\n", descriptor.version,
-        kRuntimeVersion);
-  PAUSE(kWrongVersionPauseSeconds);
-  std::_Exit(kWrongVersionExitCode);
+  exit_with_message(format("\n\nFATAL ERROR 1: Code compiled with incompatible Durvanta versions (%d/%d) !!!\n\n",
+                           descriptor.version, kRuntimeVersion),
+                    kWrongVersionPauseSeconds, kWrongVersionExitCode);
 }
 
 void bind_symbol(const Descriptor& descriptor) {

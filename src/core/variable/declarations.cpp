@@ -109,10 +109,4 @@ DV_BUILTIN(makeprivat) {
   return v;
 }
 
-// __MCLEAR(): CLEAR MEMORY.
-DV_BUILTIN(__mclear) {
-  vgs_release_level(Release::everything);
-  return {};
-}
-
 }  // namespace dv

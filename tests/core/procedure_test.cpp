@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "core/frame/statement_hook.h"
+#include "core/link/linker.h"
+#include "core/memory/allocator.h"
+#include "core/text/text.h"
+#include "core/variable/declarations.h"
+#include "core/variable/symbols.h"
+#include "support/runtime.h"
+
+namespace dv {
+namespace {
+
+using test::show;
+
+DV_PROCEDURE(t_counter) {
+  const Var count = frame.local(frame.param(0));
+  return make_block([](Block& b) -> Value { return b.captured(0) = b.captured(0).integer() + 1; }, count);
+}
+
+DV_PROCEDURE(t_private) {
+  declare_private("depth") = "inner";
+  if (frame.args.has(0)) break_sequence(frame.param(0));
+  return variable("depth");
+}
+
+DV_PROCEDURE(t_typed) {
+  frame.returns(Type::text);
+  return frame.param(0, Type::number) = frame.param(0).integer() + 1;
+}
+
+DV_PROCEDURE(t_replaced) { return "runtime"; }
+
+TEST(Procedures, ABlockKeepsTheLocalItCaptured) {
+  const Value counter = call("t_counter", 10);
+  eval(counter);
+  eval(call("t_counter", 0));
+  EXPECT_EQ(eval(counter).integer(), 12);
+}
+
+TEST(Procedures, APrivateIsRestoredAfterReturnAndAfterBreak) {
+  declare_public("depth") = "outer";
+  const proc_frame* frame = current_frame;
+  EXPECT_EQ(call("t_private").text(), "inner");
+  EXPECT_EQ(variable("depth").text(), "outer");
+
+  const auto broken = begin_sequence([] { call("t_private", "the reason to stop"); });
+  EXPECT_EQ(broken.value().text(), "the reason to stop");
+  EXPECT_EQ(variable(" DEPTH ").text(), "outer");
+  EXPECT_EQ(current_frame, frame);
+}
+
+TEST(Procedures, AMillionCallsLeaveNothingBehind) {
+  const auto run = [](int calls) {
+    for (Loop pass; calls > 0; calls -= 2) {
+      pass.release_temporaries();
+      eval(call("t_counter", calls));
+    }
+  };
+  run(10);
+  const auto before = std::pair(tmpvar_cnt, live_block_count());
+  run(1'000'000);
+  EXPECT_EQ(std::pair(tmpvar_cnt, live_block_count()), before);
+}
+
+TEST(Procedures, OnlyAReferenceLetsTheCalleeChangeAVariable) {
+  const QuietErrors errors;
+  const Held number(1);
+  const Value temporary = 1;
+  call("t_typed", number);
+  call("t_typed", temporary);
+  EXPECT_EQ(errors.last(), Err::type_mismatch);  // the result is no text
+  EXPECT_EQ(show(array_of(number, temporary)), "{1, 1}");
+  call("t_typed", by_ref(number));
+  EXPECT_EQ(number.integer(), 2);
+  EXPECT_EQ(call("t_typed", "no number").integer(), 1);
+}
+
+TEST(Procedures, TheStatementHookStoresTheLineAndStepsTheDebugger) {
+  static std::vector<int> stops;
+  _vgs_debugger = [] { stops.push_back(current_frame->line); };
+  Frame frame("module", "stepped", 1, {});
+  frame.line(2);
+  _sstep = kStopAtNextStatement;
+  frame.line(3);
+  frame.line(kNoLine);
+  EXPECT_EQ(stops, std::vector{3});
+}
+
+TEST(Variables, AssignmentDeclaresAPrivateAndClearMemoryKeepsTheProtected) {
+  {
+    const Frame frame("module", "assigns", 1, {});
+    variable("a_very_long_name") = 1;
+    EXPECT_TRUE(is_declared("A_VERY_LONGER"));
+  }
+  EXPECT_FALSE(is_declared("a_very_long_name"));
+
+  declare_public("plain");
+  declare_protected("kept", 5);
+  vgs_release_level(Release::everything);
+  EXPECT_FALSE(is_declared("plain"));
+  EXPECT_EQ(show(array_of(variable("kept"), variable("getlist"), variable("durvanta"), variable("nil"))),
+            "{5, {}, .T., NIL}");
+
+  const QuietErrors errors;
+  snapshot(variable("plain"));
+  EXPECT_EQ(errors.last(), Err::undefined_variable);
+}
+
+TEST(Variables, ADeletedSymbolGivesItsIndexToTheNext) {
+  const int index = intern_symbol("first");
+  vgs_sym_delete("first");
+  EXPECT_EQ(vgs_sym_lookup("first"), kNoSymbol);
+  EXPECT_EQ(intern_symbol("second"), index);
+}
+
+const Descriptor replacement(Descriptor::Kind::application_function, "t_replaced_too",
+                             [](int, DVvar**) -> DVvar* { return make_text("program"); });
+
+TEST(Linker, FindsFunctionsByTenCharactersAndPrefersTheProgram) {
+  EXPECT_EQ(call("T_REPLACED").text(), "program");
+  EXPECT_GT(find_fun("  t_counter extra"), 0);
+  EXPECT_EQ(find_fun(""), 0);
+  const QuietErrors errors;
+  EXPECT_TRUE(call("t_nosuch").is_nil());
+  EXPECT_EQ(errors.last(), Err::undefined_function);
+}
+
+TEST(Linker, NoTwoRuntimeFunctionsShareTenCharacters) {
+  std::set<std::string> names;
+  for (const Descriptor* d = Descriptor::first(); d; d = d->next) {
+    if (d->kind != Descriptor::Kind::runtime_function) continue;
+    EXPECT_TRUE(names.insert(lower_case(d->name).substr(0, kSignificantName)).second) << d->name;
+  }
+}
+
+}  // namespace
+}  // namespace dv

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "core/value/block.h"
+#include "core/value/display.h"
+#include "support/runtime.h"
+
+namespace dv {
+namespace {
+
+using test::show;
+
+TEST(Assignment, CopiesTextAndSharesArrays) {
+  Held text(Value("1234567")), array(array_of(1, 2));
+  EXPECT_EQ(text.type(), Type::short_text);
+  const Held text_copy(text), array_copy(array);
+  text = "12345678";
+  array[2] = "changed";
+  array.append(3);
+  EXPECT_EQ(text.type(), Type::text);
+  EXPECT_EQ(show(array_of(text_copy, array_copy)), R"({"1234567", {1, "changed", 3}})");
+}
+
+TEST(Assignment, TakesTheNewValueBeforeReleasingTheOld) {
+  Held a;
+  {
+    const TemporaryScope temporaries;
+    a = array_of(array_of("a text too long to be inline"));
+  }
+  a = a[1];
+  a = a[1];
+  SET_VAR_CHR(a, a.text().substr(2));
+  EXPECT_EQ(a.text(), "text too long to be inline");
+}
+
+TEST(Assignment, RespectsFixedTypesAndConstants) {
+  Held count;
+  vgsSetFixedEmpty(count, Type::integer);
+  EXPECT_TRUE(count.is_nil());
+  count = -2.9;
+  const QuietErrors errors;
+  count = "text";
+  EXPECT_EQ(errors.last(), Err::wrong_fixed_type);
+  EXPECT_EQ(count.type(), Type::integer);
+  EXPECT_EQ(show(count), "-2");
+  EXPECT_EQ(cpy_var(vgs_true, vgs_false), vgs_errval);
+  EXPECT_TRUE(Value(vgs_true).is_true());
+}
+
+TEST(Texts, ResizingMakesBorrowedTextItsOwn) {
+  static const char kLent[] = "lent to the record";
+  const Value text = cre_tmpchr(kLent);
+  resize_text(text, 12)[0] = 'b';
+  EXPECT_EQ(text.text(), "bent to the ");
+  resize_text(text, 4);
+  EXPECT_EQ(text.text(), "bent");
+  EXPECT_EQ(kLent[0], 'l');
+}
+
+TEST(Arrays, LimitsAreErrors) {
+  const Value array = make_array(kMaxElements);
+  const Value cycle = make_array(2);
+  cycle[1] = cycle[2] = cycle;
+  const std::pair<Err, std::function<void()>> cases[] = {
+      {Err::out_of_range, [&] { array.append(1); }},
+      {Err::out_of_range, [&] { array[0]; }},
+      {Err::out_of_range, [&] { cpy_var_deep(Held(), cycle); }},
+      {Err::wrong_arg_type, [&] { Value(5)[1]; }},
+  };
+  for (const auto& [expected, attempt] : cases) {
+    const QuietErrors errors;
+    attempt();
+    EXPECT_EQ(errors.last(), expected);
+  }
+  EXPECT_EQ(array.size(), kMaxElements);
+  cycle.resize(0);
+}
+
+TEST(Arrays, RepeatedFillMakesIndependentCopies) {
+  const Value grid = cscrearr_v(cre_tmpvar(), Value(2), Fill::repeat, array_of(0, 0));
+  grid[1][2] = 7;
+  EXPECT_EQ(show(grid), "{{0, 7}, {0, 0}}");
+}
+
+TEST(Arrays, SubscriptsCanBeRecorded) {
+  const Value array = make_array(5);
+  call("__subscarr", true);
+  array[2];
+  csgetarv(array, Value(5));
+  EXPECT_TRUE(call("__subscarr", false).is_true());
+  EXPECT_EQ(show(variable("__subscarr")), "{2, 5}");
+}
+
+TEST(Display, NumbersAndPadding) {
+  EXPECT_EQ(vgs_var2str(Value(42)), "        42");
+  EXPECT_EQ(vgs_var2str(make_number(-1.5, 2)), "        -1.50");
+  EXPECT_EQ(vgs_num2str(12345, 4, 0), "****");
+  EXPECT_EQ(vgs_padstr("abc", 8, '.', Pad::both), "..abc...");
+}
+
+void add_to(int32_t* total, intptr_t amount) { *total += static_cast<int32_t>(amount); }
+
+TEST(Call, PassesNumbersByAddressAndWordsByValue) {
+  DVvar* arguments[] = {Value(40), call("word", 2.9)};
+  cscall(reinterpret_cast<void (*)()>(add_to), 2, arguments);
+  EXPECT_EQ(show(arguments[0]), "42");
+}
+
+}  // namespace
+}  // namespace dv
