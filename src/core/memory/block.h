@@ -1,0 +1,43 @@
+// A block of the tracked allocator, and what the allocator tells the diagnosis. For this folder only.
+//
+//   BlockHeader (16 bytes) | payload (size bytes) | NUL | kGuardByte
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "core/util/format.h"
+
+namespace dv {
+
+inline constexpr char kGuardByte = '\xA7';
+
+struct alignas(16) BlockHeader {
+  static constexpr size_t kTrailerSize = 2;
+
+  static BlockHeader& of(const void* payload) { return static_cast<BlockHeader*>(const_cast<void*>(payload))[-1]; }
+  static constexpr size_t extent(size_t payload_size) { return sizeof(BlockHeader) + payload_size + kTrailerSize; }
+
+  char* payload() { return reinterpret_cast<char*>(this + 1); }
+  bool is_intact() { return payload()[size] == '\0' && payload()[size + 1] == kGuardByte; }
+
+  size_t size;
+  size_t diagnosis_mark;  // tells the blocks that are older than the diagnosis
+};
+
+inline constexpr size_t kMadeBeforeDiagnosis = 0xA7A7A7A7;
+
+inline bool memory_diagnosis = false;
+
+// Called only while `memory_diagnosis` is on.
+void diagnose_before_allocation(SourceLine where);
+void diagnose_new_block(BlockHeader& block, const char* event, SourceLine where);
+void diagnose_before_resize(BlockHeader& block, size_t new_size, SourceLine where);
+// False when the block is to be kept from the heap.
+bool diagnose_release(BlockHeader& block, SourceLine where);
+
+// Writes where the error system cannot be trusted with the message.
+void show_on_console(std::string_view message);
+void give_time_to_read();
+
+}  // namespace dv
