@@ -55,8 +55,8 @@ void vgs_markCharRange(Value range, CharSet& set) {
 }
 
 void vgs_initCharClasses() {
-  fill_char_set(lead_bytes, kSettingLeadBytes);
-  fill_char_set(trail_bytes, kSettingTrailBytes);
+  fill_char_set(lead_bytes, gset::lead_byte_ranges);
+  fill_char_set(trail_bytes, gset::trail_byte_ranges);
 }
 
 // _GLOBSETTI(nId, xDefault, [cTypes]): the setting if it has one of the types, by default that of xDefault.

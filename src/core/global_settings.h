@@ -7,18 +7,9 @@
 #include <string_view>
 
 #include "core/author/value.h"
+#include "core/global_setting_ids.h"
 
 namespace dv {
-
-// The settings that the core itself reads. Every other layer names its own.
-enum GlobalSetting : int {
-  kSettingQuitWait = 105,
-  kSettingLeadBytes = 182,
-  kSettingTrailBytes = 183,
-  kSettingBreakAsks = 229,
-  kSettingExitCode = 230,
-  kSettingBreakCode = 233,
-};
 
 // All but the last make no temporary.
 bool vgsGlobSettingL(int number, bool fallback);

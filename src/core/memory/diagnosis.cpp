@@ -157,8 +157,8 @@ bool diagnose_release(BlockHeader& block, SourceLine where) {
 
 void log_record_taken(const void* record) {
   if (!logging_allocations) return;
-  std::fprintf(diagnosis_file, "%8lx %8ld MV %8ld%8ld %s\n", address(record), sequence++, kCountedRecordSize, byte_total,
-               running_statement().c_str());
+  std::fprintf(diagnosis_file, "%8lx %8ld MV %8ld%8ld %s\n", address(record), sequence++, kCountedRecordSize,
+               byte_total, running_statement().c_str());
 }
 
 void log_record_returned(const void* record) {

@@ -97,6 +97,8 @@ constexpr const char* kPurposes[] = {
 
 }  // namespace
 
-const char* vgs_errmsg(int number) { return number >= 1 && number <= std::ssize(kPurposes) ? kPurposes[number - 1] : ""; }
+const char* vgs_errmsg(int number) {
+  return number >= 1 && number <= std::ssize(kPurposes) ? kPurposes[number - 1] : "";
+}
 
 }  // namespace dv

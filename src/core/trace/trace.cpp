@@ -61,7 +61,8 @@ void vgs_traceEnter(const char* name) {
   ++trace_depth;
   if (!name || !*name || !(kTraceCalls | kTraceArguments).on()) return;
   const std::string stack = kTraceCalls.on() ? "" : format(" %s", vgsCallstack());
-  trace("%s %s()%s %s%s\n", indentation('+').c_str(), name, kTraceReturns.on() ? "+" : "", vgs_timestr(), stack.c_str());
+  trace("%s %s()%s %s%s\n", indentation('+').c_str(), name, kTraceReturns.on() ? "+" : "", vgs_timestr(),
+        stack.c_str());
 }
 
 void vgs_traceLeave(const char* name) {
