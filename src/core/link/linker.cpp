@@ -125,8 +125,8 @@ int find_fun(std::string_view name) {
   std::string_view key = left_trimmed(name, " \t");
   key = key.substr(0, std::min(key.find(' '), kSignificantName));
   const auto& table = functions();
-  const auto entry = std::partition_point(table.begin(), table.end(),
-                                          [key](const FunctionEntry& other) { return other.name < key; });
+  const auto entry =
+      std::partition_point(table.begin(), table.end(), [key](const FunctionEntry& other) { return other.name < key; });
   const int position = static_cast<int>(entry - table.begin());
   const int answer = entry != table.end() && entry->name == key ? position : -position;
   if (trace_level >= 2) {

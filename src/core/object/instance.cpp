@@ -25,15 +25,16 @@ DVvar* use_storage(DVvar* object, DVvar* property, DVvar* value, bool direct) {
   const int index = property->payload.property.storage;
   if (DVvar* storage = index > 0 ? element_at(object, index) : nullptr) return read_or_assign(storage, value);
   if (index != kNotFound) {
-    DV_TRACE(kTraceFirstMask, "*** vgsAcAs(%p, %p, %p, %d) not found directly iTmp=%d arrSize=%d %s\n", object, property,
-             value, direct, index, object->head()->ARR_DIM, vgsCallstack());
+    DV_TRACE(kTraceFirstMask, "*** vgsAcAs(%p, %p, %p, %d) not found directly iTmp=%d arrSize=%d %s\n", object,
+             property, value, direct, index, object->head()->ARR_DIM, vgsCallstack());
   }
   return nullptr;
 }
 
 DVvar* use_fallback(DVvar* object, std::string_view name, bool super, DVvar* value) {
   const Routine* fallback = find_member(object, value ? "noivarput" : "noivarget", MemberKind::method, super);
-  return fallback ? PrefixedArguments({object, cre_tmptext(name)}, {value ? 1 : 0, &value}).pass_to(*fallback) : nullptr;
+  return fallback ? PrefixedArguments({object, cre_tmptext(name)}, {value ? 1 : 0, &value}).pass_to(*fallback)
+                  : nullptr;
 }
 
 DVvar* find_and_use(DVvar* object, std::string_view name, bool super, DVvar* value) {

@@ -133,9 +133,9 @@ void become_property(DVvar* target, DVvar* source) {
 
 DVvar* cpy_var(DVvar* target, DVvar* source) {
   if (!target || !source) {
-    return vgs_rte_intern(Err::null_pointer, format("CPY_VAR: received null pointer (%lx, %lx)",
-                                                    reinterpret_cast<uintptr_t>(target),
-                                                    reinterpret_cast<uintptr_t>(source)));
+    return vgs_rte_intern(Err::null_pointer,
+                          format("CPY_VAR: received null pointer (%lx, %lx)", reinterpret_cast<uintptr_t>(target),
+                                 reinterpret_cast<uintptr_t>(source)));
   }
   if (target == source) return target;
   if (target->is_field() || target->is_field_alias()) return assign_to_field(target, source);

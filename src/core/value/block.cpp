@@ -23,8 +23,8 @@ void capture_all(ARR_HEAD* head, std::span<DVvar* const> captured) {
 
 }  // namespace
 
-DVvar* set_bvar(DVvar* target, std::unique_ptr<const Routine> routine, int parameters,
-                std::span<DVvar* const> captured, Type type) {
+DVvar* set_bvar(DVvar* target, std::unique_ptr<const Routine> routine, int parameters, std::span<DVvar* const> captured,
+                Type type) {
   if (target->is_field()) return target;
   const Held block;
   cscrearr(block, static_cast<int>(captured.size()), Fill::nil);

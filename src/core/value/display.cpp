@@ -61,7 +61,9 @@ std::string dumped_value(const DVvar& v) {
 }
 
 int compare_folded(std::string_view a, std::string_view b, size_t limit, char (*fold)(char)) {
-  const auto at = [fold](std::string_view text, size_t i) -> unsigned char { return i < text.size() ? fold(text[i]) : 0; };
+  const auto at = [fold](std::string_view text, size_t i) -> unsigned char {
+    return i < text.size() ? fold(text[i]) : 0;
+  };
   for (size_t i = 0; i < limit; ++i) {
     if (at(a, i) != at(b, i) || at(a, i) == 0) return at(a, i) - at(b, i);
   }

@@ -129,8 +129,8 @@ DVvar* vgsDetachVar(DVvar*& holder) {
 
 bool addArrLink(DVvar* v) {
   if (!has_head(v->VAR_TYPE) || !v->head()) {
-    DV_TRACE(kTraceLinkWarnings, "*> addArrLink()/%d *warning* nothing done %s %s\n", __LINE__,
-             vgs_var_dump(v).c_str(), vgsCallstack());
+    DV_TRACE(kTraceLinkWarnings, "*> addArrLink()/%d *warning* nothing done %s %s\n", __LINE__, vgs_var_dump(v).c_str(),
+             vgsCallstack());
     return false;
   }
   if (v->head()->ARR_LINKS >= kMostAddedLinks) {

@@ -57,7 +57,8 @@ int symbol_count() { return count; }
 
 // Packs the low bits of the first characters into one byte.
 int vgs_namehash(std::string_view name) {
-  static constexpr std::string_view kBitsOfEach[] = {"8", "44", "233", "2222", "11222", "111122", "1111112", "11111111"};
+  static constexpr std::string_view kBitsOfEach[] = {"8",     "44",     "233",     "2222",
+                                                     "11222", "111122", "1111112", "11111111"};
   if (name.empty()) return -1;
   const std::string_view widths = kBitsOfEach[std::min(name.size(), std::size(kBitsOfEach)) - 1];
   int hash = 0;
