@@ -105,7 +105,7 @@ TEST(Objects, AxitRunsOnceWhenTheLastHolderGoes) {
     const TemporaryScope temporaries;
     second = first = call("_testleaf");
   }
-  first = {};
+  first = vgs_nil;
   EXPECT_EQ(axit_runs, 0);
   second = 1;
   EXPECT_EQ(axit_runs, 1);
@@ -122,7 +122,7 @@ TEST(Objects, ALongChainLivesAndGoes) {
   }
   chain = chain[kCargo];
   EXPECT_EQ(axit_runs, 1);
-  chain = {};
+  chain = vgs_nil;
   EXPECT_EQ(axit_runs, kCount);
 }
 
