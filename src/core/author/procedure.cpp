@@ -15,12 +15,20 @@ class BlockRoutine final : public Routine {
     return block.finish(body_(block));
   }
 
+  BlockBody code() const { return body_; }
+
  private:
   BlockInfo info_;
   BlockBody body_;
 };
 
 }  // namespace
+
+bool same_block_function(const Routine* a, const Routine* b) {
+  const auto* first = dynamic_cast<const BlockRoutine*>(a);
+  const auto* second = dynamic_cast<const BlockRoutine*>(b);
+  return first && second ? first->code() == second->code() : a == b;
+}
 
 Frame::Frame(const char* module_name, const char* name, int line, Args arguments) : args(arguments) {
   vgs_fn_start(record_, module_name, name, line, args.count(), args.vector());

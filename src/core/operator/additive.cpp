@@ -64,7 +64,8 @@ DVvar* date_difference(DVvar* left, DVvar* right, bool in_place) {
 DVvar* difference(DVvar* left, DVvar* right, bool in_place) {
   if (is_text(left->VAR_TYPE)) return text_difference(left, right, in_place);
   if (is_date(left)) return date_difference(left, right, in_place);
-  if (!is_calculable(left)) return vgs_rte(Err::type_mismatch, "only strings, dates or numerics can be subtracted from");
+  if (!is_calculable(left))
+    return vgs_rte(Err::type_mismatch, "only strings, dates or numerics can be subtracted from");
   if (!is_calculable(right)) return vgs_rte(Err::type_mismatch, "only numerics can be subtracted from numerics");
 
   DVvar* result = result_record(left, in_place, right);

@@ -10,6 +10,7 @@
 #include "core/operator/type_class.h"
 #include "core/settings.h"
 #include "core/text/text.h"
+#include "core/value/block.h"
 
 namespace dv {
 namespace {
@@ -49,7 +50,7 @@ std::optional<Order> order_of(const DVvar* left, const DVvar* right) {
 
 // Nothing for the types that have no identity.
 std::optional<bool> are_identical(const DVvar* left, const DVvar* right) {
-  if (is_block(left->VAR_TYPE)) return left->payload.shared.routine == right->payload.shared.routine;
+  if (is_block(left->VAR_TYPE)) return same_block_function(left->payload.shared.routine, right->payload.shared.routine);
   if (has_head(left->VAR_TYPE)) return left->head() == right->head();
   if (left->VAR_TYPE == Type::screen) return left->payload.pointer == right->payload.pointer;
   return std::nullopt;

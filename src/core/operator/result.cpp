@@ -64,7 +64,6 @@ DVvar* concatenate(DVvar* left, std::string_view right, bool in_place) {
   char* characters = resize_text(left, present.size() + right.size());
   if (!characters) return vgs_errval;
   std::copy_n(doubling ? characters : right.data(), right.size(), characters + present.size());
-  left->isNil = 0;
   return left;
 }
 

@@ -18,13 +18,10 @@ bool can_step(const DVvar* v) {
     case Mode::local:
     case Mode::bound:
     case Mode::field:
-    case Mode::temporary:
-      return true;
+    case Mode::temporary: return true;
     case Mode::protected_variable:
-    case Mode::protected_member:
-      return vgs_assign_ok;
-    default:
-      return false;
+    case Mode::protected_member: return vgs_assign_ok;
+    default: return false;
   }
 }
 

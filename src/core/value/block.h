@@ -14,6 +14,9 @@ DVvar* set_bvar(DVvar* target, std::unique_ptr<const Routine> routine, int param
                 std::span<DVvar* const> captured = {}, Type type = Type::block);
 DVvar* set_bvar_arr(DVvar* array, int index, std::unique_ptr<const Routine> routine, int parameters);
 
+// True for the routines of two blocks that were made from the same code, whatever they captured.
+bool same_block_function(const Routine* a, const Routine* b);
+
 // Runs a block of either type; it stays alive while it runs. Any other value raises 312 and gives NIL.
 DVvar* vgsBlockEval(DVvar* block, int argc = 0, DVvar** argv = nullptr);
 DVvar* vgsWABlockEval(WorkArea* area, DVvar* block);
