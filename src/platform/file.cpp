@@ -39,6 +39,13 @@ Transfer write_all(int descriptor, std::size_t size, Step step) {
   return done;
 }
 
+std::string temporary_folder() {
+  const std::string folder = get_env("TMPDIR").value_or("");
+  return folder.empty() ? "/tmp" : folder;
+}
+
+}  // namespace
+
 int open_flags(const OpenMode& mode) {
   constexpr int kAccessFlags[] = {O_RDONLY, O_WRONLY, O_RDWR};
   int flags = kAccessFlags[static_cast<int>(mode.access)] | O_CLOEXEC | O_NOCTTY;
@@ -48,13 +55,6 @@ int open_flags(const OpenMode& mode) {
   if (mode.append) flags |= O_APPEND;
   return flags;
 }
-
-std::string temporary_folder() {
-  const std::string folder = get_env("TMPDIR").value_or("");
-  return folder.empty() ? "/tmp" : folder;
-}
-
-}  // namespace
 
 Transfer Handle::read(void* buffer, std::size_t size) const {
   const ssize_t count = retry([&] { return ::read(descriptor_, buffer, size); });

@@ -27,6 +27,9 @@ struct OpenMode {
   unsigned permissions = kDefaultPermissions;
 };
 
+// The mode as the system's flags, for traces.
+int open_flags(const OpenMode& mode);
+
 // Equal for all names and descriptors of one file.
 struct FileId {
   std::uint64_t device = 0;

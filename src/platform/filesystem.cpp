@@ -55,12 +55,13 @@ Result<FileInfo> file_info(const std::string& path) { return posix::describe(AT_
 
 bool exists(const std::string& path) { return static_cast<bool>(file_info(path)); }
 
+bool is_folder(const std::string& path) { return file_info(path).value_or({}).is_folder(); }
+
+bool is_regular_file(const std::string& path) { return file_info(path).value_or({}).is_regular(); }
+
 bool is_writable(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
 
-bool is_executable(const std::string& path) {
-  const auto info = file_info(path);
-  return info && info->is_regular() && ::access(path.c_str(), X_OK) == 0;
-}
+bool is_executable(const std::string& path) { return is_regular_file(path) && ::access(path.c_str(), X_OK) == 0; }
 
 Status remove_file(const std::string& path) {
   return posix::change_disk(kRemovals, [&] { return ::unlink(path.c_str()); });

@@ -14,6 +14,8 @@ namespace dv::platform {
 // Follows symbolic links.
 Result<FileInfo> file_info(const std::string& path);
 bool exists(const std::string& path);
+bool is_folder(const std::string& path);
+bool is_regular_file(const std::string& path);
 bool is_writable(const std::string& path);
 // A regular file that this user may run.
 bool is_executable(const std::string& path);

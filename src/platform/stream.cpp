@@ -68,7 +68,7 @@ Result<Stream> Stream::pipe_to(Command command) {
   return stream;
 }
 
-Handle Stream::handle() const { return is_open() ? Handle(::fileno(stream_)) : Handle(); }
+Handle Stream::handle() const { return handle_of(stream_); }
 
 Status Stream::write(std::string_view text) {
   if (!is_open()) return Status(EBADF);
@@ -97,6 +97,8 @@ Status Stream::close() {
   if (command_failed || (closed && lost_earlier)) return Status(EIO);
   return closed;
 }
+
+Handle handle_of(std::FILE* stream) { return stream != nullptr ? Handle(::fileno(stream)) : Handle(); }
 
 int flush_all_streams() {
   std::fflush(nullptr);

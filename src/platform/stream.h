@@ -48,6 +48,9 @@ class Stream {
   Process process_;
 };
 
+// The file behind a stream of the C library; not open for null.
+Handle handle_of(std::FILE* stream);
+
 // Writes out the buffers of all streams, the standard ones included, and answers how many there are.
 int flush_all_streams();
 

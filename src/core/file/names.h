@@ -3,13 +3,18 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dv {
 
 // A substitution that would make a name this long is refused with warning 901.
 inline constexpr size_t kMaxPath = 4096;
+
+// Of a translated name.
+inline bool has_directory(std::string_view path) { return path.find('/') != std::string_view::npos; }
 
 // Trims the name and turns "\" into "/". A drive "d:" is replaced by the variable D_DVDRIVE, or else dropped.
 std::string vgs_drivesubst(std::string_view name);
@@ -21,6 +26,10 @@ std::string vgs_fnm2ux(std::string_view name);
 // Empty, which no file is named, when the expansion fails.
 std::string vgs_pathname(std::string_view name);
 std::string vgs_pathname(std::string_view directory, std::string_view name);
+
+// Where a search looks, in order: at vgs_pathname(name), and for a name without a directory part then in
+// `first_directories` and along SET PATH.
+std::vector<std::string> search_candidates(std::string_view name, std::span<const std::string> first_directories = {});
 
 // Absolute, without "//", "/./" and "/../". It works on the text alone, so the file need not exist. When the current
 // directory is unknown it raises 107 and leaves the name relative.
