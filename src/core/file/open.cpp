@@ -5,7 +5,9 @@
 
 #include "core/file/names.h"
 #include "core/file/transfer.h"
-#include "core/runtime.h"
+#include "core/error/raise.h"
+#include "core/global_settings.h"
+#include "core/trace/trace.h"
 #include "core/settings.h"
 #include "core/text/text.h"
 #include "platform/filesystem.h"
@@ -99,8 +101,6 @@ std::vector<std::string> terminal_directories() {
 }
 
 std::optional<std::string> installed_terminal_file(const std::string& name) {
-  const TemporaryScope scope;
-  const std::string install_directory(call("durvanta_d").text_or(""));
   if (install_directory.empty()) return std::nullopt;
   return platform::join_path(vgs_drivesubst(install_directory), "terminfo/" + name);
 }

@@ -2,6 +2,7 @@
 // answers its failure once the error block has returned.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,12 @@ namespace dv {
 // Switch one off for a while with a ScopedValue.
 inline bool report_close_errors = true;
 inline bool report_create_errors = true;
+
+// The open modes as programs number them: 0 read, 1 write, 2 both.
+constexpr std::optional<platform::Access> access_for_mode(int mode) {
+  if (mode < 0 || mode > static_cast<int>(platform::Access::read_write)) return std::nullopt;
+  return static_cast<platform::Access>(mode);
+}
 
 // Opens a path that is already translated. A file that is missing, and is wanted for reading rather than to be made,
 // may be spelled in another case, provided that only one file is; `path` then becomes that spelling.

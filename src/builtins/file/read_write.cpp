@@ -1,0 +1,133 @@
+#include <algorithm>
+#include <cstdio>
+
+#include "builtins/file/file_error.h"
+#include "core/file/open.h"
+#include "core/file/transfer.h"
+#include "core/runtime.h"
+#include "core/settings.h"
+#include "platform/console.h"
+
+namespace dv {
+namespace {
+
+using platform::Handle;
+using platform::Transfer;
+
+constexpr int kDefaultLineChunk = 512;
+constexpr int kSmallestLineChunk = 100;
+constexpr int kLargestChunk = 1 << 20;
+
+struct Reader {
+  Handle file;
+  bool retry;
+  const char* caller;
+
+  // One read of at most `size` bytes onto the end of `text`.
+  Transfer append_to(std::string& text, size_t size) const {
+    const size_t start = text.size();
+    text.resize(start + size);
+    const Transfer got = retry ? read_fil_retry(file, &text[start], size, FailureReport::developer_warning, caller)
+                               : read_fil(file, &text[start], size);
+    text.resize(start + got.count);
+    return got;
+  }
+};
+
+Value count_or_failure(Transfer done) {
+  file_error = done.error;
+  return done.count == 0 && done.error != 0 ? Value(kFileCallFailed) : Value(done.count);
+}
+
+// Overwrites the start of a text. What the record only borrows, a literal for one, is copied first.
+void overwrite_start(Var buffer, std::string_view bytes) {
+  if (!buffer.is_text() || buffer->VAR_STYPE == Mode::constant) return;
+  if (buffer->is_field() || buffer->is_field_alias()) {
+    buffer = buffer.string().replace(0, bytes.size(), bytes);
+  } else if (char* characters = resize_text(buffer, std::max(buffer.text().size(), bytes.size()))) {
+    std::ranges::copy(bytes, characters);
+  }
+}
+
+// Leaves the file behind the line's terminator.
+std::string read_line(const Reader& reader, int64_t start, size_t chunk) {
+  const std::string_view terminators("\n\0", switches[Switch::zerobyte] != 0 ? 1 : 2);
+  std::string line;
+  size_t end = std::string::npos;
+  while (end == std::string::npos) {
+    const Transfer got = reader.append_to(line, chunk);
+    if (got.count == 0) {
+      file_error = got.error != 0 ? got.error : kFileErrorEndOfFile;
+      return line;
+    }
+    end = line.find_first_of(terminators, line.size() - got.count);
+  }
+  seek_fil(reader.file, start + static_cast<int64_t>(end) + 1);
+  if (line[end] == '\n' && end > 0 && line[end - 1] == '\r') --end;
+  line.resize(end);
+  return line;
+}
+
+std::string read_all(const Reader& reader) {
+  constexpr size_t kLaterChunk = 16 * 1024;
+  const auto size = static_cast<size_t>(reader.file.size().value_or(0));
+  std::string contents;
+  if (size <= kMaxText) contents.reserve(size + kLaterChunk);
+  // The size is only a hint: the file may be growing, or be one that does not know its size.
+  while (std::max(size, contents.size()) <= kMaxText) {
+    const Transfer got = reader.append_to(contents, contents.size() < size ? size - contents.size() : kLaterChunk);
+    file_error = got.error;
+    if (got.count == 0) return contents;
+  }
+  file_error = EFBIG;
+  return "";
+}
+
+}  // namespace
+
+// FREAD(nHandle, @cBuffer, nCount, [lRetry]): how many bytes it read into the start of the buffer, or -1.
+DV_BUILTIN(fread) {
+  if (!args.is_numeric(0) || !args.is_text(1) || !args.is_numeric(2)) return kFileCallFailed;
+  const int count = args.integer(2);
+  const size_t capacity = args.text(1).size();
+  if (count <= 0 || capacity == 0) return count_or_failure({});
+  if (static_cast<size_t>(count) > capacity) return kFileCallFailed;
+
+  std::string bytes;
+  const Transfer got = Reader{Handle(args.integer(0)), args.truth_or(3, false), "Fread()"}.append_to(bytes, count);
+  if (!bytes.empty()) overwrite_start(args.ref(1), bytes);
+  return count_or_failure(got);
+}
+
+// FREADTXT(nHandle, [nChunk], [lRetry]): the next line. FERROR() is -1 when the end of the file ended it.
+DV_BUILTIN(freadtxt) {
+  const Reader reader{Handle(args.integer_or(0, kFileCallFailed)), args.truth_or(2, false), "FreadTxt()"};
+  const int64_t start = seek_fil(reader.file, 0, platform::Origin::current);
+  file_error = start < 0 ? kFileErrorBadHandle : 0;
+  if (start < 0) return vgs_empty_str;
+  return read_line(reader, start, std::clamp(args.integer_or(1, kDefaultLineChunk), kSmallestLineChunk, kLargestChunk));
+}
+
+// MEMOREAD(cFile, [lRetry]): the whole file. It does not look under SET DEFAULT.
+DV_BUILTIN(memoread) {
+  if (!args.is_text(0)) return vgs_empty_str;
+  const auto file = open_fil(args.text(0));
+  file_error = file.error();
+  if (!file) return vgs_empty_str;
+  return read_all({*file, args.truth_or(1, false), "MemoRead()"});
+}
+
+// FWRITE(nHandle, cBuffer, [nCount], [lRetry]): how many bytes it wrote, or -1.
+DV_BUILTIN(fwrite) {
+  const Handle file(args.integer_or(0, kFileCallFailed));
+  if (!file.is_open() || !args.is_text(1)) return kFileCallFailed;
+  const std::string_view data = args.text(1).substr(0, std::max(args.integer_or(2, INT32_MAX), 0));
+  if (data.empty()) return count_or_failure({});
+
+  if (file.descriptor() == platform::kStandardOutput.descriptor()) std::fflush(stdout);  // keep the order of output
+  return count_or_failure(args.truth_or(3, false)
+                              ? write_fil_retry(file, data.data(), data.size(), FailureReport::developer_warning, "Fwrite()")
+                              : write_fil(file, data.data(), data.size()));
+}
+
+}  // namespace dv
