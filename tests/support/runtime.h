@@ -25,6 +25,8 @@ class ErrorLog : Pinned {
   // The numbers recorded since the last call.
   std::vector<int> take();
 
+  Entry last() const { return entries.empty() ? Entry{} : entries.back(); }
+
   std::vector<Entry> entries;
 
  private:

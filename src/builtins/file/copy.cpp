@@ -74,7 +74,8 @@ Outcome copy_files(const std::string& source, const std::string& target, CopyMod
 
   const std::string device = upper_case(trimmed(target));
   const bool to_device = platform::is_device_name(device);
-  if (has_wildcard(source)) return copy_matching(vgs_drivesubst(source), to_device ? device : vgs_drivesubst(target), mode);
+  if (has_wildcard(source))
+    return copy_matching(vgs_drivesubst(source), to_device ? device : vgs_drivesubst(target), mode);
   return copy_one(vgs_pathname(source), to_device ? device : vgs_pathname(target), mode);
 }
 

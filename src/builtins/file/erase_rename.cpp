@@ -16,7 +16,9 @@ using platform::Replace;
 using platform::Status;
 
 // A file that really is called "a[1]" means itself, not "a1".
-bool is_pattern(const std::string& path) { return has_wildcard(platform::split_path(path).name) && !platform::exists(path); }
+bool is_pattern(const std::string& path) {
+  return has_wildcard(platform::split_path(path).name) && !platform::exists(path);
+}
 
 // Goes on after a failure, and answers the first.
 Status erase_matching(const std::string& pattern) {
@@ -82,7 +84,8 @@ Status move_all(const std::vector<std::string>& sources, const std::string& mask
   std::vector<std::string> targets;
   for (const std::string& source : sources) {
     const platform::PathParts old = platform::split_path(source);
-    targets.push_back(platform::join_path(wanted.folder.empty() ? old.folder : wanted.folder, masked_name(old.name, wanted.name)));
+    targets.push_back(
+        platform::join_path(wanted.folder.empty() ? old.folder : wanted.folder, masked_name(old.name, wanted.name)));
     if (targets.back() != source && !taken.insert(targets.back()).second) return Status(EEXIST);
   }
   Status status;

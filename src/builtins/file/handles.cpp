@@ -5,6 +5,7 @@
 #include "core/bytes.h"
 #include "core/file/attributes.h"
 #include "core/file/open.h"
+#include "core/global_setting_ids.h"
 #include "core/global_settings.h"
 #include "core/runtime.h"
 #include "platform/console.h"
@@ -35,7 +36,7 @@ Access requested_access(int mode) {
 
 int create_switch(Value argument) {
   if (argument.is_logical()) return argument.logical() ? kCreateUnlessReading : kCreateNever;
-  return argument.is_numeric() ? argument.integer() : vgsGlobSettingI(kSettingFopenMode, kCreateNever);
+  return argument.is_numeric() ? argument.integer() : vgsGlobSettingI(gset::fopen_mode, kCreateNever);
 }
 
 unsigned permissions_for(int mode) {

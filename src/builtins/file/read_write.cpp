@@ -11,7 +11,6 @@
 namespace dv {
 namespace {
 
-using platform::Handle;
 using platform::Transfer;
 
 constexpr int kDefaultLineChunk = 512;
@@ -19,7 +18,7 @@ constexpr int kSmallestLineChunk = 100;
 constexpr int kLargestChunk = 1 << 20;
 
 struct Reader {
-  Handle file;
+  platform::Handle file;
   bool retry;
   const char* caller;
 
@@ -94,14 +93,15 @@ DV_BUILTIN(fread) {
   if (static_cast<size_t>(count) > capacity) return kFileCallFailed;
 
   std::string bytes;
-  const Transfer got = Reader{Handle(args.integer(0)), args.truth_or(3, false), "Fread()"}.append_to(bytes, count);
+  const Transfer got =
+      Reader{platform::Handle(args.integer(0)), args.truth_or(3, false), "Fread()"}.append_to(bytes, count);
   if (!bytes.empty()) overwrite_start(args.ref(1), bytes);
   return count_or_failure(got);
 }
 
 // FREADTXT(nHandle, [nChunk], [lRetry]): the next line. FERROR() is -1 when the end of the file ended it.
 DV_BUILTIN(freadtxt) {
-  const Reader reader{Handle(args.integer_or(0, kFileCallFailed)), args.truth_or(2, false), "FreadTxt()"};
+  const Reader reader{platform::Handle(args.integer_or(0, kFileCallFailed)), args.truth_or(2, false), "FreadTxt()"};
   const int64_t start = seek_fil(reader.file, 0, platform::Origin::current);
   file_error = start < 0 ? kFileErrorBadHandle : 0;
   if (start < 0) return vgs_empty_str;
@@ -119,15 +119,15 @@ DV_BUILTIN(memoread) {
 
 // FWRITE(nHandle, cBuffer, [nCount], [lRetry]): how many bytes it wrote, or -1.
 DV_BUILTIN(fwrite) {
-  const Handle file(args.integer_or(0, kFileCallFailed));
+  const platform::Handle file(args.integer_or(0, kFileCallFailed));
   if (!file.is_open() || !args.is_text(1)) return kFileCallFailed;
   const std::string_view data = args.text(1).substr(0, std::max(args.integer_or(2, INT32_MAX), 0));
   if (data.empty()) return count_or_failure({});
 
   if (file.descriptor() == platform::kStandardOutput.descriptor()) std::fflush(stdout);  // keep the order of output
-  return count_or_failure(args.truth_or(3, false)
-                              ? write_fil_retry(file, data.data(), data.size(), FailureReport::developer_warning, "Fwrite()")
-                              : write_fil(file, data.data(), data.size()));
+  return count_or_failure(args.truth_or(3, false) ? write_fil_retry(file, data.data(), data.size(),
+                                                                    FailureReport::developer_warning, "Fwrite()")
+                                                  : write_fil(file, data.data(), data.size()));
 }
 
 }  // namespace dv

@@ -56,7 +56,8 @@ DV_BUILTIN(setcancel) { return std::exchange(flags.cancel, args.truth_or(0, flag
 // _WAITONQUIT([nSeconds]): the wait at the end of the program before the call.
 DV_BUILTIN(_waitonquit) {
   const int before = quit_wait_seconds;
-  if (const int seconds = args.integer_or(0, 0); seconds >= 1 && seconds <= kLongestQuitWait) quit_wait_seconds = seconds;
+  if (const int seconds = args.integer_or(0, 0); seconds >= 1 && seconds <= kLongestQuitWait)
+    quit_wait_seconds = seconds;
   return before;
 }
 

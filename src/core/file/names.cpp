@@ -72,7 +72,7 @@ std::string vgs_pathname(std::string_view name) { return vgs_pathname(settings.d
 
 std::string vgs_pathname(std::string_view directory, std::string_view name) {
   const std::string prefix(directory);  // an error block may change the setting that it is a view of
-  const std::optional<std::string> expanded = expand_file_name(name);
+  const std::optional<std::string> expanded = rt_expand(until_nul(name), UnknownMacro::keep);
   if (!expanded) return "";
   const std::string path = vgs_fnm2ux(*expanded);
   return path.empty() || has_directory(path) ? path : join_path(prefix, path);
@@ -127,7 +127,8 @@ std::string vgs_tempnam(std::string_view directory, std::string_view prefix, std
 
   for (int tried = 0; tried < kTempNameLimit; ++tried) {
     counter = (counter + 1) % kTempNameLimit;
-    if (std::string name = format("%s%d%s", stem.c_str(), counter, ending.c_str()); !platform::exists(name)) return name;
+    if (std::string name = format("%s%d%s", stem.c_str(), counter, ending.c_str()); !platform::exists(name))
+      return name;
   }
   vgs_rte(Err::developer_warning, "TempFileName() reports;too many temporary files;using global name");
   return "_tooManyTempFiles_";

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/error/raise.h"
 #include "core/file/names.h"
 #include "core/file/transfer.h"
-#include "core/error/raise.h"
 #include "core/global_settings.h"
-#include "core/trace/trace.h"
 #include "core/settings.h"
 #include "core/text/text.h"
+#include "core/trace/trace.h"
 #include "platform/filesystem.h"
 #include "platform/print_queue.h"
 #include "platform/system.h"
@@ -56,9 +56,9 @@ std::optional<std::string> availability(const std::string& path) {
 
 void report_open_error(const FoundFile& failed, const std::string& name, Access access) {
   const std::optional<std::string> available = availability(failed.path);
-  const std::string reason =
-      error_wording(failed.error, &ErrorWording::when_opening) +
-      (available ? *available + ", required = " + (access == Access::read_write ? "r/w" : "read") : "File not available");
+  const std::string reason = error_wording(failed.error, &ErrorWording::when_opening) +
+                             (available ? *available + ", required = " + (access == Access::read_write ? "r/w" : "read")
+                                        : "File not available");
   vgs_rte_io(Err::file_open,
              format("Open error for '%s';(requested '%s');%s", failed.path.c_str(), name.c_str(), reason.c_str()));
 }

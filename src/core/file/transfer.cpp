@@ -37,10 +37,11 @@ bool is_passing(int error) { return error == EAGAIN || error == EACCES || error 
 
 std::string failure_text(const Request& request, Transfer done, int retries) {
   const bool reading = request.direction == Direction::read;
-  const int64_t first = request.offset.value_or(seek_fil(request.file, 0, platform::Origin::current) -
-                                                static_cast<int64_t>(done.count));
-  std::string text = format("Could not %s file fd=%d, %zu bytes %" PRId64 "...%" PRId64 ";", reading ? "READ" : "WRITE",
-                            request.file.descriptor(), request.size, first, first + static_cast<int64_t>(request.size) - 1);
+  const int64_t first =
+      request.offset.value_or(seek_fil(request.file, 0, platform::Origin::current) - static_cast<int64_t>(done.count));
+  std::string text =
+      format("Could not %s file fd=%d, %zu bytes %" PRId64 "...%" PRId64 ";", reading ? "READ" : "WRITE",
+             request.file.descriptor(), request.size, first, first + static_cast<int64_t>(request.size) - 1);
   if (reading) text += format("could read only %zu bytes;", done.count);
   return text + format("errno=%d, tried %d times for %f seconds;invoked from %s", done.error, retries,
                        file_retry.timeout_seconds, request.caller);
@@ -97,7 +98,8 @@ Transfer write_fil(Handle file, const void* data, size_t size) {
   DV_TRACE(kTraceFiles, "%s write_fil(fd=%d, len=%zu) %s\n", vgs_timestr(), file.descriptor(), size, vgsCallstack());
   const Transfer put = file.write(data, size);
   if (!put.moved(size)) {
-    DV_TRACE(kTraceFiles, "write_fil() ERROR=%d fd=%d len=%zu %s\n", put.error, file.descriptor(), size, vgsCallstack());
+    DV_TRACE(kTraceFiles, "write_fil() ERROR=%d fd=%d len=%zu %s\n", put.error, file.descriptor(), size,
+             vgsCallstack());
     vgs_rte_io(Err::file_write, "Write error");
   }
   return put;

@@ -30,7 +30,7 @@ int failure_exit_code();
 
 void _vgsExitTrap();
 
-inline bool quitting = false;      // from the first vgs_quit on
-inline int quit_wait_seconds = 10; // _WAITONQUIT(): how long a console of the program's own would stay open
+inline bool quitting = false;       // from the first vgs_quit on
+inline int quit_wait_seconds = 10;  // _WAITONQUIT(): how long a console of the program's own would stay open
 
 }  // namespace dv
