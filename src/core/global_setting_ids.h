@@ -112,6 +112,7 @@ enum Id : int {
   interrupt_exit_code = 233,
   print_color = 240,
   wait_forces_console = 243,
+  margin_is_page_margin = 245,
   resize_sets_limits = 246,
   size_warning_records = 248,
 };

@@ -13,12 +13,6 @@ struct TerminalMapReport {
 };
 
 struct SettingHooks {
-  // The console. The first two run when settings.typeahead or settings.lastkey_history has its new value: they make
-  // room for that many keys and forget the old ones.
-  void (*reset_typeahead)() = nullptr;
-  void (*reset_lastkeys)() = nullptr;
-  void (*set_insert_status)(bool on) = nullptr;  // vgsSetInkeyStatus for the insert bit; the guard is open
-
   // The terminal.
   TerminalMapReport (*output_map)() = nullptr;
   TerminalMapReport (*keyboard_map)() = nullptr;

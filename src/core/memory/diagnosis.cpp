@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <set>
 #include <span>
 
 #include "core/frame/frame.h"
 #include "core/memory/allocator.h"
 #include "core/memory/block.h"
+#include "core/startup/quit.h"
 #include "core/trace/callstack.h"
 #include "core/trace/dump.h"
 #include "core/trace/trace.h"
@@ -75,7 +75,7 @@ void report(const std::string& fault, BlockHeader& block, SourceLine where, bool
   if (kTraceDamage.on()) log_damage(stderr, block, where);
   if (with_dump) dump_neighbourhood(block);
   give_time_to_read();
-  std::exit(EXIT_FAILURE);
+  quit_after_failure();
 }
 
 std::span<char> poisoned_part(BlockHeader& block) { return {block.payload(), block.size + 1}; }

@@ -2,6 +2,7 @@
 
 #include "core/runtime.h"
 #include "core/value/display.h"
+#include "core/value/pool.h"
 
 namespace dv {
 namespace {
@@ -11,7 +12,7 @@ constexpr size_t kPoolEntriesPerLine = 10;
 void finish_line(const DVvar* v) { trace("%s %s %s\n", vgs_var_dump(v).c_str(), vgsCallstack(), vgsCCallstack()); }
 
 void dump_free_records() {
-  const auto records = list_free_records ? list_free_records() : std::vector<const DVvar*>();
+  const auto records = free_records();
   trace("Free variable pool (%zu):%s", records.size(), records.empty() ? "\n" : "");
   for (size_t i = 0; const DVvar* v : records) {
     if (i++ % kPoolEntriesPerLine == 0) trace("\n     ");

@@ -2,14 +2,10 @@
 #pragma once
 
 #include <cstddef>
-#include <vector>
 
 namespace dv {
 
 struct DVvar;
-
-// Installed by the record pool.
-inline std::vector<const DVvar*> (*list_free_records)() = nullptr;
 
 // The temporaries and the pool of free records.
 void vgsDumpTmpVars();

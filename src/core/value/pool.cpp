@@ -1,4 +1,6 @@
 // The record pool. Records are recycled and never given back, so a program in its steady state allocates none.
+#include "core/value/pool.h"
+
 #include <new>
 
 #include "core/memory/allocator.h"
@@ -27,6 +29,12 @@ void* take_storage() {
 }
 
 }  // namespace
+
+std::vector<const DVvar*> free_records() {
+  std::vector<const DVvar*> records;
+  for (const DVvar* v = free_list; v; v = static_cast<const DVvar*>(v->payload.pointer)) records.push_back(v);
+  return records;
+}
 
 DVvar* cre_var(Mode mode, Type type) {
   DVvar* v = new (take_storage()) DVvar{.VAR_TYPE = type, .VAR_STYPE = mode, .VAR_LINKS = 1, .level = vgs_call_depth};
