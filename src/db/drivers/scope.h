@@ -7,7 +7,7 @@ namespace dv {
 
 // FOR, WHILE, NEXT, RECORD, REST. Each is NIL when the command lacks the clause.
 struct CommandScope {
-  Value for_condition, while_condition, next, record, rest;
+  Value for_condition = {}, while_condition = {}, next = {}, record = {}, rest = {};
 
   // The five arguments from `first` on.
   static CommandScope at(Args args, int first) {
@@ -22,5 +22,8 @@ struct MessageScope {
 
 // RECORD wins over NEXT, and NEXT over REST. RECORD moves the driver there, and becomes NEXT 1.
 MessageScope vgsScopeParam(const CommandScope& scope, Value driver);
+
+// DBEVAL() on a driver's table: the answer of its `eval`.
+Value eval_in_scope(Value driver, Value step, const CommandScope& scope);
 
 }  // namespace dv

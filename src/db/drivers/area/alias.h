@@ -15,6 +15,9 @@ struct CheckedAlias {
 };
 CheckedAlias vgsCheckAlias(std::string_view text, int area_number, Err warning);
 
+// The single letters A to L, in either case, name the areas 1 to 12. Any other text gives 0.
+int area_of_letter(std::string_view text);
+
 // Whether a text may be an alias as it stands.
 bool is_legal_alias(std::string_view text);
 

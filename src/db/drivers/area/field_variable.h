@@ -36,4 +36,22 @@ DVvar* vgsFindFieldByName(std::string_view name);  // null, silently, for a name
 // Stores through the driver, and answers what it answers.
 DVvar* vgsSetField(DVvar* field, DVvar* value);
 
+// One field of an open table, found once, for a command that reads or writes it record after record.
+class BoundField {
+ public:
+  // `number` counts from 1.
+  BoundField(const WorkArea* area, int number);
+  BoundField(BoundField&& other) noexcept : variable_(std::exchange(other.variable_, nullptr)) {}
+  ~BoundField();
+
+  // NIL and false when there is no such field or the table has been closed; false also when the driver refuses.
+  Value read() const;
+  bool write(Value value) const;
+
+ private:
+  bool is_open() const { return variable_ && variable_->area; }
+
+  DVvar* variable_ = nullptr;  // held with one link
+};
+
 }  // namespace dv

@@ -1,0 +1,165 @@
+#include "db/drivers/area/field_variable.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "core/eval/evaluator.h"
+#include "core/runtime.h"
+#include "core/settings.h"
+#include "core/variable/symbols.h"
+
+namespace dv {
+namespace {
+
+constexpr int kWidthsPerDecimal = 256;  // a character field keeps the high byte of its width as decimals
+
+char empty_text[1] = "";
+
+// The contents of a new field variable.
+std::optional<DVvar> blank_field(char type, int width, int decimals, char* data) {
+  const auto of = [](Type held, int len = 0, int dec = 0) {
+    return DVvar{.VAR_TYPE = held, .dec = static_cast<uint8_t>(dec), .len = len};
+  };
+  const auto text = [&](Type held, char* characters, int length) {
+    DVvar field = of(held, length + 1);
+    field.payload.text = {characters, 0};
+    return field;
+  };
+  switch (type) {
+    case 'C': return text(Type::text, data, width + kWidthsPerDecimal * decimals);
+    case 'M': return text(Type::memo, empty_text, 0);
+    case 'V': return text(Type::variable_text, empty_text, 0);
+    case 'N': return of(Type::number, width, decimals);
+    case 'F': return of(Type::float_number, width, decimals);
+    case '8': return of(Type::number, kNoWidth, settings.decimals);
+    case '2':
+    case '4': return of(Type::integer, kNoWidth);
+    case 'D': return of(Type::date);
+    case 'L': return of(Type::logical);
+    default: return std::nullopt;
+  }
+}
+
+// Other holders must not reach the record buffer or the area, which are about to go.
+void release_field(DVvar* field) {
+  if (DVvar* copy = field->field_link) copy->field_link = nullptr;
+  *field = DVvar{.VAR_LINKS = field->VAR_LINKS};
+  del_var(field);
+}
+
+DVvar* field_in(const WorkArea* area, int symbol) {
+  const std::vector<DVvar*>* fields = symbol_at(symbol).fields;
+  if (!fields) return nullptr;
+  for (size_t i = fields->size(); i-- > 0;) {
+    if ((*fields)[i]->area == area) return (*fields)[i];
+  }
+  return nullptr;
+}
+
+// Through the driver's quick routine where it has one, else by a message with the field's number.
+DVvar* ask_driver(const Routine* quick, Name message, DVvar* field, DVvar* argument) {
+  const DriverLink driver(field->area);
+  if (!quick) return send(driver, message, field->symbol, argument);
+  DVvar* arguments[] = {driver, field, argument};
+  return quick->run(std::size(arguments), arguments, nullptr);
+}
+
+DVvar* read_field(DVvar* field) {
+  return ask_driver(field->area->quickFieldGet, "fieldget", field, vgsReadFieldRaw > 0 ? vgs_true : vgs_nil);
+}
+
+bool is_expression(std::string_view name) { return name.find_first_of(">[") != std::string_view::npos; }
+
+}  // namespace
+
+DVvar* vgsAnnounceField(std::string_view name, int number, char type, int width, int decimals, char* data) {
+  const std::optional<DVvar> blank = blank_field(type, width, decimals, data);
+  if (!blank) {
+    vgs_rte(Err::illegal_field_type, format("unknown field type '%c'", type));
+    return nullptr;
+  }
+  DVvar* const field = cre_var(Mode::plain, Type::nil);
+  *field = *blank;
+  field->VAR_STYPE = Mode::borrowed_field;
+  field->VAR_LINKS = 1;
+  field->symbol = number;
+  field->area = current_area;
+
+  std::vector<DVvar*>*& fields = symbol_at(intern_symbol(name)).fields;
+  if (!fields) fields = new std::vector<DVvar*>;
+  fields->push_back(field);
+  return field;
+}
+
+void vgsRetireField(Value driver, std::string_view name) {
+  const int symbol = vgs_sym_lookup(name);
+  DVvar* const field = symbol == kNoSymbol ? nullptr : field_in(vgsAreaOfObject(driver), symbol);
+  if (!field) return;
+  std::vector<DVvar*>*& fields = symbol_at(symbol).fields;
+  std::erase(*fields, field);
+  if (fields->empty()) delete std::exchange(fields, nullptr);
+  release_field(field);
+}
+
+DVvar* vgsFindAliasField(WorkArea* area, int symbol) {
+  DVvar* const field = field_in(area, symbol);
+  return field ? read_field(field) : nullptr;
+}
+
+DVvar* vgsGetAliasField(WorkArea* area, int symbol) {
+  if (DVvar* value = vgsFindAliasField(area, symbol)) return value;
+  vgs_rte(Err::field_not_found, format("vgsGetAliasField: cannot find field '%s'", symbol_at(symbol).name));
+  return vgs_nil;
+}
+
+DVvar* vgsGetField(int symbol) {
+  const ScopedValue raw(vgsReadFieldRaw, vgsReadFieldRaw + 1);
+  return vgsGetAliasField(current_area, symbol);
+}
+
+DVvar* vgsGetAliasFieldByName(std::string_view alias, std::string_view name) {
+  if (is_expression(name)) return exp_eval(name);
+  WorkArea* const area = vgsFindArea(alias);
+  if (!area) return vgs_rte(Err::illegal_alias, alias);
+  const int symbol = vgs_sym_lookup(name);
+  return symbol == kNoSymbol ? vgs_rte(Err::field_not_found, name) : vgsGetAliasField(area, symbol);
+}
+
+DVvar* vgsGetFieldByName(std::string_view name) { return vgsGetAliasFieldByName({}, name); }
+
+DVvar* vgsFindFieldByName(std::string_view name) {
+  if (is_expression(name)) return exp_eval(name);
+  const int symbol = vgs_sym_lookup(name);
+  return symbol == kNoSymbol ? nullptr : vgsGetAliasField(current_area, symbol);
+}
+
+DVvar* vgsSetField(DVvar* field, DVvar* value) {
+  DV_TRACE(kTraceAreas, "vgsSetField(%p,%p):%d %s\n", static_cast<void*>(field), static_cast<void*>(value), __LINE__,
+           vgsCallstack());
+  return ask_driver(field->area->quickFieldPut, "fieldput", field, value);
+}
+
+BoundField::BoundField(const WorkArea* area, int number) {
+  if (!has_driver(area)) return;
+  const int symbol = vgs_sym_lookup(send(DriverLink(area), "fieldname", number).text_or(""));
+  if (symbol == kNoSymbol || !symbol_at(symbol).fields) return;
+  for (DVvar* field : *symbol_at(symbol).fields) {
+    if (field->area == area && field->symbol == number) variable_ = field;
+  }
+  if (variable_) ++variable_->VAR_LINKS;
+}
+
+BoundField::~BoundField() {
+  if (variable_) del_var(variable_);
+}
+
+Value BoundField::read() const { return is_open() ? read_field(variable_) : vgs_nil; }
+
+bool BoundField::write(Value value) const {
+  if (!is_open()) return false;
+  const Value stored = vgsSetField(variable_, value);
+  return !stored.is_nil() && !stored.is_error();
+}
+
+}  // namespace dv
