@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/stream.h"
+
+namespace dv {
+
+// Reads a text file line by line, in large pieces and without copying a line.
+class LineReader {
+ public:
+  // A line of more than `longest` bytes, its end included, goes on as the next line.
+  LineReader(platform::Stream file, size_t longest);
+
+  // Without any carriage returns, line feeds and end-of-file bytes at its end. The view is good until the next call.
+  // None at the end of the file, and from a read error on.
+  std::optional<std::string_view> next();
+
+  int error() const { return error_; }  // of the system; 0 while there is none
+
+ private:
+  void refill();
+
+  platform::Stream file_;
+  size_t longest_;
+  std::vector<char> buffer_;
+  std::string_view unread_;
+  bool exhausted_ = false;
+  int error_ = 0;
+};
+
+}  // namespace dv

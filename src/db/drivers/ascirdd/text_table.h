@@ -1,0 +1,69 @@
+// The state of an `ascirdd` object: a text file that is walked once, from its first line to its last.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "core/author/args.h"
+#include "db/drivers/area/work_area.h"
+#include "db/drivers/ascirdd/line_reader.h"
+#include "db/drivers/ascirdd/text_layout.h"
+#include "db/drivers/scope.h"
+
+namespace dv {
+
+class TextTable : Pinned {
+ public:
+  struct Source {
+    Value file = {}, structure = {}, delimiter = {};
+    CommandScope scope = {};     // REST means nothing here
+    bool new_area = true;
+    size_t extra_room = 0;  // by which a line may be longer than usual before it goes on as the next record
+  };
+
+  // The state of a driver object, which owns it.
+  static TextTable& of(Value driver);
+
+  // Attaches the driver to a work area and moves to the first record in scope. A failure leaves the table closed.
+  bool open(Value driver, const Source& source);
+  void close(Value driver);
+
+  // Moves to the next record in scope. False when there is none.
+  bool advance();
+
+  // The variable of a field, counted from 1, with its value in the current record. NIL when there is no such field.
+  Value field(int number);
+  int field_position(std::string_view name) const;  // 0 when there is none
+
+  bool is_open() const { return area_ != nullptr; }
+  bool at_end() const { return at_end_; }
+  bool failed() const { return failed_; }  // a read error, which was raised, ended the file early
+  int64_t line_number() const { return line_number_; }
+
+ private:
+  static constexpr int64_t kNoLimit = -1;
+
+  bool attach(Value driver, const std::string& name, bool new_area);
+  void take_scope(const CommandScope& scope);
+  bool read_line();
+  bool holds(Value condition) const;
+
+  std::string file_name_;
+  std::optional<LineReader> lines_;
+  TextFormat format_;
+  std::vector<TextField> fields_;
+  WorkArea* area_ = nullptr;
+
+  std::string record_;
+  std::vector<DVvar*> variables_;
+  std::vector<uint8_t> converted_;  // per field: its variable holds the value of the current record
+  int64_t line_number_ = 0;
+  bool at_end_ = false;
+  bool failed_ = false;
+
+  Held for_block_, while_block_;
+  int64_t lines_left_ = kNoLimit;  // any negative count never runs out
+  int64_t wanted_line_ = 0;        // of RECORD
+};
+
+}  // namespace dv
