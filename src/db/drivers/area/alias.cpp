@@ -130,7 +130,9 @@ int declare_alias(std::string_view name) {
 }
 
 int vgsAliasIndex(std::string_view name) {
-  const auto named = [&](const AliasEntry& entry) { return equal_ignoring_case(entry.name, name.substr(0, kMaxAlias)); };
+  const auto named = [&](const AliasEntry& entry) {
+    return equal_ignoring_case(entry.name, name.substr(0, kMaxAlias));
+  };
   const auto found = std::find_if(alias_table.begin(), alias_table.end(), named);
   return name.empty() || found == alias_table.end() ? kNoAlias : static_cast<int>(found - alias_table.begin());
 }

@@ -21,8 +21,8 @@ std::nullopt_t refuse(Err number, std::string_view text) {
 }
 
 bool has_entry_shape(Value entry) {
-  return entry.size() >= kFieldDecimals && entry[kFieldName].is_text() && entry[kFieldType].is_text() && entry[kFieldLength].is_numeric() &&
-         entry[kFieldDecimals].is_numeric();
+  return entry.size() >= kFieldDecimals && entry[kFieldName].is_text() && entry[kFieldType].is_text() &&
+         entry[kFieldLength].is_numeric() && entry[kFieldDecimals].is_numeric();
 }
 
 std::string normalised_in_place(Var text) {

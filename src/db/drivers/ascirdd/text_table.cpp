@@ -126,7 +126,8 @@ bool TextTable::read_line() {
   }
   at_end_ = true;
   if (lines_->error() != 0 && !std::exchange(failed_, true)) {
-    vgs_rte_io(Err::file_read, format("file '%s';%s", file_name_.c_str(), platform::error_text(lines_->error()).c_str()));
+    vgs_rte_io(Err::file_read,
+               format("file '%s';%s", file_name_.c_str(), platform::error_text(lines_->error()).c_str()));
   }
   return false;
 }

@@ -16,7 +16,7 @@ class TextTable : Pinned {
  public:
   struct Source {
     Value file = {}, structure = {}, delimiter = {};
-    CommandScope scope = {};     // REST means nothing here
+    CommandScope scope = {};  // REST means nothing here
     bool new_area = true;
     size_t extra_room = 0;  // by which a line may be longer than usual before it goes on as the next record
   };

@@ -1,0 +1,31 @@
+#include "db/builtins/command/redirection.h"
+
+#include "core/error/raise.h"
+#include "core/file/names.h"
+#include "core/file/open.h"
+
+namespace dv {
+namespace {
+
+OutputFile open_output(std::string_view name, platform::StreamMode mode) {
+  std::string path = vgs_defext(name, ".txt");
+  return {fopen_fil(path, mode), path};
+}
+
+}  // namespace
+
+Redirection::Redirection(OutputFile& channel, bool& channel_is_on, std::string_view name, platform::StreamMode mode)
+    : channel_(channel),
+      file_(channel, open_output(name, mode)),
+      on_(channel_is_on, is_open()),
+      console_(flags.console, false) {}
+
+bool Redirection::finish() {
+  const std::string name = std::exchange(channel_.name, "");
+  const platform::Status closed = channel_.stream.close();
+  if (closed) return true;
+  vgs_rte_io(Err::file_write, format("file '%s';%s", name.c_str(), platform::error_text(closed.error()).c_str()));
+  return false;
+}
+
+}  // namespace dv

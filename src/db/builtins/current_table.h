@@ -1,0 +1,45 @@
+// What the database built-ins have in common: each takes the driver of the current work area and asks it one thing.
+#pragma once
+
+#include "core/runtime.h"
+#include "db/drivers/area/work_area.h"
+
+namespace dv {
+
+// What a built-in does when the area has no table, before it answers its default: error 322, or nothing.
+constexpr WhenUnused kRequired = WhenUnused::report;
+constexpr WhenUnused kOptional = WhenUnused::stay_silent;
+
+// The driver of the current area, which stays alive to the end of the scope. NIL when there is none.
+class [[nodiscard]] CurrentTable : public DriverLink {
+ public:
+  explicit CurrentTable(WhenUnused need) : DriverLink(current_area) {
+    if (is_missing()) vgsAreaNotUsed(need, current_area);
+  }
+
+  bool is_missing() const { return !is_object(); }
+};
+
+template <class... A>
+Value table_message(WhenUnused need, Value fallback, Name message, A&&... arguments) {
+  const CurrentTable table(need);
+  return table.is_missing() ? fallback : send(table, message, std::forward<A>(arguments)...);
+}
+
+inline Value table_message_with(WhenUnused need, Value fallback, Name message, Args arguments) {
+  const CurrentTable table(need);
+  return table.is_missing() ? fallback : send_with(table, message, arguments);
+}
+
+inline Value table_property(Value fallback, Name property) {
+  const CurrentTable table(kOptional);
+  return table.is_missing() ? fallback : get(table, property);
+}
+
+// USED()
+inline bool table_in_use() { return table_property(false, "used").is_true(); }
+
+// An optional number that is given with another type makes a built-in answer its default.
+inline bool is_given_but_no_number(Args args, int index) { return index < args.count() && !args.is_numeric(index); }
+
+}  // namespace dv

@@ -1,0 +1,77 @@
+// The fields of the current table. A field is given by its number or its name.
+#include <algorithm>
+
+#include "db/builtins/current_table.h"
+#include "db/drivers/structure_entry.h"
+
+namespace dv {
+namespace {
+
+bool names_a_field(Value which) { return which.is_numeric() || which.is_text(); }
+
+Value field_size(Args args, StructureItem item) {
+  if (!names_a_field(args[0])) return vgs_int_zero;
+  return table_message(kOptional, vgs_int_zero, "fieldinfo", item, args[0], args[1].is_logical() ? args[1] : Value());
+}
+
+}  // namespace
+
+// FCOUNT(): how many fields there are.
+DV_BUILTIN(fcount) { return table_property(vgs_int_zero, "fcount"); }
+
+// DBSTRUCT(): {name, type, length, decimals} for each field.
+DV_BUILTIN(dbstruct) { return table_message(kOptional, make_array(), "dbstruct"); }
+
+// FIELDGET(xField): the value in the current record.
+DV_BUILTIN(fieldget) { return names_a_field(args[0]) ? table_message(kRequired, {}, "fieldget", args[0]) : Value(); }
+
+// FIELDPUT(xField, xValue, [cOptions]): stores a value in the current record and answers it as stored, or NIL.
+DV_BUILTIN(fieldput) {
+  const Value value = args[1];
+  const bool storable = value.is_text() || value.is_numeric_or_logical() || value.is_date();
+  if (!names_a_field(args[0]) || !storable) return {};
+  const int mark = tmpvar_cnt;
+  return keep_result(mark, table_message_with(kRequired, {}, "fieldput", args.first(3)));
+}
+
+// FIELDNAME(nField), FIELD(nField): the name, or "".
+DV_BUILTIN(fieldname) {
+  return args.is_numeric(0) ? table_message(kOptional, vgs_empty_str, "fieldname", args[0]) : Value(vgs_empty_str);
+}
+DV_ALIAS(field, fieldname);
+
+// FIELDPOS(cName): the number, or 0.
+DV_BUILTIN(fieldpos) {
+  return args.is_text(0) ? table_message(kOptional, vgs_int_zero, "fieldpos", args[0]) : Value(vgs_int_zero);
+}
+
+// FIELDTYPE(xField): the type letter.
+DV_BUILTIN(fieldtype) {
+  if (!names_a_field(args[0])) return vgs_empty_str;
+  return table_message(kOptional, vgs_empty_str, "fieldinfo", kFieldType, args[0]);
+}
+
+// FIELDLEN(xField, [lRaw]), FIELDDECI(xField, [lRaw]): raw, they are the two bytes of a character field's length.
+DV_BUILTIN(fieldlen) { return field_size(args, kFieldLength); }
+DV_BUILTIN(fielddeci) { return field_size(args, kFieldDecimals); }
+
+// AFIELDS([aNames], [aTypes], [aLengths], [aDecimals]): fills the arrays as far as the shortest goes.
+DV_BUILTIN(afields) {
+  const CurrentTable table(kOptional);
+  if (table.is_missing()) return vgs_int_zero;
+  int count = get(table, "fcount").integer_or(0);
+  for (const Value array : args.first(kFieldDecimals)) {
+    if (array.is_array()) count = std::min(count, array.size());
+  }
+  for (const StructureItem item : {kFieldName, kFieldType, kFieldLength, kFieldDecimals}) {
+    const Value array = args[item - 1];
+    for (int i = 1; array.is_array() && i <= count; ++i) {
+      const TemporaryScope temporaries;
+      const Value fact = item == kFieldName ? send(table, "fieldname", i) : send(table, "fieldinfo", item, i);
+      array[i] = fact;
+    }
+  }
+  return count;
+}
+
+}  // namespace dv

@@ -1,0 +1,74 @@
+// Moving in the current table, and its state.
+#include "core/frame/statement_hook.h"
+#include "db/builtins/current_table.h"
+#include "db/drivers/info_codes.h"
+#include "db/drivers/relation_use.h"
+
+namespace dv {
+namespace {
+
+bool has_one_to_many_relation(Value driver) {
+  if (relations_ever_set == 0 || send(driver, "info", Info::relation_count).integer_or(0) <= 0) return false;
+  vgs_process_events_ms(0);
+  return call("dbrelmulti").logical_or(false);
+}
+
+}  // namespace
+
+// DBGOTOP(): moves to the first visible record.
+DV_BUILTIN(dbgotop) {
+  vgs_process_events_ms(0);
+  return table_message(kRequired, false, "gotop");
+}
+
+// DBGOBOTTOM(): moves to the last visible record.
+DV_BUILTIN(dbgobottom) {
+  vgs_process_events_ms(0);
+  return table_message(kRequired, false, "gobottom");
+}
+
+// DBGOTO(nRecord): moves to a record by its number; .T. also when there is no such record.
+DV_BUILTIN(dbgoto) {
+  if (!args.is_numeric(0)) return false;
+  const CurrentTable table(kRequired);
+  if (table.is_missing()) return false;
+  send(table, "goto", args[0]);
+  return true;
+}
+
+// DBSKIP([nCount]): moves forward or back, and answers how far.
+DV_BUILTIN(dbskip) {
+  if (is_given_but_no_number(args, 0)) return false;
+  const CurrentTable table(kRequired);
+  if (table.is_missing()) return false;
+  return has_one_to_many_relation(table) ? call_with("dbskiprelation", args) : send(table, "skip", args[0]);
+}
+
+// EOF(), BOF(): whether the last move ran past the end, or the start.
+DV_BUILTIN(eof) { return table_property(true, "eof"); }
+DV_BUILTIN(bof) { return table_property(true, "bof"); }
+
+// RECNO(): the number of the current record.
+DV_BUILTIN(recno) { return table_property(vgs_int_zero, "recno"); }
+
+// LASTREC(), RECCOUNT(): how many records there are.
+DV_BUILTIN(lastrec) { return table_property(vgs_int_zero, "lastrec"); }
+DV_ALIAS(reccount, lastrec);
+
+// RECSIZE(), HEADER(): the bytes of a record, and those before the first.
+DV_BUILTIN(recsize) { return table_property(vgs_int_zero, "recsize"); }
+DV_BUILTIN(header) { return table_property(vgs_int_zero, "header"); }
+
+// DELETED(): whether the current record is marked as deleted.
+DV_BUILTIN(deleted) { return table_property(false, "deleted"); }
+
+// FOUND([lFound]): whether the last search succeeded; sets it.
+DV_BUILTIN(found) {
+  if (args[0].is_logical()) return table_message(kOptional, false, "info", Info::found, args[0]);
+  return table_property(false, "found");
+}
+
+// DBFILTER(): the text of the filter.
+DV_BUILTIN(dbfilter) { return table_property(vgs_empty_str, "filter"); }
+
+}  // namespace dv
