@@ -7,8 +7,14 @@
 #include <string_view>
 
 #include "builtins/picture/say.h"
+#include "core/trace/trace.h"
 
 namespace dv {
+
+inline constexpr TraceBits kTracePicture = mask1(0x10);
+
+// What the width after the function letter "S" is written with.
+inline constexpr std::string_view kWidthCharacters = "0123456789.+-";
 
 // The bits of PictureOptions::flags.
 enum PictureFlag : int {

@@ -31,6 +31,8 @@ enum MaskCode : char {
 // Codes lie below every character that a template can hold.
 constexpr bool is_mask_code(char c) { return c > kMaskEnd && c < '\n'; }
 
+constexpr bool is_one_of(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
+
 enum class SayResult {
   no_text_form = -1,  // only texts, numbers, dates and logicals have one
   formatted = 0,

@@ -1,0 +1,118 @@
+#include "builtins/text/packing.h"
+
+#include "builtins/text/lzw.h"
+#include "core/runtime.h"
+
+namespace dv {
+namespace {
+
+constexpr std::string_view kSignature = "\xEF\xEF";
+constexpr size_t kHeaderLength = 3;
+
+constexpr char kEscape = '\xEF';
+constexpr std::string_view kUnstorable{"\x00\x1A", 2};
+constexpr std::string_view kUnstorableCodes = "\x01\x02";
+
+constexpr char kRunMark = '\xF4';
+constexpr size_t kTripleLength = 3;
+constexpr size_t kLongestRun = 255;
+
+std::string run_length_encode(std::string_view text) {
+  std::string payload;
+  while (!text.empty()) {
+    const char byte = text.front();
+    const std::string_view window = text.substr(0, kLongestRun);
+    const size_t run = std::min(window.find_first_not_of(byte), window.size());
+    if (run > kTripleLength || byte == kRunMark) {
+      payload += {kRunMark, static_cast<char>(run), byte};
+    } else {
+      payload.append(run, byte);
+    }
+    text.remove_prefix(run);
+  }
+  return payload;
+}
+
+std::string run_length_decode(std::string_view payload) {
+  std::string text;
+  while (!payload.empty()) {
+    const bool triple = payload.front() == kRunMark && payload.size() >= kTripleLength;
+    text.append(triple ? static_cast<uint8_t>(payload[1]) : 1, payload[triple ? 2 : 0]);
+    payload.remove_prefix(triple ? kTripleLength : 1);
+  }
+  return text;
+}
+
+// The partner in `to` of a byte of `from`; any other byte stands for itself.
+char translated(char byte, std::string_view from, std::string_view to) {
+  const size_t at = from.find(byte);
+  return at == std::string_view::npos ? byte : to[at];
+}
+
+std::string escaped(std::string_view payload) {
+  std::string result;
+  for (char byte : payload) {
+    const char code = translated(byte, kUnstorable, kUnstorableCodes);
+    if (code != byte || byte == kEscape) result += kEscape;
+    result += code;
+  }
+  return result;
+}
+
+std::string unescaped(std::string_view payload) {
+  std::string result;
+  for (size_t i = 0; i < payload.size(); ++i) {
+    const bool pair = payload[i] == kEscape && i + 1 < payload.size();
+    result += pair ? translated(payload[++i], kUnstorableCodes, kUnstorable) : payload[i];
+  }
+  return result;
+}
+
+struct Codec {
+  char plain_method, escaped_method;  // the header's third byte
+  std::string (*encode)(std::string_view text);
+  std::string (*decode)(std::string_view payload);
+};
+
+// In the order of PackMethod.
+constexpr Codec kCodecs[] = {{1, 2, run_length_encode, run_length_decode}, {3, 4, lzw_encode, lzw_decode}};
+
+}  // namespace
+
+bool is_packed(std::string_view text) { return text.size() >= kHeaderLength && text.starts_with(kSignature); }
+
+std::string pack_text(std::string_view text, PackMethod method, bool escape) {
+  const Codec& codec = kCodecs[static_cast<int>(method)];
+  std::string packed(kSignature);
+  packed += escape ? codec.escaped_method + escaped(codec.encode(text)) : codec.plain_method + codec.encode(text);
+
+  // Left as it is, a text that looks packed would be unpacked into something else.
+  const bool needed = text.starts_with(kSignature) || (escape && text.find_first_of(kUnstorable) != text.npos);
+  return needed || packed.size() <= text.size() ? packed : std::string(text);
+}
+
+std::optional<std::string> unpack_text(std::string_view text) {
+  if (!is_packed(text)) return std::string(text);
+  const char method = text[kSignature.size()];
+  const std::string_view payload = text.substr(kHeaderLength);
+  for (const Codec& codec : kCodecs) {
+    if (method == codec.plain_method) return codec.decode(payload);
+    if (method == codec.escaped_method) return codec.decode(unescaped(payload));
+  }
+  return std::nullopt;
+}
+
+// __CHRZIP(cText, [nMethod], [lEscape]): method 0 is run-length, any other LZW.
+DV_BUILTIN(__chrzip) {
+  const PackMethod method = args.integer_or(1, 0) == 0 ? PackMethod::run_length : PackMethod::lzw;
+  return pack_text(args.text_or(0, ""), method, args.logical_or(2, false));
+}
+
+// __CHRUZP(cText)
+DV_BUILTIN(__chruzp) {
+  if (const auto text = unpack_text(args.text_or(0, ""))) return *text;
+  vgs_rte(Err::developer_warning, "CharUnpack() unknown algorithm");
+  return args[0];
+}
+
+}  // namespace dv

@@ -1,0 +1,67 @@
+#include "builtins/text/packing.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "builtins/text/lzw.h"
+
+namespace dv {
+namespace {
+
+using namespace std::string_literals;
+
+std::string random_text(std::mt19937& random, size_t length, unsigned alphabet) {
+  std::string text;
+  while (text.size() < length) text += static_cast<char>(random() % alphabet);
+  return text;
+}
+
+TEST(Packing, WritesTheStoredFormat) {
+  EXPECT_EQ(pack_text(std::string(300, 'a') + "yyy\xF4"),
+            "\xEF\xEF\x01\xF4\xFF"
+            "a\xF4-ayyy\xF4\x01\xF4");
+  EXPECT_EQ(pack_text(std::string(26, '\xEF'), PackMethod::run_length, true), "\xEF\xEF\x02\xF4\xEF\x02\xEF\xEF");
+  EXPECT_EQ(pack_text("a\0b"s, PackMethod::run_length, true),
+            "\xEF\xEF\x02"
+            "a\xEF\x01"
+            "b");
+  // The codes 97, 256, 257 and 258, nine bits each.
+  EXPECT_EQ(pack_text("aaaaaaaaaa", PackMethod::lzw), "\xEF\xEF\x03\x30\xC0\x20\x30\x20");
+}
+
+TEST(Packing, RoundTripsAcrossDictionaryResets) {
+  std::mt19937 random(1);
+  const std::string texts[] = {"",
+                               "\xEF\xEF",
+                               "\xEF\xEF\x01x",
+                               random_text(random, 200000, 3),
+                               random_text(random, 60000, 27),
+                               "\xEF\xEF" + random_text(random, 20000, 256)};
+  for (const std::string& text : texts) {
+    for (PackMethod method : {PackMethod::run_length, PackMethod::lzw}) {
+      EXPECT_EQ(unpack_text(pack_text(text, method)), text);
+      const std::string escaped = pack_text(text, method, true);
+      EXPECT_EQ(escaped.find_first_of("\0\x1A"s), std::string::npos);
+      EXPECT_EQ(unpack_text(escaped), text);
+    }
+  }
+}
+
+TEST(Packing, DamagedDataGivesAnEmptyText) {
+  EXPECT_EQ(unpack_text("\xEF\xEF\x03\xFF\xFF"), "");
+  EXPECT_EQ(unpack_text("\xEF\xEF\x03\x30\xFF\xFF"), "");
+  EXPECT_EQ(unpack_text("\xEF\xEF\x09"), std::nullopt);
+
+  // The code that fills the dictionary must be a byte. Any other would become the prefix of entry 256: a cycle.
+  std::mt19937 random(2);
+  std::string payload = lzw_encode(random_text(random, 5000, 256));
+  constexpr size_t kBitsBefore = 257 * 9 + 512 * 10 + 1024 * 11 + 2047 * 12;
+  constexpr size_t kBitOf256 = kBitsBefore + 3;
+  ASSERT_EQ(lzw_decode(payload).size(), 5000u);
+  payload[kBitOf256 / 8] |= 0x80 >> kBitOf256 % 8;
+  EXPECT_EQ(lzw_decode(payload), "");
+}
+
+}  // namespace
+}  // namespace dv
