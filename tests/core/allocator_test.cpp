@@ -1,0 +1,100 @@
+#include "core/memory/allocator.h"
+
+#include <gmock/gmock.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "core/memory/buffers.h"
+#include "core/memory/diagnosis.h"
+#include "support/child.h"
+#include "support/runtime.h"
+
+namespace dv {
+namespace {
+
+using ::testing::ContainsRegex;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+constexpr size_t kTooMuch = SIZE_MAX - 4;
+
+char* allocate(size_t size) { return static_cast<char*>(Mmalloc(size, "for a test")); }
+
+// What the steps write to standard error, in a process of their own.
+std::string errors_of(void (*steps)()) {
+  return test::run_in_child([&] { return steps(), 0; }).err;
+}
+
+TEST(Allocator, BlocksAreAlignedZeroedAndTerminated) {
+  const size_t before = live_block_count();
+  char* block = allocate(3);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 16, 0);
+  EXPECT_EQ(std::string(block, 5), std::string("\0\0\0\0\xA7", 5));
+  std::memcpy(block, "abc", 3);
+  block = static_cast<char*>(Mrealloc(block, 2, "for a test"));
+  EXPECT_STREQ(block, "ab");
+  Mfree(block);
+  Mfree(nullptr);
+  EXPECT_EQ(live_block_count(), before);
+}
+
+TEST(Allocator, FailureIsReportedByLevelAndKeepsTheOldBlock) {
+  test::ErrorLog errors;
+  EXPECT_EQ(Mmalloc(kTooMuch, "quietly", ERRTYP_FTL, RP_DEVELOP), nullptr);
+  char* block = vgsStrdup("kept");
+  EXPECT_EQ(Mrealloc(block, kTooMuch, "for a test", ERRTYP_RTE), nullptr);
+  EXPECT_THAT(errors.take(), ElementsAre(301));
+  EXPECT_STREQ(block, "kept");
+  Mfree(block);
+}
+
+TEST(Allocator, AnOverrunEndsTheProgram) {
+  const std::string err = errors_of([] {
+    char* block = allocate(4);
+    block[4] = 'x';
+    Mfree(block);
+    trace("went on");
+  });
+  EXPECT_THAT(err, HasSubstr("MEMORY ERROR: contents/boundary overwritten"));
+  EXPECT_THAT(err, Not(HasSubstr("went on")));
+}
+
+TEST(Allocator, DiagnosisCatchesAWriteToAReleasedBlock) {
+  const std::string err = errors_of([] {
+    start_diagnosis(60, "M", nullptr);
+    char* block = allocate(4);
+    Mfree(block);
+    Mfree(allocate(1));
+    trace("sound so far");
+    block[1] = 'x';
+    allocate(1);
+  });
+  EXPECT_THAT(err, ContainsRegex("sound so far.*contents/boundary overwritten.*a7 78 a7 a7"));
+}
+
+TEST(Allocator, DiagnosisLogsAndAcceptsOlderBlocks) {
+  const std::string err = errors_of([] {
+    char* older = allocate(1);
+    start_diagnosis(35, "M", stderr);
+    Mfree(Mrealloc(allocate(10), 20, "for a test"));
+    Mfree(older);
+  });
+  EXPECT_THAT(err, ContainsRegex(" 0 M +10 +16 .* 1 FR +20 +0 .* 1 MR +20 +26 .*allocator_test.cpp:"));
+  EXPECT_THAT(err, Not(HasSubstr("MEMORY ERROR")));
+}
+
+TEST(Allocator, NameBuffersGrowInSteps) {
+  int capacity = 0;
+  char* buffer = vgsStrBufCopy(nullptr, capacity, "abcdef", 3);
+  EXPECT_STREQ(buffer, "abc");
+  EXPECT_EQ(capacity, 20);
+  const std::string name(30, 'n');
+  buffer = vgsStrBufCopy(buffer, capacity, name.c_str(), 0);
+  EXPECT_EQ(buffer, name);
+  EXPECT_EQ(capacity, 40);
+  Mfree(buffer);
+}
+
+}  // namespace
+}  // namespace dv

@@ -1,0 +1,90 @@
+#include "core/language/language.h"
+
+#include <gmock/gmock.h>
+
+#include "core/settings.h"
+#include "support/files.h"
+#include "support/runtime.h"
+
+namespace dv {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+constexpr std::string_view kSmallAlphabet =
+    "# small letters first\n!! ALPHABET\n0 0 0 C\n' ' ' ' ' ' SP\n'a 'A 'a AL\n0x42 0102 98 AU\r\n"
+    "!! DAYNAMES\nSonntag\n!! LOGICAL\nJj\n";
+
+class LanguageFile : public ::testing::Test {
+ protected:
+  bool load(std::string_view description) {
+    test::write_file("test.def", description);
+    return call("loadlang", 1, "test.def").is_true();
+  }
+
+  test::TempFolder folder_;
+  test::ErrorLog errors_;
+};
+
+TEST(Collation, FollowsSetExact) {
+  EXPECT_EQ(vgsNatCompare("abc", "ab"), 0);
+  EXPECT_EQ(vgsNatCompare("abc", ""), 0);
+  EXPECT_LT(vgsNatCompare("ab", "ab "), 0);
+  EXPECT_LT(vgsNatCompare("a", std::string_view("a\0", 2)), 0);
+  EXPECT_GT(vgsNatCompare("\xE4", "z"), 0);
+  flags.exact = true;
+  EXPECT_GT(vgsNatCompare("abc", "ab"), 0);
+  EXPECT_EQ(vgsNatCompare("ab", "ab  "), 0);
+  EXPECT_LT(vgsNatStrcmp("ab", "abc"), 0);
+  EXPECT_EQ(vgsNatStrnicmp("abX", "ABy", 2), 0);
+}
+
+TEST(Language, BuiltInTableKnowsNationalLetters) {
+  EXPECT_EQ(national_upper("a\xA4\xE4"), "A\xA4\xE4");
+  install_language(0, default_language());
+  select_language(0);
+  EXPECT_EQ(national_upper("a\xA4\xE4\xE1\xF9"), "A\xA5\xC4\xE1\xF9");
+  EXPECT_EQ(national_lower("\xC1\xD7"), "\xE1\xD7");
+  EXPECT_TRUE(vgsNatIsAlpha('\x84'));
+  EXPECT_FALSE(vgsNatIsAlpha('\xE4'));
+  EXPECT_EQ(current_language()->descending['A'], 256 - 'A');
+}
+
+TEST_F(LanguageFile, ChangesComparingAndSorting) {
+  ASSERT_TRUE(load(kSmallAlphabet));
+  EXPECT_FALSE(Value("a") < "B");
+  call("setlang", 1);
+  EXPECT_TRUE(Value("a") < "B");
+  EXPECT_EQ(test::show(call("asort", array_of("B", "a", " "))), R"({" ", "a", "B"})");
+  EXPECT_EQ(vgsNatLower('B'), 'b');
+  EXPECT_EQ(yes_letters(), "Jj");
+}
+
+TEST_F(LanguageFile, AbsentTextsAreTheBuiltInOnes) {
+  ASSERT_TRUE(load(kSmallAlphabet));
+  call("setlang", 1);
+  EXPECT_EQ(current_language()->day_names[0], "Sonntag");
+  EXPECT_EQ(current_language()->day_names[1], "Monday");
+  EXPECT_EQ(no_letters(), "FfNn");
+}
+
+TEST_F(LanguageFile, ADamagedOneChangesNothing) {
+  ASSERT_TRUE(load(kSmallAlphabet));
+  call("setlang", 1);
+  const std::string reversed = "!! ALPHABET\n'B 'B 'b A\n'a 'A 'a A\n";
+  const std::pair<std::string, const char*> cases[] = {
+      {reversed + "!! SCOREBOARD\n1\n2\n3\n4\n", "too many scoreboard messages defined"},
+      {reversed + "!! COLOURS\n", "invalid section name 'COLOURS'"},
+      {reversed + "!! DIR\n" + std::string(512, 'x'), "description too long"},
+      {"Sunday\n" + reversed, "section should be declared before data"}};
+  for (const auto& [description, complaint] : cases) {
+    EXPECT_FALSE(load(description));
+    EXPECT_THAT(errors_.entries.at(0).description, HasSubstr(complaint));
+    EXPECT_THAT(errors_.take(), ElementsAre(320));
+    EXPECT_LT(vgsNatCompare("a", "B"), 0);
+  }
+}
+
+}  // namespace
+}  // namespace dv
