@@ -14,6 +14,9 @@ constexpr bool is_new_console() { return false; }
 // What -DVversion says about the console. Empty before OpenConsole.
 std::string_view console_note();
 
+// Raised by a reader that meets the end of standard input, and lowered when one gets something after all.
+inline bool input_ended = false;
+
 // They write all of the text and flush.
 void write_output(std::string_view text);
 void write_error(std::string_view text);

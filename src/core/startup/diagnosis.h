@@ -25,7 +25,7 @@ void open_debug_log();
 // The line "<time> <source>/<line> <routine>".
 void debug_log_marker(const char* routine, SourceLine where = SourceLine::here());
 
-// Opens "a.log" when DV_TESTCONSOLE is set. True when it is open.
+// Opens "a.log" when DV_TESTCONSOLE is set. True when it is set and the file is open.
 bool console_test_log();
 
 }  // namespace dv

@@ -33,8 +33,8 @@ bool start_runtime(int argc, char** argv, const Program& program);
 // What start-up has learnt about this run.
 struct RunInfo {
   Program program;
-  std::string invoked_as;    // argv[0], or "..." and its end when it is very long
-  std::string program_path;  // the executable, shortened likewise
+  std::string invoked_as;    // argv[0]
+  std::string program_path;  // the executable
   std::string start_name;    // ten characters of the start procedure's name, or else of the module's
   int progress_level = 0;    // DVDEBUGPROGRESS
   bool informative = false;  // -DVversion is among the arguments: write notes on what is loaded

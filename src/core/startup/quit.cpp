@@ -2,24 +2,121 @@
 
 #include <cstdlib>
 
+#include "core/file/printer_file.h"
+#include "core/file/transfer.h"
+#include "core/frame/statement_hook.h"
+#include "core/global_setting_ids.h"
+#include "core/global_settings.h"
+#include "core/link/linker.h"
 #include "core/runtime.h"
+#include "core/settings.h"
 #include "core/startup/console.h"
+#include "core/startup/signals.h"
+#include "core/startup/steps.h"
 #include "core/status.h"
+#include "platform/system.h"
 
 namespace dv {
+namespace {
 
-int failure_exit_code() { return kExitFailure; }
+constexpr int kDeepestQuit = 5;
 
-void vgs_quit() { std::exit(vgsRuntimeStatus.exit_code); }
+int quit_nesting = 0;
+bool shutting_down = false;
+
+void trace_quit(const std::string& detail) {
+  trace("%s vgs_quit() inRecursion=%d itFinilizing=%d __status.debugger=%d __sig_quit=%d %s%s\n", vgs_timestr(),
+        quit_nesting, shutting_down, flags.debug, __sig_quit, detail.c_str(), vgsCallstack());
+}
+
+[[noreturn]] void give_up() {
+  OpenConsole();
+  write_error("\r\n**Fatal error, cannot exit gracefully, exiting hard..\n");
+  pause_for_reader(kShortPause);
+  platform::exit_immediately(kExitFailedShutDown);
+}
+
+void report_quit_during_quit() {
+  OpenConsole();
+  write_output("\r\nFATAL ERROR 1105 during QUIT, exiting\r\n\r\n");
+  pause_for_reader(kShortPause);
+  vgsRuntimeStatus.exit_code = kExitFailedShutDown;
+}
+
+// The lower layers are reached by name, and none can be found when the end comes before the linker has run.
+void call_if_linked(Name function) {
+  if (is_function(function)) call(function);
+}
+
+void shut_down() {
+  SIGNAL_KBD(kInterruptSignal, nullptr);
+  shutting_down = true;
+  vgs_doexits();
+  call_if_linked("dbcloseall");
+  vgsSync();
+  call_if_linked("qout");  // ends the last line on every channel
+  vgs_printer_close();
+}
+
+void release_io_objects() {
+  if (std_io().is_object()) send(std_io(), "axit");
+  if (application().is_object() && terminal_mode()) send(application(), "axitreset");
+}
+
+}  // namespace
+
+void vgs_quit() {
+  quitting = true;
+  open_sequences = 0;  // no BREAK leads back into the program
+  trace_step("vgs_quit");
+  if (kTraceQuit.on()) trace_quit("");
+  if (quit_nesting++ > kDeepestQuit) give_up();
+
+  if (shutting_down) {
+    report_quit_during_quit();
+  } else {
+    shut_down();
+  }
+  release_io_objects();
+
+  int& exit_code = vgsRuntimeStatus.exit_code;
+  if (exit_code == 0) exit_code = vgsGlobSettingI(gset::normal_exit_code, 0);
+  if (kTraceQuit.on()) trace_quit(format("shell_return=%d ", exit_code));
+  exit_process(exit_code);
+}
+
+int failure_exit_code() { return vgsGlobSettingI(gset::failure_exit_code, kExitFailure); }
 
 void quit_after_failure() {
   if (vgsRuntimeStatus.exit_code == 0) vgsRuntimeStatus.exit_code = failure_exit_code();
   vgs_quit();
 }
 
-void exit_with_message(std::string_view message, int, int exit_code) {
-  trace("%s", std::string(message).c_str());
-  std::exit(exit_code);
+void quit_hard(int exit_code) {
+  static bool ending = false;  // an error in `windowend` comes back here
+  open_sequences = 0;
+  if (!std::exchange(ending, true) && std_io().is_object()) send(std_io(), "windowend");
+  platform::exit_immediately(exit_code);
 }
+
+void exit_process(int exit_code) { std::exit(exit_code); }
+
+// The console outlives the process, so there is no window to keep open.
+void _vgsExitTrap() {
+  DV_TRACE(kTraceSignals, "%s _vgsExitTrap() %s/%d iWait=%d %s\n", vgs_timestr(), SourceLine::here().file_name(),
+           __LINE__, is_new_console(), vgsCallstack());
+  write_output("");
+  write_error("");
+}
+
+// QUIT [nExitCode]
+DV_BUILTIN(__quit) {
+  vgsRuntimeStatus.exit_code = args.integer_or(0, vgsRuntimeStatus.exit_code);
+  vgs_quit();
+}
+DV_ALIAS(quit, __quit);
+
+// QUIT_HARD()
+DV_BUILTIN(quit_hard) { quit_hard(); }
 
 }  // namespace dv

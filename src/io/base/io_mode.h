@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "core/author/args.h"
+#include "core/author/call.h"
 #include "core/status.h"
 
 namespace dv {
@@ -16,6 +16,11 @@ struct ModeVariants {
 
 // Hands the arguments on as they are. A variant that the program lacks raises 308 and gives NIL.
 Value call_variant(const ModeVariants& variants, Args args);
+
+// Hands the arguments on to the standard i/o object. `absent` is the answer while there is none.
+inline Value forward_to_std_io(Name message, Args args, Value absent = {}) {
+  return std_io().is_object() ? send_with(std_io(), message, args) : absent;
+}
 
 // _CHECKINIT(): whether a class of this name may be instantiated now. If not, it has raised 338.
 bool may_instantiate(std::string_view class_name);

@@ -1,0 +1,165 @@
+// The interrupt signal, from its arrival to its handler.
+#include <csignal>
+
+#include "core/debugger/state.h"
+#include "core/frame/statement_hook.h"
+#include "core/global_setting_ids.h"
+#include "core/global_settings.h"
+#include "core/runtime.h"
+#include "core/settings.h"
+#include "core/startup/quit.h"
+#include "core/startup/signals.h"
+#include "core/status.h"
+
+namespace dv {
+namespace {
+
+using platform::Signal;
+
+constexpr int kSignalCount = 32;
+constexpr int kInterruptQuestion = -11;  // tells INITIOQUIT why it asks
+constexpr int kDefaultInterruptCode = 11;
+
+struct SignalName {
+  Signal signal;
+  const char* text;
+};
+constexpr SignalName kSignalNames[] = {{Signal::interrupt, "SIGINT[Interrupt]"},
+                                       {Signal::illegal_instruction, "SIGILL[Illegal instruction]"},
+                                       {Signal::floating_point, "SIGFPE[Floating-point exception]"},
+                                       {Signal::segmentation, "SIGSEGV[Segmentation violation]"},
+                                       {Signal::terminate, "SIGTERM[Termination]"},
+                                       {Signal::user1, "SIGUSR1[User-signal-1]"},
+                                       {Signal::user2, "SIGUSR2[User-signal-2]"},
+                                       {Signal::quit, "SIGBREAK[Ctrl-Break sequence]"},
+                                       {Signal::abort, "SIGABRT[abnormal termination]"}};
+
+BreakHandler handlers[kSignalCount];
+volatile std::sig_atomic_t arrived[kSignalCount];
+
+int interrupt_nesting = 0;
+int disable_count = 0;
+bool break_pending = false;  // served while the break was disabled
+
+void note_arrival(Signal signal) {
+  arrived[static_cast<int>(signal)] = 1;
+  signal_pending = 1;
+}
+
+void serve(int signal) {
+  if (!arrived[signal]) return;
+  arrived[signal] = 0;
+  if (handlers[signal]) handlers[signal](signal);
+}
+
+void serve_arrivals() {
+  for (int signal = 1; signal < kSignalCount; ++signal) serve(signal);
+}
+
+const char* handler_name(BreakHandler handler) {
+  if (handler == nullptr) return "SIG_IGN";
+  if (handler == vgs_quit_signal) return "vgs_quit()";
+  return handler == sig_int ? "sig_int()" : "?";
+}
+
+void trace_interrupt(int signal, const std::string& detail, int line = __builtin_LINE()) {
+  DV_TRACE(kTraceSignals, "%s sig_int(%d=%s)/%d %s\n", vgs_timestr(), signal, signal_text(signal).c_str(), line,
+           detail.c_str());
+}
+
+void ask_or_quit(int signal) {
+  trace_interrupt(signal, format("signal(SIGINT=%d,_dumdum) vgs_ctrlkd=%d retCode=%d", kInterruptSignal, vgs_ctrlkd,
+                                 vgsGlobSettingI(gset::interrupt_exit_code, kDefaultInterruptCode)));
+  const bool asks = vgsGlobSettingL(gset::ask_before_quit, true) && interrupt_nesting == 1 && is_function("initioquit");
+  if (!asks) vgs_quit();
+  const TemporaryScope temporaries;
+  call("initioquit", kInterruptQuestion, vgs_nil);
+}
+
+void trace_holding(const char* routine, SourceLine where) {
+  DV_TRACE(kTraceSignals, "%s %s %s/%d _gDebugCmd=%d %s\n", vgs_timestr(), routine, where.file_name(), where.line,
+           _gDebugCmd, vgsCallstack());
+}
+
+bool debugger_is_busy() { return _gDebugCmd > 0; }
+
+// Once the program is ending, the break key stays ignored.
+void install_break_handler(BreakHandler handler) {
+  if (!quitting) SIGNAL_KBD(kInterruptSignal, handler);
+}
+
+void restore_break_handler() { install_break_handler(user_break_handler ? user_break_handler : sig_int); }
+
+void vgs_nobreak_dum(int signal) {
+  trace_holding(format("vgs_nobreak_dum(%d)", signal).c_str(), SourceLine::here());
+  if (debugger_is_busy()) return restore_break_handler();
+  break_pending = true;
+}
+
+// Undoes one vgs_disable_break. True after the outermost; a break that was held back is then waiting to be served.
+bool release_break(SourceLine where) {
+  trace_holding("vgs_disable_break()", where);
+  if (debugger_is_busy()) return false;
+  disable_count = std::max(0, disable_count - 1);
+  if (disable_count > 0) return false;
+  restore_break_handler();
+  if (std::exchange(break_pending, false)) note_arrival(Signal::interrupt);
+  return true;
+}
+
+}  // namespace
+
+std::string signal_text(int signal) {
+  for (const SignalName& name : kSignalNames) {
+    if (static_cast<int>(name.signal) == signal) return name.text;
+  }
+  return format("unknown signal #%d", signal);
+}
+
+BreakHandler SIGNAL_KBD(int signal, BreakHandler handler) {
+  DV_TRACE(kTraceSignals, "%s SIGNAL_KBD(%d=%s,%p=%s ) %s\n", vgs_timestr(), signal, signal_text(signal).c_str(),
+           reinterpret_cast<void*>(handler), handler_name(handler), vgsCallstack());
+  if (signal < 1 || signal >= kSignalCount) return nullptr;
+  on_pending_signal = serve_arrivals;
+  const BreakHandler before = std::exchange(handlers[signal], handler);
+  // The break is held off around every write to a table, and from one handler to another that takes no system call.
+  if (!before || !handler) {
+    platform::on_signal(static_cast<Signal>(signal), handler ? note_arrival : platform::ignore_signal);
+  }
+  return before;
+}
+
+void sig_int(int signal) {
+  const ScopedValue nested(interrupt_nesting, interrupt_nesting + 1);
+  void* const own_reaction = reinterpret_cast<void*>(ptr_signal_abort);
+  DV_TRACE(kTraceSignals, "%s sig_int(%d=%s) __status.cancel=%d ptr_signal_abort=%p vgs_ctrlkd=%d inRecursion=%d %s\n",
+           vgs_timestr(), signal, signal_text(signal).c_str(), flags.cancel, own_reaction, vgs_ctrlkd,
+           interrupt_nesting, vgsCallstack());
+  if (terminal_mode()) {
+    const bool screen = has_screen && has_screen();
+    trace_interrupt(signal, format("signal(SIGINT=%d,_dumdum) stdscr=%d", kInterruptSignal, screen));
+    if (!screen) vgs_quit();
+  }
+  if (flags.cancel && (signal == kNoSignal || signal == kInterruptSignal)) {
+    trace_interrupt(signal, format("__status.cancel=%d signo=%d ptr_signal_abort=%p", true, signal, own_reaction));
+    (ptr_signal_abort ? ptr_signal_abort : ask_or_quit)(signal);
+    vgs_ctrlkd = false;
+  }
+  if (signal != kNoSignal) vgs_ctrlkd = true;
+}
+
+void vgs_disable_break(SourceLine where) {
+  trace_holding("vgs_disable_break()", where);
+  if (debugger_is_busy()) return;
+  ++disable_count;
+  install_break_handler(vgs_nobreak_dum);
+}
+
+void vgs_enable_break(SourceLine where) {
+  if (release_break(where)) serve(kInterruptSignal);
+}
+
+BreakHeld::BreakHeld(SourceLine where) { vgs_disable_break(where); }
+BreakHeld::~BreakHeld() { release_break(SourceLine::here()); }
+
+}  // namespace dv
