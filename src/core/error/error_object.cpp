@@ -1,6 +1,7 @@
 // The class `error`, the error block, and the dispatcher that brings them together.
 #include "core/error/description.h"
 #include "core/runtime.h"
+#include "core/startup/quit.h"
 #include "core/status.h"
 #include "core/variable/symbols.h"
 
@@ -50,7 +51,7 @@ Value default_block() {
 // Until start-up installs the default block, an error ends the program.
 Var error_block() {
   static Static block;
-  if (block.type() == Type::nil) block = make_block({.parameters = 1}, [](Block&) { return call("__quit"); });
+  if (block.type() == Type::nil) block = make_block({.parameters = 1}, [](Block&) -> Value { quit_after_failure(); });
   return block;
 }
 
