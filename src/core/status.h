@@ -18,6 +18,7 @@ struct RuntimeStatus {
   IoMode _GlobAppMode = kNoIoMode;  // linked
   int exit_code = 0;
   int os_error = 0;  // DOSERROR()
+  bool debugger = false;
   bool profiling = false;
 };
 

@@ -100,7 +100,7 @@ void watch_keys(const Statement& statement) {
     watch.on_break_key();
   } else if (key == watch.debugger_key && vgs_debugon && _vgs_debugger && statement.line != 0) {
     _sstep |= kStopAtNextStatement;
-    __sig_quit = flags.debug = true;
+    __sig_quit = vgsRuntimeStatus.debugger = true;
     DV_TRACE(kTraceHook, "_checkEvent_Debugger(%d,%d,%d):%d --> debugger\n", statement.line, statement.debug,
              statement.wait, __LINE__);
   }

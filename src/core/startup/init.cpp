@@ -47,7 +47,7 @@ void vgsHandleEnvironment() {
 }
 
 void init_data() {
-  debugger_available = ptrDebugger != nullptr || (!gui_mode() && flags.debug);
+  debugger_available = ptrDebugger != nullptr || (!gui_mode() && vgsRuntimeStatus.debugger);
   vgs_initNational();
   _sstep &= ~kStopAtNextStatement;
 }

@@ -56,7 +56,7 @@ void _rt_data(const Program& program) {
   run_info.program = program;
   run_info.start_name = significant(*program.start_procedure ? program.start_procedure : program.module_name);
   vgsRuntimeStatus._GlobAppMode = program.io_modes;
-  flags.debug = program.debugger;
+  vgsRuntimeStatus.debugger = program.debugger;
   vgs_debugon = program.debug_from_start;
   install_directory = program.install_directory;
 }
@@ -127,7 +127,7 @@ void request_debugger() {
     _gDebugMsg = kDebugMsgAtStart;
   }
   DV_TRACE(kTraceDebuggerStart, "main()/%d __status.debugger=%d _sstep=%d _sig_quit=%d _gDebugMsg=%d\n", __LINE__,
-           flags.debug, _sstep, __sig_quit, _gDebugMsg);
+           vgsRuntimeStatus.debugger, _sstep, __sig_quit, _gDebugMsg);
 }
 
 // False when there is none.

@@ -26,7 +26,7 @@ bool shutting_down = false;
 
 void trace_quit(const std::string& detail) {
   trace("%s vgs_quit() inRecursion=%d itFinilizing=%d __status.debugger=%d __sig_quit=%d %s%s\n", vgs_timestr(),
-        quit_nesting, shutting_down, flags.debug, __sig_quit, detail.c_str(), vgsCallstack());
+        quit_nesting, shutting_down, vgsRuntimeStatus.debugger, __sig_quit, detail.c_str(), vgsCallstack());
 }
 
 [[noreturn]] void give_up() {
