@@ -1,0 +1,116 @@
+// A basic-mode program whose first argument chooses what it does. LIFECYCLE_BUILD changes how it claims to be built.
+#include <map>
+
+#include "core/global_setting_ids.h"
+#include "core/runtime.h"
+#include "core/settings.h"
+#include "core/startup/console.h"
+#include "core/startup/program.h"
+#include "core/startup/signals.h"
+#include "core/variable/declarations.h"
+#include "platform/system.h"
+
+namespace dv {
+namespace {
+
+std::string scenario;
+
+void say(const char* stage, Args args = {}) {
+  std::string line = stage;
+  for (const Value argument : args) line += " " + argument.string();
+  write_output("[" + line + "]");
+}
+
+void interrupt() { platform::raise_signal(platform::Signal::interrupt); }
+
+void quit_on_interrupt() { variable("_aGlobSetting")[gset::ask_before_quit] = false; }
+
+void swallow_errors() {
+  call("errorblock", make_block([](Block&) { return Value(); }));
+}
+
+const std::map<std::string, void (*)(Frame&)> kScenarios = {
+    {"quit", [](Frame&) { call("__quit", 7); }},
+    {"quit_hard", [](Frame&) { call("quit_hard"); }},
+    {"clear_memory", [](Frame&) { vgs_release_level(Release::everything); }},
+    {"default_code", [](Frame&) { variable("_aGlobSetting")[gset::normal_exit_code] = 9; }},
+    {"environment", [](Frame&) { say(platform::get_env("TERM").value_or("").c_str()); }},
+    {"masks", [](Frame&) { say(format("%u %u %u", DvDebugMask, DvDebugMask2, DvDebugMask3).c_str()); }},
+    {"base_class", [](Frame&) { call("__stdionew"); }},
+    {"error", [](Frame&) { vgs_rte(Err::argument_type, "in TEST()"); }},
+    {"fatal", [](Frame&) { vgs_rte_fatal(Err::no_memory, "none left"); }},
+    {"fatal_swallowed", [](Frame&) { swallow_errors(), vgs_rte_fatal(Err::no_memory, "none left"); }},
+    {"segv", [](Frame&) { platform::raise_signal(platform::Signal::segmentation); }},
+    {"fpe", [](Frame&) { swallow_errors(), platform::raise_signal(platform::Signal::floating_point); }},
+    {"alerts",
+     [](Frame&) {
+       for (int n = 0; n < 2; ++n) say(std::to_string(call("alert", "Sure?", array_of("Yes", "No")).integer()).c_str());
+     }},
+    {"break_off",
+     [](Frame& frame) {
+       flags.cancel = false;
+       interrupt();
+       frame.line(28);
+       say(vgs_ctrlkd ? "noticed" : "missed");
+     }},
+    {"break_held",
+     [](Frame& frame) {
+       quit_on_interrupt();
+       vgs_disable_break();
+       vgs_disable_break();
+       interrupt();
+       frame.line(28);
+       vgs_enable_break();
+       frame.line(29);
+       say("held");
+       vgs_enable_break();
+     }},
+    {"break_held_in_scope",
+     [](Frame& frame) {
+       quit_on_interrupt();
+       {
+         const BreakHeld held;
+         interrupt();
+         frame.line(28);
+       }
+       say("held");
+       frame.line(29);
+     }},
+};
+
+Program build(const std::string& kind) {
+  if (kind == "nameless") return {};
+  if (kind == "no_mode") return {.module_name = "lifecycle", .io_modes = kNoIoMode};
+  if (kind == "terminal") return {.module_name = "lifecycle", .io_modes = kTerminalMode};
+  if (kind == "no_application") return {.module_name = "lifecycle", .io_initialiser = "proginit"};
+  if (kind == "wrong_start") return {.module_name = "lifecycle", .start_procedure = "nosuch"};
+  return {.module_name = "lifecycle"};
+}
+
+}  // namespace
+
+DV_INIT_PROCEDURE(begin) {
+  scenario = frame.args.text_or(0, "");
+  say("init", frame.args);
+  return scenario != "refuse";
+}
+
+DV_PROGRAM_PROCEDURE("lifecycle", lifecycle, 1) {
+  say("start", frame.args);
+  frame.line(27);
+  if (kScenarios.contains(scenario)) kScenarios.at(scenario)(frame);
+  say("end");
+  return {};
+}
+
+DV_EXIT_PROCEDURE(finish) {
+  say("exit");
+  if (scenario == "quit_in_exit") call("__quit");
+  return {};
+}
+
+}  // namespace dv
+
+int main(int argc, char** argv) {
+  return dv::Durvanta_start(argc, argv, dv::build(dv::platform::get_env("LIFECYCLE_BUILD").value_or("")));
+}
