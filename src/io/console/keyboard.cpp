@@ -1,5 +1,4 @@
 // KEYBOARD, and the key built-ins that the standard i/o object serves.
-#include "builtins/settings/hooks.h"
 #include "core/frame/statement_hook.h"
 #include "core/global_setting_ids.h"
 #include "core/global_settings.h"
@@ -13,13 +12,6 @@
 
 namespace dv {
 namespace {
-
-[[maybe_unused]] const bool hooks_installed = [] {
-  setting_hooks.reset_typeahead = [] { _key_buf.clear(); };
-  setting_hooks.reset_lastkeys = [] { last_keys.clear(); };
-  setting_hooks.set_insert_status = [](bool on) { vgsSetInkeyStatus(kStatusInsert, on ? kSetStatus : kClearStatus); };
-  return true;
-}();
 
 struct Posting {
   std::vector<int32_t> keys;
