@@ -24,7 +24,8 @@ bool step_is_open = false;
 
 // The first word on a step counts: an error, or else the value.
 void report(std::string result) {
-  std::ranges::replace_if(result, [](char c) { return c == '\n' || c == '\r'; }, ' ');
+  std::ranges::replace_if(
+      result, [](char c) { return c == '\n' || c == '\r'; }, ' ');
   if (std::exchange(step_is_open, false)) (void)results.write(result + "\n");
 }
 

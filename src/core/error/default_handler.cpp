@@ -38,7 +38,10 @@ bool nobody_can_answer() { return input_ended || !flags.input; }
 class ErrorDialog {
  public:
   ErrorDialog(Value error, std::string message, int level)
-      : error_(error), message_(std::move(message)), level_(level), warning_(has_number(error, Err::developer_warning)) {
+      : error_(error),
+        message_(std::move(message)),
+        level_(level),
+        warning_(has_number(error, Err::developer_warning)) {
     if (warning_) {
       offered_ = {Action::ignore, Action::abort, Action::callstack, Action::debug};
     } else if (error.is_object() && !has_kind(error, ErrorKind::fatal)) {

@@ -41,7 +41,8 @@ int number_of(Name function) { return call(function).integer_or(0); }
 std::string index_state() {
   if (number_of("indexcount") <= 0) return "";
   std::string names;
-  for (const Value name : call("indexnames").elements()) names.append(names.empty() ? "" : ", ").append(name.text_or(""));
+  for (const Value name : call("indexnames").elements())
+    names.append(names.empty() ? "" : ", ").append(name.text_or(""));
 
   std::string state = ";- index(es) : " + names;
   if (const int check = number_of("indexcheck")) state += format(";  - check(!): %d see IndexCheck()", check);
@@ -54,8 +55,8 @@ std::string table_state() {
   if (!call("used").is_true()) return "none";
   std::string state(call("dbf", vgs_nil, true).text_or(""));
   state += call("isdbexcl").is_true() ? " EXCL" : " SHARED";
-  state += format(";- alias = '%s' record = %d (of %d)", text_of("alias").c_str(), number_of("recno"),
-                  number_of("lastrec"));
+  state +=
+      format(";- alias = '%s' record = %d (of %d)", text_of("alias").c_str(), number_of("recno"), number_of("lastrec"));
   for (const TableState& flag : kTableStates) state += call(flag.test).is_true() ? flag.word : "";
   return state + index_state();
 }

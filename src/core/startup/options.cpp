@@ -29,9 +29,8 @@ const MaskOption kMaskOptions[] = {
 constexpr std::string_view kSkippedPrefixes[] = {"-io=", "-setup=", "-nosetup", "-nospool", "-debugmask=", "-testio"};
 
 void handle_diag() {
-  FoundFile found =
-      open_fil_search(format("%d.diag", platform::process_id()),
-                      {.access = platform::Access::read_write, .create = true, .truncate = true});
+  FoundFile found = open_fil_search(format("%d.diag", platform::process_id()),
+                                    {.access = platform::Access::read_write, .create = true, .truncate = true});
   if (!found) return;
   if (auto stream = platform::Stream::over(std::move(found.file), platform::StreamMode::replace)) {
     diagnosis.file = *std::move(stream);
@@ -64,7 +63,8 @@ void start_debug_log() {
 
 bool is_skipped(std::string_view argument) {
   return argument.starts_with(kDiagnosisOption) || argument == kVersionOption ||
-         std::ranges::any_of(kSkippedPrefixes, [&](auto prefix) { return starts_with_ignoring_case(argument, prefix); });
+         std::ranges::any_of(kSkippedPrefixes,
+                             [&](auto prefix) { return starts_with_ignoring_case(argument, prefix); });
 }
 
 }  // namespace

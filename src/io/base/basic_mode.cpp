@@ -66,7 +66,9 @@ Value lastkey(Method& m) {
   return code;
 }
 
-std::string as_text(int32_t code) { return code > 0 && code <= UINT8_MAX ? std::string(1, static_cast<char>(code)) : ""; }
+std::string as_text(int32_t code) {
+  return code > 0 && code <= UINT8_MAX ? std::string(1, static_cast<char>(code)) : "";
+}
 
 Value accept(Method& m) {
   if (m.args.has(1)) call("qout", m.args[1]);
@@ -116,7 +118,8 @@ DV_CLASS(_bApp, _bappnew) {
       .method("resize", answers({}), 3)
       .access("colsize", answers(1))
       .access("rowsize", answers(1));
-  for (const char* conversion : {"col2pixel", "row2pixel", "pixel2col", "pixel2row"}) c.method(conversion, same_number, 1);
+  for (const char* conversion : {"col2pixel", "row2pixel", "pixel2col", "pixel2row"})
+    c.method(conversion, same_number, 1);
 }
 
 // _BINITIO(aArguments): the i/o initialiser of the basic mode.

@@ -1,11 +1,12 @@
 #include "io/base/io_startup.h"
 
 #include "core/runtime.h"
+#include "core/status.h"
 
 namespace dv {
 
 void begin_io_startup() {
-  declare_protected("_InitIoDone", false);
+  declare_public("_InitIoDone") = false;
   GLOBSETTIN();
 }
 
@@ -18,6 +19,9 @@ void declare_io_variables() {
 
 void finish_io_startup() { variable("_InitIoDone") = true; }
 
-bool io_startup_done() { return is_declared("_InitIoDone") && variable("_InitIoDone").is_true(); }
+// CLEAR MEMORY takes the variable away, but does not undo the start-up.
+bool io_startup_done() {
+  return is_declared("_InitIoDone") ? variable("_InitIoDone").is_true() : application().is_object();
+}
 
 }  // namespace dv

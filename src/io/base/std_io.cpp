@@ -24,13 +24,22 @@ struct IdleMethod {
   int parameters;
   Literal answer = {};
 };
-constexpr IdleMethod kIdleMethods[] = {
-    {"accept", 3, ""}, {"acceptstr", 0, ""}, {"achoice", 1, 0}, {"axit", 0}, {"chr2screen", 1}, {"colorselect", 1},
-    {"cpyscrvar", 2}, {"delscrvar", 1}, {"dispimage", 11, false}, {"drawarcpie", 5}, {"drawcircle", 4},
-    {"drawellipse", 5}, {"drawline", 8}, {"drawpolygon", 5}, {"drawrectangle", 5}, {"initscreen", 1, true},
-    {"inkey", 4, 0}, {"inkey2widget", 2, false}, {"iscolor", 0, false}, {"lastkey", 1, 0}, {"nextkey", 2, 0},
-    {"pushscrattr", 0}, {"restscr", 7}, {"rowadapt", 0}, {"savescr", 7}, {"setblink", 1, false}, {"setcolor", 1, "W/N"},
-    {"setcolorobject", 1}, {"setcursor", 1, true}, {"setinput", 3}, {"wait", 3, ""}, {"windowend", 0}};
+constexpr IdleMethod kIdleMethods[] = {{"accept", 3, ""},        {"acceptstr", 0, ""},
+                                       {"achoice", 1, 0},        {"axit", 0},
+                                       {"chr2screen", 1},        {"colorselect", 1},
+                                       {"cpyscrvar", 2},         {"delscrvar", 1},
+                                       {"dispimage", 11, false}, {"drawarcpie", 5},
+                                       {"drawcircle", 4},        {"drawellipse", 5},
+                                       {"drawline", 8},          {"drawpolygon", 5},
+                                       {"drawrectangle", 5},     {"initscreen", 1, true},
+                                       {"inkey", 4, 0},          {"inkey2widget", 2, false},
+                                       {"iscolor", 0, false},    {"lastkey", 1, 0},
+                                       {"nextkey", 2, 0},        {"pushscrattr", 0},
+                                       {"restscr", 7},           {"rowadapt", 0},
+                                       {"savescr", 7},           {"setblink", 1, false},
+                                       {"setcolor", 1, "W/N"},   {"setcolorobject", 1},
+                                       {"setcursor", 1, true},   {"setinput", 3},
+                                       {"wait", 3, ""},          {"windowend", 0}};
 
 Body reads(Ivar variable) {
   return [variable](Method& m) -> Value { return m.self[variable]; };
@@ -170,11 +179,15 @@ DV_CLASS(__StdIo, __stdionew) {
       .method("dispbegin", counts_dispbegin(1))
       .method("dispend", counts_dispbegin(-1))
       .method("dispcount", reads(kDispBegin))
-      .method("alert", [](Method& m) { return call_with("_balert", m.args.from(1).first(7)); }, 7)
+      .method(
+          "alert", [](Method& m) { return call_with("_balert", m.args.from(1).first(7)); }, 7)
       .method("erralert", erralert, 4)
-      .method("run", [](Method& m) { return call("_brun", m.args[1], m.args[2], m.args[3]); }, 3)
-      .method("tone", [](Method& m) { return send(m.self, "beep"); }, 2)
-      .method("background", [](Method&) { return make_array(); }, 3)
+      .method(
+          "run", [](Method& m) { return call("_brun", m.args[1], m.args[2], m.args[3]); }, 3)
+      .method(
+          "tone", [](Method& m) { return send(m.self, "beep"); }, 2)
+      .method(
+          "background", [](Method&) { return make_array(); }, 3)
       .method("popscrattr", redraw)
       .method("resized", redraw)
       .method("newline", newline, 1)

@@ -85,8 +85,9 @@ constexpr Form kWithAll{6, "cColor,cGuicolor,oFont,cPrintColor,split,NIL"};
 
 Value write_with_options(Start start, const Form& form, Args args) {
   if (args.count() < form.number) {
-    vgs_rte(Err::too_few_args, format("%s%d(%s,[list]): at least %d arguments required",
-                                      start == Start::new_line ? "Qout" : "Qqout", form.number, form.options, form.number));
+    vgs_rte(Err::too_few_args,
+            format("%s%d(%s,[list]): at least %d arguments required", start == Start::new_line ? "Qout" : "Qqout",
+                   form.number, form.options, form.number));
     return {};
   }
   const TemporaryScope temporaries;
@@ -101,12 +102,14 @@ Value write_with_options(Start start, const Form& form, Args args) {
 
 // QOUT([xValue, ...]): a new line, and the values with a blank between them.
 DV_BUILTIN(qout) {
-  return args.count() < 0 ? vgs_rte_intern(Err::negative_count, "Qout()") : write_values(Start::new_line, args).record();
+  return args.count() < 0 ? vgs_rte_intern(Err::negative_count, "Qout()")
+                          : write_values(Start::new_line, args).record();
 }
 
 // QQOUT([xValue, ...])
 DV_BUILTIN(qqout) {
-  return args.count() < 0 ? vgs_rte_intern(Err::negative_count, "Qqout()") : write_values(Start::same_line, args).record();
+  return args.count() < 0 ? vgs_rte_intern(Err::negative_count, "Qqout()")
+                          : write_values(Start::same_line, args).record();
 }
 
 // QOUT2(cColor, cGuiColor, [xValue, ...]), QQOUT2(...)

@@ -13,7 +13,9 @@ using platform::Readiness;
 
 constexpr int kPollMs = 100;
 
-int time_left(int64_t deadline_ms) { return static_cast<int>(std::max<int64_t>(0, deadline_ms - platform::steady_ms())); }
+int time_left(int64_t deadline_ms) {
+  return static_cast<int>(std::max<int64_t>(0, deadline_ms - platform::steady_ms()));
+}
 
 // The terminal's modes are changed only during the wait, so that a break is served under the usual ones.
 std::optional<unsigned char> read_within(int timeout_ms, bool single_key) {
@@ -56,15 +58,14 @@ DV_BUILTIN(instdchar) {
   constexpr double kMostPolls = INT32_MAX / kPollMs;
   const int polls = args.is_numeric(0) ? static_cast<int>(std::clamp(args.number(0) * 10 + 0.51, -1.0, kMostPolls)) : 1;
   const bool echo = args.logical_or(1, false);
-  const char key = static_cast<char>(read_input_key(polls == 0 ? platform::kForever : std::max(1, polls) * kPollMs).value_or(0));
+  const char key =
+      static_cast<char>(read_input_key(polls == 0 ? platform::kForever : std::max(1, polls) * kPollMs).value_or(0));
   if (key == '\0') return vgs_empty_str;
   if (echo) write_output({&key, 1});
   return std::string(1, key);
 }
 
 // INSTDSTRING([nMostBytes]): one line, or "".
-DV_BUILTIN(instdstring) {
-  return read_input_line(std::max<int>(kInputLineSize, args.integer_or(0, 0))).value_or("");
-}
+DV_BUILTIN(instdstring) { return read_input_line(std::max<int>(kInputLineSize, args.integer_or(0, 0))).value_or(""); }
 
 }  // namespace dv

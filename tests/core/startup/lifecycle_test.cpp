@@ -53,7 +53,7 @@ TEST_F(Lifecycle, EachWayOutHasItsCode) {
       {"quit", 7, "[start quit][exit]\n"},
       {"default_code", 9, "[end][exit]\n"},
       {"refuse", 0, "[init refuse][exit]\n"},
-      {"clear_memory", 0, "[end][exit]\n"},
+      {"clear_memory", 0, "[end][exit]\n\r"},
       {"quit_hard", 99, "[start quit_hard]"},
       {"quit_in_exit", 5, "[exit]\r\nFATAL ERROR 1105 during QUIT, exiting\r\n\r\n"},
       {"fatal_swallowed", 2, "[start fatal_swallowed][exit]\n"},
@@ -76,10 +76,8 @@ TEST_F(Lifecycle, AProgramThatCannotStartSaysWhy) {
     int code;
     const char* message;
   } kFailures[] = {
-      {"nameless", 2, "Start procedure not available"},
-      {"wrong_start", 2, "Run-time error 308"},
-      {"no_application", 1101 % 256, "ERROR 1101 in IoInit()"},
-      {"no_mode", 1102 % 256, "ERROR 1102 unknown -io="},
+      {"nameless", 2, "Start procedure not available"},         {"wrong_start", 2, "Run-time error 308"},
+      {"no_application", 1101 % 256, "ERROR 1101 in IoInit()"}, {"no_mode", 1102 % 256, "ERROR 1102 unknown -io="},
       {"terminal", 1103 % 256, "ERROR 1103 -io=t switch"},
   };
   for (const auto& failure : kFailures) {

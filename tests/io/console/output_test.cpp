@@ -99,9 +99,10 @@ TEST(StreamScreen, ReachesAPositionByWritingForward) {
 }
 
 TEST(StandardInput, EachReaderLeavesTheRestToTheNext) {
-  const Outcome outcome = run({"OUTERR(INSTDSTRING(), INSTDCHAR(0), __ACCEPT('Name: '), __ACCEPTSTR(), __WAIT('Key: '), "
-                               "_BALERT('?'), LEN(INSTDSTRING(9000)), INSTDSTRING() + INSTDCHAR(0) + __WAIT('') + '.')"},
-                              "one\r\nxAda\nyes\n  2.7\n" + std::string(5000, 'z'));
+  const Outcome outcome =
+      run({"OUTERR(INSTDSTRING(), INSTDCHAR(0), __ACCEPT('Name: '), __ACCEPTSTR(), __WAIT('Key: '), "
+           "_BALERT('?'), LEN(INSTDSTRING(9000)), INSTDSTRING() + INSTDCHAR(0) + __WAIT('') + '.')"},
+          "one\r\nxAda\nyes\n  2.7\n" + std::string(5000, 'z'));
   EXPECT_THAT(outcome.err, testing::MatchesRegex("one x Ada Ada y +2 +5000 \\."));
   EXPECT_THAT(outcome.out, testing::StartsWith("\nName: \nKey: \n+---"));
 }
