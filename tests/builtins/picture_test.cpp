@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "core/date/date.h"
 #include "core/runtime.h"
 
@@ -64,6 +66,20 @@ TEST(Picture, ReportsWhatANumberDidToItsTemplate) {
     std::string text;
     EXPECT_EQ(dvi_say_default(12345, c.pattern, text), c.result) << c.corrected;
     EXPECT_EQ(c.pattern, c.corrected);
+  }
+}
+
+TEST(Picture, AnyPictureGivesAMaskAsLongAsItsText) {
+  constexpr std::string_view kAlphabet = "@ 999##.,$*!()BCDEFRSTXYZLN^_~-/5";
+  const Value values[] = {"a1 y", 0, -7, 123456.789, -1e300, true, make_date(0), make_date(735000)};
+  std::mt19937 random(1);
+  for (int round = 0; round < 20000; ++round) {
+    std::string picture = round % 2 ? "@" : "";
+    for (int n = random() % 12; n > 0; --n) picture += kAlphabet[random() % kAlphabet.size()];
+    const ScopedValue mode(sgflag, static_cast<FormatMode>(random() % 3));
+    const PicturedText out = dvi_picture(values[random() % std::size(values)], picture);
+    const bool has_mask = sgflag != FormatMode::plain && out.result == PictureResult::applied;
+    ASSERT_EQ(out.mask.size(), has_mask ? out.text.size() : 0) << picture;
   }
 }
 
