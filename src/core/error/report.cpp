@@ -64,7 +64,7 @@ std::vector<std::string> screen_lines() {
   const int rows = call("maxrow").integer_or(-1) + 1;
   const int columns = call("maxcol").integer_or(-1) + 1;
   // A character and an attribute for each cell.
-  const std::string cells(send(std_io(), "scrunix2dos", call("savescreen"), 0, 0, rows - 1, columns - 1).text_or(""));
+  const std::string cells(send(std_io(), "scrunix2dos", 0, 0, rows - 1, columns - 1).text_or(""));
 
   std::vector<std::string> lines(rows);
   size_t at = 0;

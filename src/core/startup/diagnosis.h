@@ -14,7 +14,8 @@ struct Diagnosis {
   std::string letters;
   platform::Stream file;  // "<process id>.diag"
 };
-inline Diagnosis diagnosis;
+// Never destroyed, because blocks are released and logged to the very end.
+inline Diagnosis& diagnosis = *new Diagnosis;
 
 // "a.log", opened by -debugaout or, under DV_TESTCONSOLE, by the console routines.
 inline platform::Stream fiDebugAlog;

@@ -93,7 +93,7 @@ RuntimeOptions bring_up(CommandLine command_line, const Program& program) {
   return options;
 }
 
-// Every procedure that is started gets texts of its own, since it may change or consume them.
+// Made anew for the start procedure, since an INIT procedure may have changed or consumed them.
 std::vector<DVvar*> argument_values(CommandLine arguments) {
   std::vector<DVvar*> values;
   for (const char* argument : arguments) values.push_back(cre_tmpchr(argument));

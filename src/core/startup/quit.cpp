@@ -114,7 +114,6 @@ DV_BUILTIN(__quit) {
   vgsRuntimeStatus.exit_code = args.integer_or(0, vgsRuntimeStatus.exit_code);
   vgs_quit();
 }
-DV_ALIAS(quit, __quit);
 
 // QUIT_HARD()
 DV_BUILTIN(quit_hard) { quit_hard(); }

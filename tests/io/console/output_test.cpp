@@ -12,6 +12,7 @@ namespace dv::test {
 namespace {
 
 using namespace std::string_literals;
+using testing::ElementsAre;
 
 // Evaluates the lines one after the other in a child process.
 Outcome run(const std::vector<std::string>& lines, const std::string& input = "") {
@@ -51,6 +52,38 @@ TEST(Channels, ThePrinterHeadCountsTheMargin) {
 TEST(Channels, WithoutAnIoObjectTheTextGoesToStandardError) {
   const ScopedValue<DVvar*> none(vgsRuntimeStatus._oStdIO, nullptr);
   EXPECT_EQ(run({"QOUT('x')"}).err, "\r\n!!x");
+}
+
+// Stands in for a mode's standard i/o object and keeps the output messages that it gets.
+std::vector<std::string> messages;
+
+void record(Method& m) {
+  messages.emplace_back(m.name());
+  for (const Value argument : m.args.from(1).first(4)) messages.back() += " " + show(argument);
+}
+
+DV_CLASS(_Recorder, _recordernew) { c.method("qout", record).method("qqout", record); }
+
+TEST(Channels, TheScreenGetsTheOptionsOfItsModeAndTheFilesGetTheTextOnce) {
+  const TempFolder folder;
+  const ScopedValue<DVvar*> recorder(vgsRuntimeStatus._oStdIO, call("_recordernew"));
+  call("set", Set::altfile, "a.txt");
+  call("set", Set::alternate, true);
+  const auto sent = [](IoMode mode, const char* line) {
+    vgsRuntimeStatus._GlobAppInit = mode;
+    exp_eval(line);
+    return std::exchange(messages, {});
+  };
+
+  EXPECT_THAT(sent(kTerminalMode, "QOUT6('R', 'G', {}, 'P', NIL, NIL, 'a', .T.)"),
+              ElementsAre(R"(qout NIL "R" NIL NIL)", R"(qqout "a" "R" NIL NIL)", R"(qqout " " "R" NIL NIL)",
+                          R"(qqout ".T." "R" NIL NIL)"));
+  EXPECT_THAT(sent(kGuiMode, "QQOUT6('R', 'G', {}, 'P', NIL, NIL, 'b')"), ElementsAre(R"(qqout "b" "G" {} "P")"));
+  EXPECT_THAT(sent(kGuiMode, "QQOUT3('R', NIL, NIL, 'c')"), ElementsAre(R"(qqout "c" NIL NIL NIL)"));
+  flags.console = false;
+  flags.print_gui = true;
+  EXPECT_THAT(sent(kGuiMode, "QOUT('d')"), ElementsAre("qout NIL", R"(qqout "d")"));
+  EXPECT_EQ(read_file("a.txt"), "\na .T.bc\nd");
 }
 
 TEST(StandardOutput, EscapesControlCharactersByMode) {
