@@ -27,7 +27,7 @@ enum class Set {
   unique = 10,
   deleted = 11,
   cancel = 12,
-  debug = 13,
+  debug = 13,  // vgsRuntimeStatus.debugger
   typeahead = 14,
   color = 15,   // SETCOLOR()
   cursor = 16,  // the standard i/o object
@@ -126,7 +126,6 @@ struct Flags {
   bool unique = false;
   bool deleted = false;
   bool cancel = true;  // the interrupt key ends the program
-  bool debug = false;  // the debugger key and ALTD() are active; the start-up data switches it on
   bool console = true;
   bool alternate = false;
   bool extra = false;

@@ -6,6 +6,7 @@
 #include "core/error/raise.h"
 #include "core/memory/block.h"
 #include "core/memory/diagnosis.h"
+#include "core/startup/console.h"
 #include "core/trace/callstack.h"
 #include "core/trace/trace.h"
 
@@ -33,9 +34,9 @@ void report_failure(const char* purpose, AllocationError type) {
     case ERRTYP_FTL:
     case ERRTYP_INT: vgs_rte_fatal(Err::no_memory, purpose);
     case ERRTYP_RAW:
-      show_on_console("\n\r\n\r*** FATAL ERROR: not enough memory\n\r");
-      trace("%s\n\r\n\r", purpose);
-      give_time_to_read();
+      OpenConsole();
+      trace("\n\r\n\r*** FATAL ERROR: not enough memory\n\r%s\n\r\n\r", purpose);
+      pause_for_reader(kLongPause);
       break;
   }
 }

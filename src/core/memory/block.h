@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <string_view>
 
 #include "core/util/format.h"
 
@@ -35,9 +34,5 @@ void diagnose_new_block(BlockHeader& block, const char* event, SourceLine where)
 void diagnose_before_resize(BlockHeader& block, size_t new_size, SourceLine where);
 // False when the block is to be kept from the heap.
 bool diagnose_release(BlockHeader& block, SourceLine where);
-
-// Writes where the error system cannot be trusted with the message.
-void show_on_console(std::string_view message);
-void give_time_to_read();
 
 }  // namespace dv

@@ -8,11 +8,11 @@
 #include "core/frame/frame.h"
 #include "core/memory/allocator.h"
 #include "core/memory/block.h"
+#include "core/startup/console.h"
 #include "core/startup/quit.h"
 #include "core/trace/callstack.h"
 #include "core/trace/dump.h"
 #include "core/trace/trace.h"
-#include "platform/clock.h"
 
 namespace dv {
 namespace {
@@ -21,7 +21,6 @@ namespace {
 enum class Depth { table = 10, verify = 20, log = 30, dump = 40, poison = 50 };
 
 constexpr TraceBits kTraceDamage = mask1(0x00300000);
-constexpr int kReadingTimeMs = 5000;
 constexpr long kCountedOverhead = 6;
 constexpr long kCountedRecordSize = 32;
 constexpr size_t kMaxDumpSize = 4096;
@@ -70,11 +69,12 @@ void dump_neighbourhood(BlockHeader& block) {
 
 void report(const std::string& fault, BlockHeader& block, SourceLine where, bool with_dump = false) {
   if (std::exchange(giving_up, true)) return;
-  show_on_console("\n\r\n*** MEMORY ERROR: " + fault + "\n\r");
+  OpenConsole();
+  trace("\n\r\n*** MEMORY ERROR: %s\n\r", fault.c_str());
   vgs_printCallStack();
   if (kTraceDamage.on()) log_damage(stderr, block, where);
   if (with_dump) dump_neighbourhood(block);
-  give_time_to_read();
+  pause_for_reader(kLongPause);
   quit_after_failure();
 }
 
@@ -103,10 +103,6 @@ void retire(BlockHeader& block) {
 }
 
 }  // namespace
-
-void show_on_console(std::string_view message) { trace("%.*s", static_cast<int>(message.size()), message.data()); }
-
-void give_time_to_read() { platform::sleep_ms(kReadingTimeMs); }
 
 void vgs_printCallStack() { trace("*** Program call stack: %s\n\r\n\r", vgsProcStackText()); }
 
