@@ -45,8 +45,11 @@ bool is_memory_variable(const DVvar* v) {
 }
 
 DVvar* hand_over(int mark, DVvar* result) {
-  if (is_memory_variable(result) && tmpvar_cnt == mark) return result;
   sole_survivor(mark, result);
+  if (is_memory_variable(result)) {
+    del_tmpvars(mark);  // its symbol holds it
+    return result;
+  }
   DV_TRACE(kTraceRecords | kTraceLinks, "-> exp_eval()/%d Links increased=%d and add_tmpvar() %s %s %s\n", __LINE__,
            static_cast<int>(result->VAR_LINKS), vgs_var_dump(result).c_str(), vgsCallstack(), vgs_timestr());
   return result;

@@ -1,0 +1,59 @@
+#include <gmock/gmock.h>
+
+#include "core/error/description.h"
+#include "core/eval/evaluator.h"
+#include "core/status.h"
+#include "support/runtime.h"
+
+namespace dv::test {
+namespace {
+
+TEST(ErrorObject, TheBlockReceivesTheErrorAndEvaluationGoesOn) {
+  exp_eval(
+      "ERRORBLOCK({|e, unused, noio| seen := {e:genCode, e:severity, e:description, e:subCode, e:subSystem, noio}})");
+  EXPECT_EQ(show(exp_eval("{'a' = 1, 2}")), "{.F., 2}");
+  EXPECT_EQ(show(variable("seen")), "{201, 2, \"data type mismatch;in equals '=' operation\", 0, \"BASE\", .T.}");
+
+  declare_public("oApplic") = declare_public("_oStdIO") = call("errornew");
+  call("_errcaller", 312, 1, "one\ntwo", 17, "DBFIDX");
+  EXPECT_EQ(show(variable("seen")), "{312, 1, \"Wrong argument type;one;two\", 17, \"DBFIDX\", .F.}");
+
+  declare_public("_InitIoDone") = false;
+  vgs_rte_io(Err::file_open, "");
+  EXPECT_TRUE(variable("seen")[6].is_true());
+}
+
+TEST(ErrorObject, ErrorsBelowTheThresholdAreDropped) {
+  ErrorLog log;
+  vgs_rte(Err::developer_warning, "quiet");
+  EXPECT_EQ(vgs_lastRte, Err::developer_warning);
+  ScopedValue developing(report_threshold, RP_DEVELOP);
+  vgs_rte(Err::command_not_found, "never");
+  vgs_rte(static_cast<Err>(998), "loud");
+  EXPECT_THAT(log.take(), testing::ElementsAre(998));
+}
+
+TEST(ErrorObject, ABlockMayReplaceItselfOrBreak) {
+  const Held breaking(make_block([](Block& b) -> Value { break_sequence(get(b.param(0), "gencode")); }));
+  declare_public("breaking") = Value(breaking);
+  exp_eval("ERRORBLOCK({|| ERRORBLOCK(breaking), 'goes on'})");
+  vgs_rte(Err::syntax, "");
+  EXPECT_TRUE(call("errorblock").is_same(breaking));
+
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(show(begin_sequence([] { exp_eval("nosuch"); }).value()), "307");
+  EXPECT_EQ(error_nesting(), 0);
+}
+
+TEST(ErrorObject, LongLinesAreBrokenAndShortened) {
+  const std::string start(56, 'a'), end(15, 'z'), piece(40, 'p');
+  EXPECT_EQ(dialog_lines(start + "-----" + end), start + "-----" + end);
+  EXPECT_EQ(dialog_lines(start + "------" + end), start + " ... " + end);
+  EXPECT_EQ(dialog_lines("a,b;" + piece + "," + start + piece + end), "a,b;" + piece + ",;" + start + " ... " + end);
+
+  EXPECT_EQ(dialog_lines("c:\\data"), "c:\\data");
+  ScopedValue gui(vgsRuntimeStatus._GlobAppInit, kGuiMode);
+  EXPECT_EQ(dialog_lines("c:\\data"), "c:/data");
+}
+
+}  // namespace
+}  // namespace dv::test
