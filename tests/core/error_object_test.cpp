@@ -3,6 +3,7 @@
 #include "core/error/description.h"
 #include "core/eval/evaluator.h"
 #include "core/status.h"
+#include "core/variable/symbols.h"
 #include "support/runtime.h"
 
 namespace dv::test {
@@ -12,13 +13,16 @@ TEST(ErrorObject, TheBlockReceivesTheErrorAndEvaluationGoesOn) {
   exp_eval(
       "ERRORBLOCK({|e, unused, noio| seen := {e:genCode, e:severity, e:description, e:subCode, e:subSystem, noio}})");
   EXPECT_EQ(show(exp_eval("{'a' = 1, 2}")), "{.F., 2}");
-  EXPECT_EQ(show(variable("seen")), "{201, 2, \"data type mismatch;in equals '=' operation\", 0, \"BASE\", .T.}");
-
-  declare_public("oApplic") = declare_public("_oStdIO") = call("errornew");
-  call("_errcaller", 312, 1, "one\ntwo", 17, "DBFIDX");
-  EXPECT_EQ(show(variable("seen")), "{312, 1, \"Wrong argument type;one;two\", 17, \"DBFIDX\", .F.}");
+  EXPECT_EQ(show(variable("seen")), "{201, 2, \"data type mismatch;in equals '=' operation\", 0, \"BASE\", .F.}");
 
   declare_public("_InitIoDone") = false;
+  call("_errcaller", 312, 1, "one\ntwo", 17, "DBFIDX");
+  EXPECT_EQ(show(variable("seen")), "{312, 1, \"Wrong argument type;one;two\", 17, \"DBFIDX\", .T.}");
+
+  variable("_InitIoDone") = true;
+  vgs_sym_var("oApplic")->VAR_STYPE = Mode::plain;
+  const Held application(variable("oApplic"));
+  variable("oApplic") = 0;
   vgs_rte_io(Err::file_open, "");
   EXPECT_TRUE(variable("seen")[6].is_true());
 }

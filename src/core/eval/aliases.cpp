@@ -36,9 +36,7 @@ Alias rtee_alias(std::string_view written) {
 
 // The area stays selected. 0 stands for the next free one.
 WorkArea* rtee_select(double number) {
-  call("dbselectarea", number);
-  WorkArea* area = area_hooks->current();
-  return area && (number == 0 || area_hooks->number_of(area) == number) ? area : nullptr;
+  return call("dbselectarea", number).is_true() ? area_hooks->current() : nullptr;
 }
 
 // The aliases before a name or a list. The last one counts, but each number among them selects its area.

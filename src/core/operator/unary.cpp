@@ -18,6 +18,7 @@ bool can_step(const DVvar* v) {
     case Mode::local:
     case Mode::bound:
     case Mode::field:
+    case Mode::borrowed_field:
     case Mode::temporary: return true;
     case Mode::protected_variable:
     case Mode::protected_member: return vgs_assign_ok;

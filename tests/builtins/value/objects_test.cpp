@@ -96,9 +96,10 @@ TEST(TypeLetters, SwitchesRevealTheExactType) {
 }
 
 TEST(ScreenDispatch, HandsArgumentsToTheRunningMode) {
+  ScopedValue installed(vgsRuntimeStatus._oStdIO, nullptr);
   EXPECT_EQ(shown("{ALERT('x'), DISPBOX(1, 1, 5, 5)}"), "{0, .F.}");
   const Held io(call("t_countio"));
-  ScopedValue installed(vgsRuntimeStatus._oStdIO, io.record());
+  vgsRuntimeStatus._oStdIO = io;
   EXPECT_EQ(shown("ALERT('x', {'a'}, 1, 2, 3, 4, 5, 6, 7, 8)"), "8");
   EXPECT_EQ(shown("{DISPBOX(1, 1, 5, 5, 2, , , .T.), DISPBOX(1, 1, 5, 5, 2), received}"), "{.F., .T., 5}");
 

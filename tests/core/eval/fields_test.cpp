@@ -13,7 +13,7 @@ using testing::ElementsAre;
 
 struct Table {
   const char* alias;
-  DVvar amount{.VAR_TYPE = Type::number, .VAR_STYPE = Mode::field, .VAR_LINKS = 1};
+  DVvar amount{.VAR_TYPE = Type::number, .VAR_STYPE = Mode::borrowed_field, .VAR_LINKS = 1};
   bool open = true;
   int writes = 0;
 };
