@@ -45,6 +45,13 @@ void CellWindow::fill(const CellRect& region, Cell cell) {
   }
 }
 
+void CellWindow::recolour(const CellRect& region, Cell attributes) {
+  const CellRect inside = region.within(whole());
+  for (int row = inside.top; row <= inside.bottom; ++row) {
+    for (int col = inside.left; col <= inside.right; ++col) put({row, col}, recoloured(at({row, col}), attributes));
+  }
+}
+
 void CellWindow::shift(const CellRect& region, int up, int left, Cell blank) {
   const CellWindow before = copy_of(region);
   const CellPos distance{std::clamp(up, -rows_, rows_), std::clamp(left, -cols_, cols_)};

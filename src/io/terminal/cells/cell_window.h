@@ -27,6 +27,7 @@ class CellWindow {
   Cell at(CellPos place) const;  // 0 outside
   void put(CellPos place, Cell cell);
   void fill(const CellRect& region, Cell cell);
+  void recolour(const CellRect& region, Cell attributes);
   // Moves the region's contents up and to the left (negative: down, to the right); `blank` fills what is uncovered.
   void shift(const CellRect& region, int up, int left, Cell blank);
   // Takes the cells of `source` that lie over this window on the screen.

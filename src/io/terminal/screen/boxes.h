@@ -1,0 +1,14 @@
+// Frames. A frame string runs clockwise from the top-left corner, corner and side in turn; a ninth character fills.
+#pragma once
+
+#include <string_view>
+
+#include "io/terminal/cells/cell.h"
+
+namespace dv {
+
+// Draws in the output window and refreshes. The corners may be given in any order, and are held to the window.
+// A short frame string repeats its last character; an empty one blanks the area.
+void DvTui_DrawBox(CellRect box, std::string_view frame);
+
+}  // namespace dv
