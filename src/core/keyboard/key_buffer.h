@@ -33,6 +33,10 @@ class KeyHistory {
   void push(int32_t key);
   // 0 is the newest.
   int32_t at(int age) const { return age >= 0 && age < static_cast<int>(keys_.size()) ? keys_[age] : 0; }
+  void set(int age, int32_t key) {
+    if (age >= static_cast<int>(keys_.size())) keys_.resize(age + 1);
+    keys_[age] = key;
+  }
   void clear() { keys_.clear(); }
 
  private:

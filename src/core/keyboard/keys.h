@@ -45,6 +45,8 @@ constexpr int32_t alt(char letter) {
   return kCodes[letter - 'A'];
 }
 
+constexpr bool is_character(int32_t code) { return code > none && code <= UINT8_MAX; }
+constexpr bool is_function(int32_t code) { return code < none || code == f1; }
 constexpr bool is_mouse(int32_t code) { return code >= first_mouse && code <= last_mouse; }
 
 }  // namespace dv::key

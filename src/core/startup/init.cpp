@@ -108,6 +108,7 @@ void adopt_io_objects() {
 }  // namespace
 
 void vgs_init(CommandLine command_line) {
+  run_info.arguments.assign(command_line.begin(), command_line.end());
   trace_step("vgsHandleEnvironment()");
   debug_log_marker("vgs_init()");
   vgsHandleEnvironment();

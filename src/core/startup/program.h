@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/status.h"
 
@@ -33,6 +34,7 @@ bool start_runtime(int argc, char** argv, const Program& program);
 // What start-up has learnt about this run.
 struct RunInfo {
   Program program;
+  std::vector<std::string> arguments;  // the whole command line
   std::string invoked_as;    // argv[0]
   std::string program_path;  // the executable
   std::string start_name;    // ten characters of the start procedure's name, or else of the module's

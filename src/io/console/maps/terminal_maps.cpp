@@ -2,6 +2,7 @@
 
 #include <numeric>
 
+#include "builtins/settings/hooks.h"
 #include "core/file/open.h"
 #include "core/runtime.h"
 #include "core/status.h"
@@ -113,6 +114,14 @@ bool terminal_is_named() {
   return !vgsTerminalName().empty() ||
          refuse(Err::developer_warning, "ScrInmap() environment var TERM not available, ignored");
 }
+
+TerminalMapReport report_of(const MapOrigin& origin) { return {origin.path, origin.terminal, origin.entries}; }
+
+[[maybe_unused]] const bool hooks_installed = [] {
+  setting_hooks.output_map = [] { return report_of(output_map_origin); };
+  setting_hooks.keyboard_map = [] { return report_of(input_map_origin); };
+  return true;
+}();
 
 }  // namespace
 

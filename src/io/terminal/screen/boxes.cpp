@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "core/runtime.h"
+#include "core/status.h"
 #include "core/text/text.h"
-#include "io/base/box_frames.h"
+#include "io/base/io_startup.h"
 #include "io/terminal/screen/colours.h"
 #include "io/terminal/screen/output.h"
 
@@ -12,8 +13,6 @@ namespace dv {
 namespace {
 
 enum FramePiece { kTopLeft, kTop, kTopRight, kRight, kBottomRight, kBottom, kBottomLeft, kLeft, kFill };
-
-constexpr int kDoubleFrameType = 2;
 
 std::string completed(std::string_view frame) {
   if (frame.empty()) return std::string(kFill + 1, ' ');
@@ -58,7 +57,7 @@ DV_BUILTIN(_t_dispbox) {
       CellRect{args.integer_or(0, 0), args.integer_or(1, 0), args.integer_or(2, limit.bottom),
                args.integer_or(3, limit.right)}
           .within(limit);
-  const std::string frame(args.text_or(4, args.integer_or(4, 0) == kDoubleFrameType ? kDoubleFrame : kSingleFrame));
+  const std::string frame(args.text_or(4, args.integer_or(4, 0) == kDoubleFrameType ? kDoubleLineBox : kSingleLineBox));
   const ScreenUpdate update;
   {
     const ScopedColour colour(args.text_or(5, ""));

@@ -7,6 +7,9 @@
 
 namespace dv {
 
+// As a frame argument; any other number is the single frame.
+inline constexpr int kDoubleFrameType = 2;
+
 // Draws in the output window and refreshes. The corners may be given in any order, and are held to the window.
 // A short frame string repeats its last character; an empty one blanks the area.
 void DvTui_DrawBox(CellRect box, std::string_view frame);

@@ -1,5 +1,6 @@
 #include "io/terminal/screen/colour_item.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "core/runtime.h"

@@ -20,7 +20,7 @@ std::size_t attribute_depth = 0;
 
 std::string normalised(std::string_view colours) {
   std::string text(colours);
-  if (text.find('&') != text.npos) text = expand_macros(text);
+  if (text.find('&') != text.npos) text = rt_expand(text, UnknownMacro::keep).value_or(text);
   std::erase_if(text, [](char c) { return kWhiteSpace.find(c) != kWhiteSpace.npos; });
   if (text.empty()) return std::string(kDefaultColours);
   const bool quoted = text[0] == '"' || text[0] == '\'' || text[0] == '[';

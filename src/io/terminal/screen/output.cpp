@@ -76,6 +76,16 @@ void CURSES_DV_SGwaddstr(CellWindow* window, std::string_view text) {
   }
 }
 
+void write_console_text(std::string_view text) {
+  if (screen.stdscr == nullptr) {
+    screen.cursor.col += static_cast<int>(text.size());
+    return CURSES_DV_SGwaddstr(nullptr, text);
+  }
+  screen.stdscr->move_cursor(screen.cursor);
+  CURSES_DV_SGwaddstr(screen.stdscr, text);
+  DvTui_setpos(screen.stdscr->cursor());
+}
+
 void DvTui_yx_out_str(CellPos place, std::string_view text) {
   std::string shown(text);
   if (enableSourceIso_terminalIo && !flags.sourceascii) vgsCodePageConvert(shown, kIsoToPc8);
@@ -85,7 +95,7 @@ void DvTui_yx_out_str(CellPos place, std::string_view text) {
 void DvTui_yx_out_chr(CellPos place, char character) { DvTui_yx_out_str(place, {&character, 1}); }
 
 void DvTui_devout(std::string_view text, const std::string& colour) {
-  if (text.empty() || (vgs_flagto.device != kDeviceScreen && sgflag == 0)) return;
+  if (text.empty() || (vgs_flagto.device != kDeviceScreen && sgflag == FormatMode::plain)) return;
   const std::string kept(text);  // an error block may run below
   const ScopedColour in_colour(colour);
   write_wrapped(kept);

@@ -25,6 +25,9 @@ bool vgs_gmvwaddstr(CellWindow* window, CellPos place, std::string_view text);
 // Console text: BEL rings, a run of line ends is one, and the window scrolls.
 void CURSES_DV_SGwaddstr(CellWindow* window, std::string_view text);
 
+// The same at the logical cursor, which follows; and refreshes.
+void write_console_text(std::string_view text);
+
 // Into the output window, converted as `enableSourceIso_terminalIo` says. The logical cursor stays.
 void DvTui_yx_out_str(CellPos place, std::string_view text);
 void DvTui_yx_out_chr(CellPos place, char character);

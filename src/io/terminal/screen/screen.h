@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/util/scope.h"
+#include "core/value/record.h"  // Type::screen has to be declared before `screen`
 #include "io/terminal/cells/cell_window.h"
 
 namespace dv {

@@ -2,6 +2,8 @@
 // output off it is that the usable area becomes a window of its own inside.
 #include <algorithm>
 
+#include "core/global_setting_ids.h"
+#include "core/global_settings.h"
 #include "core/settings.h"
 #include "core/status.h"
 #include "io/base/box_frames.h"
@@ -13,7 +15,6 @@ namespace dv {
 namespace {
 
 constexpr int kNoMargin = -55555;  // reaches beyond any window
-constexpr int kDoubleFrameSetting = 23;
 constexpr std::size_t kFrameLength = 8;
 constexpr std::size_t kLongestShadowColor = 98;
 constexpr int kCaptionColumn = 2;
@@ -58,7 +59,7 @@ Value format_window(Method& m) {
 std::string frame_text(Value frame) {
   if (frame.is_text()) return frame.string();
   if (frame.is_numeric()) return vgsBoxFrameChars(frame.integer());
-  return call("_globsetti", kDoubleFrameSetting, std::string(kFrameLength, ' ')).string().substr(0, kFrameLength) + ' ';
+  return vgsGlobSettingC(gset::double_frame, std::string(kFrameLength, ' ')).substr(0, kFrameLength) + ' ';
 }
 
 // box([cFrame | nFrame], [cColours], [nWinId]): frames the usable area and narrows it. Answers the current id.

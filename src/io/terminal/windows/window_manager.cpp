@@ -1,7 +1,9 @@
 // The class `_tWindows`: opening, selecting and closing text windows.
 #include "io/terminal/windows/window_manager.h"
 
+#include "core/global_setting_ids.h"
 #include "core/global_settings.h"
+#include "io/base/io_startup.h"
 #include "core/status.h"
 #include "io/terminal/screen/output.h"
 #include "io/terminal/screen/window_cursors.h"
@@ -11,7 +13,6 @@ namespace {
 
 constexpr int kLeastRows = 3;
 constexpr int kLeastCols = 4;
-constexpr int kSingleFrameSetting = 22;
 
 int current_id() { return DvTui_winInit().current_id(); }
 
@@ -77,7 +78,7 @@ Value open(Method& m) {
   show_new_window(id, args.truth_or(4, false));
   if (caption.is_text() || frame.is_text()) {
     const bool framed = frame.is_text() && !frame.is_empty();
-    send(m.self, "box", framed ? frame : call("_globsetti", kSingleFrameSetting, ""));
+    send(m.self, "box", framed ? frame : Value(vgsGlobSettingC(gset::single_frame, kSingleLineBox)));
     if (!caption.text_or("").empty()) send(m.self, "caption", caption);
   }
   vgs_tsetcoor(id, {});
