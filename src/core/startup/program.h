@@ -35,12 +35,12 @@ bool start_runtime(int argc, char** argv, const Program& program);
 struct RunInfo {
   Program program;
   std::vector<std::string> arguments;  // the whole command line
-  std::string invoked_as;    // argv[0]
-  std::string program_path;  // the executable
-  std::string start_name;    // ten characters of the start procedure's name, or else of the module's
-  int progress_level = 0;    // DVDEBUGPROGRESS
-  bool informative = false;  // -DVversion is among the arguments: write notes on what is loaded
-  bool f1_is_help = false;   // F1 still has the block that start-up gave it
+  std::string invoked_as;              // argv[0]
+  std::string program_path;            // the executable
+  std::string start_name;              // ten characters of the start procedure's name, or else of the module's
+  int progress_level = 0;              // DVDEBUGPROGRESS
+  bool informative = false;            // -DVversion is among the arguments: write notes on what is loaded
+  bool f1_is_help = false;             // F1 still has the block that start-up gave it
 };
 
 inline RunInfo run_info;

@@ -11,13 +11,13 @@ constexpr struct {
   const char* name;
   int parameters;
 } kMembers[] = {
-    {"Board", 6},       {"Box", 3},         {"Caption", 2},    {"Center", 2},       {"Close", 1},
-    {"CloseAll", 0},    {"ColLeft", 3},     {"ColLeftForm", 3}, {"ColRight", 3},    {"ColRightForm", 3},
-    {"FileScreen", 2},  {"Format", 6},      {"GetWinMode", 1}, {"MaxCol", 2},       {"Maximize", 1},
-    {"MaxRow", 2},      {"MaxWinId", 0},    {"Minimize", 1},   {"Move", 4},         {"MoveCurrent", 2},
-    {"MoveStep", 2},    {"Open", 8},        {"Overstep", 6},   {"Resize", 4},       {"Restore", 1},
-    {"RowBottom", 3},   {"RowBottomForm", 3}, {"RowTop", 3},   {"RowTopForm", 3},   {"ScreenFile", 6},
-    {"ScreenSize", 3},  {"Select", 3},      {"SetFocus", 2},   {"Shadow", 2},
+    {"Board", 6},      {"Box", 3},           {"Caption", 2},     {"Center", 2},     {"Close", 1},
+    {"CloseAll", 0},   {"ColLeft", 3},       {"ColLeftForm", 3}, {"ColRight", 3},   {"ColRightForm", 3},
+    {"FileScreen", 2}, {"Format", 6},        {"GetWinMode", 1},  {"MaxCol", 2},     {"Maximize", 1},
+    {"MaxRow", 2},     {"MaxWinId", 0},      {"Minimize", 1},    {"Move", 4},       {"MoveCurrent", 2},
+    {"MoveStep", 2},   {"Open", 8},          {"Overstep", 6},    {"Resize", 4},     {"Restore", 1},
+    {"RowBottom", 3},  {"RowBottomForm", 3}, {"RowTop", 3},      {"RowTopForm", 3}, {"ScreenFile", 6},
+    {"ScreenSize", 3}, {"Select", 3},        {"SetFocus", 2},    {"Shadow", 2},
 };
 
 void init(Method&) {

@@ -60,10 +60,11 @@ struct MapKind {
   bool misses_file;         // a missing file is worth a warning
 };
 
-const MapKind kKeyMap{input_map_origin, [] { __scrinmap = {}; }, map_keys, kDefaultKeyMapFile, "DVkeymap",
-                      "at line %d of file %s", true};
-const MapKind kCharacterMap{output_map_origin, [] { __scroutmap = unchanged_bytes(); }, map_characters,
-                            kDefaultCharacterMapFile, "DVscrmap", "at line %d of scrmap file %s", false};
+const MapKind kKeyMap{input_map_origin, [] { __scrinmap = {}; }, map_keys, kDefaultKeyMapFile,
+                      "DVkeymap",       "at line %d of file %s", true};
+const MapKind kCharacterMap{
+    output_map_origin, [] { __scroutmap = unchanged_bytes(); }, map_characters, kDefaultCharacterMapFile,
+    "DVscrmap",        "at line %d of scrmap file %s",          false};
 
 // There is nowhere to show an error before the standard i/o object exists.
 bool refuse(Err number, const std::string& text) {
@@ -89,8 +90,8 @@ bool load_map(const MapKind& kind, const std::string& name, const std::string& t
     return refuse(Err::incorrect_line, format(kind.syntax_text, reading.faulty_line, name.c_str()));
   }
   if (!reading.section_found) {
-    return is_default ||
-           refuse(Err::developer_warning, format("Terminal %s not found;in the %s file", terminal.c_str(), name.c_str()));
+    return is_default || refuse(Err::developer_warning,
+                                format("Terminal %s not found;in the %s file", terminal.c_str(), name.c_str()));
   }
   kind.origin.in_force = true;
   kind.origin.terminal = terminal;
@@ -104,7 +105,8 @@ bool map_command(const MapKind& kind, Args args) {
   }
   if (args.count() == 2 && !args.is_text(1)) return refuse(Err::argument_type, "expected terminal name!");
   if (!args.is_text(0)) return refuse(Err::argument_type, format("expected %s file name!", kind.title));
-  if (!args[0].is_empty()) return load_map(kind, args[0].string(), std::string(args.text_or(1, vgsTerminalName())), false);
+  if (!args[0].is_empty())
+    return load_map(kind, args[0].string(), std::string(args.text_or(1, vgsTerminalName())), false);
   kind.reset();
   kind.origin.in_force = false;
   return true;

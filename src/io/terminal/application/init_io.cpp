@@ -46,20 +46,19 @@ void note_io_mode() {
 }
 
 std::string spool_advice(Value error) {
-  const std::string lines[] = {
-      "",
-      format("RTE i/o error %d occured at ", get(error, "gencode").integer()),
-      call("procstack", 1).string() + " in " + lower_case(current_frame->module_name) + ".prg",
-      get(error, "description").string(),
-      "",
-      "At this point, it signals that you have insufficient write permission",
-      "to the current directory, where the temporarily spool file should be",
-      "created. Either set other directory (e.g. /tmp) for the spool file via",
-      "  DVOUTPUT=/tmp ; export DVOUTPUT",
-      "or change user's access rights (read + write) for the current directory",
-      call("curdir").string(),
-      "or start the application via '" + call("execname", true).string() + " -noSpool' and",
-      "assign SET PRINTER TO <filename> before you redirect output to printer."};
+  const std::string lines[] = {"",
+                               format("RTE i/o error %d occured at ", get(error, "gencode").integer()),
+                               call("procstack", 1).string() + " in " + lower_case(current_frame->module_name) + ".prg",
+                               get(error, "description").string(),
+                               "",
+                               "At this point, it signals that you have insufficient write permission",
+                               "to the current directory, where the temporarily spool file should be",
+                               "created. Either set other directory (e.g. /tmp) for the spool file via",
+                               "  DVOUTPUT=/tmp ; export DVOUTPUT",
+                               "or change user's access rights (read + write) for the current directory",
+                               call("curdir").string(),
+                               "or start the application via '" + call("execname", true).string() + " -noSpool' and",
+                               "assign SET PRINTER TO <filename> before you redirect output to printer."};
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
   return text;

@@ -119,7 +119,10 @@ void require_terminal_build(const char* class_name) {
   if (linked & kTerminalMode) return;
   refuse(format("the main program was compiled with\n the -io=%s switch which is incompatible to Terminal i/o class "
                 "%s{}.\n Exiting",
-                linked & kGuiMode ? "GUI" : linked & kBasicMode ? "Basic" : "?unknown", class_name),
+                linked & kGuiMode     ? "GUI"
+                : linked & kBasicMode ? "Basic"
+                                      : "?unknown",
+                class_name),
          kExitWrongIoMode);
 }
 

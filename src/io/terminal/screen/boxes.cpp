@@ -53,10 +53,9 @@ void DvTui_DrawBox(CellRect box, std::string_view frame) {
 // _T_DISPBOX([nTop], [nLeft], [nBottom], [nRight], [cFrame | nType], [cColours]): leaves the cursor inside the box.
 DV_BUILTIN(_t_dispbox) {
   const CellRect limit{0, 0, vgmaxrow(), vgmaxcol()};
-  const CellRect box =
-      CellRect{args.integer_or(0, 0), args.integer_or(1, 0), args.integer_or(2, limit.bottom),
-               args.integer_or(3, limit.right)}
-          .within(limit);
+  const CellRect box = CellRect{args.integer_or(0, 0), args.integer_or(1, 0), args.integer_or(2, limit.bottom),
+                                args.integer_or(3, limit.right)}
+                           .within(limit);
   const std::string frame(args.text_or(4, args.integer_or(4, 0) == kDoubleFrameType ? kDoubleLineBox : kSingleLineBox));
   const ScreenUpdate update;
   {

@@ -54,8 +54,7 @@ std::optional<int> colour_named(std::string_view name) {
 int named_colour(const Half& half, int fallback, const char* role, const std::string& item) {
   if (half.name.empty()) return fallback;
   if (const std::optional<int> colour = colour_named(half.name)) return *colour;
-  vgs_rte(Err::illegal_color,
-          format("%s color specification '%s' in '%s' ", role, half.written.c_str(), item.c_str()));
+  vgs_rte(Err::illegal_color, format("%s color specification '%s' in '%s' ", role, half.written.c_str(), item.c_str()));
   return fallback;
 }
 

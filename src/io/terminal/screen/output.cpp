@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "builtins/picture/say.h"
 #include "core/language/code_page.h"
 #include "core/runtime.h"
 #include "core/settings.h"
 #include "io/console/maps/terminal_maps.h"
 #include "io/terminal/device/display.h"
 #include "io/terminal/screen/colours.h"
-#include "builtins/picture/say.h"
 
 namespace dv {
 namespace {

@@ -35,10 +35,9 @@ void trace_procedure_stack() { DV_TRACE(kTraceOutput, "%s\n", call("procstack").
 void require_terminal_mode() {
   if (terminal_mode()) return;
   const char* running = gui_mode() ? "GUI" : vgsRuntimeStatus._GlobAppInit == kBasicMode ? "Basic" : "-unknown-";
-  exit_with_message(
-      format("\n\r--- Error in _tStdIO{}: Application is instantiated as %s, cannot use %s i/o mode\n\r", running,
-             "Terminal"),
-      kLongPause, kExitFailedShutDown);
+  exit_with_message(format("\n\r--- Error in _tStdIO{}: Application is instantiated as %s, cannot use %s i/o mode\n\r",
+                           running, "Terminal"),
+                    kLongPause, kExitFailedShutDown);
 }
 
 void require_size(const display::Capabilities& terminal) {
@@ -47,10 +46,10 @@ void require_size(const display::Capabilities& terminal) {
   small_allowed = small_allowed || vgs_atoin(platform::get_env("DVTERM_SMALL").value_or(""), kMostDigits) > 0;
   if (small_allowed && terminal.rows > 0) return;
   display::close();
-  write_output(format(
-      "\n\n*** The minimal screen size\n*** (col x row) should be 56x15\n*** current size = %dx%d\n"
-      "*** you may 'set DVTERM_SMALL=1'\n*** to support it (with some restrictions)\n",
-      terminal.cols, terminal.rows));
+  write_output(
+      format("\n\n*** The minimal screen size\n*** (col x row) should be 56x15\n*** current size = %dx%d\n"
+             "*** you may 'set DVTERM_SMALL=1'\n*** to support it (with some restrictions)\n",
+             terminal.cols, terminal.rows));
   pause_for_reader(kShortPause);
   exit_process(kExitFailedShutDown);
 }
@@ -117,7 +116,8 @@ void init(Method& m) {
   m.self[stdio::kCurrentColors] = black_and_white_pairs();
   Var defaults = m.self[stdio::kDefaultColors];
   defaults = black_and_white_pairs();
-  if (const std::string colours = vgsGlobSettingC(gset::default_colors, ""); !vgs_isblank(colours) && is_function("color2rgb")) {
+  if (const std::string colours = vgsGlobSettingC(gset::default_colors, "");
+      !vgs_isblank(colours) && is_function("color2rgb")) {
     defaults = call("color2rgb", colours, defaults);
   }
   send(m.self, "initscreen", false);

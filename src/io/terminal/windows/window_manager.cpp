@@ -3,8 +3,8 @@
 
 #include "core/global_setting_ids.h"
 #include "core/global_settings.h"
-#include "io/base/io_startup.h"
 #include "core/status.h"
+#include "io/base/io_startup.h"
 #include "io/terminal/screen/output.h"
 #include "io/terminal/screen/window_cursors.h"
 
@@ -40,9 +40,8 @@ std::optional<CellRect> window_area(Args corners) {
             "Wopen(r1,c1,r2,c2,[lDel],[caption],[winMode],[inPixel]);rows and columns must be numeric");
     return std::nullopt;
   }
-  const CellRect area =
-      CellRect{corners.integer(0), corners.integer(1), corners.integer(2), corners.integer(3)}.within(
-          screen.base.whole());
+  const CellRect area = CellRect{corners.integer(0), corners.integer(1), corners.integer(2), corners.integer(3)}.within(
+      screen.base.whole());
   if (!area.empty() && area.rows() >= kLeastRows && area.cols() >= kLeastCols) return area;
   vgs_rte(Err::warning, too_small_text(corners, area));
   return std::nullopt;

@@ -1,0 +1,46 @@
+// Evaluates each argument as an expression in terminal mode, writes the results to the file "results", one a line, and
+// waits. An error is recorded as "!N" in place of the result, unless the expression begins with "@".
+// The variables `io` and `win` hold the standard i/o object and the window manager.
+#include <cstdio>
+#include <fstream>
+#include <optional>
+
+#include "core/eval/evaluator.h"
+#include "core/startup/program.h"
+#include "support/runtime.h"
+
+namespace dv {
+namespace {
+
+std::string result_of(const std::string& expression) {
+  if (expression.starts_with('@')) return test::show(exp_eval(expression.substr(1)));
+  test::ErrorLog errors;
+  const std::string shown = test::show(exp_eval(expression));
+  return errors.entries.empty() ? shown : "!" + std::to_string(errors.take().front());
+}
+
+}  // namespace
+
+DV_PROGRAM_PROCEDURE("script", script, 1) {
+  declare_public("io") = std_io();
+  declare_public("win") = Value(vgsRuntimeStatus.window_manager);
+  std::string results;
+  for (const Value expression : frame.args) {
+    frame.line(2);
+    results += result_of(expression.string()) + '\n';
+  }
+  std::ofstream("results.part") << results;
+  std::rename("results.part", "results");
+  return send(std_io(), "inkey", 0);
+}
+
+// SPIN(): runs statements until the program is ended.
+DV_PROGRAM_PROCEDURE("script", spin, 3) {
+  for (;;) frame.line(4);
+}
+
+}  // namespace dv
+
+int main(int argc, char** argv) {
+  return dv::Durvanta_start(argc, argv, {.module_name = "script", .io_modes = dv::kTerminalMode});
+}
