@@ -24,9 +24,7 @@ DV_CLASS(_TestRoot, _testroot) {
       .variable(kChanges, Type::integer, 0)
       .variable(kState)
       .exported(kCargo)
-      .property("limit", {.place = kLimit,
-                          .accepts = at_least(1),
-                          .after = [](Method& m) { m.self[kChanges] = m.self[kChanges].integer() + 1; }})
+      .property("limit", {.place = kLimit, .accepts = at_least(1), .after = [](Method& m) { m.self[kChanges] += 1; }})
       .property("second", {.place = {kState, 2}, .accepts = or_nil(only(Type::text)), .answers = Answer::previous})
       .read_only("changecount", kChanges)
       .method("init", [](Method& m) { m.self[kState] = array_of(1, "two"); })

@@ -104,6 +104,10 @@ class Var : public Value {
 
   Var& operator=(Value value);
   Var& operator=(const Var& other) { return *this = Value(other); }
+  template <std::derived_from<Value> Handle>
+  Var& operator=(const Handle& other) {
+    return *this = Value(other);
+  }
 };
 
 template <WholeNumber N>
