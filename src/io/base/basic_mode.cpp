@@ -22,12 +22,6 @@ using namespace stdio;
 constexpr int kRows = 25, kColumns = 80;
 constexpr Ivar kAttributes{"attrib"};
 
-Value color_table() {
-  const Value table = make_array(kColorPairs);
-  for (Var pair : table.elements()) pair = array_of(array_of(0, 0, 0), array_of(255, 255, 255));
-  return table;
-}
-
 void init(Method& m) {
   m.self[kDescription] = "Basic i/o";
   m.self[kNewLine] = "\n";
@@ -35,8 +29,8 @@ void init(Method& m) {
   m.self[kMaxColumn] = kColumns - 1;
   m.self[kRowPixels] = m.self[kColumnPixels] = 1;
   m.self[kTypeahead] = settings.typeahead;
-  m.self[kDefaultColors] = color_table();
-  m.self[kCurrentColors] = color_table();
+  m.self[kDefaultColors] = initial_colors();
+  m.self[kCurrentColors] = initial_colors();
 }
 
 int32_t remembered(int32_t code) {

@@ -163,6 +163,12 @@ void show_gui_cursor(Value row, Value column, int shape) {
 
 }  // namespace
 
+Value stdio::initial_colors() {
+  const Value table = make_array(kColorPairs);
+  for (Var pair : table.elements()) pair = array_of(array_of(0, 0, 0), array_of(255, 255, 255));
+  return table;
+}
+
 DV_CLASS(__StdIo, __stdionew) {
   define_variables(c);
   define_stream_screen(c);

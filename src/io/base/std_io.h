@@ -1,7 +1,7 @@
 // The instance variables of `__StdIo`, from which the standard i/o object of every mode derives.
 #pragma once
 
-#include "core/author/name.h"
+#include "core/author/value.h"
 
 namespace dv::stdio {
 
@@ -20,6 +20,7 @@ inline constexpr Ivar kRowPixels{"irowsizepx"}, kColumnPixels{"icolsizepx"};
 
 // The colour tables are lists of kColorPairs RGB pairs.
 constexpr int kColorPairs = 8;
+Value initial_colors();  // each pair black and white
 inline constexpr Ivar kCurrentColors{"acolorcurr"}, kDefaultColors{"acolordef"}, kSelectedColors{"acolorsele"};
 inline constexpr Ivar kColorCount{"icolornum"}, kHasColor{"lcoloravai"}, kIntensity{"lintensity"};
 

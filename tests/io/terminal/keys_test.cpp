@@ -78,6 +78,19 @@ TEST(TerminalKeys, TheBreakKeyAsksBeforeQuitting) {
   EXPECT_EQ(script.exit_code(), 0);
 }
 
+TEST(TerminalKeys, CtrlCInterruptsAKeyWait) {
+  ScriptSession script({{"_aGlobSetting[229] := .F."}});
+  ASSERT_TRUE(script.finish());
+  script.type(keys::ctrl('C'));
+  EXPECT_LT(script.exit_code(), 128);
+  EXPECT_TRUE(script.modes_restored());
+}
+
+TEST(TerminalErrors, AreShownEvenInsideDispBegin) {
+  ScriptSession script({{"DISPBEGIN()"}, {"@nosuch()"}});
+  EXPECT_TRUE(script.wait_for("308"));
+}
+
 TEST(TerminalSettings, AreReadAndChangedThroughSetIo) {
   ScriptSession script({
       {"{io:setio(121), io:setio(200), io:setio('x')}", R"({"text i/o", NIL, NIL})"},

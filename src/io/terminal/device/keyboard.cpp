@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 
+#include "core/keyboard/keys.h"
 #include "io/terminal/device/curses_library.h"
 #include "io/terminal/device/display.h"
 #include "io/terminal/device/glyphs.h"
@@ -13,7 +14,6 @@
 namespace dv::keyboard {
 namespace {
 
-constexpr int kEscape = 27;
 constexpr int kRubout = 127;
 constexpr int kEscapeDelayMs = 25;
 constexpr int kFirstOwnCode = 4096;  // above every code of the library
@@ -39,9 +39,9 @@ constexpr struct {
     {"kind", "\033[1;2B", kRawDown},
     {"kRIT", "\033[1;2C", kRawRight},
     {"kLFT", "\033[1;2D", kRawLeft},
-    {"kcbt", "\033[Z", kRawInkeyBase + 271},
-    {"kUP5", "\033[1;5A", kRawInkeyBase + 397},
-    {"kDN5", "\033[1;5B", kRawInkeyBase + 401},
+    {"kcbt", "\033[Z", kRawInkeyBase + key::shift_tab},
+    {"kUP5", "\033[1;5A", kRawInkeyBase + key::ctrl_up},
+    {"kDN5", "\033[1;5B", kRawInkeyBase + key::ctrl_down},
     {"kRIT5", "\033[1;5C", kRawCtrlRight},
     {"kLFT5", "\033[1;5D", kRawCtrlLeft},
     {"kHOM5", "\033[1;5H", kRawCtrlHome},
@@ -90,10 +90,10 @@ int next_code(int timeout_ms) {
 // The library has already waited for the rest of a sequence, so a character that is there came with the Esc.
 int escape_or_alt_key() {
   const int next = state.typed ? next_code(0) : ERR;
-  if (next == ERR) return kEscape;
+  if (next == ERR) return key::escape;
   if (const std::optional<int> raw = raw_alt_key(next)) return *raw;
   ungetch(next);
-  return kEscape;
+  return key::escape;
 }
 
 // A character that the code page lacks is no key. A byte that the locale cannot read stands for itself.
@@ -118,7 +118,7 @@ int typed_character(int first_byte) {
 int raw_key(int code) {
   if (code == KEY_RESIZE) display::repaint();
   if (const auto found = state.raw_of_code.find(code); found != state.raw_of_code.end()) return found->second;
-  if (code == kEscape) return escape_or_alt_key();
+  if (code == key::escape) return escape_or_alt_key();
   if (code > KEY_LL) return kNoKey;
   return code > kRubout && code < KEY_MIN ? typed_character(code) : code;
 }

@@ -2,21 +2,26 @@
 
 #include <string_view>
 
+#include "core/keyboard/keys.h"
+#include "core/text/text.h"
+
 namespace dv {
 namespace {
 
 constexpr int kFirstSpecial = 256;
+constexpr std::string_view kDigitRow = "1234567890";
+constexpr int kAltOne = 376;  // the other digits follow as on the keyboard
 
 constexpr struct {
   int raw;
   int inkey;
 } kStandardKeys[] = {
-    {kFirstSpecial, 0},     {kRawDown, 24},       {kRawUp, 5},        {kRawLeft, 19},
-    {kRawRight, 4},         {kRawHome, 1},        {kRawBackspace, 8}, {kRawF0 + 1, 28},
-    {kRawDelete, 7},        {kRawInsert, 22},     {kRawCtrlHome, 29}, {kRawCtrlEnd, 23},
-    {kRawCtrlPageDown, 30}, {kRawCtrlPageUp, 31}, {kRawPageDown, 3},  {kRawPageUp, 18},
-    {kRawCtrlRight, 2},     {kRawCtrlLeft, 26},   {kRawEnter, 13},    {kRawLowerLeft, 6},
-    {kRawEnd, 6},
+    {kFirstSpecial, key::none}, {kRawDown, key::down}, {kRawUp, key::up}, {kRawLeft, key::left}, {kRawRight, key::right},
+    {kRawHome, key::home}, {kRawBackspace, key::backspace}, {kRawF0 + 1, key::f1}, {kRawDelete, key::del},
+    {kRawInsert, key::insert}, {kRawCtrlHome, key::ctrl_home}, {kRawCtrlEnd, key::ctrl_end},
+    {kRawCtrlPageDown, key::ctrl_page_down}, {kRawCtrlPageUp, key::ctrl_page_up}, {kRawPageDown, key::page_down},
+    {kRawPageUp, key::page_up}, {kRawCtrlRight, key::ctrl_right}, {kRawCtrlLeft, key::ctrl_left},
+    {kRawEnter, key::enter}, {kRawLowerLeft, key::end}, {kRawEnd, key::end},
 };
 
 // INKEY counts downward: the four rows of F1 to F10, then their F11 and F12, then F49 to F63.
@@ -24,23 +29,17 @@ int function_key_inkey(int index) {
   constexpr int kRows = 4;
   constexpr int kClassicKeys = 10;
   const int row = index / kFunctionKeysInRow;
-  const int key = index % kFunctionKeysInRow;
+  const int column = index % kFunctionKeysInRow;
   if (row >= kRows) return -index;
-  if (key < kClassicKeys) return -(row * kClassicKeys + key);
-  return -(kRows * kClassicKeys + row * (kFunctionKeysInRow - kClassicKeys) + key - kClassicKeys);
+  if (column < kClassicKeys) return -(row * kClassicKeys + column);
+  return -(kRows * kClassicKeys + row * (kFunctionKeysInRow - kClassicKeys) + column - kClassicKeys);
 }
-
-// The INKEY codes of the Alt keys run along the rows of the keyboard.
-constexpr struct {
-  std::string_view keys;
-  int first_inkey;
-} kAltRows[] = {{"1234567890", 376}, {"qwertyuiop", 272}, {"asdfghjkl", 286}, {"zxcvbnm", 300}};
 
 }  // namespace
 
 std::optional<int> standard_inkey(int raw) {
-  for (const auto& key : kStandardKeys) {
-    if (key.raw == raw) return key.inkey;
+  for (const auto& entry : kStandardKeys) {
+    if (entry.raw == raw) return entry.inkey;
   }
   if (raw > kRawF0 && raw < kRawDeleteLine) return function_key_inkey(raw - (kRawF0 + 1));
   if (raw > kFirstSpecial && raw <= kRawLowerLeft) return raw;
@@ -48,13 +47,12 @@ std::optional<int> standard_inkey(int raw) {
 }
 
 std::optional<int> raw_alt_key(int character) {
-  if (character >= 'A' && character <= 'Z') character += 'a' - 'A';
   if (character > 'z') return std::nullopt;
-  for (const auto& [keys, first_inkey] : kAltRows) {
-    const std::size_t position = keys.find(static_cast<char>(character));
-    if (position != keys.npos) return kRawInkeyBase + first_inkey + static_cast<int>(position);
-  }
-  return std::nullopt;
+  const char upper = ascii_upper(static_cast<char>(character));
+  if (is_ascii_upper(upper)) return kRawInkeyBase + key::alt(upper);
+  const std::size_t position = kDigitRow.find(upper);
+  if (position == kDigitRow.npos) return std::nullopt;
+  return kRawInkeyBase + kAltOne + static_cast<int>(position);
 }
 
 }  // namespace dv

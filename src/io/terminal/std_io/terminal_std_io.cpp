@@ -27,7 +27,6 @@ constexpr int kLeastColumns = 56;
 constexpr int kLeastRows = 15;
 constexpr int kOwnCodePage = 437;
 constexpr int kTypeaheadKeys = 4000;
-constexpr int kFullIntensity = 255;
 constexpr int kMostDigits = 9;
 
 void trace_procedure_stack() { DV_TRACE(kTraceOutput, "%s\n", call("procstack").string().c_str()); }
@@ -92,14 +91,6 @@ Value initscreen(Method& m) {
   return {};
 }
 
-Value black_and_white_pairs() {
-  const Value pairs = make_array();
-  while (pairs.size() < stdio::kColorPairs) {
-    pairs.append(array_of(array_of(0, 0, 0), array_of(kFullIntensity, kFullIntensity, kFullIntensity)));
-  }
-  return pairs;
-}
-
 void init(Method& m) {
   DV_TRACE(kTraceLifetime, "%s stdio:init() %s\n", vgs_timestr(), vgsCallstack());
   OpenConsole();
@@ -113,9 +104,9 @@ void init(Method& m) {
   m.self[stdio::kColorCount] = 2;
   m.self[stdio::kDescription] = "Text i/o";
   m.self[stdio::kColumnPixels] = m.self[stdio::kRowPixels] = 1;
-  m.self[stdio::kCurrentColors] = black_and_white_pairs();
+  m.self[stdio::kCurrentColors] = stdio::initial_colors();
   Var defaults = m.self[stdio::kDefaultColors];
-  defaults = black_and_white_pairs();
+  defaults = stdio::initial_colors();
   if (const std::string colours = vgsGlobSettingC(gset::default_colors, "");
       !vgs_isblank(colours) && is_function("color2rgb")) {
     defaults = call("color2rgb", colours, defaults);
