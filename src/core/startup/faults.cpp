@@ -57,6 +57,7 @@ void sig_segv(const Fault& fault) {
   platform::on_fault(Signal::bus_error, on_second_fault);
   debug_log_marker(fault.signal == Signal::bus_error ? "sig_bus()" : "sig_segv()");
   OpenConsole();
+  if (std_io().is_object()) send(std_io(), "windowend");  // or the report would go with the screen
   // The runtime's own frames have no line, so the program's nearest one says more.
   const proc_frame* frame = frame_at_level(0);
   if (!frame) frame = current_frame;

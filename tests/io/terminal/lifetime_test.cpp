@@ -70,6 +70,7 @@ TEST(TerminalShutDown, GivesTheTerminalBackAfterASignal) {
     EXPECT_NE(script.exit_code(), 0);
     EXPECT_TRUE(script.modes_restored()) << signal;
     EXPECT_TRUE(script.cursor_visible()) << signal;
+    EXPECT_EQ(script.shows("Protection fault"), signal == SIGSEGV);
   }
 }
 

@@ -16,12 +16,27 @@ constexpr struct {
   int raw;
   int inkey;
 } kStandardKeys[] = {
-    {kFirstSpecial, key::none}, {kRawDown, key::down}, {kRawUp, key::up}, {kRawLeft, key::left}, {kRawRight, key::right},
-    {kRawHome, key::home}, {kRawBackspace, key::backspace}, {kRawF0 + 1, key::f1}, {kRawDelete, key::del},
-    {kRawInsert, key::insert}, {kRawCtrlHome, key::ctrl_home}, {kRawCtrlEnd, key::ctrl_end},
-    {kRawCtrlPageDown, key::ctrl_page_down}, {kRawCtrlPageUp, key::ctrl_page_up}, {kRawPageDown, key::page_down},
-    {kRawPageUp, key::page_up}, {kRawCtrlRight, key::ctrl_right}, {kRawCtrlLeft, key::ctrl_left},
-    {kRawEnter, key::enter}, {kRawLowerLeft, key::end}, {kRawEnd, key::end},
+    {kFirstSpecial, key::none},
+    {kRawDown, key::down},
+    {kRawUp, key::up},
+    {kRawLeft, key::left},
+    {kRawRight, key::right},
+    {kRawHome, key::home},
+    {kRawBackspace, key::backspace},
+    {kRawF0 + 1, key::f1},
+    {kRawDelete, key::del},
+    {kRawInsert, key::insert},
+    {kRawCtrlHome, key::ctrl_home},
+    {kRawCtrlEnd, key::ctrl_end},
+    {kRawCtrlPageDown, key::ctrl_page_down},
+    {kRawCtrlPageUp, key::ctrl_page_up},
+    {kRawPageDown, key::page_down},
+    {kRawPageUp, key::page_up},
+    {kRawCtrlRight, key::ctrl_right},
+    {kRawCtrlLeft, key::ctrl_left},
+    {kRawEnter, key::enter},
+    {kRawLowerLeft, key::end},
+    {kRawEnd, key::end},
 };
 
 // INKEY counts downward: the four rows of F1 to F10, then their F11 and F12, then F49 to F63.

@@ -29,9 +29,10 @@ enum RawKey : int {
   kRawEnter = 343,
   kRawLowerLeft = 347,
   kRawEnd = 358,
-  // A key without a raw code of its own arrives as this plus its INKEY code.
-  kRawInkeyBase = 20000,
 };
+
+// A key without a raw code of its own arrives as this plus its INKEY code.
+inline constexpr int kRawInkeyBase = 20000;
 
 inline constexpr int kFunctionKeysInRow = 12;
 
