@@ -25,7 +25,7 @@ Outcome run(const std::vector<std::string>& lines, const std::string& input = ""
 }
 
 TEST(Channels, EachFileHasItsOwnLineEndsAndAConsoleThatIsOffGetsNothing) {
-  for (const std::string command : {"QOUT(", "QOUT2('', NIL, ", "QOUT3(NIL, NIL, NIL, ", "QOUT6(,,,,,, "}) {
+  for (const std::string command : {"QOUT(", "QOUT2('R/W', NIL, ", "QOUT3(NIL, NIL, NIL, ", "QOUT6(,,,,,, "}) {
     SCOPED_TRACE(command);
     for (const std::string console : {".F.", ".T."}) {
       const TempFolder folder;
