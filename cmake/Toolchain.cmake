@@ -6,6 +6,11 @@ set(DV_SANITIZERS "" CACHE STRING "Sanitizers to build with, as for -fsanitize="
 add_compile_options(-Wall -Wextra -Wshadow -Wformat=2 -Wno-format-nonliteral -Wno-missing-field-initializers
                     -Werror -ffp-contract=off)
 
+# g++ 12 sees overlapping copies in sound uses of std::string (its bug 105329).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-Wno-restrict)
+endif()
+
 if(DV_SANITIZERS)
   add_compile_options(-fsanitize=${DV_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${DV_SANITIZERS})

@@ -94,6 +94,8 @@ class Value {
   Var operator[](Ivar variable) const;
 
  protected:
+  constexpr explicit Value(DVvar& record) : record_(&record) {}
+
   DVvar* record_;
 };
 
@@ -108,6 +110,9 @@ class Var : public Value {
   Var& operator=(const Handle& other) {
     return *this = Value(other);
   }
+
+ protected:
+  constexpr explicit Var(DVvar& place) : Value(place) {}
 };
 
 template <WholeNumber N>
@@ -153,7 +158,7 @@ class Held : public Var {
 // Starts as NIL and is never released, so it is safe at namespace scope.
 class Static : public Var {
  public:
-  constexpr Static() : Var(&storage_) {}
+  constexpr Static() : Var(storage_) {}
   Static(const Static&) = delete;
 
   using Var::operator=;
