@@ -1,0 +1,148 @@
+#include "db/engine/file/data_file.h"
+
+#include <algorithm>
+#include <cinttypes>
+
+#include "core/error/raise.h"
+#include "core/file/open.h"
+#include "core/file/transfer.h"
+#include "core/settings.h"
+
+namespace dv {
+namespace {
+
+using platform::Access;
+using platform::Handle;
+
+struct OpenFile {
+  int descriptor;
+  platform::FileId id;
+  Access access;
+};
+
+// Never destroyed, as files may still close while the process exits.
+std::vector<OpenFile>& open_files() {
+  static auto* files = new std::vector<OpenFile>;
+  return *files;
+}
+
+void forget(Handle file) {
+  std::erase_if(open_files(), [&](const OpenFile& entry) { return entry.descriptor == file.descriptor(); });
+}
+
+std::string span_text(Handle file, int64_t offset, size_t size) {
+  return format("fd=%d, %zu bytes %" PRId64 "...%" PRId64, file.descriptor(), size, offset,
+                offset + static_cast<int64_t>(size) - 1);
+}
+
+std::string attempts_text(int error, const char* caller) {
+  return format("errno=%d, tried 1 times for %f seconds;invoked from %s", error, file_retry.timeout_seconds, caller);
+}
+
+}  // namespace
+
+DataFile::DataFile(platform::File file, std::string path, Access access)
+    : file_(std::move(file)), path_(std::move(path)), id_(file_.identity().value_or({})) {
+  open_files().push_back({file_.descriptor(), id_, access});
+}
+
+DataFile& DataFile::operator=(DataFile&& other) noexcept {
+  (void)close();
+  file_ = std::move(other.file_);
+  path_ = std::move(other.path_);
+  id_ = other.id_;
+  unsynced_ = other.unsynced_;
+  return *this;
+}
+
+DataFile::~DataFile() { (void)close(); }
+
+platform::Status DataFile::close() {
+  if (is_open()) forget(file_);
+  unsynced_ = false;
+  return file_.close();
+}
+
+platform::Transfer DataFile::read(int64_t offset, void* buffer, size_t size) const {
+  return read_fil_retry_at(file_, offset, buffer, size, FailureReport::none, "DataFile::read()");
+}
+
+bool DataFile::read_all(int64_t offset, void* buffer, size_t size, const char* caller) const {
+  const platform::Transfer got = read(offset, buffer, size);
+  if (got.moved(size)) return true;
+  vgs_rte_io(Err::file_read, format("Could not READ file %s;could read only %zu bytes;%s",
+                                    span_text(file_, offset, size).c_str(), got.count,
+                                    attempts_text(got.error, caller).c_str()));
+  return false;
+}
+
+platform::Transfer DataFile::try_write(int64_t offset, std::string_view bytes) {
+  unsynced_ = true;
+  return write_fil_retry_at(file_, offset, bytes.data(), bytes.size(), FailureReport::none, "DataFile::write()");
+}
+
+void DataFile::report_write(int64_t offset, size_t size, int error, const char* caller) const {
+  vgs_rte_io(Err::file_write, format("Could not WRITE file %s;%s", span_text(file_, offset, size).c_str(),
+                                     attempts_text(error, caller).c_str()));
+}
+
+bool DataFile::write(int64_t offset, std::string_view bytes, const char* caller) {
+  const platform::Transfer put = try_write(offset, bytes);
+  if (put.moved(bytes.size())) return true;
+  report_write(offset, bytes.size(), put.error, caller);
+  return false;
+}
+
+bool DataFile::sync() {
+  if (!is_open() || !unsynced_) return true;
+  const platform::Status status = vgsSyncFile(file_);
+  if (status) {
+    unsynced_ = false;
+    return true;
+  }
+  vgs_rte_io(Err::file_write, format("Could not write '%s' to the disk;%s", path_.c_str(),
+                                     platform::error_text(status.error()).c_str()));
+  return false;
+}
+
+platform::Result<DataFile> diOpenFile(std::string_view name, Access access, WhenOpen when_open) {
+  FoundFile found = open_fil_search(name, {.access = access});
+  if (!found) return platform::Status(found.error);
+  const auto id = found.file.identity();
+  if (!id) return id.status();
+
+  const auto same_file = [&](const OpenFile& entry) { return entry.id == *id; };
+  const auto in_other_mode = [&](const OpenFile& entry) { return same_file(entry) && entry.access != access; };
+  if (std::ranges::any_of(open_files(), same_file)) {
+    if (when_open == WhenOpen::refuse) return platform::Status(EBUSY);
+    if (when_open == WhenOpen::warn) {
+      vgs_rte(Err::developer_warning,
+              format("Note: file '%s';was already opened by this process,;creating new instance of it !",
+                     found.path.c_str()));
+    }
+    if (std::ranges::any_of(open_files(), in_other_mode)) {
+      vgs_rte(Err::developer_warning,
+              "using an additional file descriptor;for already opened file;since open mode differs");
+    }
+  }
+  return DataFile(std::move(found.file), std::move(found.path), access);
+}
+
+bool diCloseFile(DataFile& file) {
+  const int number = file.number();
+  if (file.close()) return true;
+  if (report_close_errors) vgs_rte_io(Err::file_close, format("Close error (for %d)  ", number));
+  return false;
+}
+
+std::vector<Handle> other_handles_of(Handle file) {
+  std::vector<Handle> others;
+  const auto own = std::ranges::find(open_files(), file.descriptor(), &OpenFile::descriptor);
+  if (own == open_files().end()) return others;
+  for (const OpenFile& entry : open_files()) {
+    if (entry.id == own->id && entry.descriptor != own->descriptor) others.emplace_back(entry.descriptor);
+  }
+  return others;
+}
+
+}  // namespace dv

@@ -1,0 +1,118 @@
+#include "db/engine/memo/dbt.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "core/bytes.h"
+#include "core/text/text.h"
+#include "db/engine/lock/header_lock.h"
+#include "db/engine/lock/lock_map.h"
+
+namespace dv {
+namespace {
+
+constexpr char kEndOfMemo = 0x1A;
+constexpr size_t kFieldWidth = 10;
+constexpr size_t kScanLimit = 2'000'000 / kMemoBlockSize * kMemoBlockSize;
+constexpr const char* kTooLong = "memo content exceeds 65536 bytes";
+
+int64_t offset_of(uint64_t block) { return static_cast<int64_t>(block * kMemoBlockSize); }
+uint64_t blocks_for(uint64_t bytes) { return (bytes + kMemoBlockSize - 1) / kMemoBlockSize; }
+
+enum class MemoEnd { end_byte, end_of_file, scan_limit, read_error };
+
+struct Memo {
+  std::string text;
+  MemoEnd end;
+};
+
+// A memo has no length, so it is read in growing pieces until its end shows.
+Memo scan(const DataFile& file, uint32_t block) {
+  std::string text;
+  while (text.size() < kScanLimit) {
+    const size_t done = text.size();
+    const size_t wanted = std::min(std::max(done * 3, kMemoBlockSize), kScanLimit - done);
+    text.resize(done + wanted);
+    const platform::Transfer got = file.read(offset_of(block) + static_cast<int64_t>(done), &text[done], wanted);
+    text.resize(done + got.count);
+    if (const size_t end = text.find(kEndOfMemo, done); end != std::string::npos) {
+      text.resize(end);
+      return {std::move(text), MemoEnd::end_byte};
+    }
+    if (!got.moved(wanted)) return {std::move(text), got.error == 0 ? MemoEnd::end_of_file : MemoEnd::read_error};
+  }
+  return {{}, MemoEnd::scan_limit};
+}
+
+// The bytes of the blocks that a memo occupies. One without an end byte is not known to own any.
+size_t dbt_size(const DataFile& file, uint32_t block) {
+  if (block == kNoMemo) return 0;
+  const Memo memo = scan(file, block);
+  return memo.end == MemoEnd::end_byte ? blocks_for(memo.text.size() + 1) * kMemoBlockSize : 0;
+}
+
+std::optional<uint32_t> append_memo(DbfIdxState& table, std::string_view bytes) {
+  char header[sizeof(uint32_t)];
+  if (!table.dbt.read_all(0, header, sizeof header, "dbt_write() read header")) return std::nullopt;
+  const auto size = table.dbt.handle().size();
+  const uint64_t block = std::max<uint64_t>(load_le<uint32_t>(header), blocks_for(size.value_or(0)));
+  const uint64_t next_free = block + blocks_for(bytes.size());
+  if (!size || next_free > UINT32_MAX) {
+    table.fail("FieldPut()", Err::file_write, "no free block in " + table.dbt.path(), ErrorKind::io);
+    return std::nullopt;
+  }
+  store_le(header, static_cast<uint32_t>(next_free));
+  if (!table.dbt.write(offset_of(block), bytes, "dbt_write() write data") ||
+      !table.dbt.write(0, {header, sizeof header}, "dbt_write() write header")) {
+    return std::nullopt;
+  }
+  return static_cast<uint32_t>(block);
+}
+
+}  // namespace
+
+uint32_t load_memo_block(const char* field) {
+  const std::string_view digits = left_trimmed({field, kFieldWidth}, " \t+");
+  uint32_t block = kNoMemo;
+  std::from_chars(digits.data(), digits.data() + digits.size(), block);
+  return block;
+}
+
+void store_memo_block(char* field, uint32_t block) { format("%10u", block).copy(field, kFieldWidth); }
+
+std::optional<std::string> dbt_read(DbfIdxState& table, uint32_t block) {
+  if (!table.dbt.is_open()) {
+    table.fail("FieldGet()", Err::no_memo_file, "", ErrorKind::fatal);
+    return std::nullopt;
+  }
+  if (block == kNoMemo) return "";
+  Memo memo = scan(table.dbt, block);
+  if (memo.end == MemoEnd::scan_limit) {
+    table.fail("FieldGet()", Err::no_memory, kTooLong);
+  } else if (memo.end == MemoEnd::read_error) {
+    table.fail("FieldGet()", Err::file_read, table.dbt.path(), ErrorKind::io);
+  } else {
+    return std::move(memo.text);
+  }
+  return std::nullopt;
+}
+
+std::optional<uint32_t> dbt_write(DbfIdxState& table, uint32_t block, std::string_view text) {
+  if (!table.dbt.is_open()) {
+    table.fail("FieldPut()", Err::dbf_not_open, table.acAlias, ErrorKind::internal);
+    return std::nullopt;
+  }
+  const std::string bytes = std::string(text) + kEndOfMemo;
+  if (bytes.size() > kScanLimit) {
+    table.fail("FieldPut()", Err::no_memory, kTooLong);
+    return std::nullopt;
+  }
+  const MemoLock lock(table, table.dbt, ulDbtLockPos);
+  if (!lock) return std::nullopt;
+  table.ucRecStat.written = true;
+  if (bytes.size() > dbt_size(table.dbt, block)) return append_memo(table, bytes);
+  if (!table.dbt.write(offset_of(block), bytes, "dbt_write() write data")) return std::nullopt;
+  return block;
+}
+
+}  // namespace dv

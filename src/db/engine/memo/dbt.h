@@ -1,0 +1,31 @@
+// The .dbt file, which holds the texts of M fields in blocks of 512 bytes.
+//
+//   block 0    4 bytes, little-endian: the next free block. A new file is just these, holding 1.
+//   a memo     its text and a 0x1A, from the start of a block on. The field holds that block's number in ten digits.
+//
+// Blocks are never given back: a memo that outgrows its blocks moves to the end. New blocks are taken under the memo
+// lock, from beyond both the header's number and the end of the file, so a damaged header cannot cost a memo. A memo is
+// in the file before any record points at it. Readers take no lock.
+#pragma once
+
+#include <optional>
+
+#include "db/engine/table/state.h"
+
+namespace dv {
+
+constexpr size_t kMemoBlockSize = 512;
+constexpr uint32_t kNoMemo = 0;
+inline constexpr std::string_view kEmptyDbt{"\1\0\0\0", 4};
+
+// The block number in the bytes of an M field, and back.
+uint32_t load_memo_block(const char* field);
+void store_memo_block(char* field, uint32_t block);
+
+// Nothing after an error. A file that ends within a memo gives the bytes that are there.
+std::optional<std::string> dbt_read(DbfIdxState& table, uint32_t block);
+
+// Replaces the memo at `block`, and answers where it starts now. Nothing after an error.
+std::optional<uint32_t> dbt_write(DbfIdxState& table, uint32_t block, std::string_view text);
+
+}  // namespace dv

@@ -1,0 +1,101 @@
+#include "db/engine/memo/dbv.h"
+
+#include <algorithm>
+
+#include "core/bytes.h"
+#include "db/engine/lock/header_lock.h"
+#include "db/engine/lock/lock_map.h"
+#include "platform/clock.h"
+
+namespace dv {
+namespace {
+
+enum FieldOffset { kOffset = 0, kLength = 4, kKind = 8, kEnd = 9 };
+
+constexpr char kPackedMark = 'Z', kPlainMark = 0x1A;
+constexpr int64_t kHeaderSize = 32;
+constexpr int64_t kSlotHeadSize = 8;
+
+bool lies_within(int64_t file_size, uint32_t offset, uint32_t length) {
+  return offset >= kHeaderSize && offset + kSlotHeadSize + length <= file_size;
+}
+
+// A damaged reference owns nothing: writing through it could hit the header or another value.
+bool fits_old_slot(const DataFile& file, int64_t file_size, const DbvReference& old, size_t length) {
+  char head[sizeof(uint32_t)];
+  if (old.offset == 0 || !file.read(old.offset, head, sizeof head).moved(sizeof head)) return false;
+  const auto capacity = load_le<uint32_t>(head);
+  return length <= capacity && old.length <= capacity && lies_within(file_size, old.offset, capacity);
+}
+
+std::optional<uint32_t> append_slot(DbfIdxState& table, int64_t file_size, std::string_view bytes) {
+  const int64_t offset = std::max(file_size, kHeaderSize);
+  if (offset > UINT32_MAX) {
+    table.fail("FieldPut()", Err::file_write, "no room in " + table.dbv.path(), ErrorKind::io);
+    return std::nullopt;
+  }
+  std::string slot(kSlotHeadSize, '\0');
+  store_le(slot.data(), static_cast<uint32_t>(bytes.size()));
+  if (!table.dbv.write(offset, slot.append(bytes), "DbvWrite() write .dbv file")) return std::nullopt;
+  return static_cast<uint32_t>(offset);
+}
+
+bool has_file(DbfIdxState& table) {
+  return table.dbv.is_open() || table.fail("FieldGet()", Err::no_memo_file, "", ErrorKind::fatal);
+}
+
+}  // namespace
+
+DbvReference DbvReference::load(const char* field) {
+  return {load_le<uint32_t>(field + kOffset), load_le<uint32_t>(field + kLength), field[kKind],
+          field[kEnd] == kPackedMark};
+}
+
+void DbvReference::store(char* field) const {
+  store_le(field + kOffset, offset);
+  store_le(field + kLength, length);
+  field[kKind] = kind;
+  field[kEnd] = packed ? kPackedMark : kPlainMark;
+}
+
+std::optional<std::string> DbvRead(DbfIdxState& table, const DbvReference& value) {
+  if (value.offset == 0) return "";
+  if (!has_file(table)) return std::nullopt;
+  if (value.length > kMaxText || !lies_within(table.dbv.handle().size().value_or(0), value.offset, value.length)) {
+    table.fail("FieldGet()", Err::file_read,
+               format("%s;has no %u bytes at %u", table.dbv.path().c_str(), value.length, value.offset), ErrorKind::io);
+    return std::nullopt;
+  }
+  std::string bytes(value.length, '\0');
+  if (!table.dbv.read_all(value.offset + kSlotHeadSize, bytes.data(), bytes.size(), "DbvRead() = read .dbv file")) {
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+std::optional<uint32_t> DbvWrite(DbfIdxState& table, const DbvReference& old, std::string_view bytes) {
+  if (!table.dbv.is_open()) {
+    table.fail("FieldPut()", Err::dbf_not_open, table.acAlias, ErrorKind::internal);
+    return std::nullopt;
+  }
+  const MemoLock lock(table, table.dbv, ulDbvLockPos);
+  if (!lock) return std::nullopt;
+  const int64_t size = table.dbv.handle().size().value_or(INT64_MAX);
+  table.ucRecStat.written = table.stat.dbv_changed = true;
+  if (!fits_old_slot(table.dbv, size, old, bytes.size())) return append_slot(table, size, bytes);
+  if (!table.dbv.write(old.offset + kSlotHeadSize, bytes, "DbvWrite() write data")) return std::nullopt;
+  return old.offset;
+}
+
+bool DbvWriteHdr(DbfIdxState& table) {
+  if (!has_file(table)) return false;
+  const platform::LocalTime now = platform::local_time();
+  std::string header =
+      format("%04d%02d%02d%02d:%02d:%02d\x05\x1A", now.year, now.month, now.day, now.hour, now.minute, now.second);
+  header.resize(kHeaderSize);
+  table.ucRecStat.written = true;
+  table.stat.dbv_changed = false;
+  return table.dbv.write(0, header, "DbvWriteHdr() = write .dbv header");
+}
+
+}  // namespace dv

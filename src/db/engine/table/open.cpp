@@ -1,0 +1,204 @@
+#include "db/engine/table/open.h"
+
+#include "core/error/raise.h"
+#include "core/settings.h"
+#include "db/engine/lock/internal_lock.h"
+#include "db/engine/lock/lock_map.h"
+#include "db/engine/lock/primitives.h"
+#include "db/engine/lock/use_locks.h"
+#include "db/engine/table/addressing.h"
+#include "db/engine/table/same_file.h"
+#include "platform/filesystem.h"
+
+namespace dv {
+namespace {
+
+using platform::Access;
+
+constexpr const char* kOperation = "Init()";
+constexpr const char* kLockLabel = "DbfIdx";
+constexpr int kMostReopens = 5;
+
+Access access_of(const DbfIdxState& table) { return table.stat.read_only ? Access::read : Access::read_write; }
+
+// ---- Getting the use of the file ----
+
+bool open_table_file(DbfIdxState& table, const std::string& name) {
+  auto file = diOpenFile(name, access_of(table), WhenOpen::accept);
+  if (file) {
+    table.dbf = std::move(*file);
+    table.acFileName = table.dbf.path();
+    return true;
+  }
+  if (!flags.open_error || file.error() == EAGAIN) return false;
+  return table.fail(
+      kOperation, Err::file_open,
+      name + ";Note: You may avoid this message by setting;SET OPENERROR OFF or #include \"dvpreset.dvh\";",
+      ErrorKind::io);
+}
+
+// A reader does not hold the open byte, so it joins the requested mode without a say.
+int join_as_reader(const DbfIdxState& table) {
+  if (testSetLockMode(table.dbf.handle(), 0, table.acFileName, kLockLabel) == kLockedExclusively) {
+    vgs_rte(Err::developer_warning,
+            format("Database %s exists;but is used exclusively by others", table.acFileName.c_str()));
+    return kLockedExclusively;
+  }
+  return testSetLockMode(table.dbf.handle(), -std::max(settings.lock_mode, kNewLockMode), table.acFileName, kLockLabel);
+}
+
+bool choose_lock_mode(DbfIdxState& table) {
+  const bool as_reader = table.stat.read_only && settings.lock_mode > kOldLockMode;
+  const int mode =
+      as_reader ? join_as_reader(table) : testSetLockMode(table.dbf.handle(), 1, table.acFileName, kLockLabel);
+  if (mode < 0) return false;
+  if (mode > kNewLockMode) {
+    vgs_rte(Err::warning, format("DbfIdx:DbUseArea();cannot handle lock mode %d;in this Durvanta version;"
+                                 "Suggestion: SET(_SET_LOCK_MODE,2)",
+                                 mode));
+  }
+  table.iLockMode = mode;
+  return true;
+}
+
+bool take_use_locks(DbfIdxState& table) {
+  const bool exclusive = table.stat.exclusive;
+  diFileChain(table, ChainOperation::link);
+  const Chain chain = diCheckChain(table, exclusive ? ChainTest::exclusive_open : ChainTest::shared_open);
+  if (chain == Chain::conflict) return false;
+  if (!exclusive) return diUseDbOn(table) || chain == Chain::compatible;
+  // A reader goes on without the lock, and then cannot trust what it has read ahead.
+  table.window.enabled = diUseDbExcl(table);
+  return table.window.enabled || table.stat.read_only;
+}
+
+// False when a PACK has put another file under the name while this one was being locked.
+bool is_still_named(const DataFile& file) {
+  const auto info = platform::file_info(file.path());
+  return info && info->id == file.id();
+}
+
+// On success a writer holds the open byte, which keeps other openers out until its use locks and header are settled.
+bool acquire(DbfIdxState& table, const std::string& name) {
+  for (int attempt = 0; attempt <= kMostReopens; ++attempt) {
+    if (!open_table_file(table, name)) return false;
+    if (!table.stat.read_only &&
+        !vgsFCNTLlockRetry(LockCommand::set, LockType::write, one_byte(ulOpenPos), table.dbf.handle())) {
+      return false;
+    }
+    if (!choose_lock_mode(table) || !take_use_locks(table)) return false;
+    if (is_still_named(table.dbf)) return true;
+  }
+  return false;
+}
+
+// ---- The header ----
+
+std::string conversion_advice(std::string_view path) {
+  const std::string base = with_extension(platform::split_path(path).name, "");
+  const char* b = base.c_str();
+  return format(";and the .dbt memo file needs conversion to dBase3+;<<!--- In dBase4 or dBase5 execute:"
+                ";<<!  USE %s.dbf ;<<!  COPY TO temp_db3 TYPE DBMEMO3 ;<<!  USE ;<<!  RENAME %s.dbf TO %s_db5.dbf "
+                ";<<!  RENAME %s.dbt TO %s_db5.dbt;<<!  RENAME temp_db3.dbf TO %s.dbf;<<!  RENAME temp_db3.dbt TO %s.dbt",
+                b, b, b, b, b, b, b);
+}
+
+bool accept_version(DbfIdxState& table, uint8_t version) {
+  enum Foreign { kFirstLaterFormat = 0x04, kLastLaterFormat = 0x06, kLaterFormatWithMemos = 0x8B, kFoxFormat = 0xF5 };
+  if ((version & ~(kHasDbt | kHasDbv | kHasBinaryFields)) == kPlainTable) return true;
+
+  const std::string later_format = "'dBASE IV/V' file format - some fields may be ignored";
+  if (version >= kFirstLaterFormat && version <= kLastLaterFormat) {
+    table.fail(kOperation, Err::developer_warning, later_format);
+  } else if (version == kLaterFormatWithMemos) {
+    table.fail(kOperation, Err::warning, later_format + conversion_advice(table.acFileName));
+  } else if (version == kFoxFormat) {
+    table.fail(kOperation, Err::developer_warning, "'Fox' file format, some fields may be ignored");
+  } else {
+    return table.fail(kOperation, Err::wrong_dbf_version, format("the file has 0x%x as version code", version));
+  }
+  return table.stat.foreign = true;
+}
+
+bool refuse_header(DbfIdxState& table, const char* fault) {
+  return table.fail(kOperation, Err::wrong_dbf_version, format("the header of %s;%s", table.acFileName.c_str(), fault));
+}
+
+bool read_header_bytes(DbfIdxState& table, size_t size) {
+  std::string bytes(size, '\0');
+  if (!table.dbf.read(0, bytes.data(), size).moved(size)) return refuse_header(table, "is incomplete");
+  table.pucHdr = DbfHeader(std::move(bytes));
+  return true;
+}
+
+bool read_structure(DbfIdxState& table) {
+  if (!read_header_bytes(table, kPrefixSize) || !accept_version(table, table.pucHdr.flags())) return false;
+  const uint16_t header_length = table.pucHdr.header_length();
+  if (header_length <= kPrefixSize) return refuse_header(table, "is too short");
+  if (!read_header_bytes(table, header_length)) return false;
+  auto fields = table.pucHdr.fields(table.stat.foreign);
+  if (!fields) return refuse_header(table, "has fields that do not fit the record");
+
+  table.fields = std::move(*fields);
+  table.usHdrLen = header_length;
+  table.usRecSize = table.pucHdr.record_length();
+  table.pucRec.assign(table.usRecSize, ' ');
+  table.pucBackup = table.pucRec;
+  return true;
+}
+
+void take_record_count(DbfIdxState& table) {
+  const uint32_t claimed = table.pucHdr.record_count();
+  table.lastrec = std::min(claimed, records_within(table, table.dbf.handle().size().value_or(0)));
+  if (table.lastrec == claimed) return;
+  table.fail(kOperation, Err::warning,
+             format("database %s;holds only %u of its %u records", table.acFileName.c_str(), table.lastrec, claimed));
+}
+
+bool open_memo_file(DbfIdxState& table, TableFlags flag, std::string_view extension, DataFile& file) {
+  if (table.stat.foreign || (table.pucHdr.flags() & flag) == 0) return true;
+  const std::string name = with_extension(table.acFileName, extension);
+  auto opened = diOpenFile(name, access_of(table), WhenOpen::warn);
+  if (!opened) return table.fail(kOperation, Err::file_open, name, ErrorKind::io);
+  file = std::move(*opened);
+  return true;
+}
+
+bool read_table(DbfIdxState& table) {
+  const ReadLock lock(table, kOperation);
+  if (!read_structure(table)) return false;
+  take_record_count(table);
+  return open_memo_file(table, kHasDbt, table.pcDbtExt, table.dbt) &&
+         open_memo_file(table, kHasDbv, table.pcDbvExt, table.dbv);
+}
+
+}  // namespace
+
+std::string with_extension(std::string_view path, std::string_view extension) {
+  const size_t mark = path.find_last_of("./\\");
+  if (mark != std::string_view::npos && path[mark] == '.') path = path.substr(0, mark);
+  return std::string(path).append(extension);
+}
+
+bool open_table_files(DbfIdxState& table, const std::string& name, OpenOptions options) {
+  table.stat = {.read_only = options.read_only, .exclusive = options.exclusive};
+  const ScopeExit undo_on_failure([&] {
+    if (table.stat.open) return;
+    close_table_files(table);
+    diClearObject(table);
+  });
+  if (!acquire(table, name) || !read_table(table)) return false;
+  release_lock(table.dbf.handle(), one_byte(ulOpenPos));
+  return table.stat.open = check_size_at_open(table);
+}
+
+bool close_table_files(DbfIdxState& table) {
+  table.stat.open = false;
+  abandon_internal_lock(table);
+  diFileChain(table, ChainOperation::unlink);
+  bool closed = true;
+  for (DataFile* file : {&table.dbt, &table.dbv, &table.dbf}) closed &= static_cast<bool>(file->close());
+  return closed;
+}
+
+}  // namespace dv

@@ -1,0 +1,198 @@
+#include "db/engine/table/record_store.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/error/raise.h"
+#include "core/error/sequence.h"
+#include "db/engine/table/addressing.h"
+#include "db/engine/table/header.h"
+#include "db/engine/table/records.h"
+
+namespace dv {
+namespace {
+
+constexpr size_t kWindowBytes = size_t{256} * 1024;
+constexpr size_t kFirstReadAhead = size_t{8} * 1024;
+constexpr size_t kReadAheadGrowth = 4;
+
+char* slot(DbfIdxState& table, uint32_t n) {
+  return table.window.bytes.get() + size_t{n - table.window.first} * table.usRecSize;
+}
+
+void restart_window(RecordWindow& window, uint32_t first) {
+  if (!window.bytes) window.bytes = std::make_unique_for_overwrite<char[]>(kWindowBytes);
+  window.first = first;
+  window.count = 0;
+}
+
+// Takes off what a failed append left behind the last record.
+void cut_after(DbfIdxState& table, uint32_t last) { (void)table.dbf.handle().truncate(diRecordPos(table, last + 1)); }
+
+// Reads ahead of `n`, or behind it, when the last read was of its neighbour. Scattered reads leave the window alone.
+// The window never reaches above 2 GB, where consecutive records need not be neighbours.
+bool fill_window(DbfIdxState& table, uint32_t n, uint32_t previous) {
+  RecordWindow& window = table.window;
+  const bool forward = n == previous + 1;
+  if (!forward && n + 1 != previous) {
+    window.read_ahead = 0;
+    return false;
+  }
+  if (!flush_gathered(table) || !window.enabled) return false;
+  const uint32_t last = std::min(table.lastrec, diMaxRecCount(table));
+  if (n > last) return false;
+
+  window.read_ahead = std::clamp(window.read_ahead * kReadAheadGrowth, kFirstReadAhead, kWindowBytes);
+  const auto wanted = static_cast<uint32_t>(std::max<size_t>(window.read_ahead / table.usRecSize, 1));
+  const uint32_t count = std::min(wanted, forward ? last - n + 1 : n);
+  restart_window(window, forward ? n : n - count + 1);
+  const size_t got =
+      table.dbf.read(diRecordPos(table, window.first), window.bytes.get(), size_t{count} * table.usRecSize).count;
+  window.count = static_cast<uint32_t>(got / table.usRecSize);
+  return window.holds(n);
+}
+
+// With an index open, keys would get ahead of records that may yet fail to be written.
+bool gathers(const DbfIdxState& table, uint32_t n) {
+  const RecordWindow& window = table.window;
+  return window.gatherers > 0 && window.enabled && table.papIdx.empty() && n <= diMaxRecCount(table);
+}
+
+bool gather(DbfIdxState& table, uint32_t n, const char* record) {
+  RecordWindow& window = table.window;
+  if (!window.holds(n)) {
+    const bool extends =
+        window.count > 0 && n == window.first + window.count && (window.count + size_t{1}) * table.usRecSize <= kWindowBytes;
+    if (!extends) {
+      if (!flush_gathered(table)) return false;
+      restart_window(window, n);
+    }
+    ++window.count;
+  }
+  std::memcpy(slot(table, n), record, table.usRecSize);
+  if (!window.is_dirty()) {
+    window.dirty_first = window.dirty_end = n;
+    window.count_in_file = table.lastrec;
+  }
+  window.dirty_first = std::min(window.dirty_first, n);
+  window.dirty_end = std::max(window.dirty_end, n + 1);
+  return true;
+}
+
+// Makes the table what the file holds after the gathered records failed to get there.
+void discard_gathered(DbfIdxState& table) {
+  RecordWindow& window = table.window;
+  ++window.failed_flushes;
+  window.count = 0;
+  if (table.lastrec > window.count_in_file) {
+    table.lastrec = window.count_in_file;
+    cut_after(table, table.lastrec);
+  }
+  if (table.ulBufRec > table.lastrec) table.ucRecStat.changed = false;
+  forget_record(table);
+  if (table.recno > table.lastrec && !table.ucRecStat.changed) diGoPhantom(table);
+}
+
+bool write_new_record(DbfIdxState& table, const char* record, const char* caller) {
+  const uint32_t n = table.lastrec + 1;
+  if (gathers(table, n)) return gather(table, n, record);
+  if (!flush_gathered(table)) return false;
+  const int64_t position = diSeekRecord(table, n);
+  if (position == 0) {
+    vgs_rte(Err::file_read, "Large file access");
+    return false;
+  }
+  const platform::Transfer put = table.dbf.try_write(position, {record, table.usRecSize});
+  if (put.moved(table.usRecSize)) return true;
+  cut_after(table, table.lastrec);
+  table.dbf.report_write(position, table.usRecSize, put.error, caller);
+  return false;
+}
+
+// Tells the other processes of record LASTREC + 1, or takes that record back.
+bool publish_new_record(DbfIdxState& table) {
+  const std::string before(table.pucHdr.prefix());
+  table.pucHdr.stamp(table.lastrec + 1);
+  const platform::Transfer put = table.dbf.try_write(0, table.pucHdr.prefix());
+  if (put.moved(kPrefixSize)) return true;
+  table.pucHdr.set_prefix(before);
+  // While the file's count may include the record, the record has to stay.
+  if (put.count == 0 || table.dbf.try_write(0, before).moved(kPrefixSize)) cut_after(table, table.lastrec);
+  table.dbf.report_write(0, kPrefixSize, put.error, "flush_dbfhdr()");
+  return false;
+}
+
+}  // namespace
+
+bool read_record(DbfIdxState& table, uint32_t n, char* record, const char* caller) {
+  RecordWindow& window = table.window;
+  const uint32_t previous = std::exchange(window.last_read, n);
+  if (window.holds(n) || (window.enabled && fill_window(table, n, previous))) {
+    std::memcpy(record, slot(table, n), table.usRecSize);
+    return true;
+  }
+  const int64_t position = diSeekRecord(table, n);
+  return position != 0 && table.dbf.read_all(position, record, table.usRecSize, caller);
+}
+
+bool write_record(DbfIdxState& table, uint32_t n, const char* record, const char* caller) {
+  table.ucRecStat.written = true;
+  if (gathers(table, n)) return gather(table, n, record);
+  if (!flush_gathered(table)) return false;
+  const int64_t position = diSeekRecord(table, n);
+  if (position == 0) return false;
+  const platform::Transfer put = table.dbf.try_write(position, {record, table.usRecSize});
+  if (put.moved(table.usRecSize)) {
+    if (table.window.holds(n)) std::memcpy(slot(table, n), record, table.usRecSize);
+    return true;
+  }
+  table.window.count = 0;
+  table.dbf.report_write(position, table.usRecSize, put.error, caller);
+  return false;
+}
+
+bool append_record(DbfIdxState& table, const char* record, const char* caller) {
+  if (!write_new_record(table, record, caller)) return false;
+  if (!table.stat.exclusive && !publish_new_record(table)) return false;
+  ++table.lastrec;
+  table.ucRecStat.written = true;
+  table.ucRecStat.header_due |= table.stat.exclusive;
+  diWriteCounter(kCountWrite, table);
+  return true;
+}
+
+bool flush_gathered(DbfIdxState& table) {
+  RecordWindow& window = table.window;
+  if (!window.is_dirty()) return true;
+  const int64_t position = diRecordPos(table, window.dirty_first);
+  const std::string_view bytes(slot(table, window.dirty_first), slot(table, window.dirty_end));
+  window.dirty_first = window.dirty_end = 0;
+  const platform::Transfer put = table.dbf.try_write(position, bytes);
+  if (put.moved(bytes.size())) return true;
+  discard_gathered(table);
+  table.dbf.report_write(position, bytes.size(), put.error, "flush_rec()");
+  return false;
+}
+
+GatheredWrites::GatheredWrites(DbfIdxState& table)
+    : table_(table), link_(table), failures_before_(table.window.failed_flushes) {
+  ++table.window.gatherers;
+}
+
+GatheredWrites::~GatheredWrites() {
+  without_break([this] { stop(); });
+}
+
+bool GatheredWrites::finish() {
+  const bool stored = !table_.stat.exclusive || store_or_drop_change(table_);
+  stop();
+  return stored && table_.window.failed_flushes == failures_before_;
+}
+
+void GatheredWrites::stop() {
+  if (!std::exchange(gathering_, false)) return;
+  --table_.window.gatherers;
+  flush_gathered(table_);
+}
+
+}  // namespace dv

@@ -1,0 +1,148 @@
+// Who may change a record, and how a change reaches the file and the indexes.
+#include <algorithm>
+
+#include "core/file/sharing.h"
+#include "core/runtime.h"
+#include "db/engine/lock/internal_lock.h"
+#include "db/engine/table/header.h"
+#include "db/engine/table/record_store.h"
+#include "db/engine/table/records.h"
+
+namespace dv {
+namespace {
+
+constexpr const char* kOperation = "FieldPut()";
+
+WriteAccess refuse(DbfIdxState& table, Err number, const std::string& circumstance) {
+  table.fail(kOperation, number,
+             format("attempt to replace FIELD %s;area %s", circumstance.c_str(), table.acAlias.c_str()));
+  return WriteAccess::refused;
+}
+
+// The contents are exchanged, not the buffers, because field variables point into `pucRec`.
+void swap_with_backup(DbfIdxState& table) {
+  std::swap_ranges(table.pucRec.begin(), table.pucRec.end(), table.pucBackup.begin());
+  diClearFieldFlags(table);
+}
+
+void replace_keys(DbfIdxState& table) {
+  {
+    swap_with_backup(table);
+    const ScopeExit swap_back([&] { swap_with_backup(table); });
+    synchronize_indexes(table, IndexSync::capture_old_keys);
+  }
+  const TemporaryScope temporaries;
+  send(table.self(), "indexreplace");
+}
+
+// The buffer does not count as changed meanwhile, or key expressions and error blocks would try to write it again.
+bool write_change(DbfIdxState& table) {
+  const uint32_t n = table.ulBufRec;
+  bool written = false;
+  table.ucRecStat.changed = false;
+  const ScopeExit keep_if_unwritten([&] { table.ucRecStat.changed |= !written && table.ulBufRec == n; });
+
+  const WriteLock lock(table, kOperation);
+  written = lock && flush_rec(table, n);
+  if (!written) return false;
+  diWriteCounter(kCountWrite, table);
+  if (table.index_count > 0) {
+    replace_keys(table);
+    _goto(table, n);
+  }
+  return true;
+}
+
+// Taking the lock makes the table read the record again, so the change waits aside.
+bool write_change_under_automatic_lock(DbfIdxState& table) {
+  const uint32_t n = table.ulBufRec;
+  const std::string change = table.pucRec;
+  const auto restore_change = [&] {
+    if (!table.stat.open || table.recno != n) return false;
+    std::ranges::copy(change, table.pucRec.begin());
+    diClearFieldFlags(table);
+    table.ulBufRec = n;
+    return table.ucRecStat.changed = true;
+  };
+
+  table.ucRecStat.changed = false;
+  if (diCheckReplace(table) == WriteAccess::refused) {
+    restore_change();
+    return false;
+  }
+  const bool written = begin_change(table) && restore_change() && write_change(table);
+  table.ucRecStat.changed = false;
+  const TemporaryScope temporaries;
+  call("autounlock", table.self());
+  return written;
+}
+
+bool write_current_change(DbfIdxState& table) {
+  return may_write(table, table.ulBufRec) ? write_change(table) : write_change_under_automatic_lock(table);
+}
+
+// The table has moved on already, and goes back for a moment.
+bool write_change_left_behind(DbfIdxState& table) {
+  const ScopedValue recno(table.recno, table.ulBufRec);
+  const ScopedValue bof(table.bof, false), eof(table.eof, false), found(table.ucRecStat.found, false);
+  return write_current_change(table);
+}
+
+}  // namespace
+
+bool may_write(const DbfIdxState& table, uint32_t n) {
+  return table.stat.exclusive || table.stat.file_locked || std::ranges::binary_search(table.paulLckList, n);
+}
+
+bool may_lock_automatically(const DbfIdxState& table) {
+  return table.ucRecStat.auto_lock && vgsGetAutoLock() > kAutoLockOff;
+}
+
+WriteAccess diCheckReplace(DbfIdxState& table) {
+  if (!table.stat.open) return refuse(table, Err::no_database, "in closed database");
+  if (table.stat.read_only) return refuse(table, Err::file_write, "in read-only database");
+  if (table.eof && flags.auto_append) send(table.self(), "append");
+  if (table.eof) return refuse(table, Err::record_at_eof, "on EOF");
+  if (table.lastrec == 0) return refuse(table, Err::record_at_eof, "in empty database");
+  if (may_write(table, table.recno)) return WriteAccess::granted;
+  if (!may_lock_automatically(table)) {
+    return refuse(table, Err::not_locked, format("without lock;record %u", table.recno));
+  }
+  return call("autorlock", table.self()).is_true() ? WriteAccess::auto_locked : WriteAccess::refused;
+}
+
+bool flush_rec(DbfIdxState& table, uint32_t n) {
+  if (!table.stat.open || n == 0 || n > table.lastrec) {
+    return table.fail(kOperation, table.stat.open ? Err::record_at_eof : Err::dbf_not_open, "area " + table.acAlias,
+                      ErrorKind::internal);
+  }
+  if (!may_write(table, n)) {
+    return table.fail(kOperation, Err::not_locked, format("attempt to write record %u in %s", n, table.acAlias.c_str()));
+  }
+  if (!write_record(table, n, table.pucRec.data(), "flush_rec()")) return false;
+  table.ucRecStat.changed = false;
+  table.recno = n;
+  return true;
+}
+
+Stored put_rec(DbfIdxState& table) {
+  if (!table.ucRecStat.changed || !table.stat.open || table.lastrec == 0) return Stored::nothing;
+  if (table.stat.read_only) {
+    table.ucRecStat.changed = false;
+    table.fail(kOperation, Err::file_write, "DBF is opened READ-ONLY in area " + table.acAlias);
+    reload_record(table);
+    return Stored::failed;
+  }
+  const bool is_current = table.recno == table.ulBufRec && !table.eof;
+  return (is_current ? write_current_change(table) : write_change_left_behind(table)) ? Stored::written
+                                                                                      : Stored::failed;
+}
+
+bool store_or_drop_change(DbfIdxState& table) {
+  if (put_rec(table) != Stored::failed) return true;
+  table.ucRecStat.changed = false;
+  forget_record(table);
+  return false;
+}
+
+}  // namespace dv

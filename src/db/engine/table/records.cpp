@@ -1,0 +1,127 @@
+#include "db/engine/table/records.h"
+
+#include <algorithm>
+
+#include "core/file/names.h"
+#include "core/runtime.h"
+#include "core/settings.h"
+#include "core/value/block.h"
+#include "db/engine/lock/internal_lock.h"
+#include "db/engine/table/header.h"
+#include "db/engine/table/record_store.h"
+
+namespace dv {
+namespace {
+
+void now_holds(DbfIdxState& table, uint32_t n) {
+  table.ulBufRec = table.recno = n;
+  table.ucRecStat.changed = table.ucRecStat.unreadable = false;
+  diClearFieldFlags(table);
+}
+
+void hold_blank(DbfIdxState& table, uint32_t n) {
+  diBlankRecord(table);
+  now_holds(table, n);
+}
+
+int position_of_index(const DbfIdxState& table, std::string_view name) {
+  const std::string path = vgs_abspath(vgs_fnm2ux(vgs_defext(name, ".idx")));
+  for (int i = 0; i < table.index_count; ++i) {
+    if (table.papIdx[i]->path() == path) return i + 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool fetch_rec(DbfIdxState& table, uint32_t n) {
+  if (!table.stat.open || n == 0) {
+    return table.fail("FieldGet()", table.stat.open ? Err::record_out_of_range : Err::dbf_not_open,
+                      format("record %u", n), ErrorKind::internal);
+  }
+  if (n > table.lastrec) {
+    hold_blank(table, table.lastrec + 1);
+    return false;
+  }
+  // Marked first, so that an error block which looks at the record, or breaks out, finds it unreadable.
+  now_holds(table, n);
+  table.ucRecStat.unreadable = true;
+  bool read = false;
+  const ScopeExit settle([&] {
+    if (!read) diBlankRecord(table);
+    if (!read || table.ulBufRec != n) now_holds(table, n);
+    table.ucRecStat.unreadable = !read;
+  });
+  read = read_record(table, n, table.pucRec.data(), "fetch_rec()");
+  return read;
+}
+
+void reload_record(DbfIdxState& table) {
+  if (!table.stat.open) return;
+  if (table.lastrec == 0) {
+    table.bof = true;
+    diGoPhantom(table);
+    return;
+  }
+  if (table.ucRecStat.changed) store_or_drop_change(table);
+  if (table.recno == 0) return;
+  const ReadLock lock(table, "FieldPut()");
+  fetch_rec(table, table.recno);
+}
+
+bool begin_change(DbfIdxState& table) {
+  if (table.recno != table.ulBufRec || table.ucRecStat.unreadable) reload_record(table);
+  if (!table.stat.open || table.ucRecStat.unreadable) return false;
+  if (table.ulBufRec == 0 || table.ulBufRec > table.lastrec) return false;
+  diBackupRecord(table);
+  return true;
+}
+
+void forget_record(DbfIdxState& table) {
+  if (table.ucRecStat.changed) return;
+  table.ulBufRec = 0;
+  diClearFieldFlags(table);
+}
+
+void _goto(DbfIdxState& table, uint32_t n) {
+  if (!table.stat.open) return;
+  if (table.lastrec == 0) n = 0;
+  store_or_drop_change(table);
+  table.eof = table.ucRecStat.found = false;
+  table.bof = n == 0;
+  if (n > table.lastrec) reread_dbfhdr(table);
+  if (n == 0 || n > table.lastrec) {
+    diGoPhantom(table);
+  } else {
+    table.recno = n;
+  }
+  follow_relations(table);
+}
+
+uint32_t diGoPhantom(DbfIdxState& table) {
+  if (table.ucRecStat.changed) store_or_drop_change(table);
+  table.eof = true;
+  hold_blank(table, table.lastrec + 1);
+  return table.recno;
+}
+
+bool hides_records(const DbfIdxState& table) { return flags.deleted || table.pvFilterBlk.is_block(); }
+
+bool diCheckFilter(DbfIdxState& table) {
+  if (flags.deleted) {
+    get_rec(table);
+    if (table.pucRec[0] == kDeletedMark) return false;
+  }
+  if (!table.pvFilterBlk.is_block()) return true;
+  const TemporaryScope temporaries;
+  return Value(vgsWABlockEval(table.pxArea, table.pvFilterBlk)).is_true();
+}
+
+int diGetOrderNo(DbfIdxState& table, Value order, Value fallback) {
+  if (order.is_nil()) order = fallback;
+  if (order.is_text() && !order.is_empty()) return position_of_index(table, order.text());
+  const int n = order.is_nil() || order.is_empty() ? table.order : order.integer_or(0);
+  return n >= 1 && n <= table.index_count ? n : 0;
+}
+
+}  // namespace dv

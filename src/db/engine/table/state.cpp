@@ -1,0 +1,91 @@
+#include "db/engine/table/state.h"
+
+#include <cstring>
+
+#include "core/runtime.h"
+
+namespace dv {
+
+DbfIdxState::DbfIdxState(Value driver) : self_record{.VAR_TYPE = Type::object, .VAR_LINKS = 1} {
+  self_record.payload.shared.head = driver->head();
+  diClearObject(*this);
+}
+
+bool DbfIdxState::fail(std::string_view operation, Err number, std::string_view text, ErrorKind kind,
+                       SourceLine where) {
+  driver_hooks.raise(self(), operation, number, kind, text, where);
+  return false;
+}
+
+// Hands the link over to an ordinary holder, whose release ends the object and with it the state.
+void TableLink::release_last() {
+  const Held last(table_.self());
+  --last->head()->ARR_LINKS;
+}
+
+void diClearObject(DbfIdxState& table) {
+  table.stat = {};
+  table.acFileName.clear();
+  table.pcDbfExt = ".dbf";
+  table.pcDbtExt = ".dbt";
+  table.pcDbvExt = ".dbv";
+  table.pcIdxExt = ".idx";
+
+  table.pucHdr = {};
+  table.fields.clear();
+  table.ucWrCntPend = 0;
+  table.recno = table.lastrec = 0;
+  table.bof = table.eof = true;
+  table.ucRecStat = {};
+  table.ulBufRec = 0;
+  table.window = {.gatherers = table.window.gatherers, .failed_flushes = table.window.failed_flushes};
+
+  table.pxArea = nullptr;
+  table.acAlias.clear();
+  table.papFields.clear();
+  table.pucFldChg.clear();
+  table.field_texts.clear();
+  table.paulLckList.clear();
+  table.ullBigLockLen = 0;
+
+  table.papIdx.clear();
+  table.index_count = table.order = 0;
+  table.index_error = IndexError::none;
+  table.faulty_index = nullptr;
+  table.DiNdxOp = IndexSync::flush;
+  table.iRelCnt = 0;
+  table.iScope = kScopeAll;
+  table.cDelim = '"';
+
+  // Last, because releasing values can run code that looks at the table.
+  for (Held* condition :
+       {&table.pvFilterText, &table.pvFilterBlk, &table.pvLocateBlk, &table.pvForBlk, &table.pvWhileBlk}) {
+    *condition = Value();
+  }
+  table.order_condition = {};
+  std::exchange(table.papRel, {});
+}
+
+void diBlankRecord(DbfIdxState& table) {
+  char* record = table.pucRec.data();
+  std::memset(record, ' ', table.pucRec.size());
+  for (const DbfFieldDescriptor& field : table.fields) {
+    if (is_binary_number(field.type) || field.type == FieldType::variable) {
+      std::memset(record + field.offset, 0, field.width());
+    }
+  }
+}
+
+void diBackupRecord(DbfIdxState& table) {
+  if (!table.ucRecStat.changed) table.pucBackup = table.pucRec;
+}
+
+void diClearFieldFlags(DbfIdxState& table) { std::ranges::fill(table.pucFldChg, uint8_t{0}); }
+
+void synchronize_indexes(DbfIdxState& table, IndexSync mode) {
+  if (table.index_count == 0) return;
+  const TemporaryScope temporaries;
+  send(table.self(), "indexsynchronize", mode);
+}
+
+}  // namespace dv
