@@ -77,6 +77,8 @@ enum Id : int {
   trail_byte_ranges = 183,
   hardcr_option = 185,
   keep_read_var = 188,
+  dbv_single_line = 186,
+  dbv_pack_escaped = 187,
   gui_get_fast_edit = 189,
   lock_popup_delay = 194,
   lock_popup_seconds = 195,
@@ -115,6 +117,8 @@ enum Id : int {
   margin_is_page_margin = 245,
   resize_sets_limits = 246,
   size_warning_records = 248,
+  report_number_overflow = 250,
+  report_text_overflow = 251,
 };
 
 }  // namespace dv::gset

@@ -74,7 +74,7 @@ void release_last_holder(DVvar* v) {
     if (v->VAR_TYPE == Type::object && v->head()->ARR_LINKS == 1) run_axit(v);
     return;
   }
-  const bool owns = !v->is_field() && !v->is_field_alias() && v->VAR_STYPE != Mode::undeclared;
+  const bool owns = !v->is_field() && v->VAR_STYPE != Mode::undeclared;
   if (!v->is_field()) cut_field_link(v);
   if (owns && needs_freeing(v->VAR_TYPE)) {
     DVvar taken = take_contents(*v);

@@ -38,7 +38,7 @@ class DataFile {
 
   // Puts on the disk what was written through this object since the last sync, if anything was.
   bool sync();
-  bool has_unsynced_writes() const { return unsynced_; }
+  void mark_synced() { unsynced_ = false; }
 
   platform::Status close();
 

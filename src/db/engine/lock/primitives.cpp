@@ -78,8 +78,8 @@ void trace_request(const Request& request, Status status, int waited) {
 }
 
 int own_wait_limit() {
-  constexpr int kSettingOwnWaitMs = 204, kLeast = 100, kMost = 3'600'000;
-  const int limit = vgsGlobSettingI(kSettingOwnWaitMs, lock_settings.iOwnWaitMaxMs);
+  constexpr int kLeast = 100, kMost = 3'600'000;
+  const int limit = vgsGlobSettingI(gset::lock_retry_ms, lock_settings.iOwnWaitMaxMs);
   return limit >= kLeast && limit <= kMost ? limit : lock_settings.iOwnWaitMaxMs;
 }
 

@@ -17,7 +17,6 @@ constexpr int64_t kSegmentStride = 0x7FFFFFFF;
 constexpr int64_t kUsableSegmentBytes = 0x7FFFFFFA;
 constexpr int64_t kFirstSegmentLockBase = 0xFFFFFFFE;
 
-constexpr int kSettingRecordsLeftWarning = 248;
 constexpr int kDefaultRecordsLeftWarning = 100;
 
 // The place of a record above 2 GB. Both count from 0.
@@ -101,7 +100,7 @@ bool check_size_at_open(const DbfIdxState& table) {
             format("Error: the database %s;exceeds 2GB by %lld records. You need to;"
                    "SET LARGEFILE ON to be able to use it",
                    name, -left));
-  } else if (left <= vgsGlobSettingI(kSettingRecordsLeftWarning, kDefaultRecordsLeftWarning)) {
+  } else if (left <= vgsGlobSettingI(gset::size_warning_records, kDefaultRecordsLeftWarning)) {
     vgs_rte(Err::warning, format("Warning: in the database %s;are only %lld records left before riching;"
                                  "the 2 GB boundary. Use SET LARGEFILE ON;to avoid conflicts and problems.",
                                  name, left));

@@ -66,14 +66,11 @@ bool write_change_under_automatic_lock(DbfIdxState& table) {
   };
 
   table.ucRecStat.changed = false;
-  if (diCheckReplace(table) == WriteAccess::refused) {
-    restore_change();
-    return false;
-  }
+  const WriteAccess access = diCheckReplace(table);
+  if (access == WriteAccess::refused) return restore_change(), false;
+  const AutomaticLock lock(table, access == WriteAccess::auto_locked);
   const bool written = begin_change(table) && restore_change() && write_change(table);
   table.ucRecStat.changed = false;
-  const TemporaryScope temporaries;
-  call("autounlock", table.self());
   return written;
 }
 
@@ -109,6 +106,18 @@ WriteAccess diCheckReplace(DbfIdxState& table) {
     return refuse(table, Err::not_locked, format("without lock;record %u", table.recno));
   }
   return call("autorlock", table.self()).is_true() ? WriteAccess::auto_locked : WriteAccess::refused;
+}
+
+bool AutomaticLock::write_and_unlock() {
+  const bool stored = store_or_drop_change(table_);
+  held_ = false;
+  const TemporaryScope temporaries;
+  call("autounlock", table_.self());
+  return stored;
+}
+
+void AutomaticLock::release_quietly() noexcept {
+  without_break([this] { write_and_unlock(); });
 }
 
 bool flush_rec(DbfIdxState& table, uint32_t n) {

@@ -72,7 +72,9 @@ void reload_record(DbfIdxState& table) {
 bool begin_change(DbfIdxState& table) {
   if (table.recno != table.ulBufRec || table.ucRecStat.unreadable) reload_record(table);
   if (!table.stat.open || table.ucRecStat.unreadable) return false;
-  if (table.ulBufRec == 0 || table.ulBufRec > table.lastrec) return false;
+  if (table.ulBufRec == 0 || table.ulBufRec > table.lastrec) {
+    return table.fail("FieldPut()", Err::record_at_eof, "area " + table.acAlias);
+  }
   diBackupRecord(table);
   return true;
 }

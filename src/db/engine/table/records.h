@@ -50,6 +50,26 @@ enum class WriteAccess { refused = -1, granted = 0, auto_locked = 1 };
 // Whether the current record may be changed. A refusal has been reported. An automatic lock is the caller's to undo.
 WriteAccess diCheckReplace(DbfIdxState& table);
 
+// An automatic record lock that the caller has taken, if `held`. It is given back, with a commit, at the latest when the
+// scope ends.
+class [[nodiscard]] AutomaticLock : Pinned {
+ public:
+  AutomaticLock(DbfIdxState& table, bool held) : table_(table), held_(held) {}
+  ~AutomaticLock() {
+    if (held_) release_quietly();
+  }
+
+  // False when the change that was made under it could not be written.
+  bool release() { return !held_ || write_and_unlock(); }
+
+ private:
+  bool write_and_unlock();
+  void release_quietly() noexcept;
+
+  DbfIdxState& table_;
+  bool held_;
+};
+
 // The position of an order among the open indexes, or 0. It is named by number or by file: by `order` or, when that is
 // NIL, by `fallback`; an empty value is the controlling order.
 int diGetOrderNo(DbfIdxState& table, Value order, Value fallback = {});

@@ -44,7 +44,7 @@ Chain diCheckChain(DbfIdxState& table, ChainTest test, uint32_t record) {
     if (stands_in_the_way(*other, test, record)) return Chain::conflict;
     result = Chain::compatible;
   }
-  if (result == Chain::compatible && test == ChainTest::shared_open) {
+  if (result == Chain::compatible && test == ChainTest::shared_open && develop_mode()) {
     table.fail("Init()", Err::developer_warning,
                format("database %s;is multiply opened in different work areas", table.acFileName.c_str()));
   }

@@ -1,0 +1,61 @@
+#include "db/drivers/dbfidx/dbfidx.h"
+
+#include "db/drivers/dataserver.h"
+#include "db/drivers/dbfidx/operations.h"
+#include "db/drivers/driver_error.h"
+
+namespace dv {
+namespace {
+
+constexpr Ivar kState{"pxself"};
+
+DbfIdxState& new_state(Value driver) {
+  driver_hooks.raise = diRuntimeError;
+  auto* table = new DbfIdxState(driver);
+  set_pvar(driver[kState], table);
+  return *table;
+}
+
+// A program may also send this itself, even from within another message, which still needs the state.
+Value axit(Args args) {
+  Var slot = args[0][kState];
+  if (slot.type() != Type::pointer) return {};
+  auto* table = static_cast<DbfIdxState*>(slot->payload.pointer);
+  close_table(*table);
+  if (table->links > 0) return {};
+  slot = Value();
+  delete table;
+  return {};
+}
+
+}  // namespace
+
+DbfIdxState& table_of(Value driver) {
+  const Value slot = driver[kState];
+  return slot.type() == Type::pointer ? *static_cast<DbfIdxState*>(slot->payload.pointer) : new_state(driver);
+}
+
+DbfIdxState* find_table(Value driver) { return driver.is_a("dbfidx") ? &table_of(driver) : nullptr; }
+
+// DBFIDXNEW([cFile], [lShared], [lReadOnly], [cDriver], NIL, [lNewArea]): a driver, with that table open.
+DV_CLASS(dbfidx, dbfidxnew) {
+  c.parent(kDataServer).variable(kState).method("axit", axit);
+  add_task_messages(c);
+  add_error_messages(c);
+  add_opening(c);
+  add_closing(c);
+  add_creation(c);
+  add_properties(c);
+  add_navigation(c);
+  add_conditions(c);
+  add_field_access(c);
+  add_record_changes(c);
+  add_locking(c);
+  add_information(c);
+  add_packing(c);
+  add_walk(c);
+  add_record_sets(c);
+  add_transfers(c);
+}
+
+}  // namespace dv

@@ -1,0 +1,173 @@
+// The messages that read, write and describe fields.
+#include <algorithm>
+
+#include "core/language/code_page.h"
+#include "core/native/parcheck.h"
+#include "core/settings.h"
+#include "core/text/text.h"
+#include "db/drivers/area/field_variable.h"
+#include "db/drivers/dbfidx/dbfidx.h"
+#include "db/drivers/dbfidx/field_codec.h"
+#include "db/drivers/dbfidx/operations.h"
+#include "db/drivers/structure_entry.h"
+#include "db/engine/table/records.h"
+
+namespace dv {
+namespace {
+
+// A closed table has none.
+bool is_own_field(const DbfIdxState& table, const DVvar* field, size_t index) {
+  return index < table.papFields.size() && table.papFields[index] == field;
+}
+
+size_t index_of(const DVvar* field) { return static_cast<size_t>(field->symbol) - 1; }
+
+// From 1; 0 when a number or a name is no field's.
+int number_of(const DbfIdxState& table, Value field) {
+  if (field.is_text()) return field_position(table, field.text());
+  const int number = field.integer_or(0);
+  return number >= 1 && number <= std::ssize(table.fields) ? number : 0;
+}
+
+DVvar* variable_of(const DbfIdxState& table, Value field) {
+  const int number = number_of(table, field);
+  return number > 0 ? table.papFields[number - 1] : nullptr;
+}
+
+// The copy stands for the field, so assigning to it writes the field. Only the latest copy does.
+Value converted_copy(DVvar* field) {
+  std::string text(field->text());
+  vgsCodePageConvert(text, kPc8ToIso);
+  DVvar* copy = cre_tmptext(text);
+  copy->VAR_STYPE = Mode::field_alias;
+  if (field->field_link) field->field_link->field_link = nullptr;
+  copy->field_link = field;
+  return field->field_link = copy;
+}
+
+Value read_field(DbfIdxState& table, DVvar* field, Value raw) {
+  const Value value = diSelfFieldGet(table, field);
+  const bool converts = flags.dbread_iso && value.is_text() && vgsReadFieldRaw == 0 && !raw.logical_or(false);
+  return converts ? converted_copy(value) : value;
+}
+
+bool write_field(DbfIdxState& table, DVvar* field, Value value, Value options) {
+  const size_t index = index_of(field);
+  const WriteAccess access = diCheckReplace(table);
+  if (access == WriteAccess::refused) return false;
+  AutomaticLock lock(table, access == WriteAccess::auto_locked);
+  get_rec(table);
+  const bool written = is_own_field(table, field, index) && encode_field(table, index, value, options);
+  return lock.release() && written;
+}
+
+// These tasks answer a field variable, which BLOCKDONE can still take away by closing the table.
+template <MessageName name, TableMember body>
+Value field_task(Args args) {
+  DbfIdxState& table = table_of(args[0]);
+  Task task(table, name.text);
+  const Value result = body(table, args.from(1));
+  const bool is_variable = result->is_field();
+  task.end();
+  return is_variable && !table.stat.open ? Value() : result;
+}
+
+// quickfieldget(field variable, [lRaw])
+Value quickfieldget(DbfIdxState& table, Args args) { return read_field(table, args[0], args[1]); }
+
+// quickfieldput(field variable, xValue, [cOptions])
+Value quickfieldput(DbfIdxState& table, Args args) {
+  DVvar* field = args[0];
+  return write_field(table, field, args[1], args[2]) && table.stat.open ? Value(field) : task_failed(table, {});
+}
+
+// Argument 0 of the message is self, which the errors count.
+bool has_argument(Args args, int index, std::string_view types) {
+  return vgs_parcheck({args.count() + 1, args.vector() - 1}, index + 1, types,
+                      kMissingRaises | kWrongRaises | kParReturn) == kParUse;
+}
+
+bool names_field(Args args) {
+  return args.is_numeric(0) || args.is_text(0) || has_argument(args, 0, "INFCEMV");
+}
+
+// fieldget(nField | cField, [lRaw])
+Value fieldget(DbfIdxState& table, Args args) {
+  DVvar* field = names_field(args) ? variable_of(table, args[0]) : nullptr;
+  return field ? read_field(table, field, args[1]) : task_failed(table, {});
+}
+
+// fieldput(nField | cField, xValue, [cOptions])
+Value fieldput(DbfIdxState& table, Args args) {
+  if (!names_field(args)) return task_failed(table);
+  DVvar* field = variable_of(table, args[0]);
+  if (!field) return task_failed(table, {});
+  if (!has_argument(args, 1, "CEMVINFDLS")) return task_failed(table);
+  DVvar* arguments[] = {field, args[1], args[2]};
+  return quickfieldput(table, {std::size(arguments), arguments});
+}
+
+// `oDb:name` and `oDb:name := value`, for a name that is no member.
+template <TableMember access>
+Value by_field_name(DbfIdxState& table, Args args) {
+  if (variable_of(table, args[0])) return access(table, args);
+  table.fail(access == fieldget ? "FieldGet()" : "FieldPut()", Err::field_not_found,
+             format("database %s has no field named %s", table.acFileName.c_str(),
+                    std::string(args.text_or(0, "")).c_str()));
+  return task_failed(table, {});
+}
+
+// fieldinfo(nItem, nField | cField, [lRaw]): with lRaw, the length and decimals of a C field are its two bytes.
+Value fieldinfo(DbfIdxState& table, Args args) {
+  if (!table.stat.open || !(args.is_numeric(1) || args.is_text(1))) return {};
+  const int number = number_of(table, args[1]);
+  const DbfFieldDescriptor field = number > 0 ? table.fields[number - 1] : DbfFieldDescriptor();
+  const bool raw = args.logical_or(2, false);
+  switch (args.integer_or(0, 0)) {
+    case kFieldName: return field.name();
+    case kFieldType: return std::string(number > 0 ? 1 : 0, letter(field.type));
+    case kFieldLength: return raw ? field.length_byte : field.width();
+    case kFieldDecimals: return raw ? field.decimals_byte : field.decimals();
+    default: return {};
+  }
+}
+
+Value fieldname(DbfIdxState& table, Args args) {
+  const int number = args.is_numeric(0) ? number_of(table, args[0]) : 0;
+  return number > 0 ? Value(table.fields[number - 1].name()) : task_failed(table, "");
+}
+
+Value fieldpos(DbfIdxState& table, Args args) {
+  const int number = args.is_text(0) ? number_of(table, args[0]) : 0;
+  return number > 0 ? Value(number) : task_failed(table, 0);
+}
+
+}  // namespace
+
+Value diSelfFieldGet(DbfIdxState& table, DVvar* field) {
+  const size_t index = index_of(field);
+  get_rec(table);
+  if (!is_own_field(table, field, index)) return {};
+  if (!table.pucFldChg[index]) decode_field(table, index);
+  return table.stat.open ? field : vgs_nil;
+}
+
+int field_position(const DbfIdxState& table, std::string_view name) {
+  const auto named = [wanted = trimmed(name)](const auto& field) { return equal_ignoring_case(field.name(), wanted); };
+  const auto found = std::ranges::find_if(table.fields, named);
+  return found == table.fields.end() ? 0 : static_cast<int>(found - table.fields.begin()) + 1;
+}
+
+void add_field_access(Class& c) {
+  c.method("quickfieldget", field_task<"quickfieldget", quickfieldget>)
+      .method("quickfieldput", field_task<"quickfieldput", quickfieldput>)
+      .method("fieldget", field_task<"fieldget", fieldget>)
+      .method("fieldput", field_task<"fieldput", fieldput>)
+      .method("noivarget", field_task<"noivarget", by_field_name<fieldget>>)
+      .method("noivarput", field_task<"noivarput", by_field_name<fieldput>>);
+  add_task<"fieldinfo", fieldinfo>(c);
+  add_task<"fieldname", fieldname>(c);
+  add_task<"fieldpos", fieldpos>(c);
+}
+
+}  // namespace dv

@@ -1,0 +1,28 @@
+// Between the bytes of a field and its value. Other programs read and write the same bytes.
+//
+//   C      text, padded with blanks              L      "T" or "F"; anything but "T" is false
+//   N      "%*.*f", after rounding               2, 4   a little-endian integer; 2 reads as unsigned
+//   F      "%*.*g", as many digits as fit        8      a little-endian IEEE-754 double
+//   D      "YYYYMMDD", or blanks                 M, V   see db/engine/memo/
+//
+// Fields are counted from 0 here.
+#pragma once
+
+#include "db/engine/table/state.h"
+
+namespace dv {
+
+// Fills the field's variable from the record buffer, and marks it current.
+void decode_field(DbfIdxState& table, size_t index);
+
+// Stores a value in the current record, which the caller may change. `options` are for a V field: the letter of the
+// value's kind, and "Z" to pack it. False after an error, with the record as it was.
+bool encode_field(DbfIdxState& table, size_t index, Value value, Value options);
+
+// Points the variable of an M or V field at its text, and marks it current.
+void hold_text(DbfIdxState& table, size_t index, std::string text, uint8_t kind = 0);
+
+// In the kind of a V value: it was stored packed.
+constexpr uint8_t kPackedKind = 0x80;
+
+}  // namespace dv

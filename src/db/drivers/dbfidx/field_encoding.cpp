@@ -1,0 +1,207 @@
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "builtins/number/rounding.h"
+#include "builtins/text/packing.h"
+#include "core/bytes.h"
+#include "core/global_settings.h"
+#include "core/language/code_page.h"
+#include "core/runtime.h"
+#include "core/settings.h"
+#include "core/text/text.h"
+#include "core/value/switches.h"
+#include "db/drivers/dbfidx/field_codec.h"
+#include "db/engine/memo/dbt.h"
+#include "db/engine/memo/dbv.h"
+#include "db/engine/table/records.h"
+
+namespace dv {
+namespace {
+
+constexpr const char* kOperation = "FieldPut()";
+constexpr char kTextKind = 'C', kScreenKind = 'S', kPackOption = 'Z';
+
+// One field of the record that is current when the write begins.
+class FieldWrite {
+ public:
+  FieldWrite(DbfIdxState& table, size_t index)
+      : table_(table), index_(index), field_(table.fields[index]), record_(table.recno) {}
+
+  bool store(Value value, Value options) {
+    switch (field_.type) {
+      case FieldType::character: return store_text(value);
+      case FieldType::numeric: return store_fixed(value.number());
+      case FieldType::floating: return store_floating(value.number());
+      case FieldType::date: return store_padded(vgsDate2Dtos(value.day()));
+      case FieldType::logical: return store_padded(value.logical() ? "T" : "F");
+      case FieldType::binary16: return store_binary(static_cast<uint16_t>(value.integer()));
+      case FieldType::binary32: return store_binary(value.integer());
+      case FieldType::binary_double: return store_binary(load_le<uint64_t>(vgs_double2ieee(value.number()).data()));
+      case FieldType::memo: return store_memo(value);
+      case FieldType::variable: return store_variable(value, options);
+    }
+    return table_.fail(kOperation, Err::illegal_field_type, format("variable data type '%c'", letter(value.type())));
+  }
+
+ private:
+  // Null after an error, and when an error block has taken the table away from the record or its lock.
+  char* open_field() {
+    if (!table_.stat.open || table_.recno != record_ || !may_write(table_, record_)) return nullptr;
+    return begin_change(table_) ? table_.pucRec.data() + field_.offset : nullptr;
+  }
+
+  bool changed() {
+    table_.ucRecStat.changed = true;
+    table_.ucRecStat.header_due |= table_.stat.exclusive;
+    return true;
+  }
+
+  // Cuts or pads. The text may be the field itself.
+  bool store_padded(std::string_view text) {
+    char* bytes = open_field();
+    if (!bytes) return false;
+    const size_t kept = std::min(text.size(), field_.width());
+    if (kept > 0) std::memmove(bytes, text.data(), kept);
+    std::memset(bytes + kept, ' ', field_.width() - kept);
+    decode_field(table_, index_);
+    return changed();
+  }
+
+  template <class T>
+  bool store_binary(T number) {
+    char bytes[sizeof number];
+    store_le(bytes, number);
+    return store_padded({bytes, sizeof bytes});
+  }
+
+  bool store_text(Value value) {
+    const std::string_view text = value.text();
+    const size_t needed = text.size() > field_.width() ? right_trimmed(text).size() : 0;
+    if (needed <= field_.width() || !vgsGlobSettingL(gset::report_text_overflow, true)) return store_padded(text);
+    const std::string kept(text);
+    table_.fail(kOperation, Err::illegal_field_value,
+                format("Character field overflow, loosing data;'%.20s...' trimmed lenght=%zu > C%zu.0 field",
+                       kept.c_str(), needed, field_.width()));
+    return store_padded(kept);
+  }
+
+  // A number is never cut silently into another, unless the program has asked for that.
+  bool store_digits(std::string_view digits, double given, double rounded) {
+    if (digits.size() <= field_.width() && std::isfinite(given)) {
+      char aligned[UINT8_MAX];
+      digits.copy(std::fill_n(aligned, field_.width() - digits.size(), ' '), digits.size());
+      return store_padded({aligned, field_.width()});
+    }
+    if (!vgsGlobSettingL(gset::report_number_overflow, true)) return store_padded(digits);
+    const int decimals = field_.decimals();
+    table_.fail(kOperation, Err::illegal_field_value,
+                format("numeric field overflow in assign;%.*f = %.*f > N%zu.%d field", decimals + 2, given, decimals,
+                       rounded, field_.width(), decimals));
+    return store_padded("");
+  }
+
+  bool store_fixed(double number) {
+    char digits[2 * UINT8_MAX + 128];  // any double with any decimals
+    const double rounded = cc_round(number, field_.decimals());
+    char* end = std::to_chars(digits, std::end(digits), rounded, std::chars_format::fixed, field_.decimals()).ptr;
+    return store_digits({digits, end}, number, rounded);
+  }
+
+  bool store_floating(double number) {
+    const int width = static_cast<int>(field_.width());
+    std::string digits = format("%.*g", width, number);
+    if (const int excess = static_cast<int>(digits.size()) - width; excess > 0) {
+      // Dropping a digit can bring in an exponent, which takes the room of more.
+      for (int precision = std::max(width - excess, 1); precision > 0 && std::ssize(digits) > width; --precision) {
+        digits = format("%.*g", precision, number);
+      }
+    }
+    return store_digits(digits, number, number);
+  }
+
+  bool store_memo(Value value) {
+    std::string text(until_nul(value.text()));
+    const bool is_empty = value.is_empty();
+    char* bytes = open_field();
+    if (!bytes) return false;
+    const uint32_t old_block = load_memo_block(bytes);
+    if (old_block == kNoMemo && is_empty) return hold_text(table_, index_, {}), true;
+    const std::optional<uint32_t> block = dbt_write(table_, old_block, text);
+    if (!block) return false;
+    store_memo_block(bytes, *block);
+    hold_text(table_, index_, std::move(text));
+    return changed();
+  }
+
+  bool store_variable(Value value, Value options) {
+    const bool is_screen = value.type() == Type::screen ||
+                           (value.type() == Type::variable_text && (value->isNil & ~kPackedKind) == kScreenKind);
+    const bool is_empty = value.is_text() && value.is_empty();
+    const std::string letters(options.text_or(""));
+    const char kind = is_screen ? kScreenKind : options.is_text() ? letters[0] : kTextKind;
+    std::string text(value.type() == Type::screen ? call("screen2chr", value).text_or("") : value.text());
+    if (kind == kTextKind) join_lines(text);
+    const std::optional<std::string> packed = packed_form(text, letters);
+
+    char* bytes = open_field();
+    if (!bytes) return false;
+    const DbvReference old = DbvReference::load(bytes);
+    if (is_empty && old.offset == 0) return hold_text(table_, index_, {}), changed();
+    const std::string& stored = packed ? *packed : text;
+    const std::optional<uint32_t> offset = DbvWrite(table_, old, stored);
+    if (!offset) return false;
+    DbvReference{*offset, static_cast<uint32_t>(stored.size()), kind, packed.has_value()}.store(bytes);
+    hold_text(table_, index_, std::move(text), kind | (packed ? kPackedKind : 0));
+    return changed();
+  }
+
+  static void join_lines(std::string& text) {
+    if (text.find('\n') == std::string::npos || !vgsGlobSettingL(gset::dbv_single_line, true)) return;
+    const std::string hard = call("hardcr", text).string();
+    text.clear();
+    for (size_t i = 0; i < hard.size(); ++i) {
+      const bool starts_pair = hard.compare(i, 2, "\r\n") == 0;
+      const bool is_last_feed = hard[i] == '\n' && i + 1 == hard.size();
+      if (!starts_pair && !is_last_feed) text += hard[i] == '\n' ? ' ' : hard[i];
+    }
+  }
+
+  // A text that merely looks packed has to be packed, or it would be unpacked when it is read.
+  static std::optional<std::string> packed_form(const std::string& text, std::string_view options) {
+    const bool wanted = sw_comprs_get() || (options.size() > 1 && options[1] == kPackOption);
+    if (!wanted && !is_packed(text)) return std::nullopt;
+    std::string packed = pack_text(text, PackMethod::lzw, vgsGlobSettingL(gset::dbv_pack_escaped, true));
+    if (packed.empty() || (packed.size() >= text.size() && !is_packed(text))) return std::nullopt;
+    return packed;
+  }
+
+  DbfIdxState& table_;
+  size_t index_;
+  DbfFieldDescriptor field_;
+  uint32_t record_;
+};
+
+bool accepts(Type field, Type value) {
+  return field == value || (is_text(field) && is_text(value)) ||
+         (is_numeric_or_logical(field) && is_numeric_or_logical(value)) ||
+         (field == Type::variable_text && value == Type::screen);
+}
+
+}  // namespace
+
+bool encode_field(DbfIdxState& table, size_t index, Value value, Value options) {
+  const Type type = table.papFields[index]->VAR_TYPE;
+  if (!accepts(type, value.type())) {
+    return table.fail(kOperation, Err::type_mismatch,
+                      format("type mismatch: '%c' <> '%c'", letter(type), letter(value.type())));
+  }
+  if (flags.dbwrite_iso && value.is_text()) {
+    std::string converted = value.string();
+    vgsCodePageConvert(converted, kIsoToPc8);
+    value = converted;
+  }
+  return FieldWrite(table, index).store(value, options);
+}
+
+}  // namespace dv

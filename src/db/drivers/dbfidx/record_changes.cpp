@@ -1,0 +1,143 @@
+// Appending, deleting and recalling records.
+#include "core/settings.h"
+#include "db/drivers/area/net_error.h"
+#include "db/drivers/dbfidx/dbfidx.h"
+#include "db/drivers/dbfidx/operations.h"
+#include "db/drivers/native_block.h"
+#include "db/engine/lock/internal_lock.h"
+#include "db/engine/lock/record_locks.h"
+#include "db/engine/table/addressing.h"
+#include "db/engine/table/header.h"
+#include "db/engine/table/records.h"
+
+namespace dv {
+namespace {
+
+// ---- Appending ----
+
+bool has_room(const DbfIdxState& table, bool locks_record) {
+  const bool at_boundary = !flags.large_file && table.lastrec >= diMaxRecCount(table);
+  if (!at_boundary && table.lastrec < kMaxRecords) return true;
+  vgs_rte(Err::file_write, !at_boundary   ? format("Limit of %u database records exceeded", kMaxRecords)
+                           : locks_record ? "Limit of 2GB reached, try SET LARGEFILE ON"
+                                          : format("Limit of %u database records below 2GB exceeded",
+                                                   diMaxRecCount(table)));
+  return false;
+}
+
+// Under the write lock. On success the blank record is current, and locked where that is needed.
+bool diAddRec(DbfIdxState& table, bool release) {
+  if (!updat_dbfhdr(table)) return false;
+  const uint32_t n = table.lastrec + 1;
+  const bool locks_record = !table.stat.exclusive && !table.stat.file_locked;
+  if (locks_record && release) dbf_funlock(table);
+  if (!has_room(table, locks_record) || (locks_record && !dbf_rlock(table, n))) return false;
+
+  bool added = false;
+  const ScopeExit unlock_on_failure([&] { added || !locks_record || dbf_runlock(table, n); });
+  forget_record(table);
+  diBlankRecord(table);
+  added = append_record(table, table.pucRec.data(), "diAddRec()");
+  if (!added) return false;
+  table.recno = table.ulBufRec = n;
+  table.bof = table.eof = table.ucRecStat.unreadable = false;
+  return true;
+}
+
+bool append_blank(DbfIdxState& table, bool release) {
+  if (!table.stat.open || table.stat.read_only) return false;
+  table.bof = table.ucRecStat.found = false;
+  const WriteLock lock(table, "DbAppend()");
+  if (!lock || !store_or_drop_change(table) || !diAddRec(table, release)) return false;
+  if (table.index_count > 0) {
+    const TemporaryScope temporaries;
+    send(table.self(), "indexappend");
+  }
+  // The record is only safe together with the count that includes it.
+  if (flags.commit_append && (!table.stat.exclusive || flush_dbfhdr(table))) table.dbf.sync();
+  return true;
+}
+
+// append([lReleaseLocks])
+Value append(DbfIdxState& table, Args args) {
+  const bool added = append_blank(table, !args.has(0) || args.truth_or(0, true));
+  vgsSetNetErr(!added);
+  return added ? Value(true) : task_failed(table);
+}
+
+// ---- Deleting and recalling ----
+
+struct Marking {
+  char mark;
+  const char* operation;
+};
+constexpr Marking kDelete{kDeletedMark, "Delete()"}, kRecall{kActiveMark, "Recall()"};
+
+bool lock_for_marking(DbfIdxState& table, const Marking& marking) {
+  if (may_lock_automatically(table)) return call("autorlock", table.self()).is_true();
+  table.fail(marking.operation, Err::not_locked, format("rec %u not locked", table.recno));
+  vgsSetNetErr(true);
+  return false;
+}
+
+bool mark_record(DbfIdxState& table, const Marking& marking) {
+  vgsSetNetErr(false);
+  if (!table.stat.open || table.stat.read_only || table.eof || table.recno > table.lastrec) return false;
+  const bool needs_lock = !may_write(table, table.recno);
+  if (needs_lock && !lock_for_marking(table, marking)) return false;
+  AutomaticLock lock(table, needs_lock);
+  if (!begin_change(table)) return false;
+  table.pucRec[0] = marking.mark;
+  table.ucRecStat.changed = true;
+  const bool stored = store_or_drop_change(table);
+  return lock.release() && stored;
+}
+
+// One task, however many records it marks.
+Value mark_records(DbfIdxState& table, const Marking& marking, Value for_condition, Value while_condition = {},
+                   Value range = {}) {
+  const NestedTasks nested(table);
+  const Value step = native_block([&] { return mark_record(table, marking); });
+  return send(table.self(), "eval", step, for_condition, while_condition, range);
+}
+
+// delete([xFor], [xWhile], [xRange]), recall(...): without arguments, the current record.
+template <const Marking& marking>
+Value mark(DbfIdxState& table, Args args) {
+  constexpr int kScopeArguments = 3;
+  if (!table.stat.open) return false;
+  if (args.count() > kScopeArguments) {
+    return table.fail(marking.operation, Err::argument_count, "[<cbFor>|<cFor)], [<cbWhile>|<cWhile>], [<uSope>]");
+  }
+  if (args.count() > 0) return mark_records(table, marking, args[0], args[1], args[2]);
+  if (mark_record(table, marking)) return true;
+  return marking.mark == kDeletedMark ? task_failed(table) : Value(false);
+}
+
+template <const Marking& marking>
+Value mark_all(DbfIdxState& table, Args) {
+  return table.stat.open ? mark_records(table, marking, vgs_true_block) : Value(false);
+}
+
+Value deleteorder(DbfIdxState& table, Args) { return table.fail("DeleteOrder()", Err::illegal_method, "not supported"); }
+
+// refresh(): drops a change that is not written yet, and reads the record again.
+Value refresh(DbfIdxState& table, Args) {
+  table.ucRecStat.changed = false;
+  reload_record(table);
+  return true;
+}
+
+}  // namespace
+
+void add_record_changes(Class& c) {
+  add_task<"append", append>(c);
+  add_task<"delete", mark<kDelete>>(c);
+  add_task<"recall", mark<kRecall>>(c);
+  add_task<"deleteall", mark_all<kDelete>>(c);
+  add_task<"recallall", mark_all<kRecall>>(c);
+  add_task<"refresh", refresh>(c);
+  c.method("deleteorder", on_table<deleteorder>);
+}
+
+}  // namespace dv

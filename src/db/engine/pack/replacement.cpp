@@ -1,0 +1,134 @@
+#include "db/engine/pack/replacement.h"
+
+#include <algorithm>
+
+#include "core/file/transfer.h"
+#include "core/util/format.h"
+#include "platform/filesystem.h"
+#include "platform/system.h"
+
+namespace dv {
+namespace {
+
+using platform::Replace;
+using platform::Status;
+
+std::string new_name(std::string_view folder, const std::string& tag, const char* extension) {
+  return platform::join_path(folder, "new" + tag + extension);
+}
+
+}  // namespace
+
+Replacement::Replacement(std::vector<Member> members) {
+  for (const Member& member : members) files_.push_back({member});
+}
+
+Replacement::~Replacement() {
+  for (const std::string& path : leftovers_) (void)platform::remove_file(path);
+}
+
+bool Replacement::fail(std::string from, std::string to, int error) {
+  failure_ = {std::move(from), std::move(to), error};
+  return false;
+}
+
+bool Replacement::find_targets() {
+  for (File& file : files_) {
+    const auto target = platform::real_path(file.live->path());
+    const auto info = file.live->handle().info();
+    if (!target || !info) return fail(file.live->path(), file.live->path(), target ? info.error() : target.error());
+    file.target = *target;
+    file.permissions = info->permissions();
+  }
+  return true;
+}
+
+// False when any of the names is taken.
+bool Replacement::name_files(const std::string& work_folder, const std::string& tag) {
+  return std::ranges::all_of(files_, [&](File& file) {
+    const std::string_view folder = platform::split_path(file.target).folder;
+    file.beside = new_name(folder, tag, file.extension);
+    file.aside = platform::join_path(folder, "old" + tag + file.extension);
+    return !platform::exists(file.beside) && !platform::exists(file.aside) &&
+           (work_folder.empty() || !platform::exists(new_name(work_folder, tag, file.extension)));
+  });
+}
+
+bool Replacement::create_at(File& file, const std::string& path) {
+  constexpr unsigned kOwnerOnly = 0600;
+  constexpr auto kAccess = platform::Access::read_write;
+  auto made =
+      platform::File::open(path, {.access = kAccess, .create = true, .exclusive = true, .permissions = kOwnerOnly});
+  if (!made) return fail(path, file.target, made.error());
+  leftovers_.push_back(path);
+  *file.fresh = DataFile(std::move(*made), path, kAccess);
+  return true;
+}
+
+bool Replacement::create(const std::string& work_folder) {
+  if (!find_targets()) return false;
+  const std::string process = format("%05d", platform::process_id());
+  std::string tag = process;
+  for (int n = 1; !name_files(work_folder, tag); ++n) tag = format("%s_%d", process.c_str(), n);
+  return std::ranges::all_of(files_, [&](File& file) {
+    return create_at(file, work_folder.empty() ? file.beside : new_name(work_folder, tag, file.extension));
+  });
+}
+
+bool Replacement::bring_beside(File& file) {
+  const std::string from = file.fresh->path();
+  const auto there = platform::file_info(file.beside);
+  if (there && there->id == file.fresh->id()) return true;
+
+  Status status = platform::rename_file(from, file.beside, Replace::no);
+  if (status) {
+    std::ranges::replace(leftovers_, from, file.beside);
+  } else if (status.error() == EXDEV) {
+    if (!create_at(file, file.beside)) return false;
+    status = platform::copy_file(from, file.beside);
+  }
+  return status || fail(from, file.beside, status.error());
+}
+
+bool Replacement::stage() {
+  return std::ranges::all_of(files_, [&](File& file) {
+    if (!bring_beside(file)) return false;
+    // Some file systems have no permissions to set.
+    (void)file.fresh->handle().set_permissions(file.permissions);
+    const Status synced = vgsSyncFile(file.fresh->handle());
+    file.fresh->mark_synced();
+    return synced || fail(file.beside, file.target, synced.error());
+  });
+}
+
+bool Replacement::exchange_sets() {
+  std::vector<Move> moves;
+  for (const File& file : files_) moves.push_back({file.target, file.aside});
+  for (auto file = files_.rbegin(); file != files_.rend(); ++file) moves.push_back({file->beside, file->target});
+
+  size_t done = 0;
+  Status status;
+  while (done < moves.size() && (status = platform::rename_file(moves[done].from, moves[done].to, Replace::no))) ++done;
+  if (status) return true;
+
+  fail(moves[done].from, moves[done].to, status.error());
+  while (done > 0 && platform::rename_file(moves[done - 1].to, moves[done - 1].from, Replace::no)) --done;
+  if (done > 0) leftovers_.clear();
+  return false;
+}
+
+bool Replacement::install() {
+  if (files_.size() > 1) {
+    if (!exchange_sets()) return false;
+  } else if (const Status status = platform::rename_file(files_[0].beside, files_[0].target, Replace::yes); !status) {
+    return fail(files_[0].beside, files_[0].target, status.error());
+  }
+  for (const File& file : files_) {
+    file.fresh->renamed(file.live->path());
+    std::erase(leftovers_, file.beside);
+    if (files_.size() > 1) leftovers_.push_back(file.aside);
+  }
+  return true;
+}
+
+}  // namespace dv

@@ -1,0 +1,113 @@
+#include "db/engine/pack/rewrite.h"
+
+#include "core/error/raise.h"
+#include "core/file/names.h"
+#include "core/trace/callstack.h"
+#include "db/engine/lock/lock_map.h"
+#include "db/engine/lock/primitives.h"
+#include "db/engine/lock/use_locks.h"
+#include "db/engine/memo/dbt.h"
+#include "db/engine/memo/dbv.h"
+#include "db/engine/pack/record_copy.h"
+#include "db/engine/pack/replacement.h"
+#include "db/engine/table/header.h"
+#include "db/engine/table/record_store.h"
+#include "db/engine/table/records.h"
+#include "platform/system.h"
+
+namespace dv {
+namespace {
+
+constexpr const char* kCaller = "__dbzappac()";
+
+void copy_structure(const DbfIdxState& table, DbfIdxState& fresh) {
+  fresh.stat = {.open = true, .exclusive = true};
+  fresh.acAlias = table.acAlias;
+  fresh.pucHdr = table.pucHdr;
+  fresh.pucHdr.reset();
+  fresh.usHdrLen = table.usHdrLen;
+  fresh.usRecSize = table.usRecSize;
+  fresh.fields = table.fields;
+  fresh.iLockMode = table.iLockMode;
+}
+
+std::vector<Replacement::Member> files_to_replace(const DbfIdxState& table, DbfIdxState& fresh) {
+  std::vector<Replacement::Member> files{{&table.dbf, &fresh.dbf, ".dbf"}};
+  if (table.dbt.is_open()) files.push_back({&table.dbt, &fresh.dbt, ".dbt"});
+  if (table.dbv.is_open()) files.push_back({&table.dbv, &fresh.dbv, ".dbv"});
+  return files;
+}
+
+std::string work_folder(Rewrite kind) {
+  return kind == Rewrite::pack ? vgs_drivesubst(platform::get_env("DVPACKDIR").value_or("")) : "";
+}
+
+bool fill(DbfIdxState& table, DbfIdxState& fresh, Rewrite kind) {
+  if (fresh.dbt.is_open() && !fresh.dbt.write(0, kEmptyDbt, kCaller)) return false;
+  if (kind == Rewrite::pack) {
+    trace_packing(fresh.dbt.is_open() || fresh.dbv.is_open() ? "pack -> copy to ..." : "pack -> _makeThePack() ...");
+    if (!_makeThePack(table, fresh)) return false;
+    trace_packing("pack, finishing");
+  }
+  fresh.pucHdr.stamp(fresh.lastrec);
+  return (!fresh.stat.dbv_changed || DbvWriteHdr(fresh)) && fresh.dbf.write(0, fresh.pucHdr.bytes(), kCaller);
+}
+
+bool lock_exclusively(DbfIdxState& fresh, Rewrite kind) {
+  if (fresh.iLockMode != kOldLockMode) testSetLockMode(fresh.dbf.handle(), -fresh.iLockMode, "", kCaller);
+  if (diUseDbExcl(fresh)) return true;
+  vgs_rte(Err::dbf_not_open,
+          format("%s : cannot open '%s' in exclusive mode", command_name(kind), fresh.dbf.path().c_str()));
+  return false;
+}
+
+bool report_creation(const Replacement::Failure& failure, Rewrite kind) {
+  vgs_rte(Err::file_create, format("%s: cannot create '%s'", command_name(kind), failure.from.c_str()));
+  return false;
+}
+
+bool report_replacement(const Replacement::Failure& failure, Rewrite kind) {
+  const std::string reason = platform::error_text(failure.error);
+  if (kind == Rewrite::zap) {
+    vgs_rte(Err::file_create, format("ZAP: could not rename/create;new %s;%s", failure.to.c_str(), reason.c_str()));
+  } else {
+    vgs_rte(Err::file_status, format("Could not rename;%s to %s;error code = %d (%s)", failure.from.c_str(),
+                                     failure.to.c_str(), failure.error, reason.c_str()));
+  }
+  return false;
+}
+
+void go_on_with(DbfIdxState& table, DbfIdxState& fresh) {
+  table.dbf = std::move(fresh.dbf);
+  table.dbt = std::move(fresh.dbt);
+  table.dbv = std::move(fresh.dbv);
+  table.pucHdr = fresh.pucHdr;
+  table.lastrec = fresh.lastrec;
+  table.ucWrCntPend = 0;
+  table.stat.dbv_changed = false;
+  table.ucRecStat = {.auto_lock = table.ucRecStat.auto_lock};
+  table.window.count = 0;
+  diGoPhantom(table);
+}
+
+}  // namespace
+
+bool rewrite_table(DbfIdxState& table, Rewrite kind) {
+  // Until the very end the old files are the table, so they get all that is pending.
+  if (!store_or_drop_change(table) || !flush_gathered(table) || !UpdateCounter(table) || !table.stat.open) return false;
+
+  DbfIdxState fresh(table.self());
+  copy_structure(table, fresh);
+  Replacement replacement(files_to_replace(table, fresh));
+  if (!replacement.create(work_folder(kind))) return report_creation(replacement.failure(), kind);
+  if (!fill(table, fresh, kind)) return false;
+  if (!replacement.stage()) return report_replacement(replacement.failure(), kind);
+  if (!lock_exclusively(fresh, kind)) return false;
+  if (!replacement.install()) return report_replacement(replacement.failure(), kind);
+  go_on_with(table, fresh);
+  return true;
+}
+
+void trace_packing(const char* step) { DV_TRACE(kTraceExclusiveUse, "%s %s %s\n", vgs_timestr(), vgsCallstack(), step); }
+
+}  // namespace dv
