@@ -78,5 +78,6 @@ void add_record_changes(Class& c);
 void add_locking(Class& c);
 void add_information(Class& c);
 void add_packing(Class& c);
+void add_error_messages(Class& c);
 
 }  // namespace dv

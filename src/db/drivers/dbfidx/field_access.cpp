@@ -87,9 +87,7 @@ bool has_argument(Args args, int index, std::string_view types) {
                       kMissingRaises | kWrongRaises | kParReturn) == kParUse;
 }
 
-bool names_field(Args args) {
-  return args.is_numeric(0) || args.is_text(0) || has_argument(args, 0, "INFCEMV");
-}
+bool names_field(Args args) { return args.is_numeric(0) || args.is_text(0) || has_argument(args, 0, "INFCEMV"); }
 
 // fieldget(nField | cField, [lRaw])
 Value fieldget(DbfIdxState& table, Args args) {
@@ -111,9 +109,9 @@ Value fieldput(DbfIdxState& table, Args args) {
 template <TableMember access>
 Value by_field_name(DbfIdxState& table, Args args) {
   if (variable_of(table, args[0])) return access(table, args);
-  table.fail(access == fieldget ? "FieldGet()" : "FieldPut()", Err::field_not_found,
-             format("database %s has no field named %s", table.acFileName.c_str(),
-                    std::string(args.text_or(0, "")).c_str()));
+  table.fail(
+      access == fieldget ? "FieldGet()" : "FieldPut()", Err::field_not_found,
+      format("database %s has no field named %s", table.acFileName.c_str(), std::string(args.text_or(0, "")).c_str()));
   return task_failed(table, {});
 }
 

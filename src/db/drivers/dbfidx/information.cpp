@@ -131,7 +131,15 @@ Value recordinfo(DbfIdxState& table, Args args) {
 
 // rddinfo(nCode, [xNew]): the codes without a name are switches that this driver does not have.
 Value rddinfo(DbfIdxState& table, Args args) {
-  enum Code { kMemoBlock = 101, kDefaultDriver, kMemoExtension, kAutoOrder = 105, kAutoShare = 108, kNone = 110, kLast };
+  enum Code {
+    kMemoBlock = 101,
+    kDefaultDriver,
+    kMemoExtension,
+    kAutoOrder = 105,
+    kAutoShare = 108,
+    kNone = 110,
+    kLast
+  };
   switch (const int code = args.integer_or(0, 0)) {
     case kMemoBlock: return kMemoBlockSize;
     case kDefaultDriver: return default_driver_name();

@@ -103,8 +103,8 @@ bool commit_before_unlock(DbfIdxState& table) {
 bool unlock_table(DbfIdxState& table, uint32_t record) {
   if (!table.stat.open) return true;
   DV_TRACE(kTraceAreas, "%s dbfidx:unlock():%d WA=%d alias=%s autoCommit=%d newLocks=%d excl=%d %s\n", vgs_timestr(),
-           __LINE__, table.pxArea ? table.pxArea->areaNo : 0, table.acAlias.c_str(), flags.auto_commit,
-           table.iLockMode, table.stat.exclusive, vgsCallstack());
+           __LINE__, table.pxArea ? table.pxArea->areaNo : 0, table.acAlias.c_str(), flags.auto_commit, table.iLockMode,
+           table.stat.exclusive, vgsCallstack());
   if (table.stat.exclusive) return table.stat.file_locked = false, true;
 
   const ScopedValue bof(table.bof, table.bof), eof(table.eof, table.eof);

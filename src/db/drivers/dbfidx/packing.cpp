@@ -54,9 +54,8 @@ bool __dbzappac(DbfIdxState& table, Rewrite kind) {
 Value rewrite(Value driver, Rewrite kind) {
   DbfIdxState& table = table_of(driver);
   const TableLink link(table);
-  const bool allowed = run_task(table, kind == Rewrite::pack ? "pack" : "zap", [&] {
-    return may_rewrite(table, kind) || task_failed(table).is_true();
-  });
+  const bool allowed = run_task(table, kind == Rewrite::pack ? "pack" : "zap",
+                                [&] { return may_rewrite(table, kind) || task_failed(table).is_true(); });
   return allowed && table.stat.open && __dbzappac(table, kind);
 }
 

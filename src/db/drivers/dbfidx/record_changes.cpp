@@ -18,10 +18,10 @@ namespace {
 bool has_room(const DbfIdxState& table, bool locks_record) {
   const bool at_boundary = !flags.large_file && table.lastrec >= diMaxRecCount(table);
   if (!at_boundary && table.lastrec < kMaxRecords) return true;
-  vgs_rte(Err::file_write, !at_boundary   ? format("Limit of %u database records exceeded", kMaxRecords)
-                           : locks_record ? "Limit of 2GB reached, try SET LARGEFILE ON"
-                                          : format("Limit of %u database records below 2GB exceeded",
-                                                   diMaxRecCount(table)));
+  vgs_rte(Err::file_write, !at_boundary ? format("Limit of %u database records exceeded", kMaxRecords)
+                           : locks_record
+                               ? "Limit of 2GB reached, try SET LARGEFILE ON"
+                               : format("Limit of %u database records below 2GB exceeded", diMaxRecCount(table)));
   return false;
 }
 
@@ -119,7 +119,9 @@ Value mark_all(DbfIdxState& table, Args) {
   return table.stat.open ? mark_records(table, marking, vgs_true_block) : Value(false);
 }
 
-Value deleteorder(DbfIdxState& table, Args) { return table.fail("DeleteOrder()", Err::illegal_method, "not supported"); }
+Value deleteorder(DbfIdxState& table, Args) {
+  return table.fail("DeleteOrder()", Err::illegal_method, "not supported");
+}
 
 // refresh(): drops a change that is not written yet, and reads the record again.
 Value refresh(DbfIdxState& table, Args) {

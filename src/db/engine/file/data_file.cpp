@@ -70,9 +70,9 @@ platform::Transfer DataFile::read(int64_t offset, void* buffer, size_t size) con
 bool DataFile::read_all(int64_t offset, void* buffer, size_t size, const char* caller) const {
   const platform::Transfer got = read(offset, buffer, size);
   if (got.moved(size)) return true;
-  vgs_rte_io(Err::file_read, format("Could not READ file %s;could read only %zu bytes;%s",
-                                    span_text(file_, offset, size).c_str(), got.count,
-                                    attempts_text(got.error, caller).c_str()));
+  vgs_rte_io(Err::file_read,
+             format("Could not READ file %s;could read only %zu bytes;%s", span_text(file_, offset, size).c_str(),
+                    got.count, attempts_text(got.error, caller).c_str()));
   return false;
 }
 

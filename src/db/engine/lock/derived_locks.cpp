@@ -17,8 +17,8 @@ bool can_set(const char* routine, LockType type, Handle file, ByteRange range) {
   const bool free = static_cast<bool>(vgsFCNTLlock(LockCommand::get, type, range, file));
   if (lock_settings.iLockTrace >= kTraceTests) {
     lockTrace(format("%s%s()/%d ret=%d vgsFCNTLlock(offs=%.0f,len=%d,fd=%d): %s", free ? "" : "- ", routine, __LINE__,
-                     free ? 0 : -1, static_cast<double>(range.start), static_cast<int>(range.length),
-                     file.descriptor(), lock_error_text().c_str()),
+                     free ? 0 : -1, static_cast<double>(range.start), static_cast<int>(range.length), file.descriptor(),
+                     lock_error_text().c_str()),
               file);
   }
   return free;

@@ -17,7 +17,8 @@ platform::ByteRange memo_range(const DbfIdxState& table, int64_t lock_byte) {
 
 // `pattern` takes the line, the descriptor and the error.
 bool header_lock_failed(const DbfIdxState& table, const char* pattern, int line = __builtin_LINE()) {
-  if (traces_locks()) lockTrace(format(pattern, line, table.dbf.number(), lock_error_text().c_str()), table.dbf.handle());
+  if (traces_locks())
+    lockTrace(format(pattern, line, table.dbf.number(), lock_error_text().c_str()), table.dbf.handle());
   lock_settings.iLockErrno = EDEADLK;
   return false;
 }

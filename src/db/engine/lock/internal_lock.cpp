@@ -102,9 +102,9 @@ bool keep_trying(const char* routine, const DbfIdxState& table, const char* labe
 
 void trace_avoidance(const char* after, const DbfIdxState& table) {
   if (lock_settings.iLockTrace == 0) return;
-  lockTrace(format("%s %s ---> AVOIDING DEADLOCK on file %s", after, levels_text(table).c_str(),
-                   table.acFileName.c_str()),
-            table.dbf.handle());
+  lockTrace(
+      format("%s %s ---> AVOIDING DEADLOCK on file %s", after, levels_text(table).c_str(), table.acFileName.c_str()),
+      table.dbf.handle());
 }
 
 // In the old scheme a reader that does not get in competes as a writer instead.
@@ -135,10 +135,10 @@ bool write_lock_after_pauses(const DbfIdxState& table, const char* label) {
 
 bool report_failure(DbfIdxState& table, const char* label, const char* activity, bool only_warn = false) {
   const int error = lock_settings.iLockErrno;
-  std::string text = format("errno = %d (%s);%s by PID=%d;Alias %s = %s %s", error,
-                            error == EDEADLK ? "Dead Lock" : platform::error_text(error).c_str(), activity,
-                            platform::process_id(), table.acAlias.c_str(), table.acFileName.c_str(),
-                            diLockHolder(table.dbf.handle()).c_str());
+  std::string text =
+      format("errno = %d (%s);%s by PID=%d;Alias %s = %s %s", error,
+             error == EDEADLK ? "Dead Lock" : platform::error_text(error).c_str(), activity, platform::process_id(),
+             table.acAlias.c_str(), table.acFileName.c_str(), diLockHolder(table.dbf.handle()).c_str());
   if (error == EDEADLK) text += ";Note: check e.g. for cross/circular relations";
   if (error == EINTR) return table.fail(label, Err::too_many_locks, text);
   if (only_warn) return table.fail(label, Err::developer_warning, text + ";FCNTL ReadLock failure");
@@ -201,8 +201,9 @@ void abandon_internal_lock(DbfIdxState& table) { set_levels(table, 0, 0); }
 std::string diLockHolder(platform::Handle file) {
   const auto holder = platform::conflicting_lock(file, kOldHeaderLock, platform::LockKind::exclusive).value_or({});
   if (!holder) return "";
-  return format(";already %s-locked (%d..%d) by PID=-1", holder->kind == platform::LockKind::exclusive ? "write" : "read",
-                static_cast<int>(holder->range.start), static_cast<int>(holder->range.start + holder->range.length - 1));
+  return format(";already %s-locked (%d..%d) by PID=-1",
+                holder->kind == platform::LockKind::exclusive ? "write" : "read", static_cast<int>(holder->range.start),
+                static_cast<int>(holder->range.start + holder->range.length - 1));
 }
 
 }  // namespace dv

@@ -42,7 +42,8 @@ Finding find_mode(Handle file, int requested) {
     if (requested > kNewLockMode) return {kModeConflict, kNewLockMode};
     return {requested == kOldLockMode ? kOldLockMode : kNewLockMode, requested};
   }
-  if (canSetWlock(file, kOldExclusiveMark)) return {requested < kNewLockMode ? kOldLockMode : kModeConflict, kOldLockMode};
+  if (canSetWlock(file, kOldExclusiveMark))
+    return {requested < kNewLockMode ? kOldLockMode : kModeConflict, kOldLockMode};
   // A reader of the new scheme, who needs no open byte, may have come in between two of the tests.
   if (!canSetWlock(file, kModeMarks)) return join_new_scheme(file, requested);
   return {kModeConflict, kOldLockMode};

@@ -21,7 +21,9 @@ struct Request {
   Handle file;
 
   LockKind kind() const { return type == LockType::write ? LockKind::exclusive : LockKind::shared; }
-  const char* type_name() const { return type == LockType::read ? "READ" : type == LockType::write ? "WRITE" : "UNLOCK"; }
+  const char* type_name() const {
+    return type == LockType::read ? "READ" : type == LockType::write ? "WRITE" : "UNLOCK";
+  }
   double start() const { return static_cast<double>(range.start); }
   double length() const { return static_cast<double>(range.length); }
 };
@@ -56,12 +58,12 @@ Status attempt_past_deadlocks(const Request& request) {
     const Status status = attempt(request);
     if (status.error() != EDEADLK) return status;
     lock_settings.iLockErrno = EDEADLK;
-    lockTrace(format("vgsFCNTLlock(%d,%d=%s, %.0f,%.0f, fd=%d,...)/%d : retrySec=%d %sret=-1, %s",
-                     static_cast<int>(request.command), static_cast<int>(request.type), request.type_name(),
-                     request.start(), request.length(), request.file.descriptor(), __LINE__,
-                     failures / kAttemptsBetweenPauses, failures >= most ? "FINAL DEADLOCK ERROR " : "",
-                     lock_error_text().c_str()),
-              request.file);
+    lockTrace(
+        format("vgsFCNTLlock(%d,%d=%s, %.0f,%.0f, fd=%d,...)/%d : retrySec=%d %sret=-1, %s",
+               static_cast<int>(request.command), static_cast<int>(request.type), request.type_name(), request.start(),
+               request.length(), request.file.descriptor(), __LINE__, failures / kAttemptsBetweenPauses,
+               failures >= most ? "FINAL DEADLOCK ERROR " : "", lock_error_text().c_str()),
+        request.file);
     if (failures >= most) return status;
     if (failures % kAttemptsBetweenPauses == 0) platform::sleep_ms(1000);
   }

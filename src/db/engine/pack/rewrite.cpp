@@ -108,6 +108,8 @@ bool rewrite_table(DbfIdxState& table, Rewrite kind) {
   return true;
 }
 
-void trace_packing(const char* step) { DV_TRACE(kTraceExclusiveUse, "%s %s %s\n", vgs_timestr(), vgsCallstack(), step); }
+void trace_packing(const char* step) {
+  DV_TRACE(kTraceExclusiveUse, "%s %s %s\n", vgs_timestr(), vgsCallstack(), step);
+}
 
 }  // namespace dv

@@ -96,10 +96,9 @@ bool check_size_at_open(const DbfIdxState& table) {
   const long long left = records_left(table);
   const char* name = table.acFileName.c_str();
   if (left < 0) {
-    vgs_rte(Err::illegal_database_operation,
-            format("Error: the database %s;exceeds 2GB by %lld records. You need to;"
-                   "SET LARGEFILE ON to be able to use it",
-                   name, -left));
+    vgs_rte(Err::illegal_database_operation, format("Error: the database %s;exceeds 2GB by %lld records. You need to;"
+                                                    "SET LARGEFILE ON to be able to use it",
+                                                    name, -left));
   } else if (left <= vgsGlobSettingI(gset::size_warning_records, kDefaultRecordsLeftWarning)) {
     vgs_rte(Err::warning, format("Warning: in the database %s;are only %lld records left before riching;"
                                  "the 2 GB boundary. Use SET LARGEFILE ON;to avoid conflicts and problems.",

@@ -97,10 +97,11 @@ bool acquire(DbfIdxState& table, const std::string& name) {
 std::string conversion_advice(std::string_view path) {
   const std::string base = with_extension(platform::split_path(path).name, "");
   const char* b = base.c_str();
-  return format(";and the .dbt memo file needs conversion to dBase3+;<<!--- In dBase4 or dBase5 execute:"
-                ";<<!  USE %s.dbf ;<<!  COPY TO temp_db3 TYPE DBMEMO3 ;<<!  USE ;<<!  RENAME %s.dbf TO %s_db5.dbf "
-                ";<<!  RENAME %s.dbt TO %s_db5.dbt;<<!  RENAME temp_db3.dbf TO %s.dbf;<<!  RENAME temp_db3.dbt TO %s.dbt",
-                b, b, b, b, b, b, b);
+  return format(
+      ";and the .dbt memo file needs conversion to dBase3+;<<!--- In dBase4 or dBase5 execute:"
+      ";<<!  USE %s.dbf ;<<!  COPY TO temp_db3 TYPE DBMEMO3 ;<<!  USE ;<<!  RENAME %s.dbf TO %s_db5.dbf "
+      ";<<!  RENAME %s.dbt TO %s_db5.dbt;<<!  RENAME temp_db3.dbf TO %s.dbf;<<!  RENAME temp_db3.dbt TO %s.dbt",
+      b, b, b, b, b, b, b);
 }
 
 bool accept_version(DbfIdxState& table, uint8_t version) {

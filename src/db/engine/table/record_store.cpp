@@ -61,8 +61,8 @@ bool gathers(const DbfIdxState& table, uint32_t n) {
 bool gather(DbfIdxState& table, uint32_t n, const char* record) {
   RecordWindow& window = table.window;
   if (!window.holds(n)) {
-    const bool extends =
-        window.count > 0 && n == window.first + window.count && (window.count + size_t{1}) * table.usRecSize <= kWindowBytes;
+    const bool extends = window.count > 0 && n == window.first + window.count &&
+                         (window.count + size_t{1}) * table.usRecSize <= kWindowBytes;
     if (!extends) {
       if (!flush_gathered(table)) return false;
       restart_window(window, n);

@@ -126,7 +126,8 @@ bool flush_rec(DbfIdxState& table, uint32_t n) {
                       ErrorKind::internal);
   }
   if (!may_write(table, n)) {
-    return table.fail(kOperation, Err::not_locked, format("attempt to write record %u in %s", n, table.acAlias.c_str()));
+    return table.fail(kOperation, Err::not_locked,
+                      format("attempt to write record %u in %s", n, table.acAlias.c_str()));
   }
   if (!write_record(table, n, table.pucRec.data(), "flush_rec()")) return false;
   table.ucRecStat.changed = false;

@@ -50,8 +50,8 @@ enum class WriteAccess { refused = -1, granted = 0, auto_locked = 1 };
 // Whether the current record may be changed. A refusal has been reported. An automatic lock is the caller's to undo.
 WriteAccess diCheckReplace(DbfIdxState& table);
 
-// An automatic record lock that the caller has taken, if `held`. It is given back, with a commit, at the latest when the
-// scope ends.
+// An automatic record lock that the caller has taken, if `held`. It is given back, with a commit, at the latest when
+// the scope ends.
 class [[nodiscard]] AutomaticLock : Pinned {
  public:
   AutomaticLock(DbfIdxState& table, bool held) : table_(table), held_(held) {}
