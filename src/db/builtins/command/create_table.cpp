@@ -74,7 +74,7 @@ Value with_plain_character_lengths(Value structure) {
 class Draft : Pinned {
  public:
   explicit Draft(const std::string& target)
-      : target_(target), path_(vgs_pathname(vgs_tempnam(platform::split_path(target).folder, "new", ".dbf"))) {}
+      : target_(target), path_(vgs_pathname(vgs_tempnam(platform::split_path(target).folder, {}, ".dbf"))) {}
   ~Draft() {
     (void)platform::remove_file(path_);
     for (const Companion& memo : kMemoFiles) (void)platform::remove_file(companion_path(path_, memo.extension));
@@ -108,12 +108,12 @@ bool create_over(const std::string& path, const std::string& name, Create create
         format("Cannot create '%s';database is already in use by others;or is an invalid database", name.c_str()));
   }
   const ScratchTable old_table;
-  if (platform::is_writable(std::string(platform::split_path(path).folder))) {
+  if (platform::is_writable(platform::join_path(platform::split_path(path).folder, "."))) {
     const Draft draft(path);
     if (!create(draft.path())) return false;
     if (draft.replace(old_table.driver())) return true;
   }
-  return refuse(format("Cannot delete old '%s';probably insufficient permission", path.c_str()));
+  return refuse(format("Cannot delete old '%s';probably insufficient permission", vgs_abspath(path).c_str()));
 }
 
 }  // namespace
@@ -134,7 +134,7 @@ bool create_table(Value file, Value structure, Value driver_name, Value mode) {
   }
   const auto create = [&](const std::string& as) { return send(driver, "createdb", as, structure, mode).is_true(); };
   const std::string path = vgs_pathname(vgs_defext(name, ".dbf"));
-  return platform::exists(path) ? create_over(vgs_abspath(path), name, create) : create(name);
+  return platform::exists(path) ? create_over(path, name, create) : create(name);
 }
 
 // DBCREATE(cFile, aStructure, [cDriver], [nMode]): creates an empty table from {name, type, length, decimals} entries.

@@ -53,6 +53,9 @@ DV_CLASS(dbfidx, dbfidxnew) {
   add_locking(c);
   add_information(c);
   add_packing(c);
+  add_walk(c);
+  add_record_sets(c);
+  add_transfers(c);
 }
 
 }  // namespace dv

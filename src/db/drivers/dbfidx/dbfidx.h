@@ -78,6 +78,9 @@ void add_record_changes(Class& c);
 void add_locking(Class& c);
 void add_information(Class& c);
 void add_packing(Class& c);
+void add_walk(Class& c);
+void add_record_sets(Class& c);
+void add_transfers(Class& c);
 void add_error_messages(Class& c);
 
 }  // namespace dv

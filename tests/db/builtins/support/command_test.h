@@ -19,7 +19,8 @@ class CommandTest : public ::testing::Test {
     EXPECT_TRUE(errors.entries.empty()) << errors.last().description;
   }
 
-  static std::string run(std::string_view expression) { return show(exp_eval(expression)); }
+  // The value of the last of a list of expressions.
+  static std::string run(const std::string& expressions) { return show(exp_eval("(" + expressions + ")")); }
 
   // Creates a table and opens it exclusively in a new area.
   static void create(const std::string& name, std::string_view structure) {

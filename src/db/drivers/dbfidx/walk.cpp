@@ -1,0 +1,105 @@
+// The message `eval`, on which every command over a set of records rests.
+#include "db/drivers/dbfidx/walk.h"
+
+#include "core/eval/evaluator.h"
+#include "core/value/block.h"
+#include "db/drivers/area/selection.h"
+#include "db/drivers/dbfidx/dbfidx.h"
+#include "db/drivers/dbfidx/operations.h"
+#include "db/engine/table/records.h"
+
+namespace dv {
+namespace {
+
+enum EvalArgument { kStep, kFor, kWhile, kRange };
+
+// The blocks are copies, since a step may assign to whatever they came from.
+struct Walk {
+  Value step, for_block, while_block;
+  int count;  // kScopeAll, or from the current record: so many, or with any other negative count all
+};
+
+// The numbers, from 1, of the arguments that are wrong.
+std::string wrong_arguments(Args args) {
+  std::string list;
+  const auto check = [&](EvalArgument index, bool right) {
+    if (!right) list += format("%d ", index + 1);
+  };
+  check(kStep, args.has(kStep) && args[kStep].is_block());
+  check(kFor, !args.has(kFor) || is_block_or_text(args[kFor]));
+  check(kWhile, !args.has(kWhile) || is_block_or_text(args[kWhile]));
+  check(kRange, !args.has(kRange) || args[kRange].is_numeric_or_logical());
+  return list;
+}
+
+Walk walk_of(const DbfIdxState& table, Args args) {
+  const Value step = snapshot(args[kStep]);
+  if (!args.has(kFor) && !args.has(kWhile) && !args.has(kRange)) {
+    return {step, snapshot(table.pvForBlk), snapshot(table.pvWhileBlk), table.iScope};
+  }
+  int count = args.has(kWhile) || args.logical_or(kRange, false) ? kScopeRest : kScopeAll;
+  if (args.has(kRange)) count = args.integer_or(kRange, count);
+  return {step, as_condition(args[kFor]), as_condition(args[kWhile]), count};
+}
+
+bool holds(Value condition) { return condition.is_nil() || vgsBlockEvalTrue(condition); }
+
+// False when it was aborted. Closing the table sets EOF, and so ends the walk.
+bool run(DbfIdxState& table, Walk walk) {
+  const AreaScope here(table.pxArea);
+  const NestedTasks nested(table);
+  uint32_t visited = 0;
+  for (Loop pass; !table.eof && holds(walk.while_block) && walk.count != 0; pass.release_temporaries()) {
+    if (holds(walk.for_block)) vgsBlockEval(walk.step);
+    // The last of so many records stays the current one.
+    if ((walk.count < 0 || --walk.count > 0) && table.stat.open) diSkip(table, 1);
+    if (diTaskEvery(table, ++visited)) return false;
+  }
+  return true;
+}
+
+// eval(bStep, [xFor], [xWhile], [xRange]): .T. when the walk came to its end and all that it changed is written.
+Value eval_records(DbfIdxState& table, Args args) {
+  if (!table.stat.open) return task_failed(table);
+  if (const std::string wrong = wrong_arguments(args); !wrong.empty()) {
+    table.fail("Eval()", Err::argument_type,
+               "1:<cbEval>;2:[<cbFor>|<cFor>];3:[<cbWhile>|<cWhile>];4:[<uScope>]);wrong or missing param(s) " + wrong);
+    return task_failed(table);
+  }
+  const TemporaryScope temporaries;
+  const Walk walk = walk_of(table, args);
+  if (walk.for_block.is_error() || walk.while_block.is_error()) return task_failed(table);
+  const bool started =
+      walk.count == kScopeAll ? run_task(table, "gotop", [&] { return go_top(table); }) : store_or_drop_change(table);
+  if (!started) return task_failed(table);
+
+  GatheredWrites gathered(table);
+  const bool completed = run(table, walk);
+  return gathered.finish() && completed ? Value(true) : task_failed(table);
+}
+
+Value whileblock(DbfIdxState& table, Args) { return snapshot(table.pvWhileBlk); }
+
+}  // namespace
+
+Value as_condition(Value block_or_text) {
+  if (block_or_text.is_nil()) return {};
+  return block_or_text.is_text() ? Value(vgsMakeCodeblock(block_or_text.text())) : snapshot(block_or_text);
+}
+
+CommandScope diScopeParam(const DbfIdxState& table, Args scope) {
+  const bool stored = scope.count() == 0;
+  CommandScope command{as_condition(stored ? Value(table.pvForBlk) : scope[0]),
+                       as_condition(stored ? Value(table.pvWhileBlk) : scope[1])};
+  const Value range = !stored ? scope[2] : table.iScope == kScopeAll ? Value(false) : Value(table.iScope);
+  if (range.is_numeric()) command.next = range;
+  if (range.is_logical()) command.rest = range;
+  return command;
+}
+
+void add_walk(Class& c) {
+  add_task<"eval", eval_records>(c);
+  c.access("whileblock", on_table<whileblock>);
+}
+
+}  // namespace dv

@@ -1,0 +1,161 @@
+// APPEND FROM and COPY TO.
+#include <gmock/gmock.h>
+#include <unistd.h>
+
+#include "db/builtins/support/command_test.h"
+#include "platform/fault_injection.h"
+
+namespace dv {
+namespace {
+
+using test::read_file;
+using test::write_file;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+
+constexpr const char* kStructure =
+    "{{'name', 'C', 5, 0}, {'amount', 'N', 6, 2}, {'born', 'D', 8, 0}, {'ok', 'L', 1, 0}, {'big', 'N', 18, 0}}";
+constexpr const char* kRecords = "{{'ab', 3.5, CTOD('12/31/99'), .T., 123456789012}, {'c, d', -12.25}, {}}";
+
+class Transfer : public test::CommandTest {};
+
+TEST_F(Transfer, EveryFormatRoundTrips) {
+  const struct {
+    const char *copy, *append, *text;
+  } formats[] = {
+      {"copysdf('out')", "appendsdf('out')",
+       "ab     3.5019991231T      123456789012\n"
+       "c, d -12.25        F                 0\n"
+       "       0.00        F                 0\n"},
+      {"copydelimited('out')", "appenddelimited('out')",
+       "\"ab\",3.50,19991231,T,123456789012\n\"c, d\",-12.25,        ,F,0\n\"\",0.00,        ,F,0\n"},
+      {"copydb('out')", "appenddb('out')", nullptr},
+  };
+  create("source", kStructure);
+  fill(kRecords);
+  const std::string records = rows();
+  for (const auto& format : formats) {
+    EXPECT_EQ(run(std::string("DBOBJECT('source'):") + format.copy), ".T.");
+    std::string text = read_file("out.txt");
+    std::erase(text, '\r');
+    EXPECT_TRUE(!format.text || text == format.text) << text;
+    create("target", kStructure);
+    EXPECT_EQ(run(std::string("DBOBJECT():") + format.append), ".T.");
+    EXPECT_EQ(rows(), records) << format.copy;
+    EXPECT_EQ(run("{DBFUSED('numbers'), DBCLOSEAREA()}"), "{{1, 2}, .T.}");
+  }
+  EXPECT_EQ(run("{SET(4), __SETCENTU(), SET(17), SET(21)}"), R"({"MM/DD/YY", .F., .T., .F.})");
+}
+
+TEST_F(Transfer, MemosAreWrittenOnRequestAndOnOneLine) {
+  create("t", "{{'name', 'C', 3, 0}, {'note', 'M', 10, 0}}");
+  fill("{{'a', 'one' + CHR(13) + CHR(10) + 'two  '}}");
+  const std::pair<const char*, const char*> cases[] = {
+      {"__DBCOPYDE('out', 'blank', {}, , , , , , , , , , '|')", "a|"},
+      {"__DBCOPYDE('out', , {}, , , , , , ';', {'<', '>'}, .T., , '|')", "<a>;<one\x14two>|"},
+      {"__DBCOPYSD('out', {'note', 'name'}, , , , , , , , .T., 9, '|')", "one\x14two  a  |"},
+  };
+  for (const auto& [command, text] : cases) {
+    EXPECT_EQ(run(command), ".T.");
+    EXPECT_EQ(read_file("out.txt"), text);
+  }
+}
+
+TEST_F(Transfer, ATextCopyLeavesTheProgramsFilesAloneAndReportsFailure) {
+  create("t", "{{'name', 'C', 3, 0}}");
+  fill("{{'abc'}}");
+  run("SET(17, .F.), SET(22, 'mine'), SET(21, .T.), QQOUT('before')");
+  EXPECT_EQ(run("{__DBCOPYSD('|touch ran', {}), QQOUT(' after'), SET(22, '')}").substr(0, 4), "{.T.");
+  EXPECT_EQ(read_file("mine.txt").substr(0, 12), "before after");
+  EXPECT_THAT(test::file_names(), ElementsAre("mine.txt", "t.dbf", "|touch ran.txt"));
+
+  EXPECT_EQ(run("__DBCOPYSD('no/such/folder', {})"), ".F.");
+  EXPECT_THAT(errors.take(), ElementsAre(101));
+  ASSERT_EQ(symlink("/dev/full", "full.txt"), 0);
+  EXPECT_EQ(run("__DBCOPYSD('full', {})"), ".F.");
+  EXPECT_THAT(errors.take(), Contains(104));
+}
+
+TEST_F(Transfer, TextIsAppendedByFieldListAndScope) {
+  create("t", "{{'name', 'C', 2, 0}, {'note', 'M', 10, 0}, {'n', 'N', 1, 0}}");
+  write_file("in.txt", "1aa\n2bb\n3cc\n");
+  EXPECT_EQ(run("__DBAPPSDF('in', {'n', 'note', 'nosuch', 'name '}, {|| n != 2}, , , , .F.)"), ".T.");
+  EXPECT_EQ(run("__DBAPPSDF('in', {'n'}, , , , 2)"), ".T.");
+  EXPECT_EQ(run("__DBAPPSDF('in', {'nosuch'})"), ".F.");
+  EXPECT_EQ(rows(), R"({"aa", "", 1}{"cc", "", 3}{"", "", 2})");
+  EXPECT_EQ(run("{__DBAPPSDF('missing'), ALIAS()}"), R"({.F., "T"})");
+  EXPECT_THAT(errors.take(), ElementsAre(101));
+}
+
+TEST_F(Transfer, TablesArePairedByNameWithConversionsAndMarks) {
+  create("source", "{{'n', 'C', 3, 0}, {'note', 'M', 10, 0}, {'only', 'L', 1, 0}}");
+  fill("{{'12', 'text'}, {'7'}, {'8'}}");
+  run("DBGOTO(2), DBDELETE()");
+  EXPECT_EQ(run("__DBCOPY('part', {'source->note', 'other->n', 'n'}, {|| n != '8'})"), ".T.");
+  EXPECT_THAT(errors.take(), ElementsAre(325));
+
+  create("target", "{{'extra', 'C', 1, 0}, {'n', 'N', 3, 0}, {'note', 'M', 10, 0}}");
+  EXPECT_EQ(run("{__DBAPP('part'), __DBAPP('part', {'n'}, , , , 1), __DBAPP('part', {'extra'})}"), "{.T., .T., .F.}");
+  EXPECT_EQ(rows(), R"({"", 12, "text"}{"", 7, ""}*{"", 12, ""})");
+}
+
+TEST_F(Transfer, ATableAppendedToItselfDoubles) {
+  create("t", "{{'n', 'N', 1, 0}}");
+  fill("{{1}, {2}}");
+  EXPECT_EQ(run("DBUSEAREA(.F., , 't', , .T.) .AND. __DBAPP('t')"), ".T.");
+  EXPECT_EQ(rows(), "{1}{2}{1}{2}");
+}
+
+TEST_F(Transfer, ARefusedAppendStopsAtOnce) {
+  create("t", "{{'n', 'N', 1, 0}}");
+  fill("{{1}, {2}}");
+  run("__DBCOPY('u'), __DBCOPYSD('u', {}), DBUSEAREA(.F., , 't', , .T., .T.)");
+  EXPECT_EQ(run("{__DBAPPSDF('u'), __DBAPP('u'), DBFUSED('numbers')}"), "{.F., .F., {1}}");
+  EXPECT_THAT(errors.take(), ElementsAre(325, 325));
+  EXPECT_EQ(rows(), "{1}{2}");
+}
+
+TEST_F(Transfer, ABreakOutOfAConditionLeavesNothingOpen) {
+  create("t", "{{'n', 'N', 1, 0}}");
+  fill("{{1}, {2}}");
+  run("__DBCOPY('u'), __DBCOPYSD('u', {})");
+  const int descriptors = test::open_descriptor_count();
+  for (const int n : {1, 2}) {
+    const Value condition = make_block(
+        [](Block& b) -> Value {
+          if (call("fieldget", 1) == b.captured(0)) break_sequence();
+          return true;
+        },
+        n);
+    for (const std::string command : {"__dbappsdf", "__dbapp", "__dbcopysd", "__dbcopy"}) {
+      const char* file = command.starts_with("__dbapp") ? "u" : "v";
+      EXPECT_TRUE(begin_sequence([&] { call(command, file, make_array(), condition); })) << command;
+      EXPECT_EQ(run("{DBFUSED('numbers'), ALIAS(), SET(17)}"), R"({{1}, "T", .T.})") << command;
+      EXPECT_EQ(test::open_descriptor_count(), descriptors) << command;
+    }
+  }
+}
+
+TEST_F(Transfer, AFailedWriteIsReportedByTheCommand) {
+  create("source", "{{'line', 'C', 4000, 0}}");
+  for (int i = 0; i < 150; ++i) fill("{{'text'}}");
+  run("__DBCOPYSD('lines', {}), __DBCOPY('lines')");
+  for (const char* command : {"__DBAPPSDF('lines')", "__DBAPP('lines')", "source->(__DBCOPY('copy'))"}) {
+    for (int n = 1;; ++n) {
+      create("target", "{{'line', 'C', 4000, 0}}");
+      std::optional<platform::FaultInjection> fault(platform::FaultPlan{.operations = platform::kWrites, .nth = n});
+      const std::string answer = run(command);
+      const bool struck = fault->struck();
+      fault.reset();
+      EXPECT_EQ(answer, struck ? ".F." : ".T.") << command << n;
+      EXPECT_EQ(errors.take().empty(), !struck) << command << n;
+      EXPECT_EQ(run("DBUSEAREA(.F., , 'target') .AND. DBOBJECT():count('line = \"text\"') >= LASTREC() - 1"), ".T.");
+      call("dbclosearea");
+      call("ferase", "copy.dbf");
+      if (!struck) break;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace dv
