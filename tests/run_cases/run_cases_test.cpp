@@ -33,7 +33,7 @@ TEST(RunCases, FailsWhatIsNotAsExpected) {
       {"1\t!308", "actual:   1"},
       {"1", "no tab"},
       {"__QUIT()\t-", "ended with exit code 0"},
-      {"{SET(24, '|kill -SEGV $PPID'), SET(24, '')}\t-", "(crash: signal 11)"},
+      {"{SET(24, '|kill -KILL $PPID'), SET(24, '')}\t-", "(crash: signal 9)"},
   };
   for (const auto& failure : kFailures) {
     const Outcome outcome = run_cases(std::string("# title\n") + failure.steps + "\n\n1\t1\n");
