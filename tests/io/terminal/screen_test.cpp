@@ -14,6 +14,7 @@ TEST(TerminalColours, ReadBackInCanonicalForm) {
       {"DV_SET('developer', .T.)"},
       {"io:setcolor('W/XYZ')", "!329"},
       {"io:setcolor('R++/N')", "!329"},
+      {"{SETCOLOR('#FF0000/#000080'), LEFT(SETCOLOR(), 4)}[2]", R"("+R/B")"},
       {"io:iscolor()", ".T."},
   });
   EXPECT_TRUE(script.finish());

@@ -5,6 +5,7 @@
 
 #include "core/runtime.h"
 #include "core/text/text.h"
+#include "io/console/colour/palette.h"
 
 namespace dv {
 namespace {
@@ -29,10 +30,7 @@ struct Half {
 };
 
 Half split_modifiers(std::string text) {
-  if (const std::size_t hash = text.find('#'); hash != text.npos) {
-    const Value triplet = call("_rgbtrip2a", text.substr(hash));
-    text = triplet.is_array() ? call("rgb2colors", triplet).text_or("") : "";
-  }
+  if (const std::size_t hash = text.find('#'); hash != text.npos) text = vgsRgb2ColorLetter(text.substr(hash));
   Half half{.written = std::string(trimmed(text))};
   for (const auto& [letter, bit] : kModifiers) {
     const std::size_t position = text.find(letter);

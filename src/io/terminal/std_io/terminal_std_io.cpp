@@ -107,8 +107,7 @@ void init(Method& m) {
   m.self[stdio::kCurrentColors] = stdio::initial_colors();
   Var defaults = m.self[stdio::kDefaultColors];
   defaults = stdio::initial_colors();
-  if (const std::string colours = vgsGlobSettingC(gset::default_colors, "");
-      !vgs_isblank(colours) && is_function("color2rgb")) {
+  if (const std::string colours = vgsGlobSettingC(gset::default_colors, ""); !vgs_isblank(colours)) {
     defaults = call("color2rgb", colours, defaults);
   }
   send(m.self, "initscreen", false);

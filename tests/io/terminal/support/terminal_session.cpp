@@ -140,6 +140,10 @@ void TerminalSession::type(const std::string& bytes) {
   ASSERT_EQ(write(state_->master, bytes.data(), bytes.size()), std::ssize(bytes));
 }
 
+void TerminalSession::type_line(const std::string& line) {
+  ASSERT_GT(write(state_->master, (line + '\r').data(), line.size() + 1), 0);
+}
+
 void TerminalSession::send_signal(int number) {
   if (!state_->exit_code) kill(state_->child, number);
 }

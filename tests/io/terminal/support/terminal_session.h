@@ -61,6 +61,7 @@ class TerminalSession {
 
   // Waits until the program has taken the keyboard, so keys may be typed ahead at any time.
   void type(const std::string& bytes);
+  void type_line(const std::string& line);  // at once, for a child that reads lines
   void send_signal(int number);
   void hang_up();
 
