@@ -1,5 +1,6 @@
+#include "builtins/file/copy.h"
+
 #include <algorithm>
-#include <vector>
 
 #include "builtins/file/file_error.h"
 #include "core/file/names.h"
@@ -53,8 +54,7 @@ Outcome copy_one(std::string source, const std::string& target, CopyMode mode) {
 }
 
 // Into a directory the files go one by one; any other target receives them all, one after the other.
-Outcome copy_matching(const std::string& pattern, const std::string& target, CopyMode mode) {
-  const std::vector<std::string> sources = matching_files(pattern, LetterCase::ignored);
+Outcome copy_all(const std::vector<std::string>& sources, const std::string& target, CopyMode mode) {
   if (sources.empty()) return {kNoSource, ENOENT};
   if (std::ranges::any_of(sources, [&](const std::string& source) { return is_same_file(source, target); })) {
     return kRefusedAsSameFile;
@@ -74,12 +74,20 @@ Outcome copy_files(const std::string& source, const std::string& target, CopyMod
 
   const std::string device = upper_case(trimmed(target));
   const bool to_device = platform::is_device_name(device);
-  if (has_wildcard(source))
-    return copy_matching(vgs_drivesubst(source), to_device ? device : vgs_drivesubst(target), mode);
+  if (has_wildcard(source)) {
+    return copy_all(matching_files(vgs_drivesubst(source), LetterCase::ignored),
+                    to_device ? device : vgs_drivesubst(target), mode);
+  }
   return copy_one(vgs_pathname(source), to_device ? device : vgs_pathname(target), mode);
 }
 
 }  // namespace
+
+bool copy_files_to(const std::vector<std::string>& sources, std::string_view target) {
+  const std::string device = upper_case(trimmed(target));
+  const std::string destination = platform::is_device_name(device) ? device : vgs_drivesubst(target);
+  return copy_all(sources, destination, CopyMode::replace).verdict == kCopied;
+}
 
 // __COPYFILE(cSource, cTarget, [lAppend]): COPY FILE; 0 or -1. A target such as "PRN:" prints the file.
 DV_BUILTIN(__copyfile) {

@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "core/status.h"
 #include "io/base/io_startup.h"
+#include "io/base/members.h"
 #include "io/base/std_io.h"
 #include "io/console/standard_input.h"
 #include "platform/clock.h"
@@ -107,6 +108,8 @@ DV_CLASS(_bStdIO, _bstdionew) {
 DV_CLASS(_bApp, _bappnew) {
   c.public_name("applic")
       .exported(kAttributes, Type::integer)
+      .variable(kFont)
+      .property("font", silent(kFont, only(Type::object)))
       .method("init", [](Method&) { vgsRuntimeStatus._GlobAppInit = kBasicMode; })
       .method("display", answers({}))
       .method("resize", answers({}), 3)
@@ -116,6 +119,10 @@ DV_CLASS(_bApp, _bappnew) {
     c.method(conversion, same_number, 1);
 }
 
+DV_CLASS(_bFont, _bfontnew) {
+  c.parent("__Font").method("init", [](Method&) {});
+}
+
 // _BINITIO(aArguments): the i/o initialiser of the basic mode.
 DV_PROCEDURE(_binitio) {
   begin_io_startup();
@@ -123,8 +130,13 @@ DV_PROCEDURE(_binitio) {
   global[gset::basic_new_line] = global[gset::basic_other_new_line] = "\n";
   global[gset::run_raises_error] = false;
 
-  declare_constant("oApplic", call("_bappnew"));
-  declare_constant("_oStdIO", call("_bstdionew"));
+  const Value app = declare_constant("oApplic", call("_bappnew"));
+  // The status bar measures the screen, before the start-up has adopted the object that knows it.
+  const ScopedValue screen(vgsRuntimeStatus._oStdIO, declare_constant("_oStdIO", call("_bstdionew")).record());
+  for (const Value object : {app, std_io()}) put(object, "font", call("_bfontnew"));
+  declare_constant("_oMouse", call("_mousenew"));
+  declare_constant("_oStatusBa", call("_statusbar", app));
+  declare_constant("oPrinter", declare_protected("_oPrinter", call("_printerne")));
   declare_io_variables();
   finish_io_startup();
   return {};

@@ -43,6 +43,8 @@ Value call_variant(const ModeVariants& variants, Args args) {
   return call_with(std::string_view(name), args);
 }
 
+Value public_object(Name name) { return is_declared(name) ? object_or_nil(variable(name)) : Value(); }
+
 bool may_instantiate(std::string_view class_name) {
   constexpr int kBlamedLevel = 2;
   const std::string objection = objection_to(std::string(class_name));

@@ -22,6 +22,9 @@ inline Value forward_to_std_io(Name message, Args args, Value absent = {}) {
   return std_io().is_object() ? send_with(std_io(), message, args) : absent;
 }
 
+// The object in a PUBLIC variable such as `_oPrinter`; NIL when there is none.
+Value public_object(Name name);
+
 // _CHECKINIT(): whether a class of this name may be instantiated now. If not, it has raised 338.
 bool may_instantiate(std::string_view class_name);
 

@@ -40,7 +40,7 @@ void adopt_application(Value self, Value app) {
 
 // A pixel is a cell.
 void set_font_and_cell(Value self) {
-  if (is_function("_tfontnew")) self[kFont] = call("_tfontnew");
+  self[kFont] = call("_tfontnew");
   put(std_io(), "font", self[kFont]);
   for (const Value object : {self, std_io()}) {
     put(object, "colsize", 1);
@@ -69,7 +69,7 @@ void init(Method& m) {
   self[kNotifyBlocks] = make_array(kNotifications);
   self[kUserWindows] = array_of(0);
   self[kCurrentUserWindow] = 1;
-  if (is_function("_tstatusba")) self[kStatusBar] = call("_tstatusba", self);
+  self[kStatusBar] = call("_tstatusba", self);
   self[kBackground] = "N";
   vgsRuntimeStatus.window_manager = window_manager = call("_twindowsnew");
   refresh_key_status = t_InitKeys;

@@ -99,8 +99,6 @@ void add_status_items(Value bar) {
   }
 }
 
-Value create(Name class_function) { return is_function(class_function) ? call(class_function) : Value(); }
-
 }  // namespace
 
 // _tInitIo(aArguments): makes the application object, the standard i/o object and their companions.
@@ -110,9 +108,9 @@ DV_PROCEDURE(_tinitio) {
   read_setup_options(arguments);
   const Value window = declare_constant("oapplic", call("_tappwindow"));
   vgsRuntimeStatus.oApplic = window;
-  declare_constant("_omouse", create("_tmousenew"));
+  declare_constant("_omouse", call("_tmousenew"));
   const Value status_bar = declare_constant("_ostatusba", get(window, "statusbar"));
-  const Value printer = declare_constant("_oprinter", create("_tprintern"));
+  const Value printer = declare_constant("_oprinter", call("_tprintern"));
   call("extern_t");
   if (find_option(arguments, [](std::string_view text) { return text == "-TESTIO"; })) note_io_mode();
   declare_io_variables();
@@ -121,7 +119,7 @@ DV_PROCEDURE(_tinitio) {
   call("set", Set::input, true);
   if (!find_option(arguments, [](std::string_view text) { return text.starts_with("-NOSPOOL"); })) open_spool_file();
   send(window, "display");
-  if (status_bar.is_object()) add_status_items(status_bar);
+  add_status_items(status_bar);
   call("_setsortab");
   finish_io_startup();
   return {};
