@@ -37,14 +37,18 @@ bool open_table_file(DbfIdxState& table, const std::string& name) {
       ErrorKind::io);
 }
 
-// A reader does not hold the open byte, so it joins the requested mode without a say.
+// A reader is turned away only by an exclusive user. It must not set the marks of the new scheme among users of the old,
+// or the next writer would follow the marks and not see their locks.
 int join_as_reader(const DbfIdxState& table) {
-  if (testSetLockMode(table.dbf.handle(), 0, table.acFileName, kLockLabel) == kLockedExclusively) {
+  const platform::Handle file = table.dbf.handle();
+  const int found = testSetLockMode(file, 0, table.acFileName, kLockLabel);
+  if (found == kLockedExclusively) {
     vgs_rte(Err::developer_warning,
             format("Database %s exists;but is used exclusively by others", table.acFileName.c_str()));
-    return kLockedExclusively;
+    return found;
   }
-  return testSetLockMode(table.dbf.handle(), -std::max(settings.lock_mode, kNewLockMode), table.acFileName, kLockLabel);
+  if (found == kOldLockMode || (found == kModeConflict && canSetWlock(file, kModeMarks))) return kOldLockMode;
+  return testSetLockMode(file, -std::max(settings.lock_mode, kNewLockMode), table.acFileName, kLockLabel);
 }
 
 bool choose_lock_mode(DbfIdxState& table) {

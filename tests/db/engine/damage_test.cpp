@@ -1,0 +1,132 @@
+#include <random>
+
+#include "db/engine/support/table_test.h"
+
+namespace dv::test {
+namespace {
+
+using namespace std::string_literals;
+
+constexpr size_t kHeader = 32 * 4 + 33, kRecord = 34;
+constexpr size_t kMemoField = kHeader + 14, kVariableField = kHeader + 24;
+constexpr const char* kFiles[] = {"t.dbf", "t.dbt", "t.dbv"};
+
+class Damage : public TableTest {
+ protected:
+  void SetUp() override {
+    make("t", R"({{"name","C",5,0}, {"day","D",8,0}, {"m","M",10,0}, {"v","V",10,0}})",
+         R"({{"one", STOD(""), "first memo", "first value"}, {"two", STOD(""), "second memo", "second value"}})");
+  }
+
+  static std::vector<std::string> contents() {
+    std::vector<std::string> all;
+    for (const char* file : kFiles) all.push_back(read_file(file));
+    return all;
+  }
+
+  static void restore(const std::vector<std::string>& all) {
+    for (size_t i = 0; i < all.size(); ++i) write_file(kFiles[i], all[i]);
+  }
+
+  // Opens the table for writing, reads all of it, and expects the files to stay as they are.
+  static std::string read_through(Use how = Use::exclusive) {
+    const auto before = contents();
+    const std::string shown = use("t", how) ? rows() : "cannot open";
+    call("dbcloseall");
+    EXPECT_EQ(contents(), before);
+    return shown;
+  }
+};
+
+TEST_F(Damage, AHeaderThatDoesNotDescribeTheRecordsIsRefused) {
+  const std::pair<size_t, std::string> damages[] = {
+      {0, "\x30"},      {8, "\x20\0"s},    {8, "\xFF\xFF"},   {10, "\0\0"s},
+      {10, "\x21\0"s},  {32 + 17, "\x01"}, {64 + 16, "\x07"}, {96 + 16, "\x04"},
+  };
+  const auto sound = contents();
+  for (const auto& [offset, bytes] : damages) {
+    restore(sound);
+    patch("t.dbf", offset, bytes);
+    EXPECT_EQ(read_through(), "cannot open") << offset;
+    EXPECT_THAT(errors.take(), ElementsAre(326)) << offset;
+  }
+}
+
+TEST_F(Damage, ATableCutAnywhereGivesTheWholeRecordsThatAreLeft) {
+  const std::string whole = read_file("t.dbf");
+  for (size_t size = 0; size < whole.size(); ++size) {
+    write_file("t.dbf", whole.substr(0, size));
+    const std::string shown = read_through(size % 2 ? Use::shared : Use::exclusive);
+    EXPECT_THAT(errors.take(), ElementsAre(size < kHeader ? 326 : 901)) << size;
+    EXPECT_EQ(shown, size < kHeader             ? "cannot open"
+                     : size < kHeader + kRecord ? ""
+                                                : R"({"one", d:        , "first memo", "first value"})");
+  }
+}
+
+TEST_F(Damage, RandomBytesNeverCrashOrChangeAFile) {
+  std::mt19937 random(7);
+  const auto sound = contents();
+  for (int round = 0; round < 400; ++round) {
+    const TemporaryScope temporaries;
+    auto damaged = sound;
+    for (int hit = 0; hit < 3; ++hit) {
+      std::string& file = damaged[round % 4 < 2 ? 0 : round % 4 - 1];
+      file[random() % file.size()] = static_cast<char>(random());
+    }
+    restore(damaged);
+    const QuietErrors unreachable_fields;
+    read_through(round % 3 ? Use::exclusive : Use::shared);
+  }
+  errors.take();
+}
+
+TEST_F(Damage, ARecordThatCannotBeReadIsBlankAndNotWritable) {
+  ASSERT_TRUE(use("t", Use::shared));
+  EXPECT_EQ(run("name"), R"("one  ")");
+  const std::string cut = read_file("t.dbf").substr(0, kHeader + kRecord + 3);
+  write_file("t.dbf", cut);
+  ask("goto", 2);
+  EXPECT_EQ(run("name"), R"("     ")");
+  EXPECT_THAT(errors.take(), ElementsAre(103));
+  ask("rlock", 2);
+  EXPECT_EQ(ask("fieldput", 1, "new"), "NIL");
+  EXPECT_THAT(errors.take(), testing::Not(IsEmpty()));
+  close();
+  EXPECT_EQ(read_file("t.dbf"), cut);
+}
+
+TEST_F(Damage, MemoFaultsHaveNumbers) {
+  patch("t.dbf", kVariableField + 4, "\xFF\xFF\xFF\x7F");
+  write_file("t.dbt", read_file("t.dbt").substr(0, 1024) + std::string(2'100'000, 'x'));
+  EXPECT_EQ(read_through(), R"({"one", d:        , "first memo", ""}{"two", d:        , "", "second value"})");
+  EXPECT_THAT(errors.take(), ElementsAre(103, 301));
+
+  ASSERT_EQ(std::remove("t.dbv"), 0);
+  EXPECT_FALSE(use("t"));
+  EXPECT_THAT(errors.take(), ElementsAre(101));
+}
+
+TEST_F(Damage, WritingThroughDamagedPointersCostsNoOtherMemo) {
+  patch("t.dbt", 0, "\0\0\0\0"s);
+  patch("t.dbf", kMemoField, "         3");
+  patch("t.dbf", kVariableField, "\x28\0\0\0"s);
+  ASSERT_TRUE(use("t"));
+  ask("fieldput", "m", "mended");
+  ask("fieldput", "v", "mended");
+  fill(R"({{"three", STOD(""), "third memo", "third value"}})");
+  EXPECT_EQ(rows(), R"({"one", d:        , "mended", "mended"}{"two", d:        , "second memo", "second value"})"
+                    R"({"three", d:        , "third memo", "third value"})");
+}
+
+TEST_F(Damage, AForeignTableOpensWithoutItsMemosAndIsNotPacked) {
+  make("f", R"({{"name","C",5,0}, {"m","M",10,0}})", R"({{"one", "memo"}})");
+  patch("f.dbf", 0, "\xF5");
+  ASSERT_TRUE(use("f"));
+  EXPECT_EQ(rows(), R"({"one", NIL})");
+  EXPECT_EQ(ask("pack"), ".F.");
+  EXPECT_THAT(errors.take(), ElementsAre(902, 348));
+}
+
+}  // namespace
+}  // namespace dv::test

@@ -1,0 +1,182 @@
+#include <unistd.h>
+
+#include "db/engine/lock/primitives.h"
+#include "db/engine/support/table_test.h"
+#include "platform/filesystem.h"
+#include "platform/system.h"
+
+namespace dv::test {
+namespace {
+
+using platform::FaultEffect;
+using platform::FaultInjection;
+
+struct Shape {
+  const char* structure;
+  const char* records;
+  const char* message;
+  const char* before;
+  const char* after;
+  std::vector<std::string> files;
+};
+
+const Shape kPlain{R"({{"c","C",1,0}})", R"({{"a"}, {"b"}, {"c"}})", "pack", R"({"a"}*{"b"}{"c"})",
+                   R"({"b"}{"c"})",      {"t.dbf"}};
+const Shape kMemos{R"({{"m","M",10,0}, {"v","V",10,0}})",
+                   R"({{"m1", "v1"}, {"m2", "v2"}, {"", "v3"}})",
+                   "pack",
+                   R"({"m1", "v1"}*{"m2", "v2"}{"", "v3"})",
+                   R"({"m2", "v2"}{"", "v3"})",
+                   {"t.dbf", "t.dbt", "t.dbv"}};
+const Shape kZap{kMemos.structure, kMemos.records, "zap", kMemos.before, "", kMemos.files};
+
+class Pack : public TableTest {
+ protected:
+  // A closed table whose first record is deleted, alone in the folder.
+  static void prepare(const Shape& shape) {
+    for (const std::string& name : file_names()) (void)platform::remove_file(name);
+    create("t", shape.structure);
+    fill(shape.records);
+    ask("gotop");
+    ask("delete");
+    close();
+  }
+
+  // The table if it is under its name; else whatever complete set lies in the folder.
+  std::string surviving_rows(const Shape& shape) {
+    if (file_exists("t.dbf")) return rows_of("t");
+    for (const std::string& name : file_names()) {
+      const std::string shown = name.ends_with(".dbf") ? rows_of(name) : "";
+      if (name.ends_with(".dbf") && errors.take().empty() && (shown == shape.before || shown == shape.after)) {
+        return shown;
+      }
+    }
+    return "no complete set";
+  }
+};
+
+TEST_F(Pack, AnyOneFailureLeavesOldOrNewAndTheAnswerSaysWhich) {
+  for (const Shape& shape : {kPlain, kMemos, kZap}) {
+    for (const FaultEffect effect : {FaultEffect::fail, FaultEffect::tear}) {
+      for (int nth = 1, struck = true; struck; ++nth) {
+        SCOPED_TRACE(format("%s of %s, operation %d", shape.message, shape.structure, nth));
+        prepare(shape);
+        ASSERT_TRUE(use("t"));
+        std::optional<FaultInjection> fault(std::in_place, platform::FaultPlan{.nth = nth, .effect = effect});
+        const bool done = ask(std::string(shape.message)) == ".T.";
+        struck = fault->struck();
+        fault.reset();
+
+        EXPECT_EQ(errors.take().size(), done ? 0U : 1U);
+        EXPECT_EQ(rows(), done ? shape.after : shape.before);
+        close();
+        EXPECT_EQ(rows_of("t"), done ? shape.after : shape.before);
+        EXPECT_TRUE(done || struck);
+        if (!done || !struck) {
+          EXPECT_EQ(file_names(), shape.files);
+        }
+      }
+    }
+  }
+}
+
+TEST_F(Pack, WhenEvenTheWayBackFailsACompleteSetRemains) {
+  for (int nth = 1, struck = true; struck; ++nth) {
+    prepare(kMemos);
+    ASSERT_TRUE(use("t"));
+    {
+      const FaultInjection fault({.operations = platform::kRenames, .nth = nth, .effect = FaultEffect::fail_rest});
+      ask("pack");
+      struck = fault.struck();
+    }
+    EXPECT_EQ(errors.take(), struck ? std::vector{107} : std::vector<int>{});
+    close();
+    EXPECT_THAT(surviving_rows(kMemos), testing::AnyOf(kMemos.before, kMemos.after)) << nth;
+  }
+}
+
+TEST_F(Pack, AKillAtAnyStepLeavesOldOrNewWhole) {
+  for (const Shape& shape : {kPlain, kMemos, kZap}) {
+    for (int nth = 1, killed = true; killed; ++nth) {
+      prepare(shape);
+      killed = run_in_child([&] {
+                 use("t");
+                 const FaultInjection fault({.nth = nth, .effect = FaultEffect::kill});
+                 return ask(std::string(shape.message)) == ".T." ? 0 : 1;
+               }).signal != 0;
+      EXPECT_THAT(surviving_rows(shape), testing::AnyOf(killed ? shape.before : shape.after, shape.after)) << nth;
+      EXPECT_TRUE(shape.files.size() > 1 || file_exists("t.dbf"));
+    }
+  }
+}
+
+TEST_F(Pack, SyncsOnlyTheNewFileAndKeepsItsLinkModeAndNeighbours) {
+  prepare(kPlain);
+  const std::string taken = format("data/new%05d.dbf", platform::process_id());
+  write_file(taken, "somebody's");
+  ASSERT_TRUE(platform::rename_file("t.dbf", "data/real.dbf", platform::Replace::no));
+  ASSERT_TRUE(platform::set_permissions("data/real.dbf", 0660));
+  ASSERT_EQ(symlink("data/real.dbf", "t.dbf"), 0);
+  ASSERT_TRUE(use("t"));
+  fill(R"({{"d"}})");
+  const FaultInjection syncs({.operations = platform::kSyncs, .nth = 0});
+  EXPECT_EQ(ask("pack"), ".T.");
+  close();
+  EXPECT_EQ(syncs.count(), 1);
+  EXPECT_EQ(rows_of("data/real"), R"({"b"}{"c"}{"d"})");
+  EXPECT_EQ(platform::file_info("t.dbf")->permissions(), 0660U);
+  EXPECT_EQ(read_file(taken), "somebody's");
+}
+
+TEST_F(Pack, TheWorkFolderMayBeOnAnotherDevice) {
+  ASSERT_TRUE(platform::make_folder("work"));
+  platform::set_env("DVPACKDIR", " work ");
+  // The second time, the move out of the work folder is refused as between devices.
+  for (const int nth : {0, 1}) {
+    prepare(kMemos);
+    ASSERT_TRUE(use("t"));
+    const FaultInjection fault({.operations = platform::kRenames, .nth = nth, .error = EXDEV});
+    EXPECT_EQ(ask("pack"), ".T.");
+    fill(R"({{"m4", "v4"}})");
+    close();
+    EXPECT_EQ(rows_of("t"), std::string(kMemos.after) + R"({"m4", "v4"})");
+    EXPECT_THAT(file_names("work"), IsEmpty());
+  }
+  platform::set_env("DVPACKDIR", "missing");
+  ASSERT_TRUE(use("t"));
+  EXPECT_EQ(ask("pack"), ".F.");
+  EXPECT_THAT(errors.take(), ElementsAre(105));
+}
+
+TEST_F(Pack, AnOpenerThatWaitedForTheOldFileGetsTheNewOne) {
+  prepare(kPlain);
+  lock_settings.iModeTestMs = 10'000;
+  const Event holding, asked;
+  Child packer([&] {
+    use("t");
+    holding.notify();
+    asked.wait();
+    // The opener holds the open byte from when it has the old file open.
+    while (canSetWlock(state().dbf.handle(), {0x7FFFFBF4, 1})) platform::sleep_ms(1);
+    return ask("pack") == ".T." && close() ? 0 : 1;
+  });
+  ASSERT_TRUE(holding.wait());
+  asked.notify();
+  ASSERT_TRUE(use("t", Use::shared));
+  EXPECT_EQ(rows(), kPlain.after);
+  EXPECT_EQ(packer.wait().exit_code, 0);
+}
+
+TEST_F(Pack, ManyBatchesKeepTheirOrder) {
+  create("t", R"({{"n","N",4,0}, {"pad","C",5000,0}})");
+  std::string expected;
+  for (int n = 1; n <= 300; ++n) {
+    fill(format("{{%d}}", n));
+    n % 3 == 0 || (n > 50 && n < 170) ? void(ask("delete")) : void(expected += format(R"({%d, ""})", n));
+  }
+  EXPECT_EQ(ask("pack"), ".T.");
+  EXPECT_EQ(rows(), expected);
+}
+
+}  // namespace
+}  // namespace dv::test

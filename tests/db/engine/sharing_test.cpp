@@ -1,0 +1,222 @@
+#include <deque>
+#include <set>
+
+#include "db/engine/lock/internal_lock.h"
+#include "db/engine/lock/lock_map.h"
+#include "db/engine/lock/primitives.h"
+#include "db/engine/support/table_test.h"
+
+namespace dv::test {
+namespace {
+
+using platform::LockKind;
+
+// In both lock schemes.
+class Sharing : public TableTest, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    settings.lock_mode = GetParam();
+    lock_settings.iModeTestMs = 0;
+    make("t", R"({{"n","N",6,0}, {"m","M",10,0}, {"v","V",10,0}})", "{{1}, {2}}");
+  }
+
+  static void give_up_waiting_soon() {
+    settings.lock_wait_seconds = 0;
+    lock_settings.dPollSec = 0;
+    lock_settings.iOwnWaitMaxMs = 5;
+    lock_settings.iDeadlockRetrySec = -1;
+  }
+
+  // Runs `work` in four processes at once.
+  static void in_parallel(const std::function<bool(int)>& work) {
+    std::deque<Child> children;
+    for (int id = 0; id < 4; ++id) children.emplace_back([&, id] { return use("t", Use::shared) && work(id) && close() ? 0 : 1; });
+    for (Child& child : children) EXPECT_EQ(child.wait().exit_code, 0);
+  }
+};
+
+// Holds the table open in another process, after doing something to it.
+class Holder {
+ public:
+  explicit Holder(const std::function<bool()>& prepare)
+      : child_([&] {
+          if (!prepare()) return 1;
+          ready_.notify();
+          leave_.wait();
+          return call("dbcloseall").is_true() ? 0 : 1;
+        }) {
+    EXPECT_TRUE(ready_.wait(5000));
+  }
+
+  void tell_to_leave() { leave_.notify(); }
+  void leave() {
+    tell_to_leave();
+    EXPECT_EQ(child_.wait().exit_code, 0);
+  }
+  void kill() { child_.kill(); }
+
+ private:
+  Event ready_, leave_;
+  Child child_;
+};
+
+TEST_P(Sharing, FourProcessesAppendRecordsWithMemos) {
+  const auto memo_of = [](int n) { return std::string(n % 700, static_cast<char>('a' + n % 26)) + std::to_string(n); };
+  in_parallel([&](int id) {
+    for (int n = 1000 * (id + 1); n < 1000 * (id + 1) + 500; ++n) {
+      const TemporaryScope temporaries;
+      if (!call("dbappend").is_true()) return false;
+      call("fieldput", 1, n);
+      call("fieldput", 2, memo_of(n));
+      call("fieldput", 3, memo_of(n + 1));
+    }
+    return errors.entries.empty();
+  });
+
+  ASSERT_TRUE(use("t"));
+  std::set<int> seen;
+  for (call("dbgoto", 3); !state().eof; call("dbskip")) {
+    const int n = call("fieldget", 1).integer();
+    seen.insert(n);
+    ASSERT_EQ(call("fieldget", 2).string(), memo_of(n));
+    ASSERT_EQ(call("fieldget", 3).string(), memo_of(n + 1));
+  }
+  EXPECT_EQ(seen.size(), 2000U);
+  EXPECT_EQ(state().lastrec, 2002U);
+}
+
+TEST_P(Sharing, RecordAndFileLocksLoseNoUpdate) {
+  in_parallel([](int id) {
+    for (int i = 0; i < 40; ++i) {
+      while (!send(driver(), id % 2 ? Name("flock") : Name("rlock")).is_true()) platform::sleep_ms(1);
+      call("fieldput", 1, call("fieldget", 1).integer() + 1);
+      send(driver(), "unlock");
+    }
+    return true;
+  });
+  EXPECT_EQ(rows_of("t"), R"({161, "", ""}{2, "", ""})");
+}
+
+TEST_P(Sharing, AnExclusiveUserKeepsOthersOutUntilItDies) {
+  Holder holder([] {
+    const bool open = use("t") && ask("usersdbf") == "1" && !rows().empty() && !read_file("t.dbf").empty();
+    return open && ask("pack") == ".T." && ask("usersdbf") == "1";
+  });
+  for (const Use how : {Use::exclusive, Use::shared, Use::reader}) EXPECT_FALSE(use("t", how));
+  EXPECT_EQ(show(send(call("dbfidxnew"), "createdb", "t", exp_eval(R"({{"x","C",1,0}})"))), ".F.");
+  EXPECT_THAT(errors.take(), ElementsAre(322));
+  holder.kill();
+  ASSERT_TRUE(use("t"));
+  EXPECT_EQ(state().lastrec, 2U);
+}
+
+TEST_P(Sharing, SharedUsersAreCountedAndKeepAnExclusiveOneOut) {
+  Holder writer([] { return use("t", Use::shared) && ask("usersdbf") == "1"; });
+  Holder reader([] { return use("t", Use::reader) && ask("usersdbf") == "2"; });
+  ASSERT_TRUE(use("t", Use::shared));
+  EXPECT_EQ(ask("usersdbf"), "3");
+  close();
+  writer.leave();
+  EXPECT_FALSE(use("t"));
+  reader.leave();
+  EXPECT_TRUE(use("t"));
+}
+
+TEST_P(Sharing, OthersFindTheLocksAtTheAgreedBytes) {
+  Holder holder([] { return use("t", Use::shared) && ask("rlock", 2) == ".T."; });
+  const auto file = platform::File::open("t.dbf");
+  const auto lock_at = [&](int64_t position) {
+    const auto found = *platform::conflicting_lock(*file, one_byte(position), LockKind::exclusive);
+    return !found ? '-' : found->kind == LockKind::exclusive ? 'W' : 'R';
+  };
+  std::string found;
+  for (const int64_t position : {129 + 26, 129 + 27, 0x7FFFF7CC, 0x7FFFF7CD, 0x7FFFF7D0, 0x7FFFF7EC, 0x7FFFF7F4,
+                                 0x7FFFFBF4, 0x7FFFFBF6, 0x7FFFFBFC}) {
+    found += lock_at(position);
+  }
+  EXPECT_EQ(found, GetParam() == 0 ? "-W-------R" : "--W--RW-RR");
+
+  settings.lock_mode = 2 - GetParam();
+  EXPECT_FALSE(use("t", Use::shared));
+  settings.lock_mode = 1;
+  for (const Use how : {Use::reader, Use::shared}) {
+    ASSERT_TRUE(use("t", how));
+    EXPECT_EQ(state().iLockMode, GetParam());
+  }
+  EXPECT_EQ(ask("rlock", 2) + ask("flock") + ask("rlock", 1), ".F..F..T.");
+}
+
+TEST_P(Sharing, AnAutomaticLockWaitsAndKeepsTheOtherChange) {
+  Holder holder([] { return use("t", Use::shared) && ask("rlock") == ".T." && ask("fieldput", 2, "theirs") != "NIL"; });
+  ASSERT_TRUE(use("t", Use::shared));
+  EXPECT_EQ(run("m"), R"("")");
+  // The holder leaves only when the first attempt has failed.
+  const auto on_attempt = [](Block& b) -> Value {
+    if (b.param(1).text() == "RLOCK") static_cast<Holder*>(b.captured(0)->payload.pointer)->tell_to_leave();
+    return {};
+  };
+  ask("blockdone", make_block(on_attempt, make_pointer(&holder)));
+  EXPECT_EQ(ask("fieldput", 1, 77), "77");
+  EXPECT_EQ(run("DBOBJECT():rlocklist"), "{}");
+  EXPECT_EQ(rows_of("t"), R"({77, "theirs", ""}{2, "", ""})");
+}
+
+TEST_P(Sharing, TwoAreasOfOneProcessAreTwoUsers) {
+  ASSERT_TRUE(use("t", Use::shared));
+  const Held first(driver());
+  EXPECT_FALSE(use("t"));
+  ASSERT_TRUE(use("t", Use::shared));
+  ask("goto", 2);
+  EXPECT_EQ(run("n"), "2");
+  ask("skip");
+
+  send(first, "goto", 2);
+  send(first, "fieldput", 1, 22);
+  send(first, "append");
+  send(first, "fieldput", 1, 3);
+  EXPECT_EQ(ask("flock"), ".F.");
+  send(first, "unlock");
+  EXPECT_EQ(run("{LASTREC(), EOF(), RECNO(), n, DBGOTO(3), n}[6]"), "3");
+
+  send(first, "fieldput", 1, 33);
+  EXPECT_EQ(ask("rlockverify") + run("DBOBJECT():rlocklist") + ask("refresh") + ask("rlockverify"), ".F.{}.T..T.");
+
+  // One area is inside its internal lock while the other reads and writes, as in a relation or a filter.
+  give_up_waiting_soon();
+  const ReadLock outer(table_of(first), "test");
+  fill("{{4}}");
+  EXPECT_EQ(rows(), R"({1, "", ""}{22, "", ""}{33, "", ""}{4, "", ""})");
+}
+
+TEST_P(Sharing, NothingIsWrittenWithoutTheInternalLocks) {
+  ASSERT_TRUE(use("t", Use::shared));
+  ask("rlock");
+  ask("fieldput", 1, 9);
+  give_up_waiting_soon();
+  const std::string before = read_file("t.dbf") + read_file("t.dbt");
+  {
+    const auto table = platform::File::open("t.dbf", {platform::Access::read_write});
+    const auto memos = platform::File::open("t.dbt", {platform::Access::read_write});
+    ASSERT_TRUE(try_lock(*table, GetParam() == 0 ? kOldHeaderLock : one_byte(ulHdrLockPos), LockType::write));
+    ASSERT_TRUE(try_lock(*memos, GetParam() == 0 ? kOldMemoLock : one_byte(ulDbtLockPos), LockType::write));
+    EXPECT_EQ(ask("append") + ask("commit") + ask("fieldput", 2, "text"), ".F..F.NIL");
+    EXPECT_THAT(errors.take(), ElementsAre(347, 347, 347));
+    EXPECT_EQ(read_file("t.dbf") + read_file("t.dbt"), before);
+  }
+  EXPECT_EQ(ask("commit"), ".T.");
+  EXPECT_EQ(rows_of("t"), R"({9, "", ""}{2, "", ""})");
+}
+
+TEST_P(Sharing, TheCompatiblePlacementExcludesToo) {
+  switches[Switch::lock40comp] = 1;
+  Holder holder([] { return use("t", Use::shared); });
+  EXPECT_FALSE(use("t"));
+  EXPECT_EQ(rows_of("t"), R"({1, "", ""}{2, "", ""})");
+  holder.leave();
+  EXPECT_TRUE(use("t"));
+}
+
+INSTANTIATE_TEST_SUITE_P(LockMode, Sharing, ::testing::Values(0, 2));
+
+}  // namespace
+}  // namespace dv::test
