@@ -15,7 +15,7 @@ class Damage : public TableTest {
  protected:
   void SetUp() override {
     make("t", R"({{"name","C",5,0}, {"day","D",8,0}, {"m","M",10,0}, {"v","V",10,0}})",
-         R"({{"one", STOD(""), "first memo", "first value"}, {"two", STOD(""), "second memo", "second value"}})");
+         R"({{"one", CTOD(""), "first memo", "first value"}, {"two", CTOD(""), "second memo", "second value"}})");
   }
 
   static std::vector<std::string> contents() {
@@ -114,7 +114,7 @@ TEST_F(Damage, WritingThroughDamagedPointersCostsNoOtherMemo) {
   ASSERT_TRUE(use("t"));
   ask("fieldput", "m", "mended");
   ask("fieldput", "v", "mended");
-  fill(R"({{"three", STOD(""), "third memo", "third value"}})");
+  fill(R"({{"three", CTOD(""), "third memo", "third value"}})");
   EXPECT_EQ(rows(), R"({"one", d:        , "mended", "mended"}{"two", d:        , "second memo", "second value"})"
                     R"({"three", d:        , "third memo", "third value"})");
 }

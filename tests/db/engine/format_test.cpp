@@ -28,7 +28,7 @@ TEST_F(Format, EveryByteOfARecord) {
   make("t",
        R"({{"c","C",3,0}, {"n","N",6,2}, {"f","F",6,0}, {"d","D",8,0}, {"l","L",1,0}, {"s","2",2,0}, {"x","8",8,0},)"
        R"( {"v","V",10,0}})",
-       R"({{"a", -1.005, 1234.5678, STOD("20140305"), .T., -2, 1.0, "hello"}, {}})");
+       R"({{"a", -1.005, 1234.5678, CTOD("03/05/2014"), .T., -2, 1.0, "hello"}, {}})");
   const std::string file = read_file("t.dbf");
   EXPECT_EQ(file.substr(load_le<uint16_t>(&file[8])),
             " a   -1.011234.620140305T\xFE\xFF\0\0\0\0\0\0\xF0\x3F \0\0\0\5\0\0\0C\x1A"s + std::string(25, ' ') +
@@ -38,7 +38,7 @@ TEST_F(Format, EveryByteOfARecord) {
 
 TEST_F(Format, ShapelibReadsWhatWeWrite) {
   make("t", R"({{"name","C",12,0}, {"price","N",9,3}, {"count","N",5,0}, {"day","D",8,0}, {"ok","L",1,0}})",
-       R"({{"plum", -12.3456, 42, STOD("19991231"), .T.}, {"greengage", 0.5, -7, STOD("20240229"), .F.}})");
+       R"({{"plum", -12.3456, 42, CTOD("12/31/1999"), .T.}, {"greengage", 0.5, -7, CTOD("02/29/2024"), .F.}})");
   DBFHandle file = DBFOpen("t.dbf", "rb");
   ASSERT_NE(file, nullptr);
   ASSERT_EQ(DBFGetRecordCount(file), 2);

@@ -1,6 +1,7 @@
 #include <deque>
 #include <set>
 
+#include "core/global_settings.h"
 #include "db/engine/lock/internal_lock.h"
 #include "db/engine/lock/lock_map.h"
 #include "db/engine/lock/primitives.h"
@@ -23,7 +24,7 @@ class Sharing : public TableTest, public ::testing::WithParamInterface<int> {
   static void give_up_waiting_soon() {
     settings.lock_wait_seconds = 0;
     lock_settings.dPollSec = 0;
-    lock_settings.iOwnWaitMaxMs = 5;
+    variable("_aglobsetting")[gset::lock_retry_ms] = 100;
     lock_settings.iDeadlockRetrySec = -1;
   }
 
@@ -143,7 +144,7 @@ TEST_P(Sharing, OthersFindTheLocksAtTheAgreedBytes) {
     ASSERT_TRUE(use("t", how));
     EXPECT_EQ(state().iLockMode, GetParam());
   }
-  EXPECT_EQ(ask("rlock", 2) + ask("flock") + ask("rlock", 1), ".F..F..T.");
+  EXPECT_EQ(run("{RLOCK(2), FLOCK(), RLOCK(1)}"), "{.F., .F., .T.}");
 }
 
 TEST_P(Sharing, AnAutomaticLockWaitsAndKeepsTheOtherChange) {
@@ -179,7 +180,7 @@ TEST_P(Sharing, TwoAreasOfOneProcessAreTwoUsers) {
   EXPECT_EQ(run("{LASTREC(), EOF(), RECNO(), n, DBGOTO(3), n}[6]"), "3");
 
   send(first, "fieldput", 1, 33);
-  EXPECT_EQ(ask("rlockverify") + run("DBOBJECT():rlocklist") + ask("refresh") + ask("rlockverify"), ".F.{}.T..T.");
+  EXPECT_EQ(run("{(o := DBOBJECT()):rlockverify(), o:rlocklist, o:refresh(), o:rlockverify()}"), "{.F., {}, .T., .T.}");
 
   // One area is inside its internal lock while the other reads and writes, as in a relation or a filter.
   give_up_waiting_soon();
@@ -199,7 +200,7 @@ TEST_P(Sharing, NothingIsWrittenWithoutTheInternalLocks) {
     const auto memos = platform::File::open("t.dbt", {platform::Access::read_write});
     ASSERT_TRUE(try_lock(*table, GetParam() == 0 ? kOldHeaderLock : one_byte(ulHdrLockPos), LockType::write));
     ASSERT_TRUE(try_lock(*memos, GetParam() == 0 ? kOldMemoLock : one_byte(ulDbtLockPos), LockType::write));
-    EXPECT_EQ(ask("append") + ask("commit") + ask("fieldput", 2, "text"), ".F..F.NIL");
+    EXPECT_EQ(run("{DBAPPEND(), DBCOMMIT(), FIELDPUT(2, 'text')}"), "{.F., .F., NIL}");
     EXPECT_THAT(errors.take(), ElementsAre(347, 347, 347));
     EXPECT_EQ(read_file("t.dbf") + read_file("t.dbt"), before);
   }

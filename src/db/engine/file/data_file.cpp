@@ -107,6 +107,10 @@ bool DataFile::sync() {
 
 platform::Result<DataFile> diOpenFile(std::string_view name, Access access, WhenOpen when_open) {
   FoundFile found = open_fil_search(name, {.access = access});
+  // Only the file layer can tell why a file that is there does not open.
+  if (!found && found.error != ENOENT && flags.open_error) {
+    found = open_fil_search(name, {.access = access}, {.report = true});
+  }
   if (!found) return platform::Status(found.error);
   const auto id = found.file.identity();
   if (!id) return id.status();
