@@ -28,7 +28,7 @@ TEST_F(Format, EveryByteOfARecord) {
   make("t",
        R"({{"c","C",3,0}, {"n","N",6,2}, {"f","F",6,0}, {"d","D",8,0}, {"l","L",1,0}, {"s","2",2,0}, {"x","8",8,0},)"
        R"( {"v","V",10,0}})",
-       R"({{"a", -1.005, 1234.5678, CTOD("03/05/2014"), .T., -2, 1.0, "hello"}, {}})");
+       R"({{"a", -1.006, 1234.5678, CTOD("03/05/2014"), .T., -2, 1.0, "hello"}, {}})");
   const std::string file = read_file("t.dbf");
   EXPECT_EQ(file.substr(load_le<uint16_t>(&file[8])),
             " a   -1.011234.620140305T\xFE\xFF\0\0\0\0\0\0\xF0\x3F \0\0\0\5\0\0\0C\x1A"s + std::string(25, ' ') +

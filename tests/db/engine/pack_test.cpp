@@ -20,8 +20,8 @@ struct Shape {
   std::vector<std::string> files;
 };
 
-const Shape kPlain{R"({{"c","C",1,0}})", R"({{"a"}, {"b"}, {"c"}})", "pack", R"({"a"}*{"b"}{"c"})",
-                   R"({"b"}{"c"})",      {"t.dbf"}};
+const Shape kPlain{
+    R"({{"c","C",1,0}})", R"({{"a"}, {"b"}, {"c"}})", "pack", R"({"a"}*{"b"}{"c"})", R"({"b"}{"c"})", {"t.dbf"}};
 const Shape kMemos{R"({{"m","M",10,0}, {"v","V",10,0}})",
                    R"({{"m1", "v1"}, {"m2", "v2"}, {"", "v3"}})",
                    "pack",

@@ -31,7 +31,8 @@ class Sharing : public TableTest, public ::testing::WithParamInterface<int> {
   // Runs `work` in four processes at once.
   static void in_parallel(const std::function<bool(int)>& work) {
     std::deque<Child> children;
-    for (int id = 0; id < 4; ++id) children.emplace_back([&, id] { return use("t", Use::shared) && work(id) && close() ? 0 : 1; });
+    for (int id = 0; id < 4; ++id)
+      children.emplace_back([&, id] { return use("t", Use::shared) && work(id) && close() ? 0 : 1; });
     for (Child& child : children) EXPECT_EQ(child.wait().exit_code, 0);
   }
 };
@@ -145,6 +146,14 @@ TEST_P(Sharing, OthersFindTheLocksAtTheAgreedBytes) {
     EXPECT_EQ(state().iLockMode, GetParam());
   }
   EXPECT_EQ(run("{RLOCK(2), FLOCK(), RLOCK(1)}"), "{.F., .F., .T.}");
+}
+
+TEST_P(Sharing, AFileLockDoesNotHideTheSchemeInUse) {
+  Holder holder([] { return use("t", Use::shared) && ask("flock") == ".T." && ask("usersdbf") == "1"; });
+  settings.lock_mode = 1;
+  ASSERT_TRUE(use("t", Use::shared));
+  EXPECT_EQ(state().iLockMode, GetParam());
+  EXPECT_EQ(run("{RLOCK(), DBAPPEND(), USERSDBF()}"), "{.F., .F., 2}");
 }
 
 TEST_P(Sharing, AnAutomaticLockWaitsAndKeepsTheOtherChange) {

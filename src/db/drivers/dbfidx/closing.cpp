@@ -50,11 +50,10 @@ bool write_out(DbfIdxState& table, CommitOptions options) {
   return stored;
 }
 
-void read_position_again(DbfIdxState& table) {
+void find_position_again(DbfIdxState& table) {
   const ScopedValue keep_found(table.ucRecStat.found, false);
   forget_record(table);
   _goto(table, table.recno);
-  get_rec(table);
 }
 
 // commit(NIL, [lReread], [lFlush])
@@ -134,7 +133,8 @@ bool commit_table(DbfIdxState& table, CommitOptions options) {
   const bool found = table.ucRecStat.found;
   const bool committed = table.stat.read_only ? updat_dbfhdr(table) : write_out(table, options);
   table.ucRecStat.found = found;
-  read_position_again(table);
+  find_position_again(table);
+  if (options.reread) get_rec(table);
   return committed;
 }
 
@@ -164,7 +164,7 @@ bool close_table(DbfIdxState& table) {
   vgsSetNetErr(false);
   check_size_at_close(table);
   const bool commits = commits_at_close(table);
-  bool whole = !commits || commit_table(table, {.flush = true});
+  bool whole = !commits || commit_table(table, {.reread = false, .flush = true});
 
   const BreakHeld break_held;
   whole &= finish_writing(table);

@@ -37,7 +37,7 @@ Finding join_new_scheme(Handle file, int requested) {
 }
 
 Finding find_mode(Handle file, int requested) {
-  if (!canSetWlock(file, kModeMarks)) return join_new_scheme(file, requested);
+  if (others_use_new_scheme(file)) return join_new_scheme(file, requested);
   if (canSetWlock(file, kUseArea)) {
     if (requested > kNewLockMode) return {kModeConflict, kNewLockMode};
     return {requested == kOldLockMode ? kOldLockMode : kNewLockMode, requested};
@@ -45,7 +45,7 @@ Finding find_mode(Handle file, int requested) {
   if (canSetWlock(file, kOldExclusiveMark))
     return {requested < kNewLockMode ? kOldLockMode : kModeConflict, kOldLockMode};
   // A reader of the new scheme, who needs no open byte, may have come in between two of the tests.
-  if (!canSetWlock(file, kModeMarks)) return join_new_scheme(file, requested);
+  if (others_use_new_scheme(file)) return join_new_scheme(file, requested);
   return {kModeConflict, kOldLockMode};
 }
 
@@ -67,6 +67,12 @@ void warn_of_refusal(Finding finding, std::string_view file_name, const char* la
 }
 
 }  // namespace
+
+// The old scheme's file lock covers the marks too, and is told from them by where it starts.
+bool others_use_new_scheme(Handle file) {
+  const auto held = platform::conflicting_lock(file, kModeMarks, platform::LockKind::exclusive).value_or({});
+  return held && held->range.start > kOldFileLock.start;
+}
 
 int testSetLockMode(Handle file, int iLockRemain, std::string_view file_name, const char* label) {
   if (!file.is_open()) return kNoTableFile;

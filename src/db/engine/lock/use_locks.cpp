@@ -66,17 +66,22 @@ bool monopolize_in_new_scheme(const DbfIdxState& table) {
 
 bool holds(Handle file, int64_t position) { return platform::held_lock_at(file, position).has_value(); }
 
+// A lock on a single byte of the range that the descriptor itself holds.
+std::optional<ByteRange> own_byte_in(Handle file, ByteRange range) {
+  for (const platform::Lock& own : platform::held_locks(file)) {
+    if (own.range.length == 1 && own.range.start >= range.start && own.range.start < end_of(range)) return own.range;
+  }
+  return std::nullopt;
+}
+
 // The slots that others hold, and one more for a slot that the descriptor has to itself.
 int count_slots(Handle file, ByteRange slots) {
   int users = 0;
   for (ByteRange rest = slots; rest.length > 0 && !canSetWlock(file, rest); ++rest.start, --rest.length) {
     users += !canSetWlock(file, one_byte(rest.start));
   }
-  for (const platform::Lock& own : platform::held_locks(file)) {
-    const bool is_slot = own.range.length == 1 && own.range.start >= slots.start && own.range.start < end_of(slots);
-    users += is_slot && canSetWlock(file, own.range);
-  }
-  return users;
+  const std::optional<ByteRange> own = own_byte_in(file, slots);
+  return users + (own && canSetWlock(file, *own));
 }
 
 bool lock_index(const char* routine, LockType type, Handle file, int a, int b) {
@@ -113,9 +118,7 @@ bool diUseDbExcl(DbfIdxState& table) {
 
 int diCountUsers(Handle file) {
   if (traces_locks()) lockTrace(format("diCountUsers(%d)/%d", file.descriptor(), __LINE__), file);
-  bool new_scheme = !canSetWlock(file, kModeMarks);
-  for (int64_t mark = kModeMarks.start; mark < end_of(kModeMarks); ++mark) new_scheme |= holds(file, mark);
-
+  const bool new_scheme = others_use_new_scheme(file) || own_byte_in(file, kModeMarks);
   const ByteRange exclusive_mark = new_scheme ? one_byte(ulExclPos) : kOldExclusiveMark;
   if (!canSetWlock(file, exclusive_mark)) return kUsedExclusively;
   return holds(file, exclusive_mark.start) + count_slots(file, new_scheme ? kUserSlots : kOldUserSlots);

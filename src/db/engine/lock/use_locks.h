@@ -14,6 +14,9 @@ struct DbfIdxState;
 constexpr int kNoTableFile = -1, kModeConflict = -2, kLockedExclusively = -3;
 constexpr int kUsedExclusively = -2;
 
+// Whether any other descriptor has set the mark of a mode of the new scheme.
+bool others_use_new_scheme(platform::Handle file);
+
 // The lock mode in which the table can be used. With `iLockRemain` above 0 it also sets the marks of that mode, or
 // warns of a refusal; with 0 it only tests; below 0 it sets the marks of mode -iLockRemain without a test.
 int testSetLockMode(platform::Handle file, int iLockRemain, std::string_view file_name, const char* label);

@@ -37,8 +37,8 @@ bool open_table_file(DbfIdxState& table, const std::string& name) {
       ErrorKind::io);
 }
 
-// A reader is turned away only by an exclusive user. It must not set the marks of the new scheme among users of the old,
-// or the next writer would follow the marks and not see their locks.
+// A reader is turned away only by an exclusive user. It must not set the marks of the new scheme among users of the
+// old, or the next writer would follow the marks and not see their locks.
 int join_as_reader(const DbfIdxState& table) {
   const platform::Handle file = table.dbf.handle();
   const int found = testSetLockMode(file, 0, table.acFileName, kLockLabel);
@@ -47,7 +47,7 @@ int join_as_reader(const DbfIdxState& table) {
             format("Database %s exists;but is used exclusively by others", table.acFileName.c_str()));
     return found;
   }
-  if (found == kOldLockMode || (found == kModeConflict && canSetWlock(file, kModeMarks))) return kOldLockMode;
+  if (found == kOldLockMode || (found == kModeConflict && !others_use_new_scheme(file))) return kOldLockMode;
   return testSetLockMode(file, -std::max(settings.lock_mode, kNewLockMode), table.acFileName, kLockLabel);
 }
 
