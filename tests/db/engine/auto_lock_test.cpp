@@ -1,0 +1,62 @@
+#include <deque>
+
+#include "core/global_settings.h"
+#include "core/status.h"
+#include "db/engine/support/table_test.h"
+
+namespace dv::test {
+namespace {
+
+using ::testing::HasSubstr;
+
+std::deque<int> user_choices;
+std::vector<std::string> questions;
+
+Value choose(Method& m) {
+  questions.push_back(m.args[1].string());
+  const int choice = user_choices.at(0);
+  user_choices.pop_front();
+  return choice;
+}
+
+}  // namespace
+
+DV_CLASS(ScriptedUser, _lockusernew) { c.parent("_bStdIO").method("alert", choose); }
+
+namespace {
+
+// The current area finds record 1 locked by another.
+class AutoLock : public TableTest {
+ protected:
+  void SetUp() override {
+    variable("_aglobsetting")[gset::auto_lock_wait] = 10;
+    variable("_aglobsetting")[gset::lock_protocol_file] = "locks.log";
+    make("t", R"({{"n","N",2,0}})", "{{1}, {2}}");
+    ASSERT_TRUE(use("t", Use::shared) && ask("rlock") == ".T." && use("t", Use::shared));
+  }
+
+  Held user{call("_lockusernew")};
+  ScopedValue<DVvar*> in_place_of_the_user{vgsRuntimeStatus._oStdIO, user};
+};
+
+TEST_F(AutoLock, TheUserIsAskedWhenTheTimeIsUp) {
+  enum Choice { kEscape, kTryAgain, kBreak, kIgnore };
+  user_choices = {kTryAgain, kEscape, kBreak, kIgnore};
+  EXPECT_EQ(run("AUTORLOCK(NIL, 0.02)"), ".F.");
+  EXPECT_EQ(questions.size(), 4U);
+  EXPECT_EQ(questions[0], "Cannot perform autoRLOCK() for;" + state().acFileName);
+
+  user_choices = {kBreak};
+  const auto broken = begin_sequence([] { call("autoflock", driver(), 0.02); });
+  EXPECT_EQ(show(broken.value_or(Value())), R"("Auto file lock")");
+
+  const std::string protocol = read_file("locks.log");
+  for (const char* line : {"autoRlock()", "# Auto record lock TIMEOUT, user choice = TRY AGAIN", "choice = IGNORE",
+                           "! Auto record lock NOT successful", "# Auto file lock TIMEOUT, user choice = BREAK"}) {
+    EXPECT_THAT(protocol, HasSubstr(line));
+  }
+  EXPECT_EQ(run("{SET(17), SET(23), SET(24)}"), R"({.T., .F., ""})");
+}
+
+}  // namespace
+}  // namespace dv::test
