@@ -1,0 +1,79 @@
+#include <gmock/gmock.h>
+
+#include "io/terminal/support/script_session.h"
+
+namespace dv::test {
+namespace {
+
+using testing::EndsWith;
+using testing::HasSubstr;
+using testing::MatchesRegex;
+
+TEST(TerminalStatusBar, TheClockTicksDuringAKeyWaitAndNeverReachesThePrintFile) {
+  ScriptSession script({
+      {"{SET(24, 'out.prn'), SET(20, 'PRINTER'), _oStatusBar:show(), SETPOS(3, 4), _MESSAGE('Ready')}"},
+      {"INKEY(0)"},
+      {"{ROW(), COL(), STATBARMSG()}", R"({3, 4, "Ready"})"},
+      {"_oStatusBar:disable()"},
+  });
+  ASSERT_TRUE(script.wait_for("Ready"));
+  const std::string first = script.row(24);
+  EXPECT_THAT(first, MatchesRegex("Ready {66}║[0-9:]{8}"));
+  EXPECT_EQ(script.colour(24, 0), "B/W");
+  EXPECT_TRUE(script.wait_until([&] { return script.row(24) != first; }));
+  script.type("a");
+  ASSERT_TRUE(script.finish());
+  EXPECT_EQ(script.row(24), "");
+  EXPECT_EQ(script.file("out.prn"), "");
+}
+
+TEST(TerminalMessageLine, AMessageCoversTheScreenUntilItIsRemoved) {
+  ScriptSession script({
+      {"{SETPOS(24, 0), DEVOUT('underneath'), SET(36, 99), SET(24, 'out.prn'), SET(20, 'PRINTER')}"},
+      {"{(area := _MESSAGE('longer text'))[1], area[2], area[4]}", "{24, 0, 10}"},
+      {"{SETPOS(1, 2), STATUSMESS('new', 'W+/R'), ROW(), COL()}[4]", "2"},
+      {"INKEY(0)"},
+      {"{_MESSAGE(area), area[1]}", "{NIL, -1}"},
+      {"{SETPOS(24, 0), DISPOUT('U'), SET(37, .T.), _MESSAGE('ten letter')[2]}[4]", "34"},
+      {"{_MESSAGE(REPLICATE('x', 100))[4], _MESSAGE(''), _MESSAGE()}", "{79, NIL, NIL}"},
+  });
+  ASSERT_TRUE(script.wait_for_row(24, "newerneath"));
+  EXPECT_EQ(script.colour(24, 0), "W+/R");
+  script.type("a");
+  ASSERT_TRUE(script.finish());
+  EXPECT_EQ(script.row(24), "Underneath");
+  EXPECT_EQ(script.file("out.prn"), "");
+}
+
+TEST(TerminalPrinter, PrintScreenListsTheRowsAndLeavesTheProgramsPrintFileAlone) {
+  ScriptSession script({
+      {"{DEVPOS(1, 2), DEVOUT('shown', 'N/W'), SET(24, 'out.prn'), SET(20, 'PRINTER'), DEVOUT('one'), listed := ''}"},
+      {"_oPrinter:execblock := {|p| __COPYFILE(listed := p:inputfilename, 'listing') == 0}"},
+      {"{_oPrinter:execprintscreen(), FILE(listed), SET(17), SET(23)}", "{.T., .F., .T., .F.}"},
+      {"{DEVPOS(0, 4), DEVOUT('two')}"},
+  });
+  ASSERT_TRUE(script.finish());
+  const std::string listing = script.file("listing");
+  EXPECT_THAT(listing, HasSubstr("\r\nPrint Screen in proc/fn "));
+  EXPECT_THAT(listing, HasSubstr("\r\n 1:   shown" + std::string(73, ' ') + "\r\n 2: "));
+  EXPECT_THAT(listing, HasSubstr("\r\n24: " + std::string(80, ' ') + "\r\n    ---------+"));
+  EXPECT_THAT(listing, EndsWith("-+\r\n"));
+  EXPECT_EQ(script.file("out.prn"), "one two");
+}
+
+TEST(TerminalObjects, ThereIsOneFontAndNoMouse) {
+  ScriptSession script({
+      {"{SET(58), FONTNEW('Arial', 10, 'BI'):normal}", R"({"terminal", .T.})"},
+      {"{SET(99, .T.), FONTNEW('Arial', 10, 'BI'):attribchar(), SET(99, .F.)}[2]", R"("BI")"},
+      {"{MCOL(), MROW(), MDBLCLK(), MPRESENT(), MSETCURSOR(.T.), MSHOW(), MSAVESTATE(), LEN(MSTATE())}",
+       R"({0, 0, 1, .F., .F., 0, "", 11})"},
+      {"{MDISELECT(0), MDICLOSE()}", "{0, -1}"},
+      {"DV_SET('developer', .T.)"},
+      {"MCOL()", "!902"},
+      {"{MROW(), _oMouse:devwarning := .F., MCOL()}[3]", "0"},
+  });
+  ASSERT_TRUE(script.finish());
+}
+
+}  // namespace
+}  // namespace dv::test
