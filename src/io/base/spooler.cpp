@@ -68,7 +68,9 @@ bool print_copy(const std::string& name, const platform::PrintJob& request, int 
   if (!job) return fail("cannot CreateDC() for WinSpool");
 
   PageWriter pages(*job, left_margin, top_margin);
-  while (const auto line = file->read_line()) pages.add_line(*line);
+  auto line = file->read_line();
+  if (!line) pages.add_line("\f");  // the queue refuses a job without a page
+  for (; line; line = file->read_line()) pages.add_line(*line);
   return job->close() || fail("cannot StartDoc() in WinSpool");
 }
 

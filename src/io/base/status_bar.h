@@ -10,6 +10,8 @@ inline constexpr Ivar kClassData{"classdata"};
 // A bar has any number of user items, and at most one of each other type.
 enum StatusItemType : int { kUserItem = 0, kMessageItem = 1, kInsertModeItem = 2, kClockItem = 3, kLastItemType = 5 };
 
+constexpr int kClockWidth = 8;  // "hh:mm:ss"
+
 // Stores the seconds of the ASSIGN of `timeout` as the time of day at which they end.
 inline void note_expiry(Method& m, Place expiry) { expiry.in(m.self) = call("seconds") + m.args[1]; }
 

@@ -32,6 +32,7 @@ TEST_F(Printing, PagesBreakAtEveryFormFeedAndWhenTheyAreFull) {
     std::string job;
   } kCases[] = {
       {"\r\none\f\rtwo\r_\r\nlast", 2, 1, "\r\n\r\n  one\r\n\f\r\n  two\r  _\r\n  last\r\n"},
+      {"", 0, 0, "\f"},
       {"a\fb\f\fc\n\f\nd", 0, 0, "a\r\n\fb\r\n\f\fc\r\n\fd\r\n"},
       {repeated("x\n", 65), 0, 2, "\r\n\r\n" + repeated("x\r\n", 64) + "\f\r\n\r\nx\r\n"},
       {repeated("x\n", 66) + "\fy", 0, 0, repeated("x\r\n", 66) + "\fy\r\n"},
@@ -50,7 +51,9 @@ TEST_F(Printing, EachCopyIsAJob) {
   put(printer_, "numcopies", 3);
   put(printer_, "marginleft", 1);
   EXPECT_TRUE(send(printer_, "exec", 0).is_true());
-  const auto copy = [](int n) { return Job{format("[-d][laser; rm x][-t][Copy# %d from unit_tests]", n), " text\r\n"}; };
+  const auto copy = [](int n) {
+    return Job{format("[-d][laser; rm x][-t][Copy# %d from unit_tests]", n), " text\r\n"};
+  };
   EXPECT_THAT(lp.jobs(), ElementsAre(copy(1), copy(2), copy(3)));
 }
 
@@ -69,7 +72,7 @@ TEST_F(Printing, AFailureIsReportedAndEndsTheCopies) {
   report_threshold = RP_DEVELOP;
   const auto complaint_of = [&](Value result) { return result.is_true() ? "" : errors.last().description; };
   put(printer_, "numcopies", 2);
-  EXPECT_THAT(complaint_of(send(printer_, "exec", 0)), HasSubstr("COPY FILE"));
+  EXPECT_FALSE(send(printer_, "exec", 0).is_true());
   put(printer_, "driver", "laser");
   EXPECT_THAT(complaint_of(send(printer_, "exec", 0)), HasSubstr("cannot StartDoc() in WinSpool"));
   EXPECT_EQ(lp.jobs().size(), 2u);

@@ -65,10 +65,10 @@ TEST_F(Run, AProgramIsFoundWithoutItsExeAndReportsItsExitCode) {
   write_script("pelmora.exe", "exit 4");
   EXPECT_EQ(locate_program("pelmora.exe"), "./pelmora.exe");
 
-  ErrorLog errors;
+  EXPECT_EQ(vgs_lastRte, Err::none);
   variable("_aGlobSetting")[gset::run_raises_error] = true;
-  call("__run", "pelmora.exe");
-  EXPECT_THAT(errors.last().description, testing::HasSubstr("RUN: Oper.System returned error 4"));
+  EXPECT_EQ(run("pelmora.exe"), 4);
+  EXPECT_EQ(vgs_lastRte, Err::command_not_found);
 }
 
 TEST_F(Run, OnlyTheShellsOwnCommandsMeetAShell) {

@@ -9,15 +9,13 @@
 #include "core/status.h"
 #include "core/text/text.h"
 #include "io/base/io_startup.h"
+#include "io/base/status_bar.h"
 #include "io/terminal/device/display.h"
 
 namespace dv {
 namespace {
 
 constexpr std::string_view kSetupOption = "-SETUP=";
-constexpr int kClockWidth = 8;
-constexpr int kMessageItem = 1;
-constexpr int kClockItem = 3;
 
 template <class Test>
 std::optional<std::string> find_option(Value arguments, Test matches) {

@@ -13,8 +13,6 @@
 namespace dv {
 namespace {
 
-constexpr int kClockWidth = 8;  // "hh:mm:ss"
-
 std::string time_shown;
 
 int in_cells(Value object, Name measure) { return send(object, measure, Value(), false).integer_or(0); }

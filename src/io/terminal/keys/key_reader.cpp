@@ -14,6 +14,7 @@
 #include "core/status.h"
 #include "io/base/io_startup.h"
 #include "io/console/key_bindings.h"
+#include "io/console/status_message.h"
 #include "io/terminal/device/display.h"
 #include "io/terminal/device/keyboard.h"
 #include "io/terminal/keys/input_map.h"
@@ -50,11 +51,10 @@ int update_key_buffer(int timeout_ms) {
 }
 
 void show_status_clock() {
-  if (status_clock_interval <= 0 || !is_declared("_ostatusba")) return;
+  if (status_clock_interval <= 0) return;
   const TemporaryScope temporaries;
   const ScreenUpdate update;
-  const Value bar = variable("_ostatusba");
-  if (bar.is_object() && get(bar, "enabled").is_true()) send(bar, "displaytime");
+  if (const Value bar = enabled_status_bar(); bar.is_object()) send(bar, "displaytime");
 }
 
 // No key will ever come. An EXIT procedure that waits for one gets Esc instead, so that the tables still get closed.

@@ -5,6 +5,7 @@
 #include "core/global_settings.h"
 #include "io/base/io_startup.h"
 #include "io/console/channels.h"
+#include "io/console/status_message.h"
 #include "io/terminal/screen/boxes.h"
 #include "io/terminal/screen/output.h"
 #include "io/terminal/screen/screen_values.h"
@@ -25,15 +26,10 @@ Value dispbox(Method& m) {
   return call("_t_dispbox", m.args[1], m.args[2], m.args[3], m.args[4], frame_text(m.args[5]), m.args[6]);
 }
 
-Value shown_status_bar() {
-  const Value bar = is_declared("_ostatusba") ? Value(variable("_ostatusba")) : Value();
-  return bar.is_object() && get(bar, "enabled").logical_or(false) ? bar : Value();
-}
-
 // scroll([nTop], [nLeft], [nBottom], [nRight], [nUp], [nLeftward]): the status bar stays where it is.
 Value scroll(Method& m) {
   const Drawing drawing;
-  const Value bar = shown_status_bar();
+  const Value bar = enabled_status_bar();
   if (bar.is_object()) {
     const int row = send(bar, "row", Value(), false).integer_or(-1);
     CellWindow& window = require_screen("SCROLL");
