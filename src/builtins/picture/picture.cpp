@@ -169,9 +169,9 @@ PicturedText dvi_picture(Value value, std::string_view picture, bool warn) {
            std::string(picture).c_str(), static_cast<int>(sgflag));
   PicturedText out = apply_picture(own, trimmed(until_nul(picture)), warn);
   DV_TRACE(kTracePicture, "dvi_picture() text='%s' functions='%s' mask='%s' S=%d E=%d R=%d P=%d Z=%d ret=%d\n",
-           out.text.c_str(), out.functions.c_str(), out.mask.c_str(), out.options.scroll_width, out.options.european,
-           out.options.flags, out.options.password, is_one_of('Z', upper_case(out.functions)),
-           static_cast<int>(out.result));
+           out.options.password ? "***" : out.text.c_str(), out.functions.c_str(), out.mask.c_str(),
+           out.options.scroll_width, out.options.european, out.options.flags, out.options.password,
+           is_one_of('Z', upper_case(out.functions)), static_cast<int>(out.result));
   return out;
 }
 

@@ -12,7 +12,11 @@ class BlockRoutine final : public Routine {
 
   DVvar* run(int argc, DVvar** argv, DVvar** captured) const override {
     Block block(info_.module_name, info_.name, info_.line, {argc, argv}, captured);
-    return block.finish(body_(block));
+    // A field is answered as itself, as by a macro block: @..GET learns from it which area to write to.
+    const Value result = body_(block);
+    if (!result->is_field()) return block.finish(result);
+    block.finish({});
+    return result;
   }
 
   BlockBody code() const { return body_; }

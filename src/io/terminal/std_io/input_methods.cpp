@@ -5,6 +5,7 @@
 #include "core/global_settings.h"
 #include "core/keyboard/keys.h"
 #include "core/settings.h"
+#include "forms/read/key_traps.h"
 #include "io/base/io_startup.h"
 #include "io/terminal/device/display.h"
 #include "io/terminal/std_io/terminal_std_io.h"
@@ -12,8 +13,6 @@
 namespace dv {
 namespace {
 
-constexpr int kKeyboardEvents = 128;
-constexpr int kFunctionKeyText = -1;  // from _SETKEYEVA: the key's text is in the buffer now
 constexpr int kAlertHasNoWindow = -2;
 constexpr int kMostErrorAlerts = 3;
 
@@ -40,10 +39,10 @@ Value wait(Method& m) {
   for (Loop pass;; pass.release_temporaries()) {
     const int key = send(m.self, "inkey", seconds, kKeyboardEvents, flags.wait_echo).integer_or(key::none);
     if (key == key::none) return vgs_empty_str;
-    const int trap = call("_setkeyeva", key, true, true).integer_or(0);
-    if (trap == kFunctionKeyText) return pass.keep(waiting_characters());
+    const KeyTrap trap = vgsSetKeyEval(key, true);
+    if (trap == KeyTrap::function_key_text) return pass.keep(waiting_characters());
     // Esc ends the wait even when it has a block, unless the block read other keys.
-    const bool consumed = trap != 0 && (key != key::escape || call("lastkey").integer_or(0) != key::escape);
+    const bool consumed = trap != KeyTrap::none && (key != key::escape || call("lastkey").integer_or(0) != key::escape);
     if (consumed || (flags.wait_loop && key::is_function(key))) continue;
     return pass.keep(key::is_character(key) ? std::string(1, static_cast<char>(key)) : "");
   }
