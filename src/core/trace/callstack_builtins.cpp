@@ -1,6 +1,7 @@
 // What a program can ask about the procedures under way. Level 0 is the caller of the built-in.
 #include "core/runtime.h"
 #include "core/text/text.h"
+#include "core/trace/read_var.h"
 
 namespace dv {
 namespace {
@@ -8,8 +9,6 @@ namespace {
 constexpr int kDefaultLevelCount = 99;
 constexpr size_t kShortModuleName = 10;
 constexpr size_t kLongestReadVar = 120;
-
-std::string vgs_readvar_name;
 
 std::string name_at_level(int level) {
   const proc_frame* frame = frame_at_level(level);
