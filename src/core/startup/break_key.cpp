@@ -70,7 +70,7 @@ void trace_interrupt(int signal, const std::string& detail, int line = __builtin
 void ask_or_quit(int signal) {
   trace_interrupt(signal, format("signal(SIGINT=%d,_dumdum) vgs_ctrlkd=%d retCode=%d", kInterruptSignal, vgs_ctrlkd,
                                  vgsGlobSettingI(gset::interrupt_exit_code, kDefaultInterruptCode)));
-  const bool asks = vgsGlobSettingL(gset::ask_before_quit, true) && interrupt_nesting == 1 && is_function("initioquit");
+  const bool asks = vgsGlobSettingL(gset::ask_before_quit, true) && interrupt_nesting == 1;
   if (!asks) vgs_quit();
   const TemporaryScope temporaries;
   call("initioquit", kInterruptQuestion, vgs_nil);

@@ -10,7 +10,8 @@ std::vector<Step> with_bar(const std::vector<Step>& steps) {
   std::vector<Step> all = {
       {"{SETPOS(3, 0), QQOUT(REPLICATE('.', 40)), SET(36, 23), log := ''}"},
       {std::string("picture := ") + kPicture},
-      {"{bar := TOPBAR(0, 0, 78), file := POPUP(), edit := POPUP(), more := POPUP(), act := {|i, id| log += i:caption}}"},
+      {"{bar := TOPBAR(0, 0, 78), file := POPUP(), edit := POPUP(), more := POPUP(), act := {|i, id| log += "
+       "i:caption}}"},
       {"bar:addItem(MENUITEM('&File', file)):addItem(MENUITEM('Edit', edit)):addItem(MENUITEM('Quit', act, , , 30))"},
       {"file:addItem(MENUITEM('&Open', act, , 'Opens a file', 11)):addItem(MENUITEM(CHR(196)))"},
       {"file:addItem(MENUITEM('S&tay', {|| log += 'stay', .F.})):addItem(MENUITEM('Locked', act))"},
@@ -88,7 +89,8 @@ TEST(PullDown, KeepsToTheEntriesThatFit) {
 }
 
 const Step kPrompts{
-    "prompts := {|| __ATPROMPT(2, 5, 'First', 'The first'), __ATPROMPT(3, 5, 'S\\<econd'), __ATPROMPT(4, 5, 'Third', 7)}"};
+    "prompts := {|| __ATPROMPT(2, 5, 'First', 'The first'), __ATPROMPT(3, 5, 'S\\<econd'), __ATPROMPT(4, 5, 'Third', "
+    "7)}"};
 const Step kMenuTo{"{of_n := {|x| IIF(x == NIL, n, n := x)}, one := {|| 1}, menu := {|| __MENUTO(of_n, 'n')}}"};
 
 TEST(Prompt, MovesChoosesAndStores) {

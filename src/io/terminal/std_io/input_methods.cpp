@@ -8,12 +8,12 @@
 #include "forms/read/key_traps.h"
 #include "io/base/io_startup.h"
 #include "io/terminal/device/display.h"
+#include "io/terminal/dialogs/alert.h"
 #include "io/terminal/std_io/terminal_std_io.h"
 
 namespace dv {
 namespace {
 
-constexpr int kAlertHasNoWindow = -2;
 constexpr int kMostErrorAlerts = 3;
 
 int open_error_alerts = 0;
@@ -48,10 +48,8 @@ Value wait(Method& m) {
   }
 }
 
-// A dialog shows even inside DISPBEGIN: the user has to answer it.
 Value alert(Method& m) {
   const WindowCursor cursor;
-  const ScopedValue visible(screen.deferred, false);
   return call_with("_t_alert", m.args.from(1).first(8));
 }
 
@@ -61,26 +59,18 @@ Value plain_alert(Value lines, Value buttons, Value colours) {
   return call("_balert", lines, buttons, colours, true);
 }
 
-Value message_lines(Value message) {
-  if (message.size() > 0) return message;
-  return message.is_text() ? call("__splittxt", message) : array_of("Unknown Error");
-}
-
 // erralert(message, [aButtons], [cColours]): the button chosen. An error in the alert gets one that needs no screen.
 Value erralert(Method& m) {
   const WindowCursor cursor;
-  const Value lines = message_lines(m.args[1]);
+  const Value lines = alert_lines(m.args[1]);
   if (open_error_alerts >= kMostErrorAlerts) return 0;
   const ScopedValue nested(open_error_alerts, open_error_alerts + 1);
   if (open_error_alerts > 1) return plain_alert(lines, m.args[2], m.args[3]);
   const ScopedValue bright(flags.intensity, true);
   const Value buttons = m.args[2].size() > 0 ? m.args[2] : array_of("Ok");
-  if (is_function("_t_alert")) {
-    const Value choice =
-        send(m.self, "alert", lines, buttons, m.args[3], vgsGlobSettingC(gset::error_box_frame, kAsciiBox));
-    if (choice.integer_or(0) != kAlertHasNoWindow) return choice;
-  }
-  return plain_alert(lines, buttons, m.args[3]);
+  const Value choice =
+      send(m.self, "alert", lines, buttons, m.args[3], vgsGlobSettingC(gset::error_box_frame, kAsciiBox));
+  return choice.integer_or(0) == kAlertHasNoWindow ? plain_alert(lines, buttons, m.args[3]) : choice;
 }
 
 }  // namespace
