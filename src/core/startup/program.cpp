@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "core/debugger/kernel.h"
 #include "core/debugger/state.h"
 #include "core/frame/statement_hook.h"
 #include "core/global_settings.h"
@@ -18,7 +19,6 @@
 namespace dv {
 namespace {
 
-constexpr TraceBits kTraceDebuggerStart = mask1(0x00080000);
 
 constexpr std::string_view kUsage =
     "\nDurvanta_start(int, char *[]) must be invoked with at \n"
@@ -58,6 +58,7 @@ void _rt_data(const Program& program) {
   vgsRuntimeStatus._GlobAppMode = program.io_modes;
   vgsRuntimeStatus.debugger = program.debugger;
   vgs_debugon = program.debug_from_start;
+  _vgs_debugger = _debugger;
   install_directory = program.install_directory;
 }
 
@@ -126,7 +127,7 @@ void request_debugger() {
     __sig_quit = true;
     _gDebugMsg = kDebugMsgAtStart;
   }
-  DV_TRACE(kTraceDebuggerStart, "main()/%d __status.debugger=%d _sstep=%d _sig_quit=%d _gDebugMsg=%d\n", __LINE__,
+  DV_TRACE(kTraceDebugger, "main()/%d __status.debugger=%d _sstep=%d _sig_quit=%d _gDebugMsg=%d\n", __LINE__,
            vgsRuntimeStatus.debugger, _sstep, __sig_quit, _gDebugMsg);
 }
 

@@ -1,6 +1,7 @@
 // INKEY, LASTKEY, NEXTKEY, ACCEPT and WAIT on the terminal.
 #include <algorithm>
 
+#include "core/debugger/state.h"
 #include "core/frame/statement_hook.h"
 #include "core/keyboard/key_buffer.h"
 #include "core/keyboard/key_status.h"
@@ -9,6 +10,7 @@
 #include "core/settings.h"
 #include "core/status.h"
 #include "io/terminal/application/interrupt.h"
+#include "io/terminal/keys/accepted_text.h"
 #include "io/terminal/keys/key_reader.h"
 #include "io/terminal/screen/output.h"
 #include "io/terminal/screen/window_cursors.h"
@@ -19,8 +21,6 @@ namespace {
 constexpr double kNoWait = -1;
 constexpr double kShortestWaitWithTimer = 0.1;
 constexpr std::size_t kLongestAccept = 1999;
-
-std::string accepted_text;
 
 double inkey_wait(Args args) {
   const double seconds = args.number_or(0, kNoWait);
@@ -33,7 +33,7 @@ void serve_special_key(int key) {
   if (key == key::none || !terminal_mode() || screen.stdscr == nullptr) return;
   if (key == terminal_watch.break_key) {
     signal_tAbort(1);
-  } else if (key == terminal_watch.debugger_key && _vgs_debugger != nullptr && vgsRuntimeStatus.debugger) {
+  } else if (key == terminal_watch.debugger_key && _vgs_debugger != nullptr && debugger_available) {
     _sstep |= kStopAtNextStatement;
     __sig_quit = true;
     _vgs_debugger();

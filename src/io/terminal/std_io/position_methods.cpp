@@ -69,7 +69,7 @@ void lower_limit(Value self, const Axis& axis, int last) {
 template <const Axis& axis>
 Value limit(Method& m) {
   const Request request(axis, m.args);
-  const bool whole = sub_windows_in_use && m.args[3].is_true();
+  const bool whole = screen.stdscr != nullptr && m.args[3].is_true();
   const int last = size_of(whole ? &screen.base : screen.stdscr).*axis.coordinate - 1;
   if (m.self[axis.limit].is_empty() && last > 0) m.self[axis.limit] = last;
   if (request.cells.value_or(0) > 0 && application().is_object()) {
