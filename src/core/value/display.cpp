@@ -1,7 +1,7 @@
 #include "core/value/display.h"
 
 #include "core/date/date.h"
-#include "core/object/descriptor.h"
+#include "core/object/class_text.h"
 #include "core/runtime.h"
 #include "core/settings.h"
 #include "core/text/text.h"
@@ -32,7 +32,7 @@ std::string dumped_text(std::string_view text) {
 std::string dumped_head(const DVvar& v) {
   const ARR_HEAD* head = v.head();
   if (!head) return " ARR_HEAD=0x00 !!";
-  std::string text = v.VAR_TYPE == Type::object ? format(" (%s)", descriptor_of(&v).class_name().c_str()) : "";
+  std::string text = v.VAR_TYPE == Type::object ? format(" (%s)", vgsObjClassText(&v).c_str()) : "";
   text += format(" ARR_LINKS=%d", head->ARR_LINKS);
   if (!head->ARR_BUFF) return text + " ARR_BUFF=0x00 !!";
   return text + format(" ARR_HEAD=%p ARR_BUFF=%p ARR_DIM=%d", head, head->ARR_BUFF, head->ARR_DIM);

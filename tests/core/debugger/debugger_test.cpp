@@ -117,7 +117,7 @@ TEST_F(Debugger, RefusesWhatCouldNeverStop) {
 }
 
 TEST_F(Debugger, ListsAndDeletesBreakpoints) {
-  shown("BREAKFILE('gone'), BREAKPOINT('dbg_inner_long', 21), BREAKEXP('Count > 1', 5), BREAKEXP('.T.', 10)");
+  shown("{BREAKFILE('gone'), BREAKPOINT('dbg_inner_long', 21), BREAKEXP('Count > 1', 5), BREAKEXP('.T.', 10)}");
   const std::string out = test::run_in_child([] {
                             call("breakview", "d");
                             call("breakview", "Delete", 99);
@@ -149,7 +149,7 @@ TEST_F(Debugger, GoesOnAsTheWindowAnswers) {
 
 TEST_F(Debugger, TracesStatementsIntoAFile) {
   const test::TempFolder folder;
-  shown("BREAKPOINT('dbg_outer', 11), BREAKPOINT('dbg_outer', 12)");
+  shown("{BREAKPOINT('dbg_outer', 11), BREAKPOINT('dbg_outer', 12)}");
   replies = {"'no/such/folder'", "' steps.log '", ".F.", "' '", ".F."};
   EXPECT_EQ(stops_in("dbg_outer()"), (Lines{11, 11, 11, 12, 12}));
   EXPECT_THAT(test::read_file("steps.log"),
@@ -163,7 +163,7 @@ TEST_F(Debugger, AltdSwitchesAndEnters) {
                                                   {"ALTD(.T.)", 0}, {"ALTD()", 1},  {"ALTD(0)", 0},   {"ALTD(2)", 1}};
   for (const auto& [command, entered] : steps) EXPECT_EQ(stops_in(command).size(), entered) << command;
 
-  shown("BREAKPOINT('dbg_outer'), ALTD(0)");
+  shown("{BREAKPOINT('dbg_outer'), ALTD(0)}");
   EXPECT_EQ(stops_in("dbg_outer()"), Lines{});
   EXPECT_EQ(shown("{SINGLESTEP(.T.), SINGLESTEP(.F.), SINGLESTEP()}"), "{.F., .T., .F.}");
 

@@ -37,12 +37,11 @@ TEST(DebuggerWindow, StopsAtALineStepsOverACallShowsAVariableAndResumes) {
 }
 
 TEST(DebuggerWindow, RestoresTheAcceptedTextWithoutEvaluatingIt) {
-  Debugged session("__ACCEPT(), SET(17, .F.), DISPBEGIN(), SETCURSOR(0)");
+  Debugged session("{__ACCEPT(), SET(17, .F.), DISPBEGIN(), SETCURSOR(0)}");
   ASSERT_TRUE(session.enter("FCREATE('x')", "** Console tempor. enabled, DISPBEGIN() deactivated **"));
   EXPECT_TRUE(session.cursor_visible());
-  ASSERT_TRUE(session.enter("FILE('x')", "[result:] .F."));
   ASSERT_TRUE(session.enter(">steps", "Trace to 'steps' **"));
-  ASSERT_TRUE(session.enter("FILE('x'), 'still ' + IIF(FILE('x'), 'made', 'none')", "still none"));
+  ASSERT_TRUE(session.enter("'still ' + IIF(FILE('x'), 'made', 'none')", "still none"));
   ASSERT_TRUE(session.enter("Q", "total 12, accepted 'FCREATE('x')', console 0"));
   EXPECT_FALSE(session.cursor_visible());
   EXPECT_NE(session.file("steps").find("21:doubled()"), std::string::npos);
@@ -54,8 +53,8 @@ TEST(DebuggerWindow, MovesAndResizes) {
   ASSERT_TRUE(session.wait_for_row(4, kBanner));
   EXPECT_EQ(session.row(20), "under the strip");
   EXPECT_EQ(session.row(15), "");
-  ASSERT_TRUE(session.enter("w := 7\rSTR(w+1, 2), STR(TERMINALRO() + MAXROW(), 3)", "[result:]  27"));
-  ASSERT_TRUE(session.enter("w+100", " 107"));
+  ASSERT_TRUE(session.enter("STR(TERMINALRO(), 2) + STR(MAXROW(), 2)", "[result:] 24 3"));
+  ASSERT_TRUE(session.enter("w := 7\rw+100", " 107"));
   session.type("W-\r");
   ASSERT_TRUE(session.wait_for_row(20, kBanner));
   EXPECT_EQ(session.row(4), "");
@@ -93,7 +92,7 @@ TEST(DebuggerWindow, StopsAgainInsideAnExpression) {
 }
 
 TEST(DebuggerWindow, HelpIsTheMemoEditorsWhileOneRuns) {
-  Debugged session("HELP('nothing'), _tmemoedit()");
+  Debugged session("{HELP('nothing'), _tmemoedit()}");
   ASSERT_TRUE(session.wait_for("MAIN/10>>>"));
   EXPECT_EQ(session.row(3), "help on topic");
 }
