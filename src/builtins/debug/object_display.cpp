@@ -22,12 +22,9 @@ struct KindInfo {
 };
 
 constexpr KindInfo kKinds[] = {
-    {MemberKind::exported, "Expo", kShowExported},
-    {MemberKind::protected_variable, "Prot", kShowOtherVariables},
-    {MemberKind::instance, "Inst", kShowOtherVariables},
-    {MemberKind::hidden, "Hidd", kShowOtherVariables},
-    {MemberKind::access, "ACC ", kShowAccess},
-    {MemberKind::assign, "ASS ", kShowAssign},
+    {MemberKind::exported, "Expo", kShowExported},       {MemberKind::protected_variable, "Prot", kShowOtherVariables},
+    {MemberKind::instance, "Inst", kShowOtherVariables}, {MemberKind::hidden, "Hidd", kShowOtherVariables},
+    {MemberKind::access, "ACC ", kShowAccess},           {MemberKind::assign, "ASS ", kShowAssign},
     {MemberKind::method, "METH", kShowMethods},
 };
 

@@ -52,7 +52,9 @@ void trace_value(const DVvar& v, Path& path) {
 std::string destination_of(const ClassRecord& record) {
   if (is_variable(record.kind())) return format("   -> variable in vElem[%d]", record.iPosition);
   if (!has_slot(record.kind())) return "";
-  const char* kind = record.kind() == MemberKind::method ? "METH" : record.kind() == MemberKind::access ? "ACC " : "ASS ";
+  const char* kind = record.kind() == MemberKind::method   ? "METH"
+                     : record.kind() == MemberKind::access ? "ACC "
+                                                           : "ASS ";
   return format("   -> %s ptr in vElem[1,%d]", kind, record.iPosition + 1);
 }
 

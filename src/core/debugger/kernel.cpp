@@ -26,9 +26,10 @@ platform::Stream statement_trace;
 void* window_address() { return reinterpret_cast<void*>(ptrDebugger); }
 
 std::string state_text() {
-  return format("__status.debugger=%d _vgs_debugon=%d __status.deb_stat=%d __sig_quit=%d __sstep_fl=%d __bpoint_fl=%d %s",
-                vgsRuntimeStatus.debugger, vgs_debugon, debugger_available, __sig_quit, __sstep_fl, breakpoints.armed,
-                vgsCallstack());
+  return format(
+      "__status.debugger=%d _vgs_debugon=%d __status.deb_stat=%d __sig_quit=%d __sstep_fl=%d __bpoint_fl=%d %s",
+      vgsRuntimeStatus.debugger, vgs_debugon, debugger_available, __sig_quit, __sstep_fl, breakpoints.armed,
+      vgsCallstack());
 }
 
 // The debugger key is taken inside the runtime's own frames, which have no lines.
@@ -47,7 +48,8 @@ void trace_to(std::string_view file_name) {
 // Flushed line by line: the last lines before a crash are the ones that matter.
 void trace_statement(const proc_frame& frame) {
   const long now = std::time(nullptr);
-  (void)statement_trace.write(format("%15s %5d:%s() (%ld)\n", frame.module_name, frame.line, frame.procedure_name, now));
+  (void)statement_trace.write(
+      format("%15s %5d:%s() (%ld)\n", frame.module_name, frame.line, frame.procedure_name, now));
   (void)statement_trace.flush();
 }
 

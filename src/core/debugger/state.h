@@ -5,11 +5,11 @@
 
 namespace dv {
 
-inline Function ptrDebugger = nullptr;   // shows the debugger's window; installed by the i/o mode
+inline Function ptrDebugger = nullptr;         // shows the debugger's window; installed by the i/o mode
 inline void (*gui_debugger_hook)() = nullptr;  // runs before ALTD() enters the debugger in GUI mode
-inline bool debugger_available = false;  // `deb_stat` in traces
-inline int _gDebugCmd = 0;               // the command under way; above 0 the break key cannot be held off
-inline int _gDebugMsg = 0;               // why the debugger stopped
+inline bool debugger_available = false;        // `deb_stat` in traces
+inline int _gDebugCmd = 0;                     // the command under way; above 0 the break key cannot be held off
+inline int _gDebugMsg = 0;                     // why the debugger stopped
 
 constexpr int kDebugMsgAtStart = 4;
 

@@ -19,7 +19,8 @@ std::string class_text(const xObject& descriptor, size_t room) {
   const xObject::Records chain = descriptor.chain();
   const ClassRecord& own = chain.back();
   bool whole = add("CLASS ", own.pacName) && (own.pacAlias.empty() || add(" ALIAS ", own.pacAlias));
-  for (auto above = chain.rbegin() + 1; whole && above != chain.rend(); ++above) whole = add(" INHERIT ", above->pacName);
+  for (auto above = chain.rbegin() + 1; whole && above != chain.rend(); ++above)
+    whole = add(" INHERIT ", above->pacName);
   return text;
 }
 

@@ -19,7 +19,6 @@
 namespace dv {
 namespace {
 
-
 constexpr std::string_view kUsage =
     "\nDurvanta_start(int, char *[]) must be invoked with at \n"
     "least one char argument containing current application, e.g.:\n"

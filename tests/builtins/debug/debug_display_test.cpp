@@ -92,7 +92,8 @@ TEST(ObjectDisplay, SpellsOutOneLevelOfNestedObjects) {
 TEST(ObjectDisplay, PrintsAndDumps) {
   const Value object = call("shownbase");
   EXPECT_THAT(output_of([&] { call("_displobjs", object, "o", 1); }).out, HasSubstr("\n  o:count Expo [base](N) = 5"));
-  EXPECT_THAT(output_of([&] { call("_displobj_", object, "o", 1); }).err, HasSubstr("\n  o:count Expo [base](N) = 5 \n"));
+  EXPECT_THAT(output_of([&] { call("_displobj_", object, "o", 1); }).err,
+              HasSubstr("\n  o:count Expo [base](N) = 5 \n"));
   EXPECT_EQ(output_of([] { call("_displarr_", array_of(1, 2)); }).err, "[1] (N) = 1 \n[2] (N) = 2 \n");
 
   const std::string dump = output_of([&] { call("__displobj", object, "o", 0, -1); }).err;

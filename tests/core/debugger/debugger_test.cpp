@@ -104,10 +104,9 @@ TEST_F(Debugger, StopsInMethods) {
 }
 
 TEST_F(Debugger, RefusesWhatCouldNeverStop) {
-  for (const char* command :
-       {"BREAKPOINT('nosuch')", "BREAKPOINT(1)", "BREAKPOINT('dbg_outer', 1, 11)", "BREAKFILE()", "BREAKFILE('')",
-        "BREAKEXP('')", "BREAKEXP('.T.', 0)", "BREAKMETH('nosuch', 'shine')", "BREAKMETH('lamp', 'shine_xy')",
-        "BREAKMETH(LampNew(), 'shine_as')"}) {
+  for (const char* command : {"BREAKPOINT('nosuch')", "BREAKPOINT(1)", "BREAKPOINT('dbg_outer', 1, 11)", "BREAKFILE()",
+                              "BREAKFILE('')", "BREAKEXP('')", "BREAKEXP('.T.', 0)", "BREAKMETH('nosuch', 'shine')",
+                              "BREAKMETH('lamp', 'shine_xy')", "BREAKMETH(LampNew(), 'shine_as')"}) {
     EXPECT_EQ(shown(command), ".F.") << command;
   }
   EXPECT_FALSE(breakpoints.armed);

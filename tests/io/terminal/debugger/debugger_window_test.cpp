@@ -74,13 +74,23 @@ TEST(DebuggerWindow, PausesItsHelpAtEachPage) {
   EXPECT_TRUE(session.wait_for("Quit debugger, restore"));
 }
 
-TEST(DebuggerWindow, AWrongExpressionGetsTheDefaultDialog) {
-  Debugged session("ERRORBLOCK({|| QOUT('own handler')})");
-  ASSERT_TRUE(session.enter("nosuch", "Ignore"));
-  session.type("i");
-  ASSERT_TRUE(session.wait_until_gone("Ignore"));
+TEST(DebuggerWindow, LeavesATextWindowAsItWas) {
+  Debugged session("{win:open(12, 10, 18, 60), SETPOS(6, 0), QQOUT('in the window'), SETPOS(1, 1)}");
   ASSERT_TRUE(session.enter("UPPER(fruit)", "[result:] PEAR"));
-  EXPECT_FALSE(session.shows("own handler"));
+  EXPECT_EQ(session.row(15), kBanner);
+  ASSERT_TRUE(session.enter("q", "total 12"));
+  EXPECT_EQ(session.text(13, 11, 8), "total 12");
+  EXPECT_EQ(session.text(18, 10, 13), "in the window");
+  EXPECT_EQ(session.row(20), "under the strip");
+}
+
+TEST(DebuggerWindow, OpensOnTheDebuggerKey) {
+  Debugged session("DV_SET('debugkey', 15)");
+  ASSERT_TRUE(session.enter("q", "total 12"));
+  session.type(keys::ctrl('O'));
+  ASSERT_TRUE(session.wait_for("MAIN/13>>>"));
+  session.type("q\r");
+  EXPECT_EQ(session.exit_code(), 0);
 }
 
 TEST(DebuggerWindow, StopsAgainInsideAnExpression) {

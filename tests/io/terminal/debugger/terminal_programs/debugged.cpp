@@ -20,6 +20,7 @@ DV_PROGRAM_PROCEDURE("debugged", main, 1) {
   const NamedVariable locals[] = {{"Ltotal", &total_record}, {}};
   frame.record().locals = locals;
   declare_private("fruit") = "pear";
+  declare_private("win") = Value(vgsRuntimeStatus.window_manager);
 
   call("setcolor", "W+/B");
   call("setpos", 20, 0);
