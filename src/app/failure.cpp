@@ -1,0 +1,18 @@
+#include "app/failure.h"
+
+#include <cstdlib>
+
+#include "app/statements.h"
+#include "core/startup/console.h"
+#include "core/startup/quit.h"
+
+namespace dv::app {
+
+void fail(const std::string& reason) {
+  static std::string message;
+  message = format("%s: %s\n", kModuleName, reason.c_str());
+  std::atexit([] { write_error(message); });
+  quit_after_failure();
+}
+
+}  // namespace dv::app

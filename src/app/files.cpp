@@ -1,0 +1,54 @@
+#include "app/files.h"
+
+#include <cstring>
+
+#include "app/failure.h"
+
+namespace dv::app {
+namespace {
+
+int file_error() { return call("ferror").integer(); }
+
+std::string trouble(const char* action, const std::string& name) {
+  const int error = file_error();
+  return format("cannot %s %s%s%s", action, name.c_str(), error ? ": " : "", error ? std::strerror(error) : "");
+}
+
+}  // namespace
+
+InputFile::InputFile(Statement where, std::string name)
+    : name_(std::move(name)), handle_(where.call("fopen", name_).integer()) {
+  if (handle_ < 0) fail(trouble("open", name_));
+}
+
+InputFile::Chunk InputFile::read(Statement where, size_t size) {
+  const TemporaryScope temporaries;
+  const Held buffer(call("space", size));
+  const int bytes = where.call("fread", handle_, by_ref(buffer), size).integer();
+  if (bytes < 0 || (static_cast<size_t>(bytes) < size && file_error() != 0)) fail(trouble("read", name_));
+  return {buffer.string(), static_cast<size_t>(bytes)};
+}
+
+void InputFile::close(Statement where) { where.call("fclose", handle_); }
+
+OutputFile::OutputFile(Statement where, std::string name)
+    : name_(std::move(name)), handle_(where.call("fcreate", name_).integer()) {
+  if (handle_ < 0) fail(trouble("create", name_));
+}
+
+void OutputFile::write(Statement where, std::string_view text) {
+  const TemporaryScope temporaries;
+  if (!text.empty() && where.call("fwrite", handle_, text, text.size()).integer() != std::ssize(text)) give_up();
+}
+
+void OutputFile::close(Statement where) {
+  if (!where.call("fclose", handle_).is_true()) give_up();
+}
+
+void OutputFile::give_up() {
+  const std::string reason = trouble("write", name_);
+  call("ferase", name_);
+  fail(reason);
+}
+
+}  // namespace dv::app

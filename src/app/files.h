@@ -1,0 +1,39 @@
+// The runtime's low-level files, checked: whatever fails ends the program with a message that names the file.
+#pragma once
+
+#include "app/statements.h"
+
+namespace dv::app {
+
+class InputFile {
+ public:
+  InputFile(Statement where, std::string name);
+
+  struct Chunk {
+    std::string text;  // as long as asked for, filled up with blanks
+    size_t bytes;      // how much of it the file had
+  };
+  Chunk read(Statement where, size_t size);
+  void close(Statement where);
+
+ private:
+  std::string name_;
+  int handle_;
+};
+
+// One that cannot be completed is erased, so that no later run takes it for whole.
+class OutputFile {
+ public:
+  OutputFile(Statement where, std::string name);
+
+  void write(Statement where, std::string_view text);
+  void close(Statement where);
+
+ private:
+  [[noreturn]] void give_up();
+
+  std::string name_;
+  int handle_;
+};
+
+}  // namespace dv::app

@@ -1,0 +1,152 @@
+#include "app/statements.h"
+
+#include <map>
+
+#include "app/failure.h"
+#include "core/frame/statement_hook.h"
+#include "core/operator/operators.h"
+#include "core/settings.h"
+#include "core/text/text.h"
+#include "core/variable/symbols.h"
+
+namespace dv::app {
+namespace {
+
+constexpr int kGetForm = 2;  // as part of @..SAY..GET
+
+const Symbol getlist("getlist");
+
+Value default_unit() { return call("_stdunitpi", Value(), false, false); }
+
+// A frame only borrows its name.
+const char* block_name(int number, int line) {
+  static std::map<std::pair<int, int>, std::string> names;
+  return names.try_emplace({number, line}, format("cb_%d_%d_21", number, line)).first->second.c_str();
+}
+
+// {|x| IIF(x == NIL, variable, variable := x)}
+Value get_or_set(Block& b) {
+  Var variable(symbol_at(b.captured(0).integer()).value);
+  return b.args.has(0) ? variable = b.args[0] : variable;
+}
+
+// {|| marker $ field}
+Value holds_marker(Block& b) { return csuinu(b.captured(1), vgs_getvar(b.captured(0).integer())); }
+
+// The commands answer .F. after an error that the user chose to ignore.
+void require(Value answer, const char* action) {
+  if (!answer.logical_or(true)) fail("cannot " + std::string(action) + " " + lower_case(call("alias").text()) + ".dbf");
+}
+
+}  // namespace
+
+Statement::Statement(int line) : line_(line) { _vgs_check_event(line, true); }
+
+Value Statement::block(int number, BlockBody body, Value first, Value second) const {
+  const int parameters = body == get_or_set ? 1 : 0;
+  return make_block({parameters, kModuleName, block_name(number, line_), line_}, body, first, second);
+}
+
+void Statement::cls() const {
+  call("scroll");
+  call("setpos", 0, 0);
+}
+
+void Statement::say(int row, int column, std::string_view text) const {
+  const Value nil;
+  call("devpos", row, column, default_unit());
+  call("devout", text, nil, nil, nil, nil);
+}
+
+void Statement::say_get(int row, int column, std::string_view text, const Symbol& variable) const {
+  say(row, column, text);
+  const Value nil;
+  const Value access = block(1, get_or_set, variable.index());
+  const Value always = block(2, [](Block&) -> Value { return true; });
+  const Value get = call("_tdvget_", call("row"), call("col").integer() + 1, variable.name(), access, nil, always, nil,
+                         nil, default_unit(), nil, kGetForm, text, nil, nil, false);
+  call("aadd", getlist.variable(), get);
+  send(call("atail", getlist.variable()), "display");
+}
+
+void Statement::read() const {
+  const Value nil;
+  call("readmodal", getlist.variable(), false, nil, nil, nil, nil, nil, nil);
+  if (!call("readsave").is_true()) getlist.variable() = make_array();
+}
+
+void Statement::run(std::string_view command) const { call("__run", command, Value(), true); }
+
+void Statement::print(std::string_view text) const {
+  const Value nil;
+  call("qout6", nil, nil, nil, nil, nil, nil, text);
+}
+
+void Statement::select(Area area) const { call("dbselectarea", std::to_string(static_cast<int>(area))); }
+
+void Statement::use(const std::string& table) const {
+  call("dbusearea", false, Value(), table, Value());
+  if (!call("used").is_true()) fail("cannot open " + table + ".dbf");
+  if (call("set", Set::top_after_use).is_true()) call("dbgotop");
+}
+
+void Statement::create(const std::string& table, Value structure_table) const {
+  const Value created = call("__dbcreate", table, structure_table, Value(), false, Value());
+  if (!created.logical_or(true) || !call("used").is_true()) fail("cannot create " + table + ".dbf");
+}
+
+void Statement::append_blank() const { require(call("dbappend"), "add a record to"); }
+
+void Statement::append_sdf(const std::string& file) const {
+  const Value nil;
+  require(call("__dbappsdf", file, make_array(), nil, nil, nil, nil, false), ("load " + file + " into").c_str());
+}
+
+void Statement::replace(const Field& field, std::string_view text) const {
+  field.symbol.field_or_variable() = field.length > 0 ? text.substr(0, field.length) : text;
+}
+
+void Statement::replace(const Field& field, int number) const { field.symbol.field_or_variable() = number; }
+
+void Statement::empty_table() const {
+  const Value nil;
+  call("dbeval", block(1, [](Block&) { return dv::call("dbdelete"); }), nil, nil, nil, nil, false);
+  require(at(line_ + 1).call("__dbpack"), "empty");
+}
+
+void Statement::commit() const { require(call("dbcommit"), "write"); }
+
+void Statement::close_all() const {
+  call("dbcloseall");
+  select(Area::lines);
+  call("__setforma", Value());
+}
+
+void Statement::clear_all() const {
+  call("dbcloseall");
+  call("__setforma", Value());
+  call("__mclear");
+  call("readkill", true);
+  getlist.variable() = make_array();
+  call("set", Set::alternate, "OFF", false);
+  call("set", Set::altfile, "");
+}
+
+bool Statement::locate(const Field& field, std::string_view marker) const {
+  const Value nil;
+  call("__dblocate", block(1, holds_marker, field.symbol.index(), marker), nil, nil, nil, false);
+  return call("found").is_true();
+}
+
+bool Statement::continue_locate() const {
+  call("__dbcontin");
+  return !eof();
+}
+
+void Statement::skip() const { call("dbskip", 1); }
+
+std::string trimmed_text(const Field& field) {
+  return std::string(right_trimmed(field.symbol.field_or_variable().text()));
+}
+
+}  // namespace dv::app

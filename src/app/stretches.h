@@ -1,0 +1,26 @@
+// The stretches of the main procedure, in the order in which they run.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace dv::app {
+
+void offer_download();
+int64_t ask_first_page();
+
+// p<n>.htm to p<n>.txt, from the first page up to the first that is missing.
+void convert_pages(int64_t first_page);
+
+// Leaves the four tables empty and open, each in its work area.
+void create_tables();
+
+// p<n>.txt to records, from the first page up to the first that is missing.
+void extract_records(int64_t first_page);
+
+// Closes the tables and writes wos.txt.
+void write_query();
+
+inline std::string page_file(int64_t page, const char* extension) { return "p" + std::to_string(page) + extension; }
+
+}  // namespace dv::app
