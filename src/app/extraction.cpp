@@ -34,7 +34,8 @@ void last_element(Cut& line, std::string_view) { line.before_last("</").after_la
 const Item kSourceItems[] = {
     {field::vl, "Volume:", labelled, 330},
     {field::is, "Issue:", labelled, 330},
-    {field::pages, "Pages:", [](Cut& line, auto label) { line.after(label, 1).before("<").drop("&nbsp;").drop("/span>"); }, 330},
+    {field::pages,
+     "Pages:", [](Cut& line, auto label) { line.after(label, 1).before("<").drop("&nbsp;").drop("/span>"); }, 330},
     {field::py, "Published:", [](Cut& line, auto label) { labelled(line, label), line.drop("/span>"); }, 331},
 };
 

@@ -114,7 +114,7 @@ void Statement::empty_table() const {
   require(at(line_ + 1).call("__dbpack"), "empty");
 }
 
-void Statement::commit() const { require(call("dbcommit"), "write"); }
+void Statement::commit() const { require(call("dbcommit", true), "write"); }
 
 void Statement::close_all() const {
   call("dbcloseall");

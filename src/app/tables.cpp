@@ -21,10 +21,10 @@ struct ResultTable {
 };
 
 const ResultTable kResultTables[] = {
-    {"ti", Area::titles, 81, 207, {&nr,   &an,     &dt,       &ti,     &so,         &vl,         &is,  &pages,
-                                   &py,   &tc,     &cs,       &sub,    &inst,       &city,       &country, &email,
-                                   &pubdate, &la,  &field::abs, &subset, &chem,     &sn,         &nlm_id, &pubcntry,
-                                   &status, &date_creat, &date_compl, &no, &pmid,   &wos}},
+    {"ti", Area::titles, 81, 207, {&nr,      &an,         &dt,         &ti,     &so,   &vl,   &is,      &pages,
+                                   &py,      &tc,         &cs,         &sub,    &inst, &city, &country, &email,
+                                   &pubdate, &la,         &field::abs, &subset, &chem, &sn,   &nlm_id,  &pubcntry,
+                                   &status,  &date_creat, &date_compl, &no,     &pmid, &wos}},
     {"au", Area::authors, 210, 227, {&nr, &au, &aunr}},
     {"mh", Area::headings, 230, 251, {&nr, &mh, &qualif, &mhnr}},
 };

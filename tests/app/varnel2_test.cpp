@@ -1,0 +1,207 @@
+// The whole program, judged by the files it leaves. The tables are read with shapelib, not with our own engine.
+#include <gmock/gmock.h>
+#include <shapefil.h>
+
+#include <filesystem>
+#include <map>
+#include <random>
+
+#include "io/terminal/support/terminal_session.h"
+#include "support/child.h"
+#include "support/files.h"
+
+namespace dv::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+using Record = std::map<std::string, std::string>;  // without the blank fields
+
+std::vector<Record> records_of(const std::string& table) {
+  const std::unique_ptr<DBFInfo, void (*)(DBFHandle)> file(DBFOpen(table.c_str(), "rb"), DBFClose);
+  if (!file) throw std::runtime_error("cannot read " + table);
+  std::vector<Record> records(DBFGetRecordCount(file.get()));
+  for (int field = 0; field < DBFGetFieldCount(file.get()); ++field) {
+    char name[XBASE_FLDNAME_LEN_READ + 1];
+    DBFGetFieldInfo(file.get(), field, name, nullptr, nullptr);
+    for (int row = 0; row < std::ssize(records); ++row) {
+      const std::string value = DBFReadStringAttribute(file.get(), row, field);
+      if (!value.empty()) records[row][name] = value;
+    }
+  }
+  return records;
+}
+
+std::vector<std::string> column(const std::string& table, const std::string& field) {
+  std::vector<std::string> values;
+  for (Record record : records_of(table)) values.push_back(record[field]);
+  return values;
+}
+
+std::string abstract_of(int row) {
+  constexpr size_t kBlockSize = 512;
+  const std::string memo = read_file("ti.dbt").substr(std::stoul(column("ti.dbf", "ABS").at(row)) * kBlockSize);
+  return memo.substr(0, memo.find('\x1A'));
+}
+
+std::string sample(int page) { return read_file(DV_SAMPLES "/p" + std::to_string(page) + ".htm"); }
+
+std::string repeated(const std::string& text, int times) {
+  std::string all;
+  while (times-- > 0) all += text;
+  return all;
+}
+
+class Varnel2 : public testing::Test {
+ protected:
+  static Outcome run(const std::string& keys = "n1\n") { return run_program("varnel2", {}, {.input = keys}); }
+
+  static void convert(const std::vector<std::string>& pages) {
+    for (size_t i = 0; i < pages.size(); ++i) write_file("p" + std::to_string(i + 1) + ".htm", pages[i]);
+    const Outcome outcome = run();
+    ASSERT_EQ(outcome.exit_code, 0) << outcome.out << outcome.err;
+  }
+
+  TempFolder folder_;
+};
+
+TEST_F(Varnel2, FillsEveryFieldAndStopsAtTheFirstMissingPage) {
+  write_file("p4.htm", sample(3));
+  convert({sample(1), sample(2)});
+
+  EXPECT_THAT(column("ti.dbf", "NR"), ElementsAre("n1", "n2"));
+  EXPECT_EQ(records_of("ti.dbf")[0], (Record{{"NR", "n1"},
+                                             {"DT", "Journal Article"},
+                                             {"TI", "Tidal rhythm and the sleep of lighthouse keepers"},
+                                             {"SO", "Journal of Coastal Chronobiology"},
+                                             {"VL", "12"},
+                                             {"IS", "3"},
+                                             {"PAGES", "201-214"},
+                                             {"PY", "2011 Mar"},
+                                             {"TC", "17"},
+                                             {"CS",
+                                              "Department of Sleep Research, Skerry Institute, Port Alder, "
+                                              "Norland, orvandel@skerry.example."},
+                                             {"ABS", "1"},
+                                             {"SUB", "Department of Sleep Research"},
+                                             {"INST", "Skerry Institute"},
+                                             {"CITY", "Port Alder"},
+                                             {"COUNTRY", "Norland"},
+                                             {"EMAIL", "orvandel@skerry.example"},
+                                             {"PMID", "90000011"},
+                                             {"WOS", "000900000000011"}}));
+  EXPECT_THAT(abstract_of(1), testing::StartsWith("Dried moss was compared"));
+  EXPECT_THAT(column("au.dbf", "AU"),
+              ElementsAre("Orvandel, Mirka", "Quistgaard, Teo", "Balmerin, Ysolde", "Fenwarrow, Idris"));
+  EXPECT_THAT(column("au.dbf", "AUNR"), ElementsAre("1", "2", "3", "1"));
+  EXPECT_EQ(records_of("mh.dbf").at(4),
+            (Record{{"NR", "n2"}, {"MH", "Wound Healing"}, {"QUALIF", "drug effects"}, {"MHNR", "3"}}));
+  EXPECT_THAT(file_names(), ElementsAre("au.dbf", "mh.dbf", "p1.htm", "p1.txt", "p2.htm", "p2.txt", "p4.htm",
+                                        "temp.dbf", "temp.txt", "ti.dbf", "ti.dbt", "wos.txt"));
+
+  const auto first_run = records_of("ti.dbf");
+  convert({});
+  EXPECT_EQ(records_of("ti.dbf"), first_run);
+}
+
+TEST_F(Varnel2, AsksItsTwoQuestionsOnATerminal) {
+  for (const int page : {1, 2, 3}) write_file("p" + std::to_string(page) + ".htm", sample(page));
+  TerminalSession session(terminal_program("varnel2"), {}, {.folder = folder_.path()});
+  ASSERT_TRUE(session.wait_for_row(15, "  Run downloading of records by pelmora.exe first?  N"));
+  session.type("n");
+  ASSERT_TRUE(session.wait_for("Any key >>"));
+  session.type("2" + keys::kEnter);
+  EXPECT_EQ(session.exit_code(), 0);
+  EXPECT_TRUE(session.modes_restored());
+  EXPECT_THAT(column("ti.dbf", "NR"), ElementsAre("n2", "n3"));
+}
+
+TEST_F(Varnel2, ConvertsPagesOfAnyContent) {
+  std::string noise(9000, '\0');
+  std::generate(noise.begin(), noise.end(), std::mt19937(1));
+  std::string with_crlf;
+  for (const char c : sample(2)) with_crlf += c == '\n' ? "\r\n" : std::string(1, c);
+  convert({"no marker\n", "", noise, std::string(2048, 'x'), with_crlf, std::string("\0\0", 2) + sample(3)});
+
+  EXPECT_EQ(records_of("ti.dbf").at(0), (Record{{"NR", "n1"}}));
+  EXPECT_THAT(column("ti.dbf", "VL"), ElementsAre("", "", "", "", "7", "31"));
+  EXPECT_EQ(read_file("p2.txt"), std::string(2048, ' ') + "\r\n");
+  EXPECT_EQ(read_file("p4.txt"), "\r\n" + std::string(2048, 'x') + std::string(2048, ' ') + "\r\n");
+  EXPECT_EQ(read_file("p5.txt"), with_crlf);
+}
+
+TEST_F(Varnel2, LongLinesLoseNothing) {
+  const std::string abstract = repeated("seven c ", 999) + "the end.";
+  const std::string link =
+      R"(<a href=")" + std::string(150, 'q') + R"(" title="more by this author">Longname, A</a>; )";
+  convert({"<td>Author(s):" + repeated(link, 40) + "</td>\n<td>Abstract:" + abstract + "</td>\n" +
+           R"(<b class="TCcountFR">12345678901</b> ?UT=WOS:)" + std::string(30, '7') + "&\n"});
+
+  EXPECT_EQ(column("au.dbf", "AU"), std::vector<std::string>(40, "Longname, A"));
+  EXPECT_EQ(abstract_of(0), abstract);
+  EXPECT_THAT(column("ti.dbf", "TC"), ElementsAre("12345678"));
+  EXPECT_THAT(column("ti.dbf", "WOS"), ElementsAre(std::string(20, '7')));
+}
+
+TEST_F(Varnel2, SplitsAddressesFromTheRight) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"A, B, C, D, E.", "A, B|C|D|E|"}, {"A, B, C, D, me@x.org.", "A|B|C|D|me@x.org"},
+      {"Alpha, B,C", "|Alpha|B|C|"},     {"Alpha", "|||Alpha|"},
+      {"me@x.org", "||||me@x.org"},
+  };
+  std::vector<std::string> pages;
+  for (const auto& [address, parts] : cases) pages.push_back("Address: <value>" + address + "</value>\n");
+  convert(pages);
+  const std::vector<Record> records = records_of("ti.dbf");
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    Record r = records.at(i);
+    EXPECT_EQ(r["SUB"] + "|" + r["INST"] + "|" + r["CITY"] + "|" + r["COUNTRY"] + "|" + r["EMAIL"], cases[i].second);
+  }
+}
+
+TEST_F(Varnel2, WritesTheQueryNineNumbersToALine) {
+  const std::string nine = "UT=(OR1 OR 2 OR 3 OR 4 OR 5 OR 6 OR 7 OR 8 OR 9";
+  std::vector<std::string> pages = {"a page without a number\n"};
+  convert(pages);
+  EXPECT_EQ(read_file("wos.txt"), "UT=()      ");
+  for (int n = 1; n <= 9; ++n) pages.push_back((n == 1 ? "UT=WOS:OR" : "UT=WOS:") + std::to_string(n) + "&\n");
+  convert(pages);
+  EXPECT_EQ(read_file("wos.txt"), nine + "\n)");
+  pages.push_back("UT=WOS:10&\n");
+  convert(pages);
+  EXPECT_EQ(read_file("wos.txt"), nine + "\n OR 10)");
+}
+
+TEST_F(Varnel2, DeletesPagesOnlyWhenTheDownloaderIsThere) {
+  convert({sample(1), sample(2)});
+  const Outcome missing = run("y1\n");
+  EXPECT_NE(missing.exit_code, 0);
+  EXPECT_THAT(missing.err, HasSubstr("cannot find pelmora.exe"));
+  EXPECT_TRUE(file_exists("p2.htm"));
+
+  write_script("pelmora", "cp '" DV_SAMPLES "/p3.htm' p1.htm");
+  EXPECT_EQ(run("y1\n").exit_code, 0);
+  EXPECT_THAT(column("ti.dbf", "VL"), ElementsAre("31"));
+}
+
+TEST_F(Varnel2, AFileThatFailsIsNamedAndTheEarlierTablesStay) {
+  convert({sample(1)});
+  const std::string titles = read_file("ti.dbf");
+  const auto expect_failure = [&](const std::string& message) {
+    const Outcome outcome = run();
+    EXPECT_EQ(outcome.exit_code, 2);
+    EXPECT_THAT(outcome.err, HasSubstr(message));
+    EXPECT_EQ(read_file("ti.dbf"), titles);
+  };
+  std::filesystem::create_symlink("/proc/self/mem", "p2.htm");  // it opens, but its start cannot be read
+  expect_failure("cannot read p2.htm");
+
+  std::filesystem::remove("p2.htm");
+  write_file("p2.htm", sample(2));
+  write_file("p2.txt/in the way", "");
+  expect_failure("cannot create p2.txt");
+}
+
+}  // namespace
+}  // namespace dv::test
