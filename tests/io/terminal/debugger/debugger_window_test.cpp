@@ -74,6 +74,15 @@ TEST(DebuggerWindow, PausesItsHelpAtEachPage) {
   EXPECT_TRUE(session.wait_for("Quit debugger, restore"));
 }
 
+TEST(DebuggerWindow, AWrongExpressionGetsTheDefaultDialog) {
+  Debugged session("ERRORBLOCK({|| QOUT('own handler')})");
+  ASSERT_TRUE(session.enter("nosuch", "Ignore"));
+  session.type("iy");  // ignore, and really
+  ASSERT_TRUE(session.wait_until_gone("Ignore"));
+  ASSERT_TRUE(session.enter("UPPER(fruit)", "[result:] PEAR"));
+  EXPECT_FALSE(session.shows("own handler"));
+}
+
 TEST(DebuggerWindow, LeavesATextWindowAsItWas) {
   Debugged session("{win:open(12, 10, 18, 60), SETPOS(6, 0), QQOUT('in the window'), SETPOS(1, 1)}");
   ASSERT_TRUE(session.enter("UPPER(fruit)", "[result:] PEAR"));
