@@ -119,6 +119,7 @@ enum Id : int {
   wait_forces_console = 243,
   margin_is_page_margin = 245,
   resize_sets_limits = 246,
+  commit_around_seek = 247,
   size_warning_records = 248,
   report_number_overflow = 250,
   report_text_overflow = 251,

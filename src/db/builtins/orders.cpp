@@ -17,10 +17,6 @@ constexpr int kSettingReportFailedIndex = 224;
 constexpr int kOrderCreateArguments = 7;
 constexpr int kCreateIndexArguments = 5;
 
-// Codes of the message `orderinfo`.
-constexpr int kOrderPath = 20;
-constexpr int kOrderCheckState = 5002;
-
 Value create_order(Args args) {
   vgs_process_events_ms(0);
   return table_message_with(kRequired, false, "createorder", args.first(kOrderCreateArguments));
@@ -123,7 +119,7 @@ DV_BUILTIN(indexkey) {
 // INDEXCHECK([nOrder]): whether an index is in step with its table; -1 when there is none.
 DV_BUILTIN(indexcheck) {
   if (is_given_but_no_number(args, 0)) return vgs_int_minus_one;
-  DVvar* arguments[] = {Value(kOrderCheckState), args[0]};
+  DVvar* arguments[] = {Value(OrderInfo::check_state), args[0]};
   const Value state = table_message_with(kOptional, {}, "orderinfo", {args.first(1).count() + 1, arguments});
   return state.is_nil() ? Value(vgs_int_minus_one) : state;
 }
@@ -140,7 +136,7 @@ DV_BUILTIN(indexnames) {
   const Value paths = make_array();
   const int count = table_property(vgs_int_zero, "indexcount").integer_or(0);
   for (int order = 1; order <= count; ++order)
-    paths.append(table_message(kOptional, {}, "orderinfo", kOrderPath, order));
+    paths.append(table_message(kOptional, {}, "orderinfo", OrderInfo::path, order));
   return paths;
 }
 

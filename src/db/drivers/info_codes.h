@@ -46,4 +46,42 @@ enum class Info {
   relation_count = 5017,
 };
 
+// Codes of the message `orderinfo`.
+enum class OrderInfo {
+  condition = 1,
+  expression = 2,
+  position = 3,
+  record = 4,
+  name = 5,
+  number_in_list = 6,
+  bag_name = 7,
+  extension = 8,
+  path = 20,
+  handle = 21,
+  is_descending = 22,
+  is_conditional = 23,
+  key_type = 24,
+  key_size = 25,
+  key_count = 26,
+  key_block = 27,
+  key_decimals = 28,
+  has_high_lock = 29,
+  lock_offset = 35,
+  key_value = 38,
+  scope_top = 39,
+  scope_bottom = 40,
+  is_unique = 43,
+  orders_in_bag = 44,
+  is_custom = 45,
+  keys_included = 48,
+  table_name = 5001,
+  check_state = 5002,
+  key_filter = 5003,
+  write_count = 5011,
+  page_count = 5012,
+  versions = 5013,
+  remark = 5014,
+  collation = 5015,
+};
+
 }  // namespace dv

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "db/drivers/area/work_area.h"
+#include "db/engine/table/raw_fields.h"
 
 namespace dv {
 
@@ -19,9 +20,6 @@ DVvar* vgsAnnounceField(std::string_view name, int number, char type, int width,
 
 // Releases the driver's newest variable of that name. Whoever still holds it finds NIL there.
 void vgsRetireField(Value driver, std::string_view name);
-
-// While above 0, fields are read without code-page conversion.
-inline int vgsReadFieldRaw = 0;
 
 // The value of a field by its symbol. Null, and error 306 with NIL, when the area has no such field.
 DVvar* vgsFindAliasField(WorkArea* area, int symbol);

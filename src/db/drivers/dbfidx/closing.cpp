@@ -146,7 +146,8 @@ void close_indexes(DbfIdxState& table) {
   table.index_error = IndexError::none;
   UpdateCounter(table);
   while (!table.papIdx.empty()) {
-    table.papIdx.back()->close();
+    const std::shared_ptr<OpenIndex> index = table.papIdx.back();
+    index->close();
     if (!table.papIdx.empty()) table.papIdx.pop_back();
     table.index_count = std::min(table.index_count, static_cast<int>(table.papIdx.size()));
     table.order = 0;
@@ -155,6 +156,7 @@ void close_indexes(DbfIdxState& table) {
 
 void clear_relations(DbfIdxState& table) {
   table.iRelCnt = 0;
+  table.relations_ignored = false;
   std::exchange(table.papRel, {});
 }
 

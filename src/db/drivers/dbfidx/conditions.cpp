@@ -70,10 +70,20 @@ Value assign_whileblock(DbfIdxState& table, Args args) {
   return store_condition(table, table.pvWhileBlk, args[0], "WhileBlock Assign") ? args[0] : Value(false);
 }
 
+Value assign_setlocate(DbfIdxState& table, Args args) {
+  return store_condition(table, table.pvLocateBlk, args[0], "SetLocate Assign") ? args[0] : Value(false);
+}
+
 // .F. for all records, .T. for the rest, else the count of NEXT.
 Value scope(DbfIdxState& table, Args) {
   if (table.iScope == kScopeAll || table.iScope == kScopeRest) return table.iScope == kScopeRest;
   return table.iScope;
+}
+
+Value assign_scope(DbfIdxState& table, Args args) {
+  if (args.has(0) && !args[0].is_numeric_or_logical()) return wrong_type(table, "Scope Assign");
+  table.iScope = args.integer_or(0, args[0].is_true() ? kScopeRest : kScopeAll);
+  return args[0];
 }
 
 Value clearfilter(DbfIdxState& table, Args) { return clear_filter(table), true; }
@@ -113,7 +123,9 @@ void add_conditions(Class& c) {
       .access("forblock", on_table<forblock>)
       .assign("forblock", on_table<assign_forblock>)
       .assign("whileblock", on_table<assign_whileblock>)
-      .access("scope", on_table<scope>);
+      .assign("setlocate", on_table<assign_setlocate>)
+      .access("scope", on_table<scope>)
+      .assign("scope", on_table<assign_scope>);
 }
 
 }  // namespace dv

@@ -56,6 +56,14 @@ DV_CLASS(dbfidx, dbfidxnew) {
   add_walk(c);
   add_record_sets(c);
   add_transfers(c);
+  add_index_messages(c);
+  add_order_building(c);
+  add_order_list(c);
+  add_order_information(c);
+  add_seeking(c);
+  add_relations(c);
+  add_field_sets(c);
+  add_keyed_commands(c);
 }
 
 }  // namespace dv

@@ -81,6 +81,14 @@ void add_packing(Class& c);
 void add_walk(Class& c);
 void add_record_sets(Class& c);
 void add_transfers(Class& c);
+void add_index_messages(Class& c);
+void add_order_building(Class& c);
+void add_order_list(Class& c);
+void add_order_information(Class& c);
+void add_seeking(Class& c);
+void add_relations(Class& c);
+void add_field_sets(Class& c);
+void add_keyed_commands(Class& c);
 void add_error_messages(Class& c);
 
 }  // namespace dv

@@ -12,15 +12,6 @@ enum Direction : int { kForward = 1, kBackward = -1 };
 
 bool is_at_end(const DbfIdxState& table, Direction direction) { return direction == kForward ? table.eof : table.bof; }
 
-// False, on the phantom record, when the table has no records even by the latest count.
-bool has_records(DbfIdxState& table) {
-  if (table.lastrec == 0) updat_dbfhdr(table);
-  if (table.lastrec > 0) return true;
-  diGoPhantom(table);
-  table.bof = true;
-  return false;
-}
-
 // ---- Moves that see every record. Each answers how far it went. ----
 
 int advance(DbfIdxState& table, int n) {
@@ -184,6 +175,14 @@ Value skip(DbfIdxState& table, Args args) {
 }
 
 }  // namespace
+
+bool has_records(DbfIdxState& table) {
+  if (table.lastrec == 0) updat_dbfhdr(table);
+  if (table.lastrec > 0) return true;
+  diGoPhantom(table);
+  table.bof = true;
+  return false;
+}
 
 uint32_t record_number(Value number) {
   const double n = number.number();

@@ -6,6 +6,8 @@
 
 namespace dv {
 
+// False, on the phantom record, when the table has no records even by the latest count.
+bool has_records(DbfIdxState& table);
 // To the first and the last visible record in the controlling order. False when the walk there was aborted.
 bool go_top(DbfIdxState& table);
 bool go_bottom(DbfIdxState& table);
@@ -26,6 +28,9 @@ bool commit_table(DbfIdxState& table, CommitOptions options = {});
 
 // Writes the pending change and gives up the locks: that of one record, or with 0 all.
 bool unlock_table(DbfIdxState& table, uint32_t record = 0);
+
+// Error 415. Answers false.
+bool report_no_order(DbfIdxState& table, const char* operation);
 
 void close_indexes(DbfIdxState& table);
 void clear_relations(DbfIdxState& table);

@@ -1,9 +1,12 @@
 // Appending, deleting and recalling records.
+#include <cstdio>
+
 #include "core/settings.h"
 #include "db/drivers/area/net_error.h"
 #include "db/drivers/dbfidx/dbfidx.h"
 #include "db/drivers/dbfidx/operations.h"
 #include "db/drivers/native_block.h"
+#include "db/engine/index/order.h"
 #include "db/engine/lock/internal_lock.h"
 #include "db/engine/lock/record_locks.h"
 #include "db/engine/table/addressing.h"
@@ -58,10 +61,18 @@ bool append_blank(DbfIdxState& table, bool release) {
   return true;
 }
 
+// For a developer who traces both tables and indexes: stops while the files are as the failure has left them.
+void pause_if_out_of_step(DbfIdxState& table) {
+  if (!kTraceAreas.on() || !kTraceIndexes.on() || diIdxOutOfSync(table) == IndexError::none) return;
+  trace("check dumpidx, dumpdbf - then any key...");
+  (void)std::getchar();
+}
+
 // append([lReleaseLocks])
 Value append(DbfIdxState& table, Args args) {
   const bool added = append_blank(table, !args.has(0) || args.truth_or(0, true));
   vgsSetNetErr(!added);
+  if (!added) pause_if_out_of_step(table);
   return added ? Value(true) : task_failed(table);
 }
 

@@ -1,27 +1,13 @@
-// The messages that exchange records with other files. Each arranges its arguments, as a task, and then hands over to
-// a command, which works on the current area.
-#include <vector>
-
+// The messages that exchange records with other files.
 #include "core/native/parcheck.h"
-#include "db/drivers/area/selection.h"
 #include "db/drivers/ascirdd/text_layout.h"
-#include "db/drivers/dbfidx/dbfidx.h"
-#include "db/drivers/dbfidx/walk.h"
+#include "db/drivers/dbfidx/command_message.h"
 
 namespace dv {
 namespace {
 
-using Values = std::vector<DVvar*>;
-
 // From the arguments after the file name, what follows it in the command's.
 using Arrange = void (*)(const DbfIdxState& table, Args args, Values& values);
-
-constexpr int kScopeArguments = 3;
-
-void add_scope(const DbfIdxState& table, Args args, Values& values) {
-  const CommandScope scope = diScopeParam(table, args.first(kScopeArguments));
-  values.insert(values.end(), {scope.for_condition, scope.while_condition, scope.next, scope.record, scope.rest});
-}
 
 // aFields, xFor, xWhile, xRange
 void fields_and_scope(const DbfIdxState& table, Args args, Values& values) {
@@ -73,20 +59,12 @@ Values command_arguments(DbfIdxState& table, const Transfer& transfer, Args args
   if (transfer.takes_driver) values.push_back(snapshot(args[0]));
   values.push_back(args[1]);
   transfer.arrange(table, args.from(2), values);
-  // A condition that did not compile must not pass for none.
-  const bool refused = std::any_of(values.begin(), values.end(), [](Value value) { return value.is_error(); });
-  return refused ? Values() : values;
+  return values;
 }
 
 Value run(const Transfer& transfer, Args args) {
-  DbfIdxState& table = table_of(args[0]);
-  const TableLink link(table);
-  Values values = run_task(table, transfer.message, [&] { return command_arguments(table, transfer, args); });
-  if (values.empty()) return false;
-  const AreaScope here(table.pxArea);
-  // A closed table has no area; in an empty one the command says so, and leaves other tables alone.
-  if (!table.pxArea) select_free_area();
-  return call_with(transfer.command, {static_cast<int>(values.size()), values.data()});
+  return hand_over(args[0], transfer.message, transfer.command,
+                   [&](DbfIdxState& table) { return command_arguments(table, transfer, args); });
 }
 
 }  // namespace

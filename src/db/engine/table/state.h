@@ -123,7 +123,7 @@ struct DbfIdxState : Pinned {
   bool filter_ignored = false;
 
   // Indexes.
-  std::vector<std::unique_ptr<OpenIndex>> papIdx;
+  std::vector<std::shared_ptr<OpenIndex>> papIdx;
   int index_count = 0;  // those that are kept up: all, or none once one was found out of step
   int order = 0;        // the controlling one, from 1; 0 for natural order
   OrderCondition order_condition;

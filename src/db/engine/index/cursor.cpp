@@ -1,0 +1,126 @@
+#include "db/engine/index/cursor.h"
+
+#include <cstdlib>
+
+namespace dv {
+
+bool IndexCursor::enter(uint32_t page) {
+  pxPath.emplace_back();
+  if (file_.diIdxReadPg(page, at_leaf(), pxPath.back().page)) return true;
+  reset();
+  return false;
+}
+
+bool IndexCursor::start_at_root() {
+  reset();
+  pxPath.clear();
+  distance_ = 0;
+  writes_seen_ = file_.header.usIdxWrCnt;
+  return !file_.is_empty() && enter(file_.header.ulRootPg);
+}
+
+// Through the current child, and then along that edge of its subtree.
+bool IndexCursor::descend_to_gap(Side side) {
+  while (!at_leaf()) {
+    if (!diIdxDownLevel()) return false;
+    if (side == Side::right) pxPath.back().index = pxPath.back().page.count();
+  }
+  return true;
+}
+
+// From a gap in a leaf to the entry on that side of it, which at the leaf's edge is in a page above.
+bool IndexCursor::leave_gap(Side side) {
+  reset();
+  const auto at_edge = [&](const PathLevel& level) {
+    return level.index == (side == Side::right ? level.page.count() : 0);
+  };
+  while (!pxPath.empty() && at_edge(pxPath.back())) pxPath.pop_back();
+  if (pxPath.empty() || file_.fault()) return false;
+  if (side == Side::left) --pxPath.back().index;
+  distance_ += side == Side::right ? 1 : -1;
+  if (std::abs(distance_) > file_.header.ulKeyCnt)
+    return file_.fail({IndexFault::damaged_page, pxPath.back().page.number});
+  state_ = State::on_entry;
+  return true;
+}
+
+bool IndexCursor::first() { return start_at_root() && descend_to_gap(Side::left) && leave_gap(Side::right); }
+
+bool IndexCursor::last() {
+  if (!start_at_root()) return false;
+  pxPath.back().index = pxPath.back().page.count();
+  return descend_to_gap(Side::right) && leave_gap(Side::left);
+}
+
+bool IndexCursor::next() {
+  if (state_ == State::nowhere) return false;
+  if (is_on_entry()) ++pxPath.back().index;
+  return descend_to_gap(Side::left) && leave_gap(Side::right);
+}
+
+bool IndexCursor::previous() {
+  return state_ != State::nowhere && descend_to_gap(Side::right) && leave_gap(Side::left);
+}
+
+// `compare(entry)` is negative when what is wanted stands before the entry. True when it answered 0.
+template <class Compare>
+bool IndexCursor::search(Compare compare) {
+  for (bool entered = start_at_root(); entered; entered = diIdxDownLevel()) {
+    PathLevel& level = pxPath.back();
+    for (int end = level.page.count(); level.index < end;) {
+      const int middle = (level.index + end) / 2;
+      const int order = compare(level.page.entry(middle));
+      if (order == 0) {
+        level.index = middle;
+        state_ = State::on_entry;
+        return true;
+      }
+      order < 0 ? end = middle : level.index = middle + 1;
+    }
+    if (at_leaf()) {
+      state_ = State::in_gap;
+      break;
+    }
+  }
+  return false;
+}
+
+bool IndexCursor::diIdxSeekKey(std::string_view key) {
+  search([&](IndexEntry entry) { return file_.keys().compare(key, entry.key) > 0 ? 1 : -1; });
+  return next();
+}
+
+bool IndexCursor::diIdxSeekExactKey(IndexEntry wanted) {
+  return search([&](IndexEntry entry) { return file_.keys().compare(wanted, entry); });
+}
+
+bool IndexCursor::find(IndexEntry wanted) {
+  if (diIdxSeekExactKey(wanted)) return true;
+  if (file_.keys().type() != KeyType::number) return false;
+  for (const auto step : {&IndexCursor::next, &IndexCursor::previous}) {
+    while ((this->*step)() && file_.keys().are_close(wanted.key, entry().key)) {
+      if (entry().record == wanted.record) return true;
+    }
+    diIdxSeekExactKey(wanted);
+  }
+  return false;
+}
+
+// The count of writes cannot tell: it has only 16 bits.
+bool IndexCursor::path_is_current() {
+  const size_t levels = file_.header.ucLevels;
+  if (file_.is_empty() || pxPath.size() > levels || pxPath[0].page.number != file_.header.ulRootPg) return false;
+  if (writes_seen_ != file_.header.usIdxWrCnt) return false;
+  IndexPage now;
+  for (size_t i = 0; i < pxPath.size(); ++i) {
+    const IndexPage& kept = pxPath[i].page;
+    if (!file_.diIdxReadPg(kept.number, i + 1 == levels, now) || now.bytes != kept.bytes) return false;
+  }
+  return true;
+}
+
+bool IndexCursor::is_still_on(uint32_t record) {
+  return is_on_entry() && entry().record == record && (file_.is_exclusive() || path_is_current());
+}
+
+}  // namespace dv

@@ -1,0 +1,44 @@
+// The key expression and the FOR condition of an order. Both are compiled once, and evaluated for the current record in
+// the table's work area, with fields read as they are stored. Evaluating runs arbitrary code.
+#pragma once
+
+#include <optional>
+
+#include "db/engine/index/key.h"
+#include "db/engine/table/state.h"
+
+namespace dv {
+
+// The value of a block for the current record.
+Value evaluate_raw(DbfIdxState& table, Value block);
+
+// Only a false logical or a 0 refuses.
+inline bool is_refusal(Value answer) { return answer.is_numeric_or_logical() && !answer.is_true(); }
+
+// Whether the current record passes a condition, which may be NIL.
+bool meets(DbfIdxState& table, Value condition);
+
+class KeyExpression {
+ public:
+  // `block` computes the key in place of the text, unless it is NIL.
+  KeyExpression(DbfIdxState& table, std::string_view text, Value block = {});
+
+  bool is_valid() const { return bKey.is_block(); }  // false after the text's error
+  bool is_field() const { return vKeyField.has_value(); }
+  Value block() const { return bKey; }
+  Value value() const;
+
+  // A key that is just the name of a C field of that length is taken from the record buffer. Nothing for any other.
+  std::optional<std::string_view> stored_text(const KeyFormat& keys) const;
+
+ private:
+  DbfIdxState& table_;
+  Held bKey;
+  std::optional<DbfFieldDescriptor> vKeyField;
+  int field_symbol_ = kNoSymbol;
+};
+
+// "key type (N) doesn't match;..."
+std::string key_mismatch_text(Value value, const KeyFormat& keys, const std::string& path);
+
+}  // namespace dv

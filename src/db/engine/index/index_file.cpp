@@ -1,0 +1,166 @@
+#include "db/engine/index/index_file.h"
+
+#include <algorithm>
+
+namespace dv {
+namespace {
+
+// Branches have slots of their own, so that the many leaves cannot push them out: a seek reads one page at most.
+constexpr size_t kCachedBranches = 4096;
+constexpr size_t kCachedLeaves = 1024;
+
+int64_t offset_of(uint32_t page) { return int64_t{page} * kIndexPageSize; }
+std::string_view view_of(const PageBytes& bytes) { return {bytes.data(), bytes.size()}; }
+
+}  // namespace
+
+IndexFile::IndexFile(DataFile file, const IndexPrefix& prefix, const IndexTexts& texts, bool exclusive)
+    : header(prefix),
+      file_(std::move(file)),
+      stored_(prefix),
+      texts_(texts),
+      keys_(prefix.key_format()),
+      layout_{static_cast<int>(prefix.ulMaxKeyPg), static_cast<int>(keys_.length())},
+      exclusive_(exclusive),
+      cache_(exclusive ? kCachedBranches + kCachedLeaves : 0) {}
+
+bool IndexFile::size_agrees() const { return file_.handle().size().value_or(0) == offset_of(header.ulHiPg); }
+
+bool IndexFile::fail(IndexFault fault) {
+  if (!fault_) fault_ = fault;
+  return false;
+}
+
+bool IndexFile::diIdxReadHd() {
+  if (fault_ || exclusive_) return !fault_;
+  char bytes[kIndexPrefixSize];
+  if (!file_.read(0, bytes, sizeof bytes).moved(sizeof bytes)) return fail({IndexFault::damaged_page});
+  const IndexPrefix found = IndexPrefix::load(bytes);
+  if (!found.has_same_keys(header) || found.flaw()) return fail({IndexFault::damaged_page});
+  header = stored_ = found;
+  return true;
+}
+
+bool IndexFile::diIdxWriteHd() {
+  if (header == stored_) return !fault_;
+  char bytes[kIndexPrefixSize];
+  header.store(bytes);
+  if (!write(0, {bytes, sizeof bytes})) return false;
+  stored_ = header;
+  return true;
+}
+
+std::unique_ptr<IndexPage>& IndexFile::cache_slot(uint32_t number, bool is_leaf) {
+  return cache_[is_leaf ? kCachedBranches + number % kCachedLeaves : number % kCachedBranches];
+}
+
+void IndexFile::uncache(uint32_t number) {
+  if (!exclusive_) return;
+  for (const bool is_leaf : {false, true}) {
+    if (const auto& slot = cache_slot(number, is_leaf); slot && slot->number == number) slot->number = 0;
+  }
+}
+
+void IndexFile::convert(IndexPage& page) const {
+  if ((header.ucStat & kBigEndian) == 0) return;
+  const bool portable = keys_.type() == KeyType::number && (header.ucStat & kPortableDoubles) != 0;
+  page.swap_byte_order(keys_.type() != KeyType::text && !portable);
+}
+
+bool IndexFile::read(uint32_t number, IndexPage& page) {
+  page = IndexPage(layout_, number);
+  if (number < kFirstTreePage || number >= header.ulHiPg) return false;
+  if (!file_.read(offset_of(number), page.bytes.data(), kIndexPageSize).moved(kIndexPageSize)) return false;
+  convert(page);
+  return true;
+}
+
+bool IndexFile::write(uint32_t number, std::string_view bytes) {
+  if (fault_) return false;
+  const platform::Transfer put = file_.try_write(offset_of(number), bytes);
+  return put.moved(bytes.size()) || fail({IndexFault::failed_write, number, put.error});
+}
+
+bool IndexFile::diIdxReadPg(uint32_t number, bool is_leaf, IndexPage& page) {
+  if (fault_) return false;
+  std::unique_ptr<IndexPage>* const slot = exclusive_ && number != 0 ? &cache_slot(number, is_leaf) : nullptr;
+  if (slot && *slot && (*slot)->number == number) return page = **slot, true;
+  if (!read(number, page) || !page.is_sound(is_leaf, header.ulHiPg)) return fail({IndexFault::damaged_page, number});
+  if (slot) {
+    if (!*slot) *slot = std::make_unique<IndexPage>();
+    **slot = page;
+  }
+  return true;
+}
+
+bool IndexFile::diIdxWritePg(const IndexPage& page) {
+  uncache(page.number);
+  if (!write_run({&page, 1})) return false;
+  if (exclusive_ && page.is_sound(page.is_leaf(), header.ulHiPg)) {
+    if (const auto& slot = cache_slot(page.number, page.is_leaf())) *slot = page;
+  }
+  return true;
+}
+
+bool IndexFile::diIdxGetNewPg(IndexPage& page) {
+  const uint32_t number = header.ulFreePg;
+  if (number == 0) {
+    if (header.ulHiPg == UINT32_MAX) return fail({IndexFault::failed_write, header.ulHiPg, EFBIG});
+    page = IndexPage(layout_, header.ulHiPg++);
+    return true;
+  }
+  if (!read(number, page)) return fail({IndexFault::damaged_page, number});
+  const auto next = load_le<uint32_t>(page.bytes.data());
+  store_le<uint32_t>(page.bytes.data(), 0);
+  // Anything else in it means that the chain has led into the tree.
+  if (next >= header.ulHiPg || next == number || page.bytes != PageBytes{}) {
+    return fail({IndexFault::damaged_page, number});
+  }
+  header.ulFreePg = next;
+  return true;
+}
+
+bool IndexFile::diIdxFreePg(uint32_t number) {
+  IndexPage page(layout_, number);
+  store_le(page.bytes.data(), std::exchange(header.ulFreePg, number));
+  uncache(number);
+  return write_run({&page, 1});
+}
+
+bool IndexFile::start_afresh() {
+  if (fault_.kind == IndexFault::closed) return false;
+  fault_ = {};
+  header.forget_tree();
+  for (auto& slot : cache_) slot.reset();
+  const platform::Status emptied = file_.handle().truncate(0);
+  return emptied || fail({IndexFault::failed_write, 0, emptied.error()});
+}
+
+bool IndexFile::write_run(std::span<const IndexPage> pages) {
+  std::string bytes;
+  bytes.reserve(pages.size() * kIndexPageSize);
+  for (IndexPage page : pages) {
+    if (page.misuse() != PageMisuse::none) {
+      return fail({IndexFault::misused_page, page.number, static_cast<int>(page.misuse())});
+    }
+    convert(page);
+    bytes += view_of(page.bytes);
+  }
+  header.usIdxWrCnt = static_cast<uint16_t>(header.usIdxWrCnt + pages.size());
+  pages_written_ = true;
+  return write(pages.front().number, bytes);
+}
+
+bool IndexFile::write_first_page() {
+  PageBytes page = texts_.page();
+  header.store(page.data());
+  stored_ = header;
+  return write(0, view_of(page));
+}
+
+void IndexFile::mark_as_suspect() {
+  const int64_t size = file_.handle().size().value_or(0);
+  if (size > 0 && size % kIndexPageSize == 0) (void)file_.handle().truncate(size + 1);
+}
+
+}  // namespace dv

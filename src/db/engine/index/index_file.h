@@ -1,0 +1,82 @@
+// The pages of one open index file. Nothing here, nor in the cursor and the tree routines above it, raises an error or
+// runs other code: a call that fails answers false and leaves a fault, and from then on every call fails.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "db/engine/file/data_file.h"
+#include "db/engine/index/page.h"
+
+namespace dv {
+
+struct IndexFault {
+  enum Kind { none, damaged_page, failed_write, misused_page, closed };
+
+  Kind kind = none;
+  uint32_t page = 0;
+  int detail = 0;  // the system's error number, or a PageMisuse
+
+  explicit operator bool() const { return kind != none; }
+};
+
+class IndexFile {
+ public:
+  // The prefix has no flaw. When the file is `exclusive`, nobody else changes it: its pages are cached and its prefix
+  // is not read again.
+  IndexFile(DataFile file, const IndexPrefix& prefix, const IndexTexts& texts, bool exclusive);
+
+  DataFile& data() { return file_; }
+  const DataFile& data() const { return file_; }
+  const IndexTexts& texts() const { return texts_; }
+  const KeyFormat& keys() const { return keys_; }
+  PageLayout layout() const { return layout_; }
+  bool is_exclusive() const { return exclusive_; }
+  bool is_empty() const { return header.ulKeyCnt == 0; }
+  bool has_written_pages() const { return pages_written_; }
+  bool size_agrees() const;
+
+  const IndexFault& fault() const { return fault_; }
+  bool fail(IndexFault fault);
+
+  // Takes in what other processes have changed.
+  bool diIdxReadHd();
+  // Writes the prefix if it differs from the file's.
+  bool diIdxWriteHd();
+
+  bool diIdxReadPg(uint32_t number, bool is_leaf, IndexPage& page);
+  bool diIdxWritePg(const IndexPage& page);
+  // An empty page: the first free one, or else a new one at the end.
+  bool diIdxGetNewPg(IndexPage& page);
+  bool diIdxFreePg(uint32_t number);
+
+  // For a build: empties the file, also after a fault; writes pages that follow each other; writes all of page 0.
+  bool start_afresh();
+  bool write_run(std::span<const IndexPage> pages);
+  bool write_first_page();
+
+  // After a change that stopped half-way: makes the size disagree with the prefix, so that the next open warns.
+  void mark_as_suspect();
+
+  IndexPrefix header;
+
+ private:
+  bool read(uint32_t number, IndexPage& page);
+  bool write(uint32_t number, std::string_view bytes);
+  void convert(IndexPage& page) const;
+  std::unique_ptr<IndexPage>& cache_slot(uint32_t number, bool is_leaf);
+  void uncache(uint32_t number);
+
+  DataFile file_;
+  IndexPrefix stored_;  // as the file has it
+  IndexTexts texts_;
+  KeyFormat keys_;
+  PageLayout layout_;
+  bool exclusive_;
+  bool pages_written_ = false;
+  IndexFault fault_;
+  std::vector<std::unique_ptr<IndexPage>> cache_;
+};
+
+}  // namespace dv

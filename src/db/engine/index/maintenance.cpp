@@ -1,0 +1,96 @@
+#include "db/engine/index/maintenance.h"
+
+#include "core/author/procedure.h"
+#include "core/value/display.h"
+#include "db/engine/index/order.h"
+#include "db/engine/index/tree_edit.h"
+
+namespace dv {
+namespace {
+
+// The count is read again each time, because `visit` may run code that closes orders.
+template <class Visit>
+void for_each_order(DbfIdxState& table, Visit visit) {
+  for (int number = 1; number <= table.index_count; ++number) visit(*order_at(table, number));
+}
+
+void report_duplicate(IndexDescriptor& order, IndexEntry entry) {
+  const TemporaryScope temporaries;
+  const std::string key = vgs_var2str(order.file.keys().value_of(entry.key));
+  order.table.fail("CreateIndex()", Err::illegal_internal_value,
+                   format("area %s;index %s;key %s;record %u;key already exists;but it SHOULD NOT",
+                          order.table.acAlias.c_str(), order.path().c_str(), key.c_str(), entry.record),
+                   ErrorKind::internal);
+}
+
+void diIdxAddKey(IndexDescriptor& order, IndexEntry entry) {
+  if (!order.prepare()) return;
+  if (order.cursor.diIdxSeekExactKey(entry)) {
+    if (!order.hides_duplicates()) report_duplicate(order, entry);
+    return;
+  }
+  order.table.ucRecStat.written = true;
+  if (!insert_entry(order.file, order.cursor, entry)) order.is_sound();
+}
+
+void diIdxDeleteKey(IndexDescriptor& order, IndexEntry entry) {
+  if (!order.prepare() || order.file.is_empty()) return;
+  const bool found = order.cursor.find(entry);
+  order.table.ucRecStat.written = true;
+  if (found) erase_entry(order.file, order.cursor);
+  if (order.is_sound() && !found && !order.hides_duplicates()) order.report_missing_key(entry.record);
+}
+
+void remember_keys(DbfIdxState& table) {
+  table.pending_key_record = table.recno;
+  for_each_order(table, [&](IndexDescriptor& order) {
+    order.vOldKey = order.diIdxEvalKeyExp();
+    order.vOldFor = meets(table, order.bFor);
+  });
+}
+
+bool holds_keys(const DbfIdxState& table) { return table.DiNdxOp == IndexSync::appended; }
+
+}  // namespace
+
+void store_held_keys(DbfIdxState& table) {
+  if (!holds_keys(table)) return;
+  table.DiNdxOp = IndexSync::flush;
+  const uint32_t record = table.pending_key_record;
+  for_each_order(table, [&](IndexDescriptor& order) {
+    const std::optional<std::string> key = std::exchange(order.vOldKey, std::nullopt);
+    if (key && order.vOldFor) diIdxAddKey(order, {*key, record});
+  });
+}
+
+void add_keys_of_new_record(DbfIdxState& table) {
+  store_held_keys(table);
+  remember_keys(table);
+  table.DiNdxOp = IndexSync::appended;
+  if (!table.stat.exclusive) store_held_keys(table);
+}
+
+void capture_old_keys(DbfIdxState& table) {
+  if (holds_keys(table) && table.pending_key_record == table.recno) return;
+  store_held_keys(table);
+  table.DiNdxOp = IndexSync::capture_old_keys;
+  remember_keys(table);
+}
+
+void replace_keys(DbfIdxState& table) {
+  const uint32_t record = table.recno;
+  if (table.pending_key_record != record) store_held_keys(table);
+  const bool is_new = holds_keys(table);
+  table.DiNdxOp = IndexSync::capture_old_keys;
+  for_each_order(table, [&](IndexDescriptor& order) {
+    const std::optional<std::string> old_key = std::exchange(order.vOldKey, std::nullopt);
+    const bool was_listed = !is_new && old_key && order.vOldFor;
+    const std::optional<std::string> key = order.diIdxEvalKeyExp();
+    const bool belongs = key && meets(table, order.bFor);
+    if (was_listed && belongs && key == old_key) return;
+    if (was_listed) diIdxDeleteKey(order, {*old_key, record});
+    if (belongs) diIdxAddKey(order, {*key, record});
+  });
+}
+
+}  // namespace dv

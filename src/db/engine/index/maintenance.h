@@ -1,0 +1,17 @@
+// Keeping the orders of a table in step with its records. The caller holds the internal write lock.
+//
+// A change is `capture_old_keys` with the old record in the buffer, and then `replace_keys` with the new one. The keys
+// of a record appended to an exclusive table are held back, since it is usually filled next: they are stored by
+// `replace_keys`, or else by `store_held_keys`, which must precede every other use of the orders.
+#pragma once
+
+#include "db/engine/table/state.h"
+
+namespace dv {
+
+void add_keys_of_new_record(DbfIdxState& table);
+void capture_old_keys(DbfIdxState& table);
+void replace_keys(DbfIdxState& table);
+void store_held_keys(DbfIdxState& table);
+
+}  // namespace dv

@@ -1,0 +1,173 @@
+#include "db/engine/index/order.h"
+
+#include "core/runtime.h"
+#include "core/settings.h"
+
+namespace dv {
+namespace {
+
+constexpr size_t kMaxOrderName = 14;
+constexpr const char* kSourceName = "dxindex";
+
+void give_up_orders(DbfIdxState& table) {
+  table.order = table.index_count = 0;
+  table.index_error = IndexError::none;
+  table.faulty_index = nullptr;
+  table.DiNdxOp = IndexSync::flush;
+}
+
+std::string whereabouts(const IndexDescriptor& order, const std::string& key) {
+  return format("WA alias '%s', order # %d;key = %s;index = '%s'", order.table.acAlias.c_str(), order.table.order,
+                key.c_str(), order.path().c_str());
+}
+
+void report_out_of_step(DbfIdxState& table, SourceLine where) {
+  const auto& order =
+      static_cast<const IndexDescriptor&>(table.faulty_index ? *table.faulty_index : *table.papIdx[table.order - 1]);
+  std::string text;
+  if (const uint32_t keys = order.file.header.ulKeyCnt; table.faulty_index && keys != table.lastrec) {
+    text = format("Reason: database = %u records, index = %u keys;", table.lastrec, keys);
+  }
+  text += format("Index error in %s/%d;%s;  Note: REINDEX required", kSourceName, where.line,
+                 whereabouts(order, std::string(order.file.texts().acKeyExp())).c_str());
+  give_up_orders(table);
+  table.fail(kIndexOperation, Err::index_corrupted, text, ErrorKind::fatal);
+}
+
+}  // namespace
+
+IndexDescriptor::IndexDescriptor(DbfIdxState& owner, IndexFile opened, std::string_view name)
+    : table(owner),
+      file(std::move(opened)),
+      acIdxName(file.data().path()),
+      acOrderName((name.empty() ? acIdxName : name).substr(0, kMaxOrderName)),
+      usOpenIdxWrCnt(file.header.usIdxWrCnt),
+      key(owner, file.texts().acKeyExp()) {}
+
+bool IndexDescriptor::stamp(uint8_t write_counter) {
+  if (table.stat.read_only) return true;
+  if (file.diIdxReadHd()) file.header.ucDbfWrCnt = write_counter;
+  return write_header();
+}
+
+// The texts never change, and the prefix of a shared index is in the file after every change.
+bool IndexDescriptor::write_header() {
+  if (!table.stat.read_only) file.diIdxWriteHd();
+  return is_sound();
+}
+
+void IndexDescriptor::close() {
+  if (!is_open()) return;
+  if (table.faulty_index == this) {
+    table.faulty_index = nullptr;
+    table.index_error = IndexError::none;
+  }
+  synchronize_indexes(table, IndexSync::flush);
+  if (write_header()) sync();
+  cursor.reset();
+  file.fail({IndexFault::closed});
+  diCloseFile(file.data());
+}
+
+bool IndexDescriptor::hides_duplicates() const {
+  return (file.header.ucStat & kUniqueOrder) != 0 && !flags.index_check;
+}
+
+uint8_t IndexDescriptor::DiIdxStat() const {
+  enum : uint8_t { kOpen = 0x01, kReadOnly = 0x10, kExclusive = 0x20, kWritten = 0x80 };
+  const int access = table.stat.read_only ? kReadOnly : file.is_exclusive() ? kExclusive : 0;
+  return static_cast<uint8_t>(kOpen | access | (file.has_written_pages() ? kWritten : 0));
+}
+
+std::optional<std::string> IndexDescriptor::diIdxEvalKeyExp() {
+  const KeyFormat& keys = file.keys();
+  if (const auto text = key.stored_text(keys)) return std::string(*text);
+  const TemporaryScope temporaries;
+  const Value value = key.value();
+  if (!keys.accepts(value)) {
+    table.fail(kIndexOperation, Err::illegal_type, key_mismatch_text(value, keys, path()), ErrorKind::internal);
+    return std::nullopt;
+  }
+  std::string stored = keys.blank();
+  keys.store(value, stored.data());
+  return stored;
+}
+
+bool IndexDescriptor::is_sound() {
+  if (!file.fault()) return true;
+  if (is_open() && !std::exchange(fault_reported, true)) {
+    if (file.has_written_pages()) file.mark_as_suspect();
+    report_index_fault(table, file, path());
+  }
+  return false;
+}
+
+bool IndexDescriptor::prepare() {
+  diIdxReportError(table);
+  file.diIdxReadHd();
+  return is_sound() && is_kept_up();
+}
+
+void IndexDescriptor::report_missing_key(uint32_t record, SourceLine where) {
+  if (has_condition() || table.index_error == IndexError::suppressed) return;
+  const std::string shown = "[" + std::string(file.texts().acKeyExp()) + (hides_duplicates() ? "];UNIQUE" : "]");
+  table.fail(kIndexOperation, Err::index_corrupted,
+             format("Index error in %s/%d;Cannot locate key value for record %u;%s", kSourceName, where.line, record,
+                    whereabouts(*this, shown).c_str()));
+}
+
+OrderLink order_at(const DbfIdxState& table, int number) {
+  if (number < 1 || number > table.index_count) return nullptr;
+  return std::static_pointer_cast<IndexDescriptor>(table.papIdx[number - 1]);
+}
+
+void report_index_fault(DbfIdxState& table, const IndexFile& file, const std::string& path) {
+  const IndexFault fault = file.fault();
+  const int order = table.order;
+  give_up_orders(table);
+  if (fault.kind == IndexFault::failed_write) {
+    file.data().report_write(int64_t{fault.page} * kIndexPageSize, kIndexPageSize, fault.detail, "write_fil_idx()");
+  } else if (fault.kind == IndexFault::misused_page) {
+    table.fail(kIndexOperation, Err::illegal_value,
+               format("internal index error %d for index %s", fault.detail, path.c_str()), ErrorKind::internal);
+  } else {
+    table.fail(kIndexOperation, Err::no_such_index_page,
+               format("alias %s, index %s;order %d;page %u", table.acAlias.c_str(), path.c_str(), order, fault.page),
+               ErrorKind::fatal);
+  }
+}
+
+void diIdxCheckSync(IndexDescriptor& order) {
+  DbfIdxState& table = order.table;
+  const IndexPrefix& header = order.file.header;
+  const bool missed_writes = header.ucDbfWrCnt != 0 && header.ucDbfWrCnt != table.pucHdr.write_counter();
+  if (table.index_error == IndexError::none && (missed_writes || !order.file.size_agrees())) {
+    table.index_error = IndexError::maybe_corrupted;
+  }
+  if (order.hides_duplicates() || order.has_condition() || header.ulKeyCnt == table.lastrec) return;
+  table.index_error = IndexError::out_of_step;
+  table.faulty_index = &order;
+}
+
+void diIdxReportError(DbfIdxState& table, SourceLine where) {
+  if (table.order < 1 || table.order > table.index_count) return;
+  if (table.index_error == IndexError::out_of_step) {
+    report_out_of_step(table, where);
+  } else if (table.index_error == IndexError::maybe_corrupted) {
+    table.index_error = IndexError::none;
+    table.fail(kIndexOperation, Err::developer_warning, "index may be corrupted in area " + table.acAlias);
+  }
+}
+
+IndexError diIdxOutOfSync(DbfIdxState& table, SourceLine where) {
+  const OrderLink order = controlling_order(table);
+  if (!order) return IndexError::none;
+  const uint32_t keys = order->file.header.ulKeyCnt;
+  trace("%s %s:%d alias=%s idx(%d)=%s WrCount:dbf=%d idx=%d Rec:dbf=%u idx=%u %s\n", vgs_timestr(), where.file_name(),
+        where.line, table.acAlias.c_str(), table.order, order->path().c_str(), table.ucWrCntPend, order->usOpenIdxWrCnt,
+        table.lastrec, keys, vgsCallstack());
+  if (keys != table.lastrec) return IndexError::out_of_step;
+  return order->usOpenIdxWrCnt != table.ucWrCntPend ? IndexError::maybe_corrupted : IndexError::none;
+}
+
+}  // namespace dv

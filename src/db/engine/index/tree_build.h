@@ -1,0 +1,12 @@
+#pragma once
+
+#include "db/engine/index/index_file.h"
+#include "db/engine/index/key_sort.h"
+
+namespace dv {
+
+// Writes the tree of the sorted entries into a file that was started afresh, with its pages nearly full: the root first
+// and the leaves last. Page 0 is left to the caller. False after a fault of the file or an error of the sort.
+bool diBuildPages(IndexFile& file, KeySort& sort);
+
+}  // namespace dv
