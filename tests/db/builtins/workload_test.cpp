@@ -53,5 +53,22 @@ TEST_F(Workload, AnAutomaticLockWaitsForAnotherProcessAndLosesNoUpdate) {
   EXPECT_EQ(rows(), "{5, 7}");
 }
 
+TEST_F(Workload, TheReportOfOpenTablesGoesToAFileBesideTheProgramsOwn) {
+  create("zoo", "{{'n', 'N', 1, 0}}");
+  create("ark", "{{'n', 'N', 1, 0}}");
+  fill("{{1}}");
+  run("DBUSEAREA(.F., , 'ark', , .T.), RLOCK(), DBOBJECT():filter := 'n > 0'");
+  run("SET(17, .F.), SET(19, 'mine'), SET(18, .T.), QQOUT('kept')");
+  run("DBFUSED(0, 1, 'report'), DBFUSED(2, -2, 'report'), SET(19, '')");
+  EXPECT_THAT(test::read_file("mine.txt"), ::testing::MatchesRegex("kept.?"));
+  const std::string ark = folder.path() + "/ark.dbf", zoo = folder.path() + "/zoo.dbf";
+  const std::string report = test::read_file("report.txt");
+  EXPECT_THAT(report, ::testing::HasSubstr("\n  WA=2 ARK        " + ark + " SHAR  idx= 0/ 0 relat= 0 filt=[n > 0]" +
+                                           "\n  WA=1 ZOO        " + zoo + " EXCL  idx= 0/ 0 relat= 0 filt=[]\n-- "));
+  EXPECT_THAT(report, ::testing::EndsWith("\n  WorkArea=2 Alias=ARK        SHARED  Name=" + ark +
+                                          "\n     Filter=n > 0\n     Lock=1 "));
+  EXPECT_EQ(run("DBFINFO()[2]"), "{2, \"ARK\", \"S\", \"" + ark + "\", 0, 0, NIL}");
+}
+
 }  // namespace
 }  // namespace dv
