@@ -46,6 +46,13 @@ TEST(Assignment, RespectsFixedTypesAndConstants) {
   EXPECT_TRUE(Value(vgs_true).is_true());
 }
 
+TEST(Assignment, AStoredScreenStaysTextWhereThereAreNoScreens) {
+  const Held stored(Value("the cells of a screen"));
+  stored->VAR_TYPE = Type::variable_text;
+  stored->isNil = letter(Type::screen);
+  EXPECT_EQ(show(snapshot(stored)), R"("the cells of a screen")");
+}
+
 TEST(Texts, ResizingMakesBorrowedTextItsOwn) {
   static const char kLent[] = "lent to the record";
   const Value text = cre_tmpchr(kLent);
@@ -88,6 +95,18 @@ TEST(Arrays, SubscriptsCanBeRecorded) {
   csgetarv(array, Value(5));
   EXPECT_TRUE(call("__subscarr", false).is_true());
   EXPECT_EQ(show(variable("__subscarr")), "{2, 5}");
+}
+
+TEST(Arrays, AFailedRecordingIsOneError) {
+  static Static log;
+  log = array_of(0);
+  call("errorblock", make_block([](Block&) -> Value { return log[1] += 1; }));
+  const Value array = array_of("first", "second");
+  call("__subscarr", true);
+  variable("__subscarr") = "no list";
+  EXPECT_EQ(array[2].text(), "second");
+  call("__subscarr", false);
+  EXPECT_EQ(show(log), "{1}");
 }
 
 TEST(Display, NumbersAndPadding) {

@@ -109,12 +109,23 @@ DVvar new_contents(const DVvar& target, DVvar* source) {
   if (is_numeric(type) && is_numeric(target.VAR_TYPE) && owning(target.VAR_STYPE) == Mode::fixed) {
     return number_of_fixed_type(target.VAR_TYPE, source);
   }
-  if (has_head(type) && source->head()) ++source->head()->ARR_LINKS;
+  if (has_head(type) && source->head()) {
+    ++source->head()->ARR_LINKS;
+    DV_TRACE(kTraceLinks, "-> cpy_var() %s (ARR_LINKS=%d increased) %s\n", vgs_var_dump(source).c_str(),
+             source->head()->ARR_LINKS, vgsCallstack());
+  }
   return *source;
 }
 
 bool is_screen_string(const DVvar& v) {
   return v.VAR_TYPE == Type::variable_text && (v.isNil & kStoredKindBits) == letter(Type::screen);
+}
+
+// An i/o mode without screens cannot make one. The stored text is then copied as it is, so that it is not lost.
+DVvar* screen_or_text(DVvar* source) {
+  const Value text = source->text();
+  const Value screen = call("chr2screen", text);
+  return screen.type() == Type::screen ? screen : text;
 }
 
 DVvar* assign_to_field(DVvar* target, DVvar* source) {
@@ -142,7 +153,7 @@ DVvar* cpy_var(DVvar* target, DVvar* source) {
 
   target = admit(target, source->VAR_TYPE);
   if (target == vgs_errval) return vgs_errval;
-  if (is_screen_string(*source) && is_function("chr2screen")) source = call_with("chr2screen", {1, &source});
+  if (is_screen_string(*source)) source = screen_or_text(source);
   if (is_text(source->VAR_TYPE) && overwrite_text(*target, *source)) return target;
 
   const DVvar fresh = new_contents(*target, source);

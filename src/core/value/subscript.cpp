@@ -8,14 +8,23 @@ constexpr Name kRecordedSubscripts = "__subscarr";
 
 bool recording = false;
 
+// The list may be full or gone. The handler of that error uses subscripts too, and those must not fail in turn.
+void __addsubsa(Value subscript) {
+  const ScopedValue paused(recording, false);
+  call("aadd", declare_public(kRecordedSubscripts), subscript);
+}
+
 DVvar* element(DVvar* array, int n, DVvar* subscript) {
-  if (recording) [[unlikely]]
-    declare_public(kRecordedSubscripts).append(subscript ? Value(subscript) : Value(n));
-  return array->head()->ARR_BUFF[n - 1];
+  DVvar* found = array->head()->ARR_BUFF[n - 1];
+  if (recording) [[unlikely]] {
+    ++add_tmpvar(found)->VAR_LINKS;  // an error handler may shrink the array
+    __addsubsa(subscript ? Value(subscript) : Value(n));
+  }
+  return found;
 }
 
 DVvar* report_no_array(DVvar* v) {
-  const std::string type = is_function("valtype") ? call_with("valtype", {1, &v}).string() : "";
+  const std::string type = call_with("valtype", {1, &v}).string();
   return vgs_rte(Err::wrong_arg_type,
                  format("array element access: variable or sub-array;is not an array but of type %s (%c)", type.c_str(),
                         letter(v->VAR_TYPE)));

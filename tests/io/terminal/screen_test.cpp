@@ -110,6 +110,22 @@ TEST(TerminalCursor, IsHeldToTheScreen) {
   EXPECT_FALSE(script.cursor_visible());
 }
 
+TEST(TerminalRegions, ComeBackFromAVariableLengthField) {
+  const TempFolder folder;
+  ScriptSession script({
+      {"io:qqout('abc')"},
+      {"DBCREATE('screens', {{'PICTURE', 'V', 10, 0}})"},
+      {"DBUSEAREA(.T., NIL, 'screens')"},
+      {"DBAPPEND()"},
+      {"VALTYPE(FIELD->picture := SAVESCREEN(0, 0, 0, 2))"},
+      {"DBGOTO(1)"},
+      {"VALTYPE(part := FIELD->picture)", R"("S")"},
+      {"RESTSCREEN(2, 4, 2, 6, part)"},
+  });
+  ASSERT_TRUE(script.finish());
+  EXPECT_EQ(script.row(2), "    abc");
+}
+
 TEST(TerminalRegions, AreSavedScrolledAndRestored) {
   ScriptSession script({
       {"io:restscr()", ".F."},
