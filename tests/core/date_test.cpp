@@ -37,6 +37,13 @@ TEST(Date, ReadsTextByFormatAndEpoch) {
   EXPECT_EQ(vgsDate2Dtos(vgsStr2Date("31.02.2014")), "        ");
 }
 
+TEST(Date, TheStoredFormNeverShowsAnotherDate) {
+  const int32_t last = vgsDMY2Date(31, 12, 9999);
+  EXPECT_EQ(vgsDate2Dtos(last), "99991231");
+  EXPECT_EQ(vgsDate2Dtos(last + 400), "        ");
+  EXPECT_EQ(vgsDate2Dtos(-5), "        ");
+}
+
 TEST(Date, WritesText) {
   const int32_t date = vgsDtos2Date("20140311");
   EXPECT_EQ(vgsDate2Str(date), "03/11/14");

@@ -9,6 +9,8 @@
 namespace dv {
 namespace {
 
+constexpr int32_t kLastDate = 3652059;  // 31 December 9999
+constexpr size_t kDtosLength = 8;
 constexpr std::array<std::string_view, 12> kMonthAbbreviations = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
@@ -73,7 +75,7 @@ int32_t vgsDtos2Date(std::string_view text) {
 }
 
 std::string vgsDate2Dtos(int32_t date) {
-  if (date == 0) return std::string(8, ' ');
+  if (date < 1 || date > kLastDate) return std::string(kDtosLength, ' ');
   const auto [day, month, year] = vgsDate2DMY(date);
   return padded(year, 4) + padded(month, 2) + padded(day, 2);
 }
