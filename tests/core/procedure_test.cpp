@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <set>
 
@@ -8,12 +8,14 @@
 #include "core/text/text.h"
 #include "core/variable/declarations.h"
 #include "core/variable/symbols.h"
+#include "support/child.h"
 #include "support/runtime.h"
 
 namespace dv {
 namespace {
 
 using test::show;
+using testing::HasSubstr;
 
 DV_PROCEDURE(t_counter) {
   const Var count = frame.local(frame.param(0));
@@ -28,7 +30,8 @@ DV_PROCEDURE(t_private) {
 
 DV_PROCEDURE(t_typed) {
   frame.returns(Type::text);
-  return frame.param(0, Type::number) = frame.param(0).integer() + 1;
+  Var number = frame.param(0, Type::number);
+  return number = number.number() + 1;
 }
 
 DV_PROCEDURE(t_replaced) { return "runtime"; }
@@ -78,6 +81,37 @@ TEST(Procedures, OnlyAReferenceLetsTheCalleeChangeAVariable) {
   EXPECT_EQ(call("t_typed", "no number").integer(), 1);
 }
 
+TEST(Procedures, AWrongOrMissingTypedParameterIsReportedAndEmpty) {
+  const ScopedValue developing(report_threshold, RP_DEVELOP);
+  test::ErrorLog log;
+  EXPECT_EQ(show(call("t_typed")), "1");
+  EXPECT_EQ(log.take(), (std::vector{346, 201}));
+  call("t_typed", true);
+  EXPECT_EQ(log.entries.at(0).description,
+            "(warning);Parameter mismatch for parameter #1;expected N - received L;defaulting to empty parameter of type N");
+  EXPECT_EQ(log.last().description, "data type mismatch;Illegal return type, expected C - received N");
+}
+
+TEST(Procedures, TheStatementHookServesTheEventMode) {
+  static std::vector<int> seen;
+  ptrDV2TimerCallback = [](int) { seen.push_back(0); };
+  event_timing.clock_interval_ms = 60'000;
+  Frame frame("module", "timed", 1, {});
+  for (int line = 2; line < 9; ++line) frame.line(line);
+  EXPECT_EQ(std::exchange(seen, {}), std::vector{0});
+
+  vgsEventProcesType = EventMode::no_timer;
+  _GlobProcessEventsPtr = [](int wait) { return seen.push_back(wait), 0; };
+  frame.line(9);
+  _vgs_check_event(10, false, 30);
+  EXPECT_EQ(std::exchange(seen, {}), (std::vector{1000, 30}));
+
+  vgsEventProcesType = EventMode::event_timer;
+  event_timer_routine = [](int interval, int) { seen.push_back(interval); };
+  for (const int wait : {kDefaultWait, kDefaultWait, 0, 0}) _vgs_check_event(11, false, wait);
+  EXPECT_EQ(seen, (std::vector{60'000, 0}));
+}
+
 TEST(Procedures, TheStatementHookStoresTheLineAndStepsTheDebugger) {
   static std::vector<int> stops;
   _vgs_debugger = [] { stops.push_back(current_frame->line); };
@@ -109,6 +143,34 @@ TEST(Variables, AssignmentDeclaresAPrivateAndClearMemoryKeepsTheProtected) {
   EXPECT_EQ(errors.last(), Err::undefined_variable);
 }
 
+TEST(Variables, APrivateStillEndsWithItsProcedureAfterClearMemory) {
+  declare_public("depth");
+  {
+    const Frame frame("module", "clears", 1, {});
+    vgs_release_level(Release::everything);
+  }
+  call("t_private");
+  EXPECT_FALSE(is_declared("depth"));
+}
+
+TEST(Variables, ConstantsAndProtectedPublicsKeepWhatTheyPromise) {
+  test::ErrorLog log;
+  declare_constant("limit", 3);
+  declare_constant("limit", 4);
+  variable("limit") = 5;
+  declare_protected("total", 1, Type::number) = "text";
+  declare_protected("total", 2, Type::date);
+  EXPECT_EQ(log.take(), (std::vector{345, 332, 332, 201}));
+
+  declare_public("plain");
+  const Frame frame("module", "releases", 1, {});
+  for (const char* name : {"limit", "total"}) release_var(name, true);
+  release_var("plain", false);
+  EXPECT_EQ(show(array_of(variable("limit"), variable("total"), variable("plain"))), "{3, 2, .F.}");
+  release_var("plain", true);
+  EXPECT_FALSE(is_declared("plain"));
+}
+
 TEST(Variables, ADeletedSymbolGivesItsIndexToTheNext) {
   const int index = intern_symbol("first");
   vgs_sym_delete("first");
@@ -126,6 +188,14 @@ TEST(Linker, FindsFunctionsByTenCharactersAndPrefersTheProgram) {
   const QuietErrors errors;
   EXPECT_TRUE(call("t_nosuch").is_nil());
   EXPECT_EQ(errors.last(), Err::undefined_function);
+}
+
+TEST(Linker, PrintsItsTableOnRequest) {
+  test::RunOptions options{.environment = {{"DEBUG_FN_NAMES", "1"}}};
+  const std::string printed = test::run_program("lifecycle", {}, options).err;
+  EXPECT_THAT(printed.substr(printed.find("_init_ftab: glob_ftab:\n")), HasSubstr(" = [var2str]\n"));
+  options.environment["NO_DEBUG_FN_NAMES"] = "1";
+  EXPECT_EQ(test::run_program("lifecycle", {}, options).err, "");
 }
 
 TEST(Linker, NoTwoRuntimeFunctionsShareTenCharacters) {

@@ -21,9 +21,11 @@ bool can_release(const varsym& entry) {
          entry.value->VAR_STYPE != Mode::undeclared;
 }
 
+// The level stays: with that of the current call, a later PRIVATE at this depth would pass for declared already.
 void clear(int index) {
   DVvar* undeclared = cre_var(Mode::undeclared, Type::nil);
   undeclared->symbol = index;
+  undeclared->level = binding_of(index)->level;
   del_var(std::exchange(symbol_at(index).value, undeclared));
 }
 
