@@ -109,7 +109,10 @@ const Descriptor* Descriptor::first() { return first_descriptor; }
 void _init_ftab() {
   if (functions().size() > 1) return;
   trace_level = read_trace_level();
-  if (trace_level >= 1) trace("_init_ftab start: %s\n", vgs_timestr());
+  if (trace_level >= 1) {
+    OpenConsole();
+    trace("_init_ftab start: %s\n", vgs_timestr());
+  }
   TemporaryScope temporaries;
   for_each(Kind::application_function, add_function);
   for_each(Kind::runtime_function, add_function);

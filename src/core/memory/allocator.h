@@ -23,7 +23,7 @@ size_t live_block_count();
 
 // True while allocations are written to the diagnosis file. The record pool then logs its own traffic too.
 inline bool logging_allocations = false;
-void log_record_taken(const void* record);
-void log_record_returned(const void* record);
+void Mlog_newvar(const void* record);
+void Mlog_freevar(const void* record);
 
 }  // namespace dv

@@ -151,13 +151,13 @@ bool diagnose_release(BlockHeader& block, SourceLine where) {
   return false;
 }
 
-void log_record_taken(const void* record) {
+void Mlog_newvar(const void* record) {
   if (!logging_allocations) return;
   std::fprintf(diagnosis_file, "%8lx %8ld MV %8ld%8ld %s\n", address(record), sequence++, kCountedRecordSize,
                byte_total, running_statement().c_str());
 }
 
-void log_record_returned(const void* record) {
+void Mlog_freevar(const void* record) {
   if (!logging_allocations) return;
   std::fprintf(diagnosis_file, "%8lx %8ld FV %s\n", address(record), sequence++, running_statement().c_str());
 }

@@ -38,7 +38,7 @@ std::vector<const DVvar*> free_records() {
 
 DVvar* cre_var(Mode mode, Type type) {
   DVvar* v = new (take_storage()) DVvar{.VAR_TYPE = type, .VAR_STYPE = mode, .VAR_LINKS = 1, .level = vgs_call_depth};
-  if (logging_allocations) log_record_taken(v);
+  if (logging_allocations) Mlog_newvar(v);
   DV_TRACE(kTraceRecords, "-> cre_var() var=%p type='%c'/'%c' %s\n", v, letter(type), letter(mode), vgsCallstack());
   return v;
 }
@@ -54,7 +54,7 @@ DVvar* cre_strvar(Mode mode, int len) {
 void vsDiscardVar(DVvar* v) {
   DV_TRACE(kTraceRecords, "-> vsDiscardVar() free var=%p type='%c'/'%c' links=%d %s\n", v, letter(v->VAR_TYPE),
            letter(v->VAR_STYPE), v->VAR_LINKS, vgsCallstack());
-  if (logging_allocations) log_record_returned(v);
+  if (logging_allocations) Mlog_freevar(v);
   if constexpr (kRecycle) {
     v->VAR_TYPE = Type::nil;
     v->payload.pointer = std::exchange(free_list, v);

@@ -10,6 +10,7 @@ namespace dv {
 namespace {
 
 constexpr int kDateLength = 8;
+constexpr const char* kForExpression = "during character expression evaluation";
 
 // Records that own nothing, to copy from.
 DVvar integer_record(int32_t n) { return {.VAR_TYPE = Type::integer, .len = kNoWidth, .payload = {.integer = n}}; }
@@ -66,7 +67,7 @@ bool grow_buffer(DVvar* v, size_t length) {
   auto& text = v->payload.text;
   if (length <= text.capacity) return true;
   const size_t capacity = std::clamp(text.capacity * 2, length, kMaxText);
-  void* data = Mrealloc(text.data, capacity + 1, kForText, ERRTYP_RTE);
+  void* data = Mrealloc(text.data, capacity + 1, kForExpression, ERRTYP_RTE);
   if (data) text = {static_cast<char*>(data), capacity};
   return data != nullptr;
 }
@@ -75,7 +76,7 @@ bool move_to_own_storage(DVvar* v, size_t length) {
   DVvar fresh{.VAR_TYPE = Type::short_text};
   if (length > kInlineText) {
     fresh.VAR_TYPE = Type::text;
-    fresh.payload.text = {static_cast<char*>(Mmalloc(length + 1, kForText, ERRTYP_RTE)), length};
+    fresh.payload.text = {static_cast<char*>(Mmalloc(length + 1, kForExpression, ERRTYP_RTE)), length};
     if (!fresh.payload.text.data) return false;
   }
   if (is_text(v->VAR_TYPE)) v->text().copy(fresh.chars(), length);

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "core/settings.h"
+
 namespace dv {
 namespace {
 
@@ -20,5 +22,8 @@ int sw_intvar_get() { return intvar; }
 int sw_intvar_set(int state) { return std::exchange(intvar, state); }
 int sw_vtype_get() { return vtype; }
 int sw_vtype_set(int state) { return std::exchange(vtype, state); }
+
+bool vgsFlagsSoftseek() { return flags.softseek; }
+bool vgsFlagsUnique() { return flags.unique; }
 
 }  // namespace dv

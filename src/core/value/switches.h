@@ -12,4 +12,7 @@ int sw_intvar_set(int state);
 int sw_vtype_get();  // VALTYPE() reports the kind of a variable-length value
 int sw_vtype_set(int state);
 
+bool vgsFlagsSoftseek();  // SET SOFTSEEK
+bool vgsFlagsUnique();    // SET UNIQUE
+
 }  // namespace dv

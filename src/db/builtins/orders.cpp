@@ -2,7 +2,7 @@
 #include "core/frame/statement_hook.h"
 #include "core/global_settings.h"
 #include "core/native/parcheck.h"
-#include "core/settings.h"
+#include "core/value/switches.h"
 #include "db/builtins/current_table.h"
 #include "db/drivers/area/net_error.h"
 #include "db/drivers/dataserver.h"
@@ -148,7 +148,7 @@ DV_BUILTIN(dbseek) {
   const Value key = args[0];
   if (!key.is_text() && !key.is_numeric_or_logical() && !key.is_date() && !key.is_nil()) return false;
   if (args.count() == 1) return send(table, "seek", key);
-  return send(table, "seek", key, args.logical_or(1, flags.softseek));
+  return send(table, "seek", key, args.logical_or(1, vgsFlagsSoftseek()));
 }
 
 }  // namespace dv
