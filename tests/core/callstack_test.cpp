@@ -44,6 +44,12 @@ TEST_F(CallStack, ShowsAsText) {
   EXPECT_STREQ(vgsCallstack(), "Callstack:{(no procstack)}");
 }
 
+TEST_F(CallStack, PcallsPrintsTheCallers) {
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(show(call("pcalls")), "1");
+  EXPECT_THAT(::testing::internal::GetCapturedStdout(), EndsWith("\nfirst_modu    30: A()"));
+}
+
 TEST_F(CallStack, TextIsBounded) {
   const std::string long_name(300, 'x');
   std::list<Frame> frames;

@@ -99,6 +99,69 @@ TEST(Classes, MissingMembersGoToTheFallbackOrRaise) {
   }
 }
 
+TEST(Objects, TheIndexAfterTheLastIsNoElementOrSlot) {
+  const Value root = call("_testroot");
+  const int size = root->head()->ARR_DIM;
+  const int slots = static_cast<int>(descriptor_of(root).members().size());
+  DVvar* self = root;
+  put(root, "cargo", "by name");
+  EXPECT_EQ(show(csdometh("describe", slots, false, 1, &self)), R"("root")");
+  EXPECT_EQ(show(DoInst(root, "cargo", size, false, nullptr)), R"("by name")");
+  EXPECT_EQ(cssdefau(root, size, Type::text, nullptr), vgs_nil);
+  EXPECT_EQ(vgsDoSpecial(root, size, kNotFound, 0, 0), vgs_false);
+  EXPECT_EQ(vgsDoSpecial(root, kFirstVariableElement, size, 0, 0), vgs_false);
+  EXPECT_EQ(vgsDoSpecial(root, kFirstVariableElement, kNotFound, slots, 0), vgs_false);
+}
+
+TEST(Objects, ACopiedPropertySlotKeepsItsOwnHolders) {
+  const Value root = call("_testroot");
+  DVvar* slot = root->head()->ARR_BUFF[vgsLocateInstance("limit", descriptor_of(root))];
+  DVvar* second_holder = nullptr;
+  vgsAttachVar(second_holder, slot);
+  const Held copy{Value(slot)};
+  EXPECT_EQ(copy.type(), Type::property);
+  EXPECT_EQ(copy->VAR_LINKS, 1u);
+  vgsDetachVar(second_holder);
+}
+
+DV_CLASS(_TestBreak, _testbreak) {
+  c.method("axit", [](Method&) { break_sequence(++axit_runs); });
+}
+
+TEST(Objects, ABreakInAxitLeavesTheOtherReleasesToGoOn) {
+  const proc_frame* frame = current_frame;
+  const auto broken = begin_sequence([] {
+    const TemporaryScope temporaries;
+    array_of(call("_testbreak"), call("_testbreak"));
+  });
+  EXPECT_FALSE(broken);
+  EXPECT_EQ(axit_runs, 2);
+  EXPECT_EQ(current_frame, frame);
+}
+
+DV_PROCEDURE(t_wants) {
+  frame.returns(Type::class_object, "_testleaf");
+  return frame.object_param(0, "_testmiddle");
+}
+
+TEST(Objects, DeclaredClassesAreChecked) {
+  const ScopedValue developing(report_threshold, RP_DEVELOP);
+  test::ErrorLog log;
+  call("t_wants", call("_testleaf"));
+  EXPECT_TRUE(log.take().empty());
+
+  call("t_wants", call("_testmid"));
+  EXPECT_EQ(log.last().description,
+            "data type mismatch;Illegal return class type;expected '_testleaf' - received '_testmiddl'");
+
+  const Value empty = call("t_wants", call("_testroot"));
+  EXPECT_EQ(
+      log.last().description,
+      "(warning);Parameter mismatch for parameter #1;expected object type '_testmiddle';defaulting to empty object");
+  send(empty, "describe");
+  EXPECT_EQ(log.last().description, "Illegal method;Class for method 'describe' has not been instantiated yet");
+}
+
 TEST(Objects, AxitRunsOnceWhenTheLastHolderGoes) {
   Held first, second;
   {

@@ -87,8 +87,9 @@ TEST(Procedures, AWrongOrMissingTypedParameterIsReportedAndEmpty) {
   EXPECT_EQ(show(call("t_typed")), "1");
   EXPECT_EQ(log.take(), (std::vector{346, 201}));
   call("t_typed", true);
-  EXPECT_EQ(log.entries.at(0).description,
-            "(warning);Parameter mismatch for parameter #1;expected N - received L;defaulting to empty parameter of type N");
+  EXPECT_EQ(
+      log.entries.at(0).description,
+      "(warning);Parameter mismatch for parameter #1;expected N - received L;defaulting to empty parameter of type N");
   EXPECT_EQ(log.last().description, "data type mismatch;Illegal return type, expected C - received N");
 }
 
