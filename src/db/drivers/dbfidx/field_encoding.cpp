@@ -12,6 +12,7 @@
 #include "core/text/text.h"
 #include "core/value/switches.h"
 #include "db/drivers/dbfidx/field_codec.h"
+#include "db/engine/index/maintenance.h"
 #include "db/engine/memo/dbt.h"
 #include "db/engine/memo/dbv.h"
 #include "db/engine/table/records.h"
@@ -127,7 +128,7 @@ class FieldWrite {
     if (!bytes) return false;
     const uint32_t old_block = load_memo_block(bytes);
     if (old_block == kNoMemo && is_empty) return hold_text(table_, index_, {}), true;
-    const std::optional<uint32_t> block = dbt_write(table_, old_block, text);
+    const std::optional<uint32_t> block = dbt_write(table_, may_overwrite() ? old_block : kNoMemo, text);
     if (!block) return false;
     store_memo_block(bytes, *block);
     hold_text(table_, index_, std::move(text));
@@ -149,12 +150,15 @@ class FieldWrite {
     const DbvReference old = DbvReference::load(bytes);
     if (is_empty && old.offset == 0) return hold_text(table_, index_, {}), changed();
     const std::string& stored = packed ? *packed : text;
-    const std::optional<uint32_t> offset = DbvWrite(table_, old, stored);
+    const std::optional<uint32_t> offset = DbvWrite(table_, may_overwrite() ? old : DbvReference(), stored);
     if (!offset) return false;
     DbvReference{*offset, static_cast<uint32_t>(stored.size()), kind, packed.has_value()}.store(bytes);
     hold_text(table_, index_, std::move(text), kind | (packed ? kPackedKind : 0));
     return changed();
   }
+
+  // An order needs the old text once more, to find the key that it has to replace.
+  bool may_overwrite() const { return !is_named_by_an_order(table_, field_.name()); }
 
   static void join_lines(std::string& text) {
     if (text.find('\n') == std::string::npos || !vgsGlobSettingL(gset::dbv_single_line, true)) return;

@@ -1,6 +1,7 @@
 #include "db/engine/index/maintenance.h"
 
 #include "core/author/procedure.h"
+#include "core/text/text.h"
 #include "core/value/display.h"
 #include "db/engine/index/order.h"
 #include "db/engine/index/tree_edit.h"
@@ -49,9 +50,26 @@ void remember_keys(DbfIdxState& table) {
   });
 }
 
+bool has_word(std::string_view expression, std::string_view word) {
+  std::string words(expression);
+  std::ranges::replace_if(
+      words, [](char c) { return !is_ascii_letter(c) && !is_ascii_digit(c) && c != '_'; }, ' ');
+  return std::ranges::any_of(split_words(words, " "), [&](std::string_view found) {
+    return equal_ignoring_case(found.substr(0, kMaxFieldName), word);
+  });
+}
+
 bool holds_keys(const DbfIdxState& table) { return table.DiNdxOp == IndexSync::appended; }
 
 }  // namespace
+
+bool is_named_by_an_order(DbfIdxState& table, std::string_view field) {
+  bool named = false;
+  for_each_order(table, [&](const IndexDescriptor& order) {
+    named |= has_word(order.file.texts().acKeyExp(), field) || has_word(order.file.texts().condition(), field);
+  });
+  return named;
+}
 
 void store_held_keys(DbfIdxState& table) {
   if (!holds_keys(table)) return;

@@ -14,4 +14,7 @@ void capture_old_keys(DbfIdxState& table);
 void replace_keys(DbfIdxState& table);
 void store_held_keys(DbfIdxState& table);
 
+// Whether the name is a word of the key or the FOR condition of an open order.
+bool is_named_by_an_order(DbfIdxState& table, std::string_view field);
+
 }  // namespace dv

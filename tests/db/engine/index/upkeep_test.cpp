@@ -1,5 +1,6 @@
 // Orders follow their records.
 #include "db/engine/index/support/index_test.h"
+#include "platform/fault_injection.h"
 #include "support/child.h"
 
 namespace dv::test {
@@ -108,6 +109,27 @@ TEST_F(IndexUpkeep, NumbersWithinTheToleranceAreFoundAgain) {
   std::ranges::sort(records);
   EXPECT_EQ(records.size(), 200U);
   EXPECT_EQ(std::ranges::adjacent_find(records), records.end());
+}
+
+TEST_F(IndexUpkeep, KeysFollowTheMemosThatTheyAreMadeOf) {
+  const Order order{"memos", "PADR(note, 3) + PADR(value, 3)"};
+  create("t", R"({{"NOTE", "M", 10, 0}, {"VALUE", "V", 10, 0}})");
+  fill(R"({{"a", "a"}, {"b", "b"}, {"b", "c"}})");
+  ASSERT_TRUE(build(order));
+  run("DBGOTO(1), FIELDPUT(1, 'z'), DBGOTO(2), FIELDPUT(2, 'z')");
+  verify(order);
+}
+
+TEST_F(IndexUpkeep, AChangeThatCannotBeWrittenLeavesTheKeysAlone) {
+  const Order order{"name", "name"};
+  create_table(5);
+  ASSERT_TRUE(build(order));
+  {
+    const platform::FaultInjection fault({.operations = platform::kWrites});
+    run("FIELDPUT(1, 'lost'), DBSKIP()");
+  }
+  EXPECT_EQ(errors.take(), std::vector{104});
+  verify(order);
 }
 
 TEST_F(IndexUpkeep, SeveralProcessesShareOneSetOfOrders) {

@@ -70,7 +70,8 @@ class IndexTest : public CommandTest {
     EXPECT_EQ(checked.problem, "");
     EXPECT_TRUE(checked.entries == model);
 
-    if (order.unique) model.erase(std::ranges::unique(model, {}, &CheckedEntry::key).begin(), model.end());
+    const auto same_key = [](const CheckedEntry& a, const CheckedEntry& b) { return a.key == b.key; };
+    if (order.unique) model.erase(std::unique(model.begin(), model.end(), same_key), model.end());
     Records shown;
     for (const CheckedEntry& entry : model) shown.push_back(entry.record);
     call("ordsetfocus", order.file);
