@@ -1,4 +1,5 @@
 // Calls of functions and methods.
+#include "core/author/value.h"
 #include "core/eval/evaluation.h"
 #include "core/eval/evaluator.h"
 #include "core/link/linker.h"
@@ -7,17 +8,33 @@
 namespace dv::evaluator {
 namespace {
 
-DVvar* held(DVvar* v) { return v ? hold(v) : nullptr; }
+DVvar* passed(const Argument& argument) {
+  DVvar* v = argument.passing == Passing::by_reference ? argument.tree->reference() : argument.tree->value();
+  if (!v) return nullptr;
+  return argument.passing == Passing::by_value && v->VAR_TYPE != Type::array ? cpy_tmpvar(v) : hold(v);
+}
+
+// An array goes as the very record that holds it, unless a later argument stores something else there.
+bool collect(const Arguments& arguments, Records& values) {
+  Records arrays_as_read(arguments.size());
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    values[i] = passed(arguments[i]);
+    if (!values[i]) return false;
+    const bool is_array_value = arguments[i].passing == Passing::by_value && values[i]->VAR_TYPE == Type::array;
+    arrays_as_read[i] = is_array_value ? cpy_tmpvar(values[i]) : nullptr;
+  }
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    if (arrays_as_read[i] && !Value(arrays_as_read[i]).is_same(values[i])) values[i] = arrays_as_read[i];
+  }
+  return true;
+}
 
 // Evaluates the arguments and hands them to `callee`. Of all the temporaries only the answer is left.
 template <class Callee>
-DVvar* invoke(const std::string& name, const Trees& arguments, Callee callee) {
+DVvar* invoke(const std::string& name, const Arguments& arguments, Callee callee) {
   const int mark = tmpvar_cnt;
   Records values(arguments.size());
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    values[i] = arguments[i]->value();
-    if (!values[i]) return nullptr;
-  }
+  if (!collect(arguments, values)) return nullptr;
   DVvar* answer = callee(values.count(), arguments.empty() ? nullptr : values.data());
   if (!answer) return rtee_evalerror(Err::illegal_value, "function returned zero pointer " + name);
   return sole_survivor(mark, answer);
@@ -25,7 +42,7 @@ DVvar* invoke(const std::string& name, const Trees& arguments, Callee callee) {
 
 class Call final : public Node {
  public:
-  Call(std::string_view name, Trees arguments) : name_(lower_case(name)), arguments_(std::move(arguments)) {}
+  Call(std::string_view name, Arguments arguments) : name_(lower_case(name)), arguments_(std::move(arguments)) {}
 
   DVvar* value() const override {
     if (!function_) function_ = function_named(vgsExpandShortName(name_));
@@ -35,34 +52,18 @@ class Call final : public Node {
 
  private:
   std::string name_;
-  Trees arguments_;
+  Arguments arguments_;
   mutable Function function_ = nullptr;  // the function table never changes
 };
 
 }  // namespace
 
-Tree by_value_node(Tree argument) {
-  return operation([argument = std::move(argument)]() -> DVvar* {
-    DVvar* v = argument->value();
-    if (!v) return nullptr;
-    return v->VAR_TYPE == Type::array ? hold(v) : cpy_tmpvar(v);
-  });
-}
-
-Tree by_reference_node(Tree argument) {
-  return operation([argument = std::move(argument)] { return held(argument->reference()); });
-}
-
-Tree as_it_is_node(Tree argument) {
-  return operation([argument = std::move(argument)] { return held(argument->value()); });
-}
-
-Tree call_node(std::string_view function, Trees arguments) {
+Tree call_node(std::string_view function, Arguments arguments) {
   return std::make_unique<Call>(function, std::move(arguments));
 }
 
-Tree message_node(Tree object, std::string_view message, Trees arguments) {
-  arguments.insert(arguments.begin(), by_value_node(std::move(object)));
+Tree message_node(Tree object, std::string_view message, Arguments arguments) {
+  arguments.insert(arguments.begin(), {std::move(object)});
   return operation([name = lower_case(message), arguments = std::move(arguments)] {
     return invoke(name, arguments, [&](int argc, DVvar** argv) { return csnodome(name, false, argc, argv); });
   });

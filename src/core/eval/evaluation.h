@@ -52,10 +52,9 @@ inline DVvar* hold(DVvar* v) {
   return add_tmpvar(v);
 }
 
-// Makes an operand last while `next` is evaluated, which may shrink its array, or move or close its table.
+// Keeps an operand's value while `next` is evaluated, which may assign it, shrink its array, or move its table.
 inline DVvar* outlasting(const Node& next, DVvar* operand) {
-  if (next.is_inert() || operand->VAR_STYPE == Mode::temporary) return operand;
-  return operand->is_field() ? copy_to_tmpvar(operand) : hold(operand);
+  return next.is_inert() || operand->VAR_STYPE == Mode::constant ? operand : cpy_tmpvar(operand);
 }
 
 // Releases the temporaries made since `mark`. Unlike `keep_result` it answers the very record.

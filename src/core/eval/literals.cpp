@@ -28,14 +28,14 @@ class ArrayLiteral final : public Node {
 
   DVvar* value() const override {
     const int mark = tmpvar_cnt;
-    Records values(elements_.size());
+    DVvar* array = checked(cscrearr(cre_tmpvar(), static_cast<int>(elements_.size()), Fill::nil));
+    if (!array) return nullptr;
     for (size_t i = 0; i < elements_.size(); ++i) {
       DVvar* element = elements_[i]->value();
       if (!element) return nullptr;
-      values[i] = outlasting(*this, element);
+      cpy_var(array->head()->ARR_BUFF[i], element);  // at once: a later element may assign what this one read
     }
-    DVvar* array = cscrearr(cre_tmpvar(), values.count(), Fill::values, {values.data(), elements_.size()});
-    return checked(sole_survivor(mark, array));
+    return sole_survivor(mark, array);
   }
 
  private:

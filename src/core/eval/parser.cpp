@@ -138,8 +138,9 @@ class Parser {
     return {aliased_name_node(aliases, word.text), true};
   }
 
-  Trees separated(Tree (Parser::*item)()) {
-    Trees items;
+  template <class Item>
+  std::vector<Item> separated(Item (Parser::*item)()) {
+    std::vector<Item> items;
     do items.push_back((this->*item)());
     while (accept(','));
     return items;
@@ -147,33 +148,34 @@ class Parser {
 
   Tree any_expression() { return expression(); }
 
-  Trees list(int closing, Tree (Parser::*item)() = &Parser::any_expression) {
-    Trees items = separated(item);
+  template <class Item = Tree>
+  std::vector<Item> list(int closing, Item (Parser::*item)() = &Parser::any_expression) {
+    std::vector<Item> items = separated(item);
     expect(closing);
     return items;
   }
 
   bool at_omitted_argument() const { return at(',') || at(')'); }
 
-  Trees arguments() {
+  Arguments arguments() {
     if (accept(kNoArguments)) return {};
     expect('(');
     return list(')', &Parser::argument);
   }
 
-  Tree argument() {
-    if (!accept('@')) return by_value_node(at_omitted_argument() ? constant_node(vgs_nil) : expression());
+  Argument argument() {
+    if (!accept('@')) return {at_omitted_argument() ? constant_node(vgs_nil) : expression()};
     ScopedValue deeper(depth_, depth_ + 1);
     Operand lent = depth_ < kMaxDepth ? postfixed() : Operand{};
-    return lent.assignable ? by_reference_node(std::move(lent.tree)) : fail();
+    return {lent.assignable ? std::move(lent.tree) : fail(), Passing::by_reference};
   }
 
   // It looks at the variable or field itself, not at a copy.
   Tree valtype() {
     expect('(');
-    Trees operands;
-    operands.push_back(as_it_is_node(expression()));
-    if (accept(',') && !at(')')) operands.push_back(expression());
+    Arguments operands;
+    operands.push_back({expression(), Passing::as_it_is});
+    if (accept(',') && !at(')')) operands.push_back({expression()});
     expect(')');
     return call_node("valtype", std::move(operands));
   }

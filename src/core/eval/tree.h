@@ -68,12 +68,15 @@ Tree list_node(Trees expressions);
 Tree syntax_error_node();
 DVvar* unary_plus(DVvar* operand);
 
-// calls.cpp. The arguments of a call are made by the first three.
-Tree by_value_node(Tree argument);
-Tree by_reference_node(Tree argument);
-Tree as_it_is_node(Tree argument);
-Tree call_node(std::string_view function, Trees arguments);
-Tree message_node(Tree object, std::string_view message, Trees arguments);
+// calls.cpp
+enum class Passing { by_value, by_reference, as_it_is };
+struct Argument {
+  Tree tree;
+  Passing passing = Passing::by_value;
+};
+using Arguments = std::vector<Argument>;
+Tree call_node(std::string_view function, Arguments arguments);
+Tree message_node(Tree object, std::string_view message, Arguments arguments);
 
 // blocks.cpp
 struct BlockCode {

@@ -65,7 +65,7 @@ class Member final : public Node {
   DVvar* assign(const Node& source, CompoundOperator compound) const override {
     DVvar* object = object_->value();
     if (!object) return nullptr;
-    object = outlasting(*this, object);
+    object = hold(outlasting(source, object));
     DVvar* given = source.value();
     if (!given) return nullptr;
 
