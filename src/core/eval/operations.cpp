@@ -38,10 +38,7 @@ Tree unary_node(UnaryOperator apply, Tree operand) {
 }
 
 Tree step_node(UnaryOperator apply, Tree target) {
-  return operation([apply, target = std::move(target)] {
-    DVvar* v = target->place();
-    return v ? checked(apply(v)) : nullptr;
-  });
+  return operation([apply, target = std::move(target)] { return target->step(apply); });
 }
 
 Tree binary_node(BinaryOperator apply, Tree left, Tree right) {

@@ -31,6 +31,9 @@ class Node {
   // `:=` when `compound` is null, else `+=` and the like.
   virtual DVvar* assign(const Node& source, CompoundOperator compound) const;
 
+  // ++ and --.
+  virtual DVvar* step(UnaryOperator apply) const;
+
   // True when evaluating it changes nothing, so that an operand read before it needs no protection.
   virtual bool is_inert() const { return false; }
 };

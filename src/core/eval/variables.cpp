@@ -74,6 +74,16 @@ class Member final : public Node {
     return given ? vgsNoIVar(object, name_, false, given) : nullptr;
   }
 
+  // What an ACCESS method answers may be only a copy, so the new value is written back.
+  DVvar* step(UnaryOperator apply) const override {
+    DVvar* object = object_->value();
+    if (!object) return nullptr;
+    DVvar* stepped = cpy_tmpvar(vgsNoIVar(hold(object), name_, false, nullptr));
+    DVvar* answer = checked(apply(stepped));
+    if (answer) vgsNoIVar(object, name_, false, copy_to_tmpvar(stepped));
+    return answer;
+  }
+
  private:
   Tree object_;
   std::string name_;
@@ -88,6 +98,11 @@ DVvar* Node::assign(const Node& source, CompoundOperator compound) const {
   DVvar* given = source.value();
   if (!given) return nullptr;
   return checked(compound ? compound(target, given, true) : cpy_var(target, given));
+}
+
+DVvar* Node::step(UnaryOperator apply) const {
+  DVvar* target = place();
+  return target ? checked(apply(target)) : nullptr;
 }
 
 Tree variable_node(std::string_view name) { return std::make_unique<Variable>(name); }

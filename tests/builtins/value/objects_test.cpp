@@ -68,6 +68,11 @@ TEST(ObjectBuiltins, Clone) {
   EXPECT_THAT(log.take(), testing::ElementsAre(902, 902, 902));
 }
 
+TEST(ObjectBuiltins, SteppingAPropertyAssignsIt) {
+  exp_eval("(o := T_SHELF(), o:tags := 1, o:title := 1)");
+  EXPECT_EQ(shown("{o:tags++, ++o:tags, o:tags, o:title--, o:title}"), "{1, 3, 3, 1, 0}");
+}
+
 TEST(ObjectBuiltins, ReachHiddenVariablesByLevel) {
   const auto hidden = static_cast<int>(MemberKind::hidden);
   static const xObject descriptor{{{"U", "", 0, 0, 3},
@@ -93,6 +98,14 @@ TEST(TypeLetters, SwitchesRevealTheExactType) {
   sw_intvar_set(1);
   EXPECT_EQ(type_letters(&packed), "VCZ");
   EXPECT_EQ(shown("{VALTYPE(1), VALTYPE(1, 2)}"), R"({"I", "N"})");
+}
+
+TEST(Sequences, AreSeenOnlyWhileOpen) {
+  begin_sequence([] {
+    EXPECT_EQ(shown("ISBEGSEQ()"), ".T.");
+    break_sequence();
+  });
+  EXPECT_EQ(shown("ISBEGSEQ()"), ".F.");
 }
 
 TEST(ScreenDispatch, HandsArgumentsToTheRunningMode) {
