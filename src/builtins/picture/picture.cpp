@@ -18,6 +18,18 @@ bool allows_function(Value value, char key) {
   return is_one_of(key, value.is_text() ? "PR" : value.is_numeric() ? "()BCXZ" : value.is_date() ? "DZ" : "");
 }
 
+// Under @_ and @~ a number is formatted through the rest of its template.
+bool is_decoration(char c) { return !is_one_of(ascii_upper(c), "!9.,#X"); }
+
+// Spreads such a number over the whole template where a literal would otherwise cover one of its digits.
+void make_room_for_literals(std::string& text, std::string_view pattern) {
+  while (!pattern.empty() && is_decoration(pattern.back())) pattern.remove_suffix(1);
+  if (std::ranges::none_of(pattern, [](char c) { return is_decoration(c) && !is_one_of(c, "$*"); })) return;
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    if (is_decoration(pattern[i])) text.insert(i, 1, ' ');
+  }
+}
+
 class Formatter {
  public:
   Formatter(Value value, ParsedPicture picture, std::string default_text, std::string default_pattern)
@@ -59,10 +71,11 @@ class Formatter {
     const int width = std::min<int>(options().scroll_width, pattern_.size());  // the mask never outgrows the text
     if (options().flags & (kPictureBlanksUnderscore | kPictureBlanksTilde)) {
       std::string reduced = pattern_;
-      std::erase_if(reduced, [](char c) { return !is_one_of(ascii_upper(c), "!9.,#X"); });
-      dvi_say_default(value_, reduced, text_, width);
+      std::erase_if(reduced, is_decoration);
+      overflowed_ = dvi_say_default(value_, reduced, text_, width) == SayResult::overflow;
+      make_room_for_literals(text_, pattern_);
     } else {
-      dvi_say_default(value_, pattern_, text_, width);
+      overflowed_ = dvi_say_default(value_, pattern_, text_, width) == SayResult::overflow;
     }
     if (options().european) exchange_point_and_comma(text_);
   }
@@ -87,12 +100,15 @@ class Formatter {
   void apply_function(char key) {
     if (key == '!' && (value_.is_text() || value_.is_logical())) text_ = national_upper(text_);
     if (key == 'S' && (plain() || (mode_ == FormatMode::get_display && !gui_mode()))) cut_text(options().scroll_width);
-    if (key == 'Z' && value_.is_numeric()) blank_zeros(text_, point(), plain());
+    if (key == 'Z' && value_.is_numeric() && !overflowed_) blank_zeros(text_, point(), plain());
     if (key == 'Z') blanks_zeros_ = true;
   }
 
   void apply_sign_function(char key) {
-    if (key == 'B') justify_left(text_);
+    if (key == 'B') {
+      close_gap_after_sign();
+      justify_left(text_);
+    }
     if (key == 'C') mark_credit(text_);
     if (key == 'X' && negative()) mark_debit(text_);
     if (is_one_of(key, "()") && negative()) parenthesise(text_, key == '(' ? Opening::at_edge : Opening::at_digits);
@@ -137,10 +153,15 @@ class Formatter {
     if (width == 0 || width > length) width = length;
   }
 
+  // It opens where a separator was dropped.
+  void close_gap_after_sign() {
+    const size_t gap = text_.find("- ");
+    if (negative() && !pattern_.empty() && gap != npos) std::swap(text_[gap], text_[gap + 1]);
+  }
+
   void finish_plain() {
     if (picture_.trim) vgs_alltrim(text_);
-    const size_t gap = text_.find("- ");  // where a separator was dropped
-    if (negative() && !pattern_.empty() && gap != npos) std::swap(text_[gap], text_[gap + 1]);
+    close_gap_after_sign();
     if (picture_.fill) std::fill_n(text_.begin(), text_.size() - left_trimmed(text_).size(), '*');
   }
 
@@ -150,6 +171,7 @@ class Formatter {
   std::string text_;
   std::string pattern_;  // the working template, which ends as the edit mask
   bool blanks_zeros_ = false;
+  bool overflowed_ = false;  // the text has no digits, and yet is no zero
 };
 
 PicturedText apply_picture(Value value, std::string_view picture, bool warn) {

@@ -32,11 +32,14 @@ SayResult normalise(std::string& pattern) {
   return result;
 }
 
-// At least as long as the template; exactly as long when the points meet.
+// At least as long as the template; exactly as long when the points meet. It is rounded at the last decimal that will
+// be seen: a literal at the end, as in "9.99%", hides the digit under it.
 std::string printed(double x, std::string_view pattern) {
   const int width = pattern.size(), whole = whole_part(pattern).size();
-  if (pattern.ends_with('.')) return rounded_text(x, whole, 0) + '.';
-  return rounded_text(x, width, std::max(width - whole - 1, 0));
+  if (whole == width) return rounded_text(x, width, 0);
+  const int seen = pattern.find_last_of(".9#$*!Xx") + 1, decimals = seen - whole - 1;
+  const std::string text = decimals == 0 ? rounded_text(x, whole, 0) + '.' : rounded_text(x, seen, decimals);
+  return text + std::string(width - seen, '0');
 }
 
 bool fits(std::string_view text, std::string_view pattern) {
