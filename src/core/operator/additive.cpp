@@ -6,6 +6,7 @@
 #include "core/operator/result.h"
 #include "core/text/text.h"
 #include "core/value/access.h"
+#include "core/value/contents.h"
 
 namespace dv {
 namespace {
@@ -16,8 +17,11 @@ bool is_date(const DVvar* v) { return v->VAR_TYPE == Type::date; }
 int64_t whole(const DVvar* v) { return v->payload.integer; }
 int wider_decimals(const DVvar* a, const DVvar* b) { return std::max(a->dec, b->dec); }
 
-void warn_of_logicals(const DVvar* left, const DVvar* right, const char* warning) {
-  if (left->VAR_TYPE == Type::logical || right->VAR_TYPE == Type::logical) vgs_rte(Err::developer_warning, warning);
+void warn_of_logicals(DVvar* left, DVvar* right, const char* warning) {
+  if (left->VAR_TYPE != Type::logical && right->VAR_TYPE != Type::logical) return;
+  keep_past_error(left);
+  keep_past_error(right);
+  vgs_rte(Err::developer_warning, warning);
 }
 
 DVvar* sum(DVvar* left, DVvar* right, bool in_place) {

@@ -4,6 +4,7 @@
 
 #include "core/error/raise.h"
 #include "core/value/access.h"
+#include "core/value/contents.h"
 
 namespace dv::operators {
 namespace {
@@ -38,6 +39,7 @@ DVvar* store_integer(DVvar* result, int64_t n) {
 DVvar* store_integer(DVvar* result, double exact, int32_t wrapped, bool fits) {
   if (!fits) {
     if (!keeps_type(result)) return store_number(result, exact, 0);
+    keep_past_error(result);
     report_integer_overflow();
   }
   result->payload.integer = wrapped;

@@ -94,18 +94,19 @@ DVvar number_of_fixed_type(Type type, DVvar* source) {
   return number;
 }
 
-DVvar report_undeclared(const DVvar& source) {
+DVvar report_undeclared(DVvar* target, const DVvar& source) {
+  keep_past_error(target);
   const char* name = source.symbol == kNoSymbol ? "" : symbol_at(source.symbol).name;
   vgs_rte(Err::undefined_variable, format("access of variable '%s' attempted", name));
   return {};
 }
 
 // Contents of their own for `target`, with the value of `source`.
-DVvar new_contents(const DVvar& target, DVvar* source) {
+DVvar new_contents(DVvar& target, DVvar* source) {
   const Type type = source->VAR_TYPE;
   if (is_text(type)) return copy_of_text(*source);
   if (type == Type::screen) return copy_of_screen(source);
-  if (type == Type::nil && source->VAR_STYPE == Mode::undeclared) return report_undeclared(*source);
+  if (type == Type::nil && source->VAR_STYPE == Mode::undeclared) return report_undeclared(&target, *source);
   if (is_numeric(type) && is_numeric(target.VAR_TYPE) && owning(target.VAR_STYPE) == Mode::fixed) {
     return number_of_fixed_type(target.VAR_TYPE, source);
   }

@@ -4,7 +4,7 @@
 // every record in a sound state.
 #pragma once
 
-#include "core/value/record.h"
+#include "core/value/lifetime.h"
 
 namespace dv {
 
@@ -35,6 +35,11 @@ void free_owned_contents(DVvar& taken) noexcept;
 
 inline void free_contents(DVvar& taken) noexcept {
   if (needs_freeing(taken.VAR_TYPE)) free_owned_contents(taken);
+}
+
+// For a record that is still used after an error, whose handler may drop its holders: the temporaries hold it too.
+inline void keep_past_error(DVvar* v) {
+  if (v->VAR_LINKS > 0) ++add_tmpvar(v)->VAR_LINKS;
 }
 
 // Keeps an array, object or block alive while code runs that may drop its other holders.

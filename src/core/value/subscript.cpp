@@ -1,5 +1,6 @@
 // Element access, and the debugging aid that records every subscript.
 #include "core/runtime.h"
+#include "core/value/contents.h"
 
 namespace dv {
 namespace {
@@ -17,7 +18,7 @@ void __addsubsa(Value subscript) {
 DVvar* element(DVvar* array, int n, DVvar* subscript) {
   DVvar* found = array->head()->ARR_BUFF[n - 1];
   if (recording) [[unlikely]] {
-    ++add_tmpvar(found)->VAR_LINKS;  // an error handler may shrink the array
+    keep_past_error(found);
     __addsubsa(subscript ? Value(subscript) : Value(n));
   }
   return found;
