@@ -205,7 +205,7 @@ struct Settings {
   int coord_unit = kUnitNone;
 
   // Kept by DV_SET().
-  int multi_user_security = 3;
+  int multi_user_security = 3;  // bit 0: shared tables take internal read locks; bit 1: write locks
   // The printer control strings 1 to 9.
   std::array<std::string, 9> printer_controls = {"\r\n", "\f\r", "", "\r", "\b", " ", " ", "\n", "\n"};
 };
@@ -266,7 +266,6 @@ enum class Switch {
 class Switches {
  public:
   constexpr Switches() {
-    (*this)[Switch::developer] = 800;
     (*this)[Switch::pathdelims] = ';' | ';' << 8 | ',' << 16 | ',' << 24;
     (*this)[Switch::escdelay] = 10;
   }

@@ -69,7 +69,7 @@ Value switch_with_effect(Args args, bool old, void (*change)(Value state)) {
 }
 
 void change_develop_mode(Value state) {
-  switches[Switch::developer] = report_threshold = state.logical() ? RP_DEVELOP : RP_NORMAL;
+  report_threshold = state.logical() ? RP_DEVELOP : RP_NORMAL;
 }
 
 void change_typeahead(Value state) {

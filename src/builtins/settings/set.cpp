@@ -48,7 +48,6 @@ constexpr LogicalSetting kLogicalSettings[] = {
     {Set::wait_loop, &flags.wait_loop},
     {Set::wait_echo, &flags.wait_echo},
     {Set::open_error, &flags.open_error},
-    {Set::commit_append, &flags.commit_append},
     {Set::spare_82, &flags.spare_82},
     {Set::status_message, &flags.status_message},
     {Set::spare_85, &flags.spare_85},

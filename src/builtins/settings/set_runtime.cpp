@@ -33,6 +33,12 @@ Value set_db_iso(const SetRequest& request) {
   return old;
 }
 
+// Committing each append brings committing at each unlock with it, which then stays on by itself.
+Value set_commit_append(const SetRequest& request) {
+  if (request.state == true) flags.auto_commit = true;
+  return exchange_if_given(flags.commit_append, request.state);
+}
+
 Value set_lock_wait(const SetRequest& request) {
   const bool acceptable = request.number >= 0.0 && request.number <= kLongestLockWait;
   return acceptable ? std::exchange(settings.lock_wait_seconds, *request.number) : settings.lock_wait_seconds;
@@ -84,6 +90,7 @@ constexpr WorkerEntry kWorkers[] = {
     {Set::multi_user, set_switch<vgsGetMultiUser, vgsSetMultiUser>},
     {Set::compress, set_switch<sw_comprs_get, sw_comprs_set>},
     {Set::db_iso, set_db_iso},
+    {Set::commit_append, set_commit_append},
     {Set::lock_wait_seconds, set_lock_wait},
     {Set::clock_interval, set_clock_interval},
     {Set::event_interval, set_event_interval},

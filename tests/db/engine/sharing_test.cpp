@@ -217,6 +217,20 @@ TEST_P(Sharing, NothingIsWrittenWithoutTheInternalLocks) {
   EXPECT_EQ(rows_of("t"), R"({9, "", ""}{2, "", ""})");
 }
 
+TEST_P(Sharing, TheSecurityLevelChoosesTheInternalLocks) {
+  ASSERT_TRUE(use("t", Use::shared));
+  give_up_waiting_soon();
+  const auto other = platform::File::open("t.dbf", {platform::Access::read_write});
+  ASSERT_TRUE(try_lock(*other, GetParam() == 0 ? kOldHeaderLock : one_byte(ulHdrLockPos), LockType::write));
+  call("dv_set", "multiusersecur", 2);
+  EXPECT_EQ(run("{DBGOTO(2), FIELDGET(1), DBAPPEND()}"), "{.T., 2, .F.}");
+  EXPECT_THAT(errors.take(), ElementsAre(347));
+  call("dv_set", "multiusersecur", 0);
+  EXPECT_EQ(run("DBAPPEND()"), ".T.");
+  EXPECT_TRUE(close());
+  errors.take();  // the warning about the level
+}
+
 TEST_P(Sharing, TheCompatiblePlacementExcludesToo) {
   switches[Switch::lock40comp] = 1;
   Holder holder([] { return use("t", Use::shared); });

@@ -97,7 +97,6 @@ DV_PROCEDURE(__dbcreate) {
 
   // Padded names and fixed sizes are usual in such descriptions, and no cause for a developer's warnings.
   const ScopedValue threshold(report_threshold, RP_NORMAL);
-  const ScopedValue developer(switches[Switch::developer], RP_NORMAL);
   const bool created = source.is_empty() ? create_table(file, extended_structure(), driver_name)
                                          : create_from(file, source, driver_name);
   return created && use_command({.driver = driver_name, .file = file, .alias = alias});

@@ -146,13 +146,13 @@ bool report_failure(DbfIdxState& table, const char* label, const char* activity,
 }
 
 bool take_read_lock(const DbfIdxState& table, const char* label) {
-  if ((lock_settings.iInternLocks & kTakeReadLocks) == 0) return true;
+  if ((settings.multi_user_security & kTakeReadLocks) == 0) return true;
   return keep_trying("local_rdlock", table, label, diInternReadLock) ||
          (table.iLockMode == kOldLockMode && read_lock_by_other_means(table)) || wait_for_header(table, label);
 }
 
 bool take_write_lock(const DbfIdxState& table, const char* label) {
-  if ((lock_settings.iInternLocks & kTakeWriteLocks) == 0) return true;
+  if ((settings.multi_user_security & kTakeWriteLocks) == 0) return true;
   if (keep_trying("local_wrlock", table, label, diInternWriteLock)) return true;
   if (table.iLockMode != kOldLockMode) return false;
   if (write_lock_after_pauses(table, label)) return true;

@@ -14,13 +14,13 @@ namespace dv {
 inline constexpr TraceBits kTraceLocks = mask1(0x00400000);
 inline constexpr TraceBits kTraceExclusiveUse = mask2(0x40);
 
-// The tuning of the lock protocol. The mode and the total wait are `settings.lock_mode` and `lock_wait_seconds`.
+// The tuning of the lock protocol. What programs can change is in `settings`: `lock_mode`, `lock_wait_seconds` and
+// `multi_user_security`.
 struct LockSettings {
   int iDeadlockRetrySec = 3;
   int iModeTestMs = 200;
   int iLockErrno = 0;  // of the last lock call
   int iLockTrace = 0;
-  int iInternLocks = 3;     // bit 0: internal read locks are taken; bit 1: write locks
   int iIdxLockPos = -1;     // negative: index files are not locked
   int vgsRetryUseWait = 1;  // 1: `setWriteLock` polls and then waits
   int iRetryLockSleepMs = 10;
