@@ -25,7 +25,9 @@ void apply(Value request, Value undo) {
     undo.append(array_of(Set::extra, was_on, Value()));
     call("set", Set::extra, true);
   } else {
-    undo.append(array_of(setting, call("set", setting, item(2), item(3)), item(3)));
+    // The file that output went to before is taken up again, never emptied.
+    const bool names_file = setting == Set::altfile || setting == Set::extrafile || setting == Set::printfile;
+    undo.append(array_of(setting, call("set", setting, item(2), item(3)), names_file ? Value(true) : item(3)));
   }
 }
 

@@ -118,12 +118,15 @@ void announce_choice() {
 void vgs_printer_to(std::string_view expression, bool additive) {
   const std::string wanted(trimmed(until_nul(expression)));
   diagnose_state(wanted, additive);
+  const StreamMode mode = additive ? StreamMode::append : StreamMode::replace;
+  // A name that has been resolved would lead elsewhere if it were extended and translated again.
+  const bool known = wanted == vgs_flagto.printfile || wanted == default_prt_file;
   close_stream();
 
   if (is_pipe(wanted)) {
     try_to_open(wanted, StreamMode::replace);
   } else if (!wanted.empty()) {
-    open_named(wanted, additive ? StreamMode::append : StreamMode::replace);
+    known ? open_or_report(wanted, mode) : open_named(wanted, mode);
   } else if (!default_prt_file.empty()) {
     try_to_open(default_prt_file, StreamMode::append);
     DV_DIAGNOSE("vgs_printer_to() PRT_FIL=0x%X", stream_tag());
