@@ -7,6 +7,7 @@
 #include "core/global_settings.h"
 #include "core/runtime.h"
 #include "core/settings.h"
+#include "core/startup/console.h"
 #include "core/startup/quit.h"
 #include "core/startup/signals.h"
 #include "core/status.h"
@@ -73,7 +74,9 @@ void ask_or_quit(int signal) {
   const bool asks = vgsGlobSettingL(gset::ask_before_quit, true) && interrupt_nesting == 1;
   if (!asks) vgs_quit();
   const TemporaryScope temporaries;
+  input_ended = false;
   call("initioquit", kInterruptQuestion, vgs_nil);
+  if (input_ended) vgs_quit();  // a question that nobody can answer must not make the program unstoppable
 }
 
 void trace_holding(const char* routine, SourceLine where) {

@@ -139,6 +139,12 @@ TEST_F(Lifecycle, TheErrorDialogCarriesOutEachChoice) {
   EXPECT_THAT(run({"fatal"}).out, Not(HasSubstr("Ignore")));
 }
 
+TEST_F(Lifecycle, AnInterruptEndsTheProgramUnlessSomebodyDeclines) {
+  EXPECT_THAT(run({"break"}, {.input = "1\n"}).out, EndsWith("> [end][exit]\n"));
+  EXPECT_THAT(run({"break"}, {.input = "2\n"}).out, EndsWith("> [exit]\n"));
+  EXPECT_THAT(run({"break"}).out, EndsWith("> [exit]\n"));
+}
+
 TEST_F(Lifecycle, OnePipeAnswersTwoAlerts) {
   const std::string box = "\n+" + std::string(74, '-') + "\n| Sure?\n+" + std::string(27, '-') + "0:Esc, 1:Yes, 2:No" +
                           std::string(28, '-') + "> ";

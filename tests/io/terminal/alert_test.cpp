@@ -100,6 +100,15 @@ TEST(ErrorDialog, Aborts) {
   EXPECT_EQ(script.file("results"), "");
 }
 
+TEST(InterruptKey, ItsOwnBoxNamesTheKey) {
+  ScriptSession script({{"{_aGlobSetting[229] := .F., DV_SET('breakkey', 11), QOUT('running')}"}, {"INKEY(0)"}});
+  ASSERT_TRUE(script.wait_for("running"));
+  script.type(keys::ctrl('K'));
+  ASSERT_TRUE(script.wait_for("Press the Interrupt Key (Ctrl+K)"));
+  script.type(keys::ctrl('K'));
+  EXPECT_EQ(script.exit_code(), 0);
+}
+
 TEST(InterruptKey, AsksAndClosesTheTables) {
   ScriptSession script({
       {"{_aGlobSetting[233] := 42, DBCREATE('t', {{'NAME', 'C', 8, 0}}), DBUSEAREA(.T., NIL, 't')}"},

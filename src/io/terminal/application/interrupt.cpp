@@ -1,6 +1,5 @@
 #include "io/terminal/application/interrupt.h"
 
-#include "builtins/settings/key_names.h"
 #include "core/frame/statement_hook.h"
 #include "core/global_setting_ids.h"
 #include "core/global_settings.h"
@@ -36,7 +35,7 @@ CellWindow question_box() {
   const ScopedValue attributes(screen.cur_attribs, screen.cur_attribs);
   select_colour(kStandardItem);
   CellWindow box = curs_err_init();
-  const std::string key_name = vgsInkeyName(terminal_watch.break_key);
+  const std::string key_name = call("inkey2str", terminal_watch.break_key).string();
   vgs_gmvwaddstr(&box, kTextOrigin + CellPos{2, 9}, "  DO YOU REALLY WANT TO EXIT ??");
   vgs_gmvwaddstr(&box, kTextOrigin + CellPos{4, 9}, format(" Press the Interrupt Key (%s)", key_name.c_str()));
   vgs_gmvwaddstr(&box, kTextOrigin + CellPos{5, 8}, "again to QUIT or any key to continue");

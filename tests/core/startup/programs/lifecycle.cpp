@@ -46,6 +46,7 @@ const std::map<std::string, void (*)(Frame&)> kScenarios = {
      [](Frame&) {
        for (int n = 0; n < 2; ++n) say(std::to_string(call("alert", "Sure?", array_of("Yes", "No")).integer()).c_str());
      }},
+    {"break", [](Frame& frame) { interrupt(), frame.line(28); }},
     {"break_off",
      [](Frame& frame) {
        flags.cancel = false;
