@@ -130,11 +130,16 @@ ScreenSize obtained_size() {
 Value setmode(Method& m) {
   if (!application().is_object() || !m.args.is_numeric(1) || !m.args.is_numeric(2)) return false;
   const double rows = m.args.number(1), columns = m.args.number(2);
+  const auto has_that_size = [&] {
+    const ScreenSize size = obtained_size();
+    return size.rows == rows && size.columns == columns;
+  };
+  // A terminal keeps its size, and asking for a smaller one would only lower MAXROW() and MAXCOL() for good.
+  if (!gui_mode() && !has_that_size()) return false;
   send(application(), "resize", m.args[1], m.args[2], false);
-  const ScreenSize size = obtained_size();
-  if (size.rows != rows || size.columns != columns) return false;
-  call("maxcol", false, size.columns - 1);
-  call("maxrow", false, size.rows - 1);
+  if (!has_that_size()) return false;
+  call("maxcol", false, m.args.integer(2) - 1);
+  call("maxrow", false, m.args.integer(1) - 1);
   return true;
 }
 

@@ -6,7 +6,7 @@ namespace {
 TEST(ConsoleSize, SetModeSucceedsOnlyForTheSizeThatTheTerminalHas) {
   ScriptSession script({{"{CONSOLESIZE()[7], CONSOLESIZE()[8]}", "{100, 30}"},
                         {"{io:setmode(40, 120), io:setmode('30', 100), io:setmode(30, 100)}", "{.F., .F., .T.}"},
-                        {"{MAXROW(), MAXCOL()}", "{29, 99}"}},
+                        {"{io:setmode(25, 80), MAXROW(), MAXCOL()}", "{.F., 29, 99}"}},
                        {.rows = 30, .cols = 100});
   EXPECT_TRUE(script.finish());
 }
