@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "builtins/settings/key_names.h"
+#include "core/keyboard/keys.h"
 
 namespace dv {
 namespace {
@@ -76,8 +77,6 @@ constexpr FunctionKeys kFunctionKeys[] = {{"F", 28, -1, -40, -53},
                                           {"Ctrl+F", -20, -21, -44, -73},
                                           {"Alt+F", -30, -31, -46, -83}};
 
-constexpr int32_t kAltLetters[] = {286, 304, 302, 288, 274, 289, 290, 291, 279, 292, 293, 294, 306,
-                                   305, 280, 281, 272, 275, 287, 276, 278, 303, 273, 301, 277, 300};
 constexpr int32_t kAltOne = 376;
 
 }  // namespace
@@ -92,9 +91,8 @@ std::vector<KeyName> default_key_names() {
   for (const FunctionKeys& keys : kFunctionKeys) {
     for (int n = 1; n <= kFunctionKeyCount; ++n) names.push_back({keys.code(n), keys.prefix + std::to_string(n)});
   }
-  for (char letter = 'A'; letter <= 'Z'; ++letter) names.push_back({letter - 'A' + 1, std::string("Ctrl+") + letter});
-  for (char letter = 'A'; letter <= 'Z'; ++letter)
-    names.push_back({kAltLetters[letter - 'A'], std::string("Alt+") + letter});
+  for (char letter = 'A'; letter <= 'Z'; ++letter) names.push_back({key::ctrl(letter), std::string("Ctrl+") + letter});
+  for (char letter = 'A'; letter <= 'Z'; ++letter) names.push_back({key::alt(letter), std::string("Alt+") + letter});
   for (int32_t code = kAltOne; char digit : std::string_view("1234567890"))
     names.push_back({code++, std::string("Alt+") + digit});
   add_all(kModifiedKeys);

@@ -68,9 +68,7 @@ Value switch_with_effect(Args args, bool old, void (*change)(Value state)) {
   return old;
 }
 
-void change_develop_mode(Value state) {
-  report_threshold = state.logical() ? RP_DEVELOP : RP_NORMAL;
-}
+void change_develop_mode(Value state) { report_threshold = state.logical() ? RP_DEVELOP : RP_NORMAL; }
 
 void change_typeahead(Value state) {
   switches[Switch::typeahead] = state.logical();
