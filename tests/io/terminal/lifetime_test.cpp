@@ -30,7 +30,7 @@ TEST(TerminalStartUp, RefusesASecondApplication) {
 }
 
 TEST(TerminalStartUp, RefusesASmallScreenUnlessTold) {
-  ScriptSession refused({{"1"}}, {.cols = 55});
+  ScriptSession refused({{"1"}}, {.cols = 55, .error_file = "errors"});
   ScriptSession allowed({{"io:maxcol()", "54"}}, {.cols = 55, .environment = {"DVTERM_SMALL=1"}});
   EXPECT_TRUE(allowed.finish());
   EXPECT_EQ(refused.exit_code(), 5);
@@ -38,12 +38,12 @@ TEST(TerminalStartUp, RefusesASmallScreenUnlessTold) {
 }
 
 TEST(TerminalStartUp, NeedsASpoolFileUnlessTold) {
-  const TerminalOptions nowhere{.environment = {"DVOUTPUT=/no/such/folder"}};
+  const TerminalOptions nowhere{.environment = {"DVOUTPUT=/no/such/folder"}, .error_file = "errors"};
   ScriptSession refused({{"1"}}, nowhere);
   ScriptSession allowed({{"1"}}, nowhere, {"-nospool"});
   EXPECT_TRUE(allowed.finish());
   EXPECT_EQ(refused.exit_code(), 99);
-  EXPECT_TRUE(refused.shows("insufficient write permission"));
+  EXPECT_NE(refused.file("errors").find("insufficient write permission"), std::string::npos);
 }
 
 TEST(TerminalShutDown, LeavesTheOutputAndNothingElse) {
@@ -64,14 +64,22 @@ TEST(TerminalShutDown, GivesTheTerminalBackAfterAHardQuit) {
 
 TEST(TerminalShutDown, GivesTheTerminalBackAfterASignal) {
   for (const int signal : {SIGTERM, SIGSEGV}) {
-    ScriptSession script({{"io:setcursor(0)"}});
+    ScriptSession script({{"io:setcursor(0)"}}, {.error_file = "errors"});
     ASSERT_TRUE(script.finish());
     script.send_signal(signal);
     EXPECT_NE(script.exit_code(), 0);
     EXPECT_TRUE(script.modes_restored()) << signal;
     EXPECT_TRUE(script.cursor_visible()) << signal;
-    EXPECT_EQ(script.shows("Protection fault"), signal == SIGSEGV);
   }
+}
+
+TEST(TerminalShutDown, ReportsAFaultOnTheScreenThatStays) {
+  ScriptSession script({{"io:qqout('picture')"}});
+  ASSERT_TRUE(script.finish());
+  script.send_signal(SIGSEGV);
+  EXPECT_TRUE(script.wait_for("Protection fault"));
+  EXPECT_FALSE(script.shows("picture"));
+  EXPECT_TRUE(script.modes_restored());
 }
 
 }  // namespace

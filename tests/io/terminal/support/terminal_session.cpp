@@ -44,6 +44,7 @@ void set_environment(const std::vector<std::string>& changes) {
   set_environment(options.environment);
   if (chdir(options.folder.c_str()) != 0) _exit(kNotStarted);
   if (!options.input_file.empty()) dup2(open(options.input_file.c_str(), O_RDONLY), STDIN_FILENO);
+  if (!options.error_file.empty()) dup2(creat(options.error_file.c_str(), S_IRUSR | S_IWUSR), STDERR_FILENO);
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);

@@ -48,6 +48,8 @@ struct TerminalOptions {
   std::string folder;
   // A file to be standard input in place of the terminal.
   std::string input_file;
+  // The same for standard error. The program then does not pause for its last words to be read.
+  std::string error_file;
 };
 
 class TerminalSession {
