@@ -27,6 +27,24 @@ TEST(TerminalStatusBar, TheClockTicksDuringAKeyWaitAndNeverReachesThePrintFile) 
   EXPECT_EQ(script.file("out.prn"), "");
 }
 
+TEST(TerminalStatusBar, LeavesWindowsAndTheCursorAlone) {
+  ScriptSession script({
+      {"{_oStatusBar:show(), SETPOS(3, 4), SCROLL(1, 1, 2, 2), ROW() * 100 + COL()}[4]", "304"},
+      {"win:open(22, 0, 24, 9, .T.)"},
+      {"{QQOUT('a'), QOUT('b'), QOUT('last'), SCROLL(0, 0, 0, 3), STATBARMSG('covered up and not')}"},
+      {"INKEY(0)"},
+      {"{ROW(), COL(), win:close(), ROW(), COL()}", "{2, 4, 1, 3, 4}"},
+  });
+  ASSERT_TRUE(script.wait_for("and not"));
+  const std::string first = script.row(24);
+  ASSERT_TRUE(script.wait_until([&] { return script.row(24) != first; }));
+  EXPECT_THAT(script.row(24), MatchesRegex("last {7}and not +║[0-9:]{8}"));
+  EXPECT_EQ(script.cursor(), TerminalSession::Position(24, 4));
+  script.type("a");
+  ASSERT_TRUE(script.finish());
+  EXPECT_TRUE(script.shows("covered up and not"));
+}
+
 TEST(TerminalMessageLine, AMessageCoversTheScreenUntilItIsRemoved) {
   ScriptSession script({
       {"{SETPOS(24, 0), DEVOUT('underneath'), SET(36, 99), SET(24, 'out.prn'), SET(20, 'PRINTER')}"},

@@ -1,4 +1,5 @@
-// Drawing the status bar and its items. They always go to the screen, whatever SET DEVICE says.
+// Drawing the status bar and its items. They always go to the base screen, whatever SET DEVICE says and whichever
+// window is current.
 #include "io/base/status_bar.h"
 
 #include "builtins/number/rounding.h"
@@ -9,6 +10,7 @@
 #include "io/console/device.h"
 #include "io/terminal/keys/key_reader.h"
 #include "io/terminal/screen/screen.h"
+#include "io/terminal/windows/window_list.h"
 
 namespace dv {
 namespace {
@@ -22,7 +24,7 @@ void blank_row(Value bar, Value color) {
 }
 
 void show(Method& m) {
-  const ScreenUpdate update;
+  const BeneathWindows on_base;
   blank_row(m.self, get(m.self, "colorspec"));
   m.super("_display");
   send(m.self, "enable");
@@ -30,6 +32,7 @@ void show(Method& m) {
 }
 
 void disable(Method& m) {
+  const BeneathWindows on_base;
   status_bar::kEnabled.in(m.self) = false;
   blank_row(m.self, {});
 }
@@ -56,7 +59,7 @@ void draw_background(CellPos place, int width, Value color) {
                 own_color.is_empty() ? color : own_color);
 }
 
-// display([lForce]): the cursor stays where it is.
+// display([lForce]): the cursor stays where it is, and the colour that COLORSELECT() chose.
 void display(Method& m) {
   using namespace status_item;
   const Value item = m.self;
@@ -64,7 +67,8 @@ void display(Method& m) {
   const bool afresh = m.args.logical_or(1, false) || !kShown.in(item).is_true();
   if (!afresh && !is_clock && !kChanged.in(item).is_true()) return;
 
-  const ScreenUpdate update;
+  const BeneathWindows on_base;
+  const ScopedValue selected_colour(screen.cur_attribs, screen.cur_attribs);
   const double row = call("row", false).number(), column = call("col", false).number();
   const CellPos place{in_cells(item, "row"), in_cells(item, "col")};
   const int width = is_clock ? kClockWidth : std::max(0, in_cells(item, "width"));

@@ -26,17 +26,21 @@ Value dispbox(Method& m) {
   return call("_t_dispbox", m.args[1], m.args[2], m.args[3], m.args[4], frame_text(m.args[5]), m.args[6]);
 }
 
-// scroll([nTop], [nLeft], [nBottom], [nRight], [nUp], [nLeftward]): the status bar stays where it is.
+// scroll([nTop], [nLeft], [nBottom], [nRight], [nUp], [nLeftward]): the status bar and the cursor stay where they are.
 Value scroll(Method& m) {
   const Drawing drawing;
-  const Value bar = enabled_status_bar();
+  const Value bar = screen.stdscr == &screen.base ? enabled_status_bar() : Value();
   if (bar.is_object()) {
     const int row = send(bar, "row", Value(), false).integer_or(-1);
-    CellWindow& window = require_screen("SCROLL");
-    clr_w_blanks(window, {row, 0, row, window.cols() - 1});
+    clr_w_blanks(screen.base, {row, 0, row, screen.base.cols() - 1});
   }
   const Value result = call_with("_t_scroll", m.args.from(1).first(6));
-  if (bar.is_object()) send(bar, "show");
+  if (bar.is_object()) {
+    const CellPos cursor = screen.cursor;
+    send(bar, "show");
+    note_cursor(m.self, cursor);
+    DvTui_setpos(cursor);
+  }
   return result;
 }
 

@@ -104,4 +104,20 @@ void show_base_screen() {
   show_window(screen.base);
 }
 
+BeneathWindows::BeneathWindows() : cursor_(screen.cursor), base_cursor_(screen.base.cursor()) {
+  if (screen.stdscr == nullptr || screen.stdscr == &screen.base) return;
+  picture_ = screen.curscr;
+  direct_output_to(screen.base);
+}
+
+BeneathWindows::~BeneathWindows() {
+  if (!picture_) return;
+  WindowList& windows = DvTui_winInit();
+  for (const TerminalWindow& window : windows.stack) screen.curscr.overwrite_from(picture_->copy_of(window.extent()));
+  screen.base.move_cursor(base_cursor_);
+  make_current(windows, windows.current);
+  DvTui_setpos(cursor_);
+  vgs_tsavcoor();
+}
+
 }  // namespace dv

@@ -8,6 +8,7 @@
 
 #include "io/terminal/cells/cell_window.h"
 #include "io/terminal/screen/colours.h"
+#include "io/terminal/screen/screen.h"
 
 namespace dv {
 
@@ -68,5 +69,19 @@ void DvTui_winAddShadow();
 void DvTui_winCompose();
 // Shows the base screen alone.
 void show_base_screen();
+
+// Sends output to the base screen, beneath the windows, until the end of the scope. Unlike selecting the base screen
+// it hides nothing, and the current window keeps its cursor. Does nothing while no window is current.
+class [[nodiscard]] BeneathWindows : Pinned {
+ public:
+  BeneathWindows();
+  ~BeneathWindows();
+
+ private:
+  ScreenUpdate update_;
+  std::optional<CellWindow> picture_;
+  CellPos cursor_;
+  CellPos base_cursor_;
+};
 
 }  // namespace dv
