@@ -88,6 +88,12 @@ TEST(TerminalOutput, LinesScrollAtTheBottom) {
   EXPECT_EQ(script.bells(), 1);
 }
 
+TEST(TerminalOutput, LinesScrollAtTheBottomOfAResizedScreen) {
+  ScriptSession script({{"oApplic:resize(3)"}, {"AEVAL({'a', 'b', 'c', 'd'}, {|line| QOUT(line)})"}});
+  ASSERT_TRUE(script.finish());
+  EXPECT_EQ(script.row(0) + "|" + script.row(1) + "|" + script.row(2), "b|c|d");
+}
+
 TEST(TerminalOutput, SourceTextIsConvertedFromIso) {
   ScriptSession script({{"SET(88, .F.)"}, {"io:qqout(CHR(252))"}, {"io:devout(CHR(228))"}});
   ASSERT_TRUE(script.finish());
@@ -145,6 +151,13 @@ TEST(TerminalRegions, AreSavedScrolledAndRestored) {
   EXPECT_EQ(script.row(0), "dec");
   EXPECT_EQ(script.row(5) + script.row(6), "          bc          ef");
   EXPECT_EQ(script.colour(5, 10), "G/R");
+}
+
+TEST(TerminalRegions, WiderThanAScreenStringAreRefused) {
+  ScriptSession script({{"io:screen2chr(io:savescr(0, 0, 0, 256))", "!312"},
+                        {"VALTYPE(io:chr2screen(io:screen2chr(io:savescr(0, 0, 0, 255))))", R"("S")"}},
+                       {.cols = 257});
+  EXPECT_TRUE(script.finish());
 }
 
 TEST(TerminalRegions, ConvertToAndFromDosScreens) {

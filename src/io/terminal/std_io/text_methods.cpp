@@ -34,9 +34,9 @@ void new_line(Value self) {
   int row = screen.cursor.row + 1;
   if (screen.stdscr == nullptr) {
     vgs_waddch(nullptr, '\n');
-  } else if (row >= screen.rows) {
+  } else if (row >= screen.stdscr->rows()) {
     screen.stdscr->shift(screen.stdscr->whole(), 1, 0, mapped_cell(' '));
-    row = screen.rows - 1;
+    row = screen.stdscr->rows() - 1;
   }
   DvTui_setpos({row, 0});
   note_cursor(self, {row, 0});
