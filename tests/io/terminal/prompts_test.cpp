@@ -29,6 +29,7 @@ TEST(TerminalRun, HandsTheTerminalToTheChildAndTakesItBack) {
   const TempFolder folder;
   write_script("child", "echo question; read answer; exit $answer");
   ScriptSession script({{"io:qqout('picture')"},
+                        {"__RUN('echo first')", ".T."},
                         {"__RUN('./child')", ".F."},
                         {"DOSERROR()", "3"},
                         {"io:qout('back')"},
@@ -36,6 +37,7 @@ TEST(TerminalRun, HandsTheTerminalToTheChildAndTakesItBack) {
                        {.folder = folder.path()});
   ASSERT_TRUE(script.wait_for("question"));
   EXPECT_TRUE(script.modes_restored());
+  EXPECT_EQ(script.row(0) + "|" + script.row(1), "first|question");
   script.type_line("3");
   ASSERT_TRUE(script.wait_for("back"));
   EXPECT_EQ(script.row(0), "picture");

@@ -143,7 +143,12 @@ void close() {
 void suspend() {
   if (!is_active()) return;
   state.suspended = true;
-  endwin();
+  // With nothing painted since the last time, endwin() would move the cursor back over what was printed meanwhile.
+  if (isendwin()) {
+    reset_shell_mode();
+  } else {
+    endwin();
+  }
   platform::set_terminal_farewell({});
   platform::restore_terminal_modes();
 }
