@@ -21,6 +21,18 @@ TEST(TerminalKeys, HaveTheirInkeyCodes) {
   EXPECT_TRUE(script.finish());
 }
 
+TEST(TerminalKeys, AreUnderstoodBeyondTheTerminalsDescription) {
+  for (const char* term : {"TERM=screen", "TERM=xterm"}) {
+    ScriptSession script(
+        {{"{INKEY(0), INKEY(0), INKEY(0), INKEY(0), INKEY(0), INKEY(0)}", "{-10, -24, -47, 13, 55, 120}"}},
+        {.environment = {term}});
+    const std::string shift_f1 = "\x1B[1;2P", ctrl_f5 = "\x1B[15;5~", alt_f12 = "\x1B[24;3~";
+    const std::string keypad_enter_and_7 = "\x1BOM\x1BOw", alt_left = "\x1B[1;3D", unheard_of = "\x1B[99;9~";
+    script.type(shift_f1 + ctrl_f5 + alt_f12 + keypad_enter_and_7 + alt_left + unheard_of + "x");
+    EXPECT_TRUE(script.finish()) << term;
+  }
+}
+
 TEST(TerminalKeys, AreLookedAtAndRemembered) {
   ScriptSession script({
       {"{NEXTKEY(), INKEY(), INKEY(-1), INKEY(0.02)}", "{0, 0, 0, 0}"},
@@ -31,9 +43,10 @@ TEST(TerminalKeys, AreLookedAtAndRemembered) {
       {"{SET(64, 12), __KEYBOARD('abcdefghijkl')}"},
       {"AEVAL(ARRAY(12), {|| INKEY()})"},
       {"{LASTKEY(11), LASTKEY(99)}", "{97, 97}"},
+      {"{SET(14, 0), NEXTKEY(), INKEY()}[3]", "67"},
   });
   ASSERT_TRUE(script.wait_for("ready"));
-  script.type("AB");
+  script.type("ABC");
   EXPECT_TRUE(script.finish());
 }
 
@@ -57,6 +70,13 @@ TEST(TerminalKeys, ComeFromAPipeUntilItEnds) {
   EXPECT_EQ(script.exit_code(), 2);
   EXPECT_TRUE(script.shows("End of keyboard input"));
   EXPECT_TRUE(script.modes_restored());
+}
+
+TEST(TerminalKeys, AQuestionAfterTheirEndDoesNotCutTheShutDownShort) {
+  ScriptSession script({{"at_exit := {|| FWRITE(FCREATE('answer'), '<' + __ACCEPT('Sure? ') + __WAIT() + '>')}"}},
+                       {.input_file = "/dev/null"});
+  EXPECT_EQ(script.exit_code(), 2);
+  EXPECT_TRUE(script.file("answer").starts_with("<\x1B>"));
 }
 
 TEST(TerminalKeys, AHangUpEndsTheProgramInOrder) {

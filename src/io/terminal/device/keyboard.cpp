@@ -3,6 +3,8 @@
 #include <cwchar>
 #include <map>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "core/keyboard/keys.h"
 #include "io/terminal/device/curses_library.h"
@@ -48,7 +50,17 @@ constexpr struct {
     {"kEND5", "\033[1;5F", kRawCtrlEnd},
     {"kPRV5", "\033[5;5~", kRawCtrlPageUp},
     {"kNXT5", "\033[6;5~", kRawCtrlPageDown},
+    {"kent", "\033OM", kRawEnter},
 };
+
+// The numeric keypad sends Esc, "O" and the key's character moved up by this much.
+constexpr std::string_view kKeypad = "*+,-./0123456789";
+constexpr int kKeypadOffset = 'p' - '0';
+
+// An xterm's F1 to F12, and how it marks them in each row of raw codes: plain, with Shift, with Ctrl, with Alt.
+constexpr std::string_view kXtermFunctionKeys[kFunctionKeysInRow] = {"1P",  "1Q",  "1R",  "1S",  "15~", "17~",
+                                                                     "18~", "19~", "20~", "21~", "23~", "24~"};
+constexpr std::string_view kXtermModifiers[] = {"", ";2", ";5", ";3"};
 
 struct Keyboard {
   WINDOW* pad = nullptr;  // reading from a pad never refreshes the screen
@@ -57,11 +69,13 @@ struct Keyboard {
   bool ended = false;
 } state;
 
+// Without `relabel`, a sequence that already is one of our keys stays that key.
 void learn(const std::string& sequence, int raw, bool relabel) {
   if (sequence.empty()) return;
   const int known = key_defined(sequence.c_str());
   const int own = kFirstOwnCode + raw;
   if (known > 0 && relabel) state.raw_of_code[known] = raw;
+  if (known > KEY_LL) state.raw_of_code.try_emplace(known, raw);
   if (known == 0 && define_key(sequence.c_str(), own) == OK) state.raw_of_code[own] = raw;
 }
 
@@ -73,12 +87,25 @@ void learn_alt_function_keys() {
   }
 }
 
+void learn_xterm_function_keys() {
+  int raw = kRawF0;
+  for (const std::string_view modifier : kXtermModifiers) {
+    for (const std::string_view key : kXtermFunctionKeys) {
+      std::string tail(key);
+      tail.insert(tail.size() - 1, modifier);
+      learn(tail.size() == 2 ? std::string("\033O") + tail.back() : "\033[" + tail, ++raw, false);
+    }
+  }
+}
+
 void learn_keys() {
   state.raw_of_code = {{kRubout, kRawBackspace}};
   for (const auto& key : kNamedKeys) {
     learn(terminal_capability(key.capability), key.raw, true);
     learn(key.xterm, key.raw, false);
   }
+  for (const char key : kKeypad) learn(std::string("\033O") + static_cast<char>(key + kKeypadOffset), key, false);
+  learn_xterm_function_keys();
   learn_alt_function_keys();
 }
 
@@ -87,10 +114,20 @@ int next_code(int timeout_ms) {
   return wgetch(state.pad);
 }
 
+// After Esc and "[": a key that nobody knows must not act as Esc and type the rest. False when nothing follows.
+bool skip_control_sequence() {
+  int code = next_code(0);
+  if (code == ERR) return false;
+  while (code >= ' ' && code < '@') code = next_code(kEscapeDelayMs);
+  if (code != ERR && (code < '@' || code > '~')) ungetch(code);
+  return true;
+}
+
 // The library has already waited for the rest of a sequence, so a character that is there came with the Esc.
 int escape_or_alt_key() {
   const int next = state.typed ? next_code(0) : ERR;
   if (next == ERR) return key::escape;
+  if (next == '[' && skip_control_sequence()) return kNoKey;
   if (const std::optional<int> raw = raw_alt_key(next)) return *raw;
   ungetch(next);
   return key::escape;
@@ -164,7 +201,8 @@ int read(int timeout_ms) {
       if (!input_is_ready(timeout_ms)) return kNoKey;
       key = take_key();
     }
-    state.ended = !key;  // input that is ready yet yields nothing
+    // Input that stays ready yet yields nothing. Once is not enough: a background child may have taken the byte.
+    state.ended = !key && input_is_ready(0);
     if (key.value_or(kNoKey) != kNoKey) return *key;
   }
   return kEndOfInput;

@@ -8,6 +8,7 @@
 #include "core/keyboard/keys.h"
 #include "core/runtime.h"
 #include "core/settings.h"
+#include "core/startup/console.h"
 #include "core/status.h"
 #include "io/terminal/application/interrupt.h"
 #include "io/terminal/keys/accepted_text.h"
@@ -86,7 +87,7 @@ DV_BUILTIN(_t_accept) {
   std::string text;
   while (text.size() < kLongestAccept) {
     const int key = DvTui_getkey();
-    if (key == key::enter) break;
+    if (key == key::enter || (key == key::escape && input_ended)) break;
     if (key == key::backspace && !text.empty()) {
       text.pop_back();
       echo("\b \b");

@@ -31,7 +31,6 @@ constexpr int kIdleSliceMs = 250;  // how late the clock may tick
 constexpr int kStatementPollMs = 20;
 constexpr int kEscapesWhileQuitting = 100;
 
-bool input_ended = false;
 std::string function_key_rest;
 
 // A key that the map drops is passed over.
@@ -57,10 +56,11 @@ void show_status_clock() {
   if (const Value bar = enabled_status_bar(); bar.is_object()) send(bar, "displaytime");
 }
 
-// No key will ever come. An EXIT procedure that waits for one gets Esc instead, so that the tables still get closed.
+// No key will ever come. An EXIT procedure that waits for one gets Esc instead, so that the shut-down goes on.
 int give_up_waiting() {
   static int escapes = 0;
   if (quitting && ++escapes <= kEscapesWhileQuitting) return key::escape;
+  if (quitting) call("dbcloseall");  // a second shut-down leaves that out
   display::suspend();
   write_error("\nEnd of keyboard input while waiting for a key, exiting\n");
   vgsRuntimeStatus.exit_code = kExitFailure;
@@ -113,7 +113,7 @@ int next_function_key_character() {
 
 void fill_key_buffer() {
   update_terminal();
-  if (_key_buf.empty()) _key_buf.append(pressed_key(0));
+  if (_key_buf.empty() && _key_buf.room() > 0) _key_buf.append(pressed_key(0));
 }
 
 int wait_for_key(double seconds) { return wait_for(update_key_buffer, seconds); }

@@ -1,6 +1,7 @@
 // Evaluates each argument as an expression in terminal mode, writes the results to the file "results", one a line, and
 // waits. An error is recorded as "!N" in place of the result, unless the expression begins with "@".
-// The variables `io` and `win` hold the standard i/o object and the window manager.
+// The variables `io` and `win` hold the standard i/o object and the window manager. A block put in `at_exit` runs
+// as an EXIT procedure.
 #include <cstdio>
 #include <fstream>
 #include <optional>
@@ -24,6 +25,7 @@ std::string result_of(const std::string& expression) {
 DV_PROGRAM_PROCEDURE("script", script, 1) {
   declare_public("io") = std_io();
   declare_public("win") = Value(vgsRuntimeStatus.window_manager);
+  declare_public("at_exit");
   std::string results;
   for (const Value expression : frame.args) {
     frame.line(2);
@@ -32,6 +34,11 @@ DV_PROGRAM_PROCEDURE("script", script, 1) {
   std::ofstream("results.part") << results;
   std::rename("results.part", "results");
   return send(std_io(), "inkey", 0);
+}
+
+DV_EXIT_PROCEDURE(farewell) {
+  if (const Value block = declare_public("at_exit"); block.is_block()) eval(block);
+  return {};
 }
 
 // SPIN(): runs statements until the program is ended.
