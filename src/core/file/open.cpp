@@ -63,13 +63,6 @@ void report_open_error(const FoundFile& failed, const std::string& name, Access 
              format("Open error for '%s';(requested '%s');%s", failed.path.c_str(), name.c_str(), reason.c_str()));
 }
 
-void report_create_error(const std::string& path, const std::string& name, int error) {
-  std::string reason = error_wording(error, &ErrorWording::when_creating);
-  if (const auto available = availability(path)) reason += ";" + *available;
-  vgs_rte_io(Err::file_create,
-             format("Create error for '%s';(requested '%s');%s", path.c_str(), name.c_str(), reason.c_str()));
-}
-
 // ---- Searching ----
 
 // Which of the name translations stay as the program set them. The others are switched off.
@@ -170,6 +163,13 @@ FoundFile open_fil_search(std::string_view name, const OpenMode& mode, SearchOpt
   if (!found && options.report) report_open_error(found, requested, mode.access);
   found.path = vgs_abspath(found.path);
   return found;
+}
+
+void report_create_error(const std::string& path, const std::string& name, int error) {
+  std::string reason = error_wording(error, &ErrorWording::when_creating);
+  if (const auto available = availability(path)) reason += ";" + *available;
+  vgs_rte_io(Err::file_create,
+             format("Create error for '%s';(requested '%s');%s", path.c_str(), name.c_str(), reason.c_str()));
 }
 
 Result<File> create_fil(std::string_view name, unsigned permissions) {

@@ -49,6 +49,9 @@ FoundFile open_fil_search(std::string_view name, const platform::OpenMode& mode 
 platform::Result<platform::File> create_fil(std::string_view name,
                                             unsigned permissions = platform::kDefaultPermissions);
 
+// That error, about the path that `name` stands for.
+void report_create_error(const std::string& path, const std::string& name, int error);
+
 // Raises 102.
 platform::Status close_fil(platform::File file);
 

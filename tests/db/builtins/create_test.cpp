@@ -51,6 +51,47 @@ TEST_F(Create, AFullDiskLeavesTheOldTable) {
   expect_old_table();
 }
 
+TEST_F(Create, NoFailureOrKillLeavesATableThatCannotBeOpenedOrCreatedAgain) {
+  using platform::FaultEffect;
+  const std::string command = "DBCREATE('t', {{'note', 'M', 10, 0}, {'v', 'V', 10, 0}})";
+  for (const bool over_old : {false, true}) {
+    for (const FaultEffect effect : {FaultEffect::fail, FaultEffect::tear, FaultEffect::kill}) {
+      for (int nth = 1, struck = true; struck; ++nth) {
+        SCOPED_TRACE(format("over old %d, effect %d, operation %d", over_old, static_cast<int>(effect), nth));
+        for (const std::string& name : test::file_names()) call("ferase", name);
+        if (over_old) SetUp();
+        enum Outcome { kCreated = 1, kStruck = 2 };
+        const auto end = test::run_in_child([&] {
+          const platform::FaultInjection fault({.nth = nth, .effect = effect});
+          const bool created = run(command) == ".T.";
+          return (created ? kCreated : 0) | (fault.struck() ? kStruck : 0);
+        });
+        const bool killed = end.signal != 0, created = !killed && (end.exit_code & kCreated) != 0;
+        struck = killed || (end.exit_code & kStruck) != 0;
+        if (over_old || created || test::file_exists("t.dbf")) {
+          ASSERT_EQ(run("DBUSEAREA(.F., , 't')"), ".T.");
+          const bool is_new = run("FCOUNT()") == "2";
+          EXPECT_TRUE(killed || is_new == created);
+          EXPECT_EQ(rows(), is_new ? "" : R"({"precious"})");
+          call("dbclosearea");
+        }
+        for (const std::string& name : test::file_names()) EXPECT_TRUE(killed || name.starts_with("t.")) << name;
+        EXPECT_EQ(run(command), ".T.");
+      }
+    }
+  }
+}
+
+TEST_F(Create, ATableOfTheSameStemKeepsItsMemos) {
+  EXPECT_EQ(run("DBCREATE('t.bak', {{'other', 'M', 10, 0}})"), ".F.");
+  EXPECT_EQ(run("{DBUSEAREA(.F., , 't'), __DBCOPY('t.bak'), __DBCOPYSD('t.dbt', {}), DBCLOSEAREA()}"),
+            "{.T., .F., .F., .T.}");
+  EXPECT_THAT(errors.take(), ElementsAre(105, 105, 105));
+  test::write_file("t.bak", test::read_file("t.dbf"));
+  EXPECT_EQ(run("{DBCREATE('t.bak', {{'n', 'N', 1, 0}}), FERASE('t.bak')}"), "{.T., 0}");
+  expect_old_table();
+}
+
 TEST_F(Create, ATableInUseIsLeftAlone) {
   const test::Event opened;
   test::Child user([&] {

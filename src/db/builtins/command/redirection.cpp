@@ -3,12 +3,14 @@
 #include "core/error/raise.h"
 #include "core/file/names.h"
 #include "core/file/open.h"
+#include "db/engine/table/same_file.h"
 
 namespace dv {
 namespace {
 
 OutputFile open_output(std::string_view name, platform::StreamMode mode) {
   std::string path = vgs_defext(name, ".txt");
+  if (!may_overwrite(vgs_pathname(path))) return {};
   return {fopen_fil(path, mode), path};
 }
 

@@ -12,7 +12,7 @@ class [[nodiscard]] Redirection : Pinned {
   // The name gets the extension ".txt" unless it has one, and never names a command.
   Redirection(OutputFile& channel, bool& channel_is_on, std::string_view name, platform::StreamMode mode);
 
-  bool is_open() const { return channel_.stream.is_open(); }  // false after error 101
+  bool is_open() const { return channel_.stream.is_open(); }  // false after error 101 or 105
 
   // Closes the file. False after error 104, when not all could be written.
   bool finish();

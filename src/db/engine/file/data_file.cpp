@@ -7,6 +7,7 @@
 #include "core/file/open.h"
 #include "core/file/transfer.h"
 #include "core/settings.h"
+#include "platform/filesystem.h"
 
 namespace dv {
 namespace {
@@ -56,6 +57,12 @@ DataFile& DataFile::operator=(DataFile&& other) noexcept {
 }
 
 DataFile::~DataFile() { (void)close(); }
+
+bool DataFile::is_at(const std::string& path) const {
+  if (!is_open()) return false;
+  const auto info = platform::file_info(path);
+  return info && info->id == id_;
+}
 
 platform::Status DataFile::close() {
   if (is_open()) forget(file_);

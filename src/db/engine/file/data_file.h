@@ -25,6 +25,9 @@ class DataFile {
   int number() const { return is_open() ? file_.descriptor() : 0; }  // as programs and traces see it
   const platform::FileId& id() const { return id_; }
   const std::string& path() const { return path_; }
+  // Whether the path leads to this very file. False when it is closed.
+  bool is_at(const std::string& path) const;
+  bool is_still_named() const { return is_at(path_); }
   void renamed(std::string path) { path_ = std::move(path); }
 
   platform::Transfer read(int64_t offset, void* buffer, size_t size) const;

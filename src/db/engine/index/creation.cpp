@@ -54,20 +54,10 @@ IndexTexts texts_of(const DbfIdxState& table, const NewIndex& index, std::string
   return {index.key_text, condition, platform::split_path(table.acFileName).name, weights};
 }
 
-bool holds_records(const std::string& path) {
-  const auto info = platform::file_info(path);
-  const auto is_that = [&](const DataFile& file) { return file.is_open() && file.id() == info->id; };
-  return info && std::ranges::any_of(open_tables(), [&](const DbfIdxState* table) {
-           return is_that(table->dbf) || is_that(table->dbt) || is_that(table->dbv);
-         });
-}
-
 // A file that is there keeps its contents for now: it may be the order that the scan follows.
 std::optional<DataFile> open_target(const std::string& name) {
   const std::string path = vgs_abspath(vgs_pathname(name));
-  if (holds_records(path)) {
-    vgs_rte(Err::file_create, format("'%s' belongs to an open database", path.c_str()));
-  } else {
+  if (may_overwrite(path)) {
     auto file = platform::File::open(path, {.access = platform::Access::read_write});
     if (!file) file = create_fil(name, kIndexPermissions);
     if (file) return DataFile(std::move(*file), path, platform::Access::read_write);

@@ -1,61 +1,159 @@
+// A new table is written under another name and takes its own only when it is whole. So no failure and no kill leaves
+// a file that does not open, or costs the old table anything before the new one is there.
+#include <algorithm>
+#include <list>
+
 #include "core/file/names.h"
 #include "core/file/open.h"
 #include "db/engine/lock/lock_map.h"
 #include "db/engine/lock/primitives.h"
 #include "db/engine/memo/dbt.h"
 #include "db/engine/table/open.h"
+#include "db/engine/table/same_file.h"
 #include "platform/filesystem.h"
+#include "platform/print_queue.h"
+#include "platform/system.h"
 
 namespace dv {
 namespace {
 
+using platform::Replace;
+
 constexpr const char* kOperation = "CreateDB()";
 
-DataFile create_file(DbfIdxState& driver, const std::string& name, unsigned permissions) {
-  auto file = create_fil(name, permissions);
-  if (file) return DataFile(std::move(*file), vgs_pathname(name), platform::Access::read_write);
-  driver.fail(kOperation, Err::file_create, name, ErrorKind::io);
-  return {};
-}
+// One new file. It is removed when this goes, unless it has taken its name.
+class Draft : Pinned {
+ public:
+  Draft(DbfIdxState& driver, std::string name) : driver_(driver), name_(std::move(name)), target_(vgs_pathname(name_)) {}
+  ~Draft() {
+    if (!path_.empty()) (void)platform::remove_file(path_);
+  }
 
-bool create_memo_file(DbfIdxState& driver, const std::string& name, std::string_view contents, unsigned permissions) {
-  DataFile file = create_file(driver, name, permissions);
-  return file.is_open() && (contents.empty() || file.write(0, contents, kOperation)) && diCloseFile(file);
-}
+  const std::string& target() const { return target_; }
+  platform::Handle handle() const { return file_.handle(); }
+  bool is_placed() const { return path_.empty(); }
 
-// A file that cannot be written is left for the creation to report.
-bool claim_existing(DbfIdxState& claim, const DbfIdxState& driver, const std::string& name) {
-  const std::string path = vgs_pathname(name);
-  if (!platform::exists(path) || !platform::is_writable(path)) return true;
-  claim.pcDbtExt = driver.pcDbtExt;
-  claim.pcDbvExt = driver.pcDbvExt;
-  return open_table_files(claim, name, {.exclusive = true}) ||
-         claim.fail(kOperation, Err::no_database,
-                    format("database '%s' exists;but cannot use it exclusively", name.c_str()));
-}
+  bool write(std::string_view contents, unsigned permissions) {
+    constexpr auto kAccess = platform::Access::read_write;
+    const auto [folder, leaf] = platform::split_path(target_);
+    if (platform::is_device_name(leaf)) return refuse(ENODEV);
+    if (platform::exists(target_) && !platform::is_writable(target_)) return refuse(EACCES);
+    const std::string path = platform::join_path(folder, unused_name(folder));
+    auto made =
+        platform::File::open(path, {.access = kAccess, .create = true, .exclusive = true, .permissions = permissions});
+    if (!made) return refuse(made.error());
+    path_ = path;
+    file_ = DataFile(std::move(*made), path, kAccess);
+    return contents.empty() || file_.write(0, contents, kOperation);
+  }
+
+  platform::Status place(Replace replace) {
+    const platform::Status status = platform::rename_file(path_, target_, replace);
+    if (status) path_.clear();
+    return status;
+  }
+
+  bool close() { return diCloseFile(file_); }
+
+  bool refuse(int error) const {
+    if (report_create_errors) report_create_error(target_, name_, error);
+    return driver_.fail(kOperation, Err::file_create, name_, ErrorKind::io);
+  }
+
+ private:
+  static std::string unused_name(std::string_view folder) {
+    for (int n = 1;; ++n) {
+      std::string name = format("new%05d_%d.tmp", platform::process_id(), n);
+      if (!platform::exists(platform::join_path(folder, name))) return name;
+    }
+  }
+
+  DbfIdxState& driver_;
+  std::string name_, target_, path_;
+  DataFile file_;
+};
+
+class Creation : Pinned {
+ public:
+  Creation(DbfIdxState& driver, const std::string& name)
+      : driver_(driver), name_(name), old_(driver.self()), table_(driver, name) {}
+  ~Creation() { close_table_files(old_); }
+
+  // The old table is held exclusively to the end. A file that cannot be written is left for `write` to report.
+  bool claim_old_table() {
+    if (!platform::exists(table_.target()) || !platform::is_writable(table_.target())) return true;
+    old_.pcDbtExt = driver_.pcDbtExt;
+    old_.pcDbvExt = driver_.pcDbvExt;
+    return open_table_files(old_, name_, {.exclusive = true}) ||
+           old_.fail(kOperation, Err::no_database,
+                     format("database '%s' exists;but cannot use it exclusively", name_.c_str()));
+  }
+
+  bool write(const DbfHeader& header, unsigned permissions) {
+    if (!table_.write(header.bytes(), permissions)) return false;
+    // Whoever opens the table once it has its name waits until its memo files have theirs.
+    for (const platform::ByteRange range : {one_byte(ulOpenPos), one_byte(ulHdrLockPos), kOldHeaderLock}) {
+      (void)vgsFCNTLlock(LockCommand::set, LockType::write, range, table_.handle());
+    }
+    return ((header.flags() & kHasDbt) == 0 || write_memo_file(driver_.pcDbtExt, kEmptyDbt, permissions)) &&
+           ((header.flags() & kHasDbv) == 0 || write_memo_file(driver_.pcDbvExt, {}, permissions));
+  }
+
+  // Memo files whose names are free go first, since the table does not open without them. The others go last: an empty
+  // table does no harm beside any memo file.
+  bool install() {
+    for (Draft& memo : memos_) {
+      if (const platform::Status status = memo.place(Replace::no); !status && status.error() != EEXIST) {
+        return memo.refuse(status.error());
+      }
+    }
+    if (const platform::Status status = table_.place(old_.stat.open ? Replace::yes : Replace::no); !status) {
+      return table_.refuse(status.error());
+    }
+    for (Draft& memo : memos_) {
+      const platform::Status status = memo.is_placed() ? platform::Status() : memo.place(Replace::yes);
+      if (!status && !old_.dbt.is_at(memo.target()) && !old_.dbv.is_at(memo.target())) return memo.refuse(status.error());
+    }
+    remove_unused_memo_files();
+    return std::ranges::all_of(memos_, &Draft::close) && table_.close();
+  }
+
+ private:
+  // "t.bak" and "t.dbf" would both keep their memos in "t.dbt".
+  bool belongs_to_another(const std::string& memo_path) const {
+    const std::string namesake = with_extension(table_.target(), vgs_fnm2ux(driver_.pcDbfExt));
+    const bool has_namesake = namesake != table_.target() && platform::exists(namesake) && !old_.dbf.is_at(namesake);
+    return holds_records(memo_path, &old_) || (has_namesake && platform::exists(memo_path));
+  }
+
+  bool write_memo_file(std::string_view extension, std::string_view contents, unsigned permissions) {
+    Draft& memo = memos_.emplace_back(driver_, with_extension(name_, extension));
+    if (memo.target() != table_.target() && !belongs_to_another(memo.target())) return memo.write(contents, permissions);
+    return driver_.fail(kOperation, Err::file_create, format("'%s' belongs to another database", memo.target().c_str()),
+                        ErrorKind::io);
+  }
+
+  void remove_unused_memo_files() const {
+    for (const DataFile* old : {&old_.dbt, &old_.dbv}) {
+      if (!old->is_still_named() || belongs_to_another(old->path())) continue;
+      const auto stands_in = [&](const Draft& memo) { return old->is_at(memo.target()); };
+      if (std::ranges::none_of(memos_, stands_in)) (void)platform::remove_file(old->path());
+    }
+  }
+
+  DbfIdxState& driver_;
+  const std::string& name_;
+  DbfIdxState old_;
+  Draft table_;
+  std::list<Draft> memos_;
+};
 
 }  // namespace
 
 bool create_table_files(DbfIdxState& driver, const std::string& name, std::span<const DbfFieldDescriptor> fields,
                         unsigned permissions) {
-  DbfIdxState claim(driver.self());
-  const ScopeExit give_up_claim([&] { close_table_files(claim); });
-  if (!claim_existing(claim, driver, name)) return false;
-
-  DataFile table = create_file(driver, name, permissions);
-  if (!table.is_open()) return false;
-  // Whoever opens the file now waits until it is whole.
-  for (const platform::ByteRange range : {one_byte(ulOpenPos), one_byte(ulHdrLockPos), kOldHeaderLock}) {
-    (void)vgsFCNTLlock(LockCommand::set, LockType::write, range, table.handle());
-  }
-
-  const DbfHeader header = DbfHeader::describing(fields);
-  const auto create_if = [&](TableFlags flag, std::string_view extension, std::string_view contents) {
-    return (header.flags() & flag) == 0 ||
-           create_memo_file(driver, with_extension(name, extension), contents, permissions);
-  };
-  return table.write(0, header.bytes(), kOperation) && create_if(kHasDbt, driver.pcDbtExt, kEmptyDbt) &&
-         create_if(kHasDbv, driver.pcDbvExt, {}) && diCloseFile(table);
+  Creation creation(driver, name);
+  return creation.claim_old_table() && creation.write(DbfHeader::describing(fields), permissions) && creation.install();
 }
 
 }  // namespace dv

@@ -76,12 +76,6 @@ bool take_use_locks(DbfIdxState& table) {
   return table.window.enabled || table.stat.read_only;
 }
 
-// False when a PACK has put another file under the name while this one was being locked.
-bool is_still_named(const DataFile& file) {
-  const auto info = platform::file_info(file.path());
-  return info && info->id == file.id();
-}
-
 // On success a writer holds the open byte, which keeps other openers out until its use locks and header are settled.
 bool acquire(DbfIdxState& table, const std::string& name) {
   for (int attempt = 0; attempt <= kMostReopens; ++attempt) {
@@ -91,7 +85,8 @@ bool acquire(DbfIdxState& table, const std::string& name) {
       return false;
     }
     if (!choose_lock_mode(table) || !take_use_locks(table)) return false;
-    if (is_still_named(table.dbf)) return true;
+    // A PACK may have put another file under the name while this one was being locked.
+    if (table.dbf.is_still_named()) return true;
   }
   return false;
 }

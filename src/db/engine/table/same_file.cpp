@@ -37,6 +37,18 @@ void diFileChain(DbfIdxState& table, ChainOperation operation) {
   }
 }
 
+bool holds_records(const std::string& path, const DbfIdxState* except) {
+  return std::ranges::any_of(tables(), [&](const DbfIdxState* table) {
+    return table != except && (table->dbf.is_at(path) || table->dbt.is_at(path) || table->dbv.is_at(path));
+  });
+}
+
+bool may_overwrite(const std::string& path) {
+  if (!holds_records(path)) return true;
+  vgs_rte(Err::file_create, format("'%s' belongs to an open database", path.c_str()));
+  return false;
+}
+
 Chain diCheckChain(DbfIdxState& table, ChainTest test, uint32_t record) {
   Chain result = Chain::alone;
   for (const DbfIdxState* other : tables()) {

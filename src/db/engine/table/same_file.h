@@ -13,6 +13,11 @@ void diFileChain(DbfIdxState& table, ChainOperation operation);
 // Oldest first. The view is good until a table is opened or closed.
 std::span<DbfIdxState* const> open_tables();
 
+// Whether the file is the table file or a memo file of an open table.
+bool holds_records(const std::string& path, const DbfIdxState* except = nullptr);
+// For a command that is about to write a file of another kind there. False after error 105.
+bool may_overwrite(const std::string& path);
+
 enum class ChainTest { record_lock = 1, file_lock = 2, shared_open = 3, exclusive_open = 4, open_elsewhere = 5 };
 enum class Chain { conflict = 0, alone = 1, compatible = 2 };
 
