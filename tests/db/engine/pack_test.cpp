@@ -167,6 +167,16 @@ TEST_F(Pack, AnOpenerThatWaitedForTheOldFileGetsTheNewOne) {
   EXPECT_EQ(packer.wait().exit_code, 0);
 }
 
+TEST_F(Pack, AFileThatHasTakenTheTablesNameIsLeftAlone) {
+  prepare(kPlain);
+  ASSERT_TRUE(use("t"));
+  ASSERT_TRUE(platform::rename_file("t.dbf", "moved.dbf", platform::Replace::no));
+  write_file("t.dbf", "somebody's");
+  EXPECT_EQ(ask("zap"), ".F.");
+  EXPECT_THAT(errors.take(), ElementsAre(105));
+  EXPECT_EQ(read_file("t.dbf"), "somebody's");
+}
+
 TEST_F(Pack, ManyBatchesKeepTheirOrder) {
   create("t", R"({{"n","N",4,0}, {"pad","C",5000,0}})");
   std::string expected;

@@ -2,6 +2,7 @@
 #include "db/drivers/area/selection.h"
 #include "db/drivers/dbfidx/dbfidx.h"
 #include "db/drivers/dbfidx/operations.h"
+#include "db/engine/index/order.h"
 #include "db/engine/pack/rewrite.h"
 #include "db/engine/table/header.h"
 #include "db/engine/table/same_file.h"
@@ -28,11 +29,16 @@ bool may_rewrite(DbfIdxState& table, Rewrite kind) {
          table.fail(operation, Err::illegal_database_operation, "the memos of a foreign table cannot be copied");
 }
 
+// An index that is not rebuilt holds the old record numbers. So a failure or a BREAK gives up all of them, before a
+// commit can stamp one as being in step.
 void rebuild_indexes(DbfIdxState& table, Rewrite kind) {
-  if (table.index_count == 0) return;
+  if (table.papIdx.empty()) return;
   trace_packing("indexing...");
   const int order = table.order;
-  send(table.self(), "reindex");
+  bool rebuilt = false;
+  const ScopeExit give_up([&] { rebuilt ? void() : give_up_orders(table); });
+  rebuilt = send(table.self(), "reindex").is_true();
+  if (!rebuilt) return;
   UpdateCounter(table);
   if (kind == Rewrite::zap) send(table.self(), "indexcheck");
   send(table.self(), "setorder", order);
@@ -43,6 +49,7 @@ bool __dbzappac(DbfIdxState& table, Rewrite kind) {
   const AreaScope here(table.pxArea);
   if (!rewrite_table(table, kind)) return false;
   table.pvLocateBlk = Value();
+  table.order_condition = {};
   clear_scope(table);
   rebuild_indexes(table, kind);
   go_top(table);

@@ -9,13 +9,6 @@ namespace {
 constexpr size_t kMaxOrderName = 14;
 constexpr const char* kSourceName = "dxindex";
 
-void give_up_orders(DbfIdxState& table) {
-  table.order = table.index_count = 0;
-  table.index_error = IndexError::none;
-  table.faulty_index = nullptr;
-  table.DiNdxOp = IndexSync::flush;
-}
-
 std::string whereabouts(const IndexDescriptor& order, const std::string& key) {
   return format("WA alias '%s', order # %d;key = %s;index = '%s'", order.table.acAlias.c_str(), order.table.order,
                 key.c_str(), order.path().c_str());
@@ -119,6 +112,13 @@ void IndexDescriptor::report_missing_key(uint32_t record, SourceLine where) {
 OrderLink order_at(const DbfIdxState& table, int number) {
   if (number < 1 || number > table.index_count) return nullptr;
   return std::static_pointer_cast<IndexDescriptor>(table.papIdx[number - 1]);
+}
+
+void give_up_orders(DbfIdxState& table) {
+  table.order = table.index_count = 0;
+  table.index_error = IndexError::none;
+  table.faulty_index = nullptr;
+  table.DiNdxOp = IndexSync::flush;
 }
 
 void report_index_fault(DbfIdxState& table, const IndexFile& file, const std::string& path) {

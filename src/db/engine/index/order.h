@@ -71,6 +71,9 @@ inline WhenOpen index_open_kind = WhenOpen::accept;
 // internal lock it holds. An order is exclusive when its table is; `lock_exclusively` only chooses the file's lock.
 OrderLink diIdxOpen(DbfIdxState& table, std::string_view file_name, bool lock_exclusively, std::string_view order_name);
 
+// From now on the table is in natural order and keeps none of its orders up.
+void give_up_orders(DbfIdxState& table);
+
 // Raises the error that belongs to the fault of a file.
 void report_index_fault(DbfIdxState& table, const IndexFile& file, const std::string& path);
 

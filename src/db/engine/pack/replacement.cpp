@@ -37,6 +37,8 @@ bool Replacement::find_targets() {
     const auto target = platform::real_path(file.live->path());
     const auto info = file.live->handle().info();
     if (!target || !info) return fail(file.live->path(), file.live->path(), target ? info.error() : target.error());
+    // Whatever has come under the name since the table was opened is not this command's to replace.
+    if (!file.live->is_still_named()) return fail(*target, *target, EEXIST);
     file.target = *target;
     file.permissions = info->permissions();
   }
@@ -77,8 +79,7 @@ bool Replacement::create(const std::string& work_folder) {
 
 bool Replacement::bring_beside(File& file) {
   const std::string from = file.fresh->path();
-  const auto there = platform::file_info(file.beside);
-  if (there && there->id == file.fresh->id()) return true;
+  if (file.fresh->is_at(file.beside)) return true;
 
   Status status = platform::rename_file(from, file.beside, Replace::no);
   if (status) {
