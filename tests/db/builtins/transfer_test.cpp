@@ -2,8 +2,11 @@
 #include <gmock/gmock.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include "db/builtins/support/command_test.h"
 #include "platform/fault_injection.h"
+#include "support/child.h"
 
 namespace dv {
 namespace {
@@ -104,6 +107,34 @@ TEST_F(Transfer, ATableAppendedToItselfDoubles) {
   fill("{{1}, {2}}");
   EXPECT_EQ(run("DBUSEAREA(.F., , 't', , .T.) .AND. __DBAPP('t')"), ".T.");
   EXPECT_EQ(rows(), "{1}{2}{1}{2}");
+}
+
+TEST_F(Transfer, AppendedRecordsOutliveAKillRightAfterTheCommand) {
+  write_file("in.txt", "1\n2\n");
+  for (const std::string shared : {".F.", ".T."}) {
+    run("DBCREATE('t', {{'n', 'N', 1, 0}})");
+    test::run_in_child([&] {
+      run("DBUSEAREA(.F., , 't', , " + shared + "), __DBAPPSDF('in')");
+      return raise(SIGKILL);
+    });
+    run("DBUSEAREA(.F., , 't')");
+    EXPECT_EQ(rows(), "{1}{2}") << shared;
+    call("dbclosearea");
+  }
+}
+
+TEST_F(Transfer, ACopyOfRecordsThatCannotBeReadFails) {
+  create("t", "{{'n', 'N', 1, 0}}");
+  fill("{{1}, {2}, {3}}");
+  run("DBUSEAREA(.F., , 't', , .T.)");
+  const std::string whole = read_file("t.dbf");
+  const Value cut_short = make_block([](Block&) -> Value { return truncate("t.dbf", 67) == 0; });
+  for (const std::string command : {"__dbcopy", "__dbcopysd"}) {
+    EXPECT_FALSE(call(command, "u", make_array(), cut_short).is_true()) << command;
+    EXPECT_THAT(errors.take(), Contains(103));
+    write_file("t.dbf", whole);
+    run("DBUSEAREA(.F., , 't', , .T.)");
+  }
 }
 
 TEST_F(Transfer, ARefusedAppendStopsAtOnce) {

@@ -46,6 +46,27 @@ TEST_F(IndexedTable, PackKeepsOrdersAndFilterWhetherItFailsOrNot) {
   EXPECT_EQ(rows(), R"({"y", 2}{"z", 1})");
 }
 
+TEST_F(IndexedTable, AWalkThatLosesAWriteSaysSo) {
+  const FaultInjection fault({.operations = platform::kWrites});
+  EXPECT_EQ(run("DBEVAL({|| FIELDPUT(1, UPPER(c))})"), ".F.");
+  EXPECT_THAT(errors.take(), ElementsAre(104));
+}
+
+TEST_F(IndexedTable, PackIgnoresAConditionMeantForTheNextIndex) {
+  run("DBOBJECT():setordercondition(, , , , , , , 1), __DBPACK(), ORDSETFOCUS(1)");
+  EXPECT_EQ(rows(), R"({"a", 4}{"b", 3}{"c", 2}{"d", 1})");
+}
+
+TEST_F(IndexedTable, ABreakOutOfTheRebuildLeavesNoOldIndexInUse) {
+  run("hook := {|| ''}, DBCREATEINDEX('odd', 'c + EVAL(hook)'), DBGOTO(1), DBDELETE()");
+  const Value leave = make_block([](Block&) -> Value { break_sequence(); });
+  eval(exp_eval("{|b| hook := b}"), leave);
+  EXPECT_TRUE(begin_sequence([] { call("__dbpack"); }));
+  EXPECT_EQ(rows(), R"({"d", 1}{"a", 4}{"c", 2})");
+  EXPECT_EQ(run("hook := {|| ''}, {__DBPACK(), ORDSETFOCUS(1)}[1]"), ".T.");
+  EXPECT_EQ(rows(), R"({"a", 4}{"c", 2}{"d", 1})");
+}
+
 TEST_F(IndexedTable, ReopeningKeepsAreaAliasAndOrder) {
   run("DBOBJECT():alias := 'mine'");
   EXPECT_EQ(run("{DBAUTOREOPEN(), ISDBEXCL(), ALIAS(), INDEXORD()}"), R"({.T., .F., "MINE", 2})");

@@ -54,13 +54,13 @@ void add_task(Class& c) {
   c.method(name.text, as_task<name, body>);
 }
 
-// GatheredWrites for a command that knows only a driver object, which may be of any class.
+// GatheredWrites for a command that appends records, and knows only a driver object, which may be of any class.
 class [[nodiscard]] GatheredCommand {
  public:
   explicit GatheredCommand(Value driver) {
     if (DbfIdxState* table = find_table(driver)) writes_.emplace(*table);
   }
-  bool finish() { return !writes_ || writes_->finish(); }
+  bool finish() { return !writes_ || writes_->finish_appending(); }
 
  private:
   std::optional<GatheredWrites> writes_;

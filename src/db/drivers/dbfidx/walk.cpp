@@ -44,18 +44,23 @@ Walk walk_of(const DbfIdxState& table, Args args) {
 
 bool holds(Value condition) { return condition.is_nil() || vgsBlockEvalTrue(condition); }
 
-// False when it was aborted. Closing the table sets EOF, and so ends the walk.
+// False when it was aborted, or a record could not be read or written. Closing the table sets EOF, and so ends the walk.
 bool run(DbfIdxState& table, Walk walk) {
   const AreaScope here(table.pxArea);
   const NestedTasks nested(table);
   uint32_t visited = 0;
+  bool whole = true;
   for (Loop pass; !table.eof && holds(walk.while_block) && walk.count != 0; pass.release_temporaries()) {
     if (holds(walk.for_block)) vgsBlockEval(walk.step);
+    whole &= !table.ucRecStat.unreadable || table.ulBufRec != table.recno;
     // The last of so many records stays the current one.
-    if ((walk.count < 0 || --walk.count > 0) && table.stat.open) diSkip(table, 1);
+    if ((walk.count < 0 || --walk.count > 0) && table.stat.open) {
+      whole &= !table.ucRecStat.changed || store_or_drop_change(table);
+      diSkip(table, 1);
+    }
     if (diTaskEvery(table, ++visited)) return false;
   }
-  return true;
+  return whole;
 }
 
 // eval(bStep, [xFor], [xWhile], [xRange]): .T. when the walk came to its end and all that it changed is written.

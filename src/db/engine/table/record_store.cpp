@@ -189,6 +189,12 @@ bool GatheredWrites::finish() {
   return stored && table_.window.failed_flushes == failures_before_;
 }
 
+bool GatheredWrites::finish_appending() {
+  const bool stored = store_or_drop_change(table_);
+  const bool finished = finish();
+  return (!table_.stat.open || !table_.ucRecStat.header_due || flush_dbfhdr(table_)) && stored && finished;
+}
+
 void GatheredWrites::stop() {
   if (!std::exchange(gathering_, false)) return;
   --table_.window.gatherers;

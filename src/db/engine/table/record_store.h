@@ -32,6 +32,9 @@ class [[nodiscard]] GatheredWrites : Pinned {
   // Writes the pending change and all that was gathered. False when anything gathered in this scope was lost; the
   // error has been raised.
   bool finish();
+  // The same, and writes the last record of a shared table and the count of an exclusive one, so that a kill loses
+  // none of the new records.
+  bool finish_appending();
 
  private:
   void stop();
