@@ -89,7 +89,8 @@ bool create_table(Value file, Value structure, Value driver_name, Value mode) {
     structure = with_plain_character_lengths(structure);
   }
   const std::string path = vgs_pathname(vgs_defext(name, ".dbf"));
-  return (!platform::exists(path) || may_replace(path, name)) && send(driver, "createdb", name, structure, mode).is_true();
+  return (!platform::exists(path) || may_replace(path, name)) &&
+         send(driver, "createdb", name, structure, mode).is_true();
 }
 
 // DBCREATE(cFile, aStructure, [cDriver], [nMode]): creates an empty table from {name, type, length, decimals} entries.

@@ -108,7 +108,8 @@ Value setrelation(DbfIdxState& table, Args args) {
 }
 
 const Relation* asked_relation(DbfIdxState& table, Args args) {
-  const Args with_self(args.count() + 1, args.vector() - 1);
+  DVvar* arguments[] = {table.self(), args[0]};
+  const Args with_self(std::size(arguments), arguments);
   const bool refused = args.has(0) && vgs_parcheck(with_self, 1, "IiNF", kWrongRaises | kParReturn) == kParReturn;
   return refused ? nullptr : relation_at(table, args[0]);
 }

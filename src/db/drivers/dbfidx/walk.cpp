@@ -44,7 +44,8 @@ Walk walk_of(const DbfIdxState& table, Args args) {
 
 bool holds(Value condition) { return condition.is_nil() || vgsBlockEvalTrue(condition); }
 
-// False when it was aborted, or a record could not be read or written. Closing the table sets EOF, and so ends the walk.
+// False when it was aborted, or a record could not be read or written. Closing the table sets EOF, and so ends the
+// walk.
 bool run(DbfIdxState& table, Walk walk) {
   const AreaScope here(table.pxArea);
   const NestedTasks nested(table);

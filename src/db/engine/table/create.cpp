@@ -24,7 +24,8 @@ constexpr const char* kOperation = "CreateDB()";
 // One new file. It is removed when this goes, unless it has taken its name.
 class Draft : Pinned {
  public:
-  Draft(DbfIdxState& driver, std::string name) : driver_(driver), name_(std::move(name)), target_(vgs_pathname(name_)) {}
+  Draft(DbfIdxState& driver, std::string name)
+      : driver_(driver), name_(std::move(name)), target_(vgs_pathname(name_)) {}
   ~Draft() {
     if (!path_.empty()) (void)platform::remove_file(path_);
   }
@@ -112,7 +113,8 @@ class Creation : Pinned {
     }
     for (Draft& memo : memos_) {
       const platform::Status status = memo.is_placed() ? platform::Status() : memo.place(Replace::yes);
-      if (!status && !old_.dbt.is_at(memo.target()) && !old_.dbv.is_at(memo.target())) return memo.refuse(status.error());
+      if (!status && !old_.dbt.is_at(memo.target()) && !old_.dbv.is_at(memo.target()))
+        return memo.refuse(status.error());
     }
     remove_unused_memo_files();
     return std::ranges::all_of(memos_, &Draft::close) && table_.close();
@@ -128,7 +130,8 @@ class Creation : Pinned {
 
   bool write_memo_file(std::string_view extension, std::string_view contents, unsigned permissions) {
     Draft& memo = memos_.emplace_back(driver_, with_extension(name_, extension));
-    if (memo.target() != table_.target() && !belongs_to_another(memo.target())) return memo.write(contents, permissions);
+    if (memo.target() != table_.target() && !belongs_to_another(memo.target()))
+      return memo.write(contents, permissions);
     return driver_.fail(kOperation, Err::file_create, format("'%s' belongs to another database", memo.target().c_str()),
                         ErrorKind::io);
   }
