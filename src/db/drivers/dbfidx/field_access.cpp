@@ -83,7 +83,8 @@ Value quickfieldput(DbfIdxState& table, Args args) {
 
 // Argument 0 of the message is self, which the errors count.
 bool has_argument(Args args, int index, std::string_view types) {
-  return vgs_parcheck({args.count() + 1, args.vector() - 1}, index + 1, types,
+  DVvar* with_self[] = {vgs_nil, args[0], args[1]};
+  return vgs_parcheck(Args(std::size(with_self), with_self).first(args.count() + 1), index + 1, types,
                       kMissingRaises | kWrongRaises | kParReturn) == kParUse;
 }
 
