@@ -1,0 +1,157 @@
+// benchmarks [--benchmark_...]: measures varnel2 and the tables against their references, in the current folder.
+//
+// Each run is one whole process in a fresh folder, with its inputs in the page cache, and its answer is checked. The
+// programs in jobs/ say how the two sides are given the same work and the same durability.
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "inputs.h"
+#include "report.h"
+#include "workload.h"
+
+namespace dv::bench {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kFewPages = 500, kManyPages = 2000;
+constexpr double kLevel = 1.1;  // peak memory that grows no more than this counts as level
+
+constexpr Comparison kComparisons[] = {
+    {"varnel2, 500 pages / plain loop", "pages/ours", "pages/plain_records", 3},
+    {"  the loop searching unpadded text", "pages/ours", "pages/plain_text"},
+    {"varnel2, 2000 pages / 500 pages", "pages/many", "pages/ours", 4.5, 32, kLevel},
+    {"APPEND FROM SDF / INSERT", "append/ours", "append/sqlite", 2},
+    {"DBEVAL count / stepping", "count/ours", "count/sqlite", 2},
+    {"  SQLite with its file mapped", "count/ours", "count/mapped"},
+    {"INDEX ON / CREATE INDEX", "index/ours", "index/sqlite", 2, 64},
+    {"DBSEEK / prepared SELECT", "seek/ours", "seek/sqlite", 2},
+    {"  SQLite with its file mapped", "seek/ours", "seek/mapped"},
+};
+
+const fs::path kPrograms = fs::read_symlink("/proc/self/exe").parent_path();
+const fs::path kInputs = fs::absolute("inputs"), kRunFolder = fs::absolute("run");
+const fs::path kKeys = kInputs / "keys";  // the answers to varnel2's questions
+const fs::path kLoaded = kInputs / "loaded", kIndexed = kInputs / "indexed";
+
+struct Job {
+  std::vector<std::string> command;
+  std::function<void()> bring_inputs;  // into the run folder
+  std::string answer;
+  const char* answer_file = kOutputFile;
+};
+
+std::string page_name(int page) { return "p" + std::to_string(page) + ".htm"; }
+std::string printed_answer(int64_t number) { return "=" + std::to_string(number) + "="; }
+
+void link_input(const fs::path& file) { fs::create_hard_link(file, kRunFolder / file.filename()); }
+
+void copy_input(const fs::path& file) {
+  fs::copy_file(file, kRunFolder / file.filename());
+  settle(kRunFolder / file.filename());
+}
+
+Usage run(const Job& job) {
+  fs::remove_all(kRunFolder);
+  fs::create_directory(kRunFolder);
+  job.bring_inputs();
+  settle(kRunFolder);
+  const Usage usage = run_process(job.command, kRunFolder, kKeys);
+  std::stringstream answer;
+  answer << std::ifstream(kRunFolder / job.answer_file).rdbuf();
+  if (answer.view().find(job.answer) == std::string::npos) {
+    throw std::runtime_error(job.command.back() + " did not answer " + job.answer);
+  }
+  return usage;
+}
+
+void add(const std::string& name, const Job& job) {
+  const auto measure = [job](benchmark::State& state) {
+    for (auto _ : state) {
+      const Usage usage = run(job);
+      state.SetIterationTime(usage.seconds);
+      state.counters = {{kCpuCounter, usage.cpu_seconds}, {kPeakCounter, usage.peak_mb}};
+    }
+  };
+  benchmark::RegisterBenchmark(name.c_str(), measure)->Iterations(1)->UseManualTime();
+}
+
+void write_inputs() {
+  fs::remove_all(kInputs);
+  for (const fs::path& folder : {kLoaded, kIndexed}) fs::create_directories(folder);
+  std::ofstream(kKeys) << "n1\n";
+  for (int page = 1; page <= kManyPages; ++page) std::ofstream(kInputs / page_name(page)) << page_text(page);
+  std::ofstream lines(kInputs / kLinesFile);
+  for (uint32_t record = 1; record <= kRecords; ++record) lines << record_line(record);
+  lines.close();
+  for (const fs::path& file : fs::directory_iterator(kInputs)) settle(file);
+}
+
+void add_pages() {
+  const auto pages = [](int count) {
+    return [count] {
+      for (int page = 1; page <= count; ++page) link_input(kInputs / page_name(page));
+    };
+  };
+  const auto varnel2 = [&](int count) {
+    return Job{{kPrograms / "varnel2"}, pages(count), accession_number(count), "wos.txt"};
+  };
+  add("pages/ours", varnel2(kFewPages));
+  add("pages/many", varnel2(kManyPages));
+  for (const std::string searched : {"records", "text"}) {
+    add("pages/plain_" + searched,
+        {{kPrograms / "bench_plain_pages", searched}, pages(kFewPages), printed_answer(kFewPages * kMarkersPerPage)});
+  }
+}
+
+// Appends and indexes once beforehand, to make the inputs of the jobs that follow.
+void add_tables(const std::string& side, const fs::path& program, const std::vector<std::string>& files) {
+  const auto job = [&](const char* name, int64_t answer, std::function<void()> bring_inputs) {
+    const Job made{{program, name}, std::move(bring_inputs), printed_answer(answer)};
+    add(name + ("/" + side), made);
+    return made;
+  };
+  const auto link_indexed = [files] {
+    for (const std::string& file : files) link_input(kIndexed / file);
+  };
+  const std::string table = files.front();
+
+  run(job("append", kRecords, [] { link_input(kInputs / kLinesFile); }));
+  fs::rename(kRunFolder / table, kLoaded / table);
+  run(job("index", kRecords, [table] { copy_input(kLoaded / table); }));
+  for (const std::string& file : files) fs::rename(kRunFolder / file, kIndexed / file);
+  job("count", records_meeting_condition(), link_indexed);
+  job("seek", cents_of_sought_records(), link_indexed);
+}
+
+void add_mapped_sqlite() {
+  const auto job = [](const char* name, int64_t answer) {
+    return Job{{kPrograms / "bench_sqlite", name, "mapped"}, [] { link_input(kIndexed / "table.db"); }, printed_answer(answer)};
+  };
+  add("count/mapped", job("count", records_meeting_condition()));
+  add("seek/mapped", job("seek", cents_of_sought_records()));
+}
+
+bool compare() {
+  write_inputs();
+  add_pages();
+  add_tables("ours", kPrograms / "bench_tables", {"table.dbf", "table.idx"});
+  add_tables("sqlite", kPrograms / "bench_sqlite", {"table.db"});
+  add_mapped_sqlite();
+  Report report;
+  benchmark::RunSpecifiedBenchmarks(&report);
+  return report.print(kComparisons);
+}
+
+}  // namespace
+}  // namespace dv::bench
+
+int main(int argc, char** argv) try {
+  benchmark::Initialize(&argc, argv);
+  return !benchmark::ReportUnrecognizedArguments(argc, argv) && dv::bench::compare() ? EXIT_SUCCESS : EXIT_FAILURE;
+} catch (const std::exception& error) {
+  std::fprintf(stderr, "benchmarks: %s\n", error.what());
+  return EXIT_FAILURE;
+}

@@ -1,0 +1,42 @@
+// Our figures beside their references.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <limits>
+#include <map>
+#include <span>
+
+#include "process.h"
+
+namespace dv::bench {
+
+// The counters that a benchmark sets besides its time.
+inline constexpr const char* kCpuCounter = "cpu_s";
+inline constexpr const char* kPeakCounter = "peak_mb";
+
+inline constexpr double kNoLimit = std::numeric_limits<double>::infinity();
+
+struct Comparison {
+  const char* work;
+  const char* ours;  // the names of two benchmarks
+  const char* reference;
+  double most_ratio = kNoLimit;
+  double most_mb = kNoLimit;
+  double most_growth = kNoLimit;  // of the peak memory over the reference's
+};
+
+// Keeps the usage of every repetition.
+class Report : public benchmark::BenchmarkReporter {
+ public:
+  bool ReportContext(const Context& context) override;
+  void ReportRuns(const std::vector<Run>& runs) override;
+
+  // Prints the comparisons of which both sides ran. False when one misses a limit.
+  bool print(std::span<const Comparison> comparisons) const;
+
+ private:
+  std::map<std::string, std::vector<Usage>> usages_;
+};
+
+}  // namespace dv::bench
