@@ -8,6 +8,7 @@
 #include "db/engine/memo/dbt.h"
 #include "db/engine/memo/dbv.h"
 #include "db/engine/table/addressing.h"
+#include "db/engine/table/record_store.h"
 
 namespace dv {
 namespace {
@@ -55,6 +56,7 @@ bool copy_memos(DbfIdxState& table, DbfIdxState& fresh, char* record) {
 }
 
 bool read_batch(const DbfIdxState& table, uint32_t first, uint32_t count, char* records) {
+  if (recall_records(table, first, count, records)) return true;
   const size_t size = table.usRecSize;
   const int64_t position = diSeekRecord(table, first);
   if (position == 0) return stop(Err::file_read, first, "input record count exceeded");

@@ -86,7 +86,7 @@ void go_on_with(DbfIdxState& table, DbfIdxState& fresh) {
   table.ucWrCntPend = 0;
   table.stat.dbv_changed = false;
   table.ucRecStat = {.auto_lock = table.ucRecStat.auto_lock};
-  table.window.count = 0;
+  table.window.forget();
   diGoPhantom(table);
 }
 

@@ -26,6 +26,13 @@ void restart_window(RecordWindow& window, uint32_t first) {
   window.count = 0;
 }
 
+// Every record that is written or gathered comes by here.
+void keep_copies(DbfIdxState& table, uint32_t n, const char* record) {
+  RecordWindow& window = table.window;
+  if (window.holds(n)) std::memcpy(slot(table, n), record, table.usRecSize);
+  if (window.enabled) window.trimmed.written(n, {record, table.usRecSize});
+}
+
 // Takes off what a failed append left behind the last record.
 void cut_after(DbfIdxState& table, uint32_t last) { (void)table.dbf.handle().truncate(diRecordPos(table, last + 1)); }
 
@@ -69,7 +76,7 @@ bool gather(DbfIdxState& table, uint32_t n, const char* record) {
     }
     ++window.count;
   }
-  std::memcpy(slot(table, n), record, table.usRecSize);
+  keep_copies(table, n, record);
   if (!window.is_dirty()) {
     window.dirty_first = window.dirty_end = n;
     window.count_in_file = table.lastrec;
@@ -83,7 +90,7 @@ bool gather(DbfIdxState& table, uint32_t n, const char* record) {
 void discard_gathered(DbfIdxState& table) {
   RecordWindow& window = table.window;
   ++window.failed_flushes;
-  window.count = 0;
+  window.forget();
   if (table.lastrec > window.count_in_file) {
     table.lastrec = window.count_in_file;
     cut_after(table, table.lastrec);
@@ -103,7 +110,10 @@ bool write_new_record(DbfIdxState& table, const char* record, const char* caller
     return false;
   }
   const platform::Transfer put = table.dbf.try_write(position, {record, table.usRecSize});
-  if (put.moved(table.usRecSize)) return true;
+  if (put.moved(table.usRecSize)) {
+    keep_copies(table, n, record);
+    return true;
+  }
   cut_after(table, table.lastrec);
   table.dbf.report_write(position, table.usRecSize, put.error, caller);
   return false;
@@ -124,9 +134,17 @@ bool publish_new_record(DbfIdxState& table) {
 
 }  // namespace
 
+bool recall_records(const DbfIdxState& table, uint32_t first, uint32_t count, char* records) {
+  const TrimmedRecords& trimmed = table.window.trimmed;
+  if (!trimmed.holds(first + count - 1)) return false;
+  for (uint32_t i = 0; i < count; ++i) trimmed.restore(first + i, {records + size_t{i} * table.usRecSize, table.usRecSize});
+  return true;
+}
+
 bool read_record(DbfIdxState& table, uint32_t n, char* record, const char* caller) {
   RecordWindow& window = table.window;
   const uint32_t previous = std::exchange(window.last_read, n);
+  if (recall_records(table, n, 1, record)) return true;
   if (window.holds(n) || (window.enabled && fill_window(table, n, previous))) {
     std::memcpy(record, slot(table, n), table.usRecSize);
     return true;
@@ -143,10 +161,10 @@ bool write_record(DbfIdxState& table, uint32_t n, const char* record, const char
   if (position == 0) return false;
   const platform::Transfer put = table.dbf.try_write(position, {record, table.usRecSize});
   if (put.moved(table.usRecSize)) {
-    if (table.window.holds(n)) std::memcpy(slot(table, n), record, table.usRecSize);
+    keep_copies(table, n, record);
     return true;
   }
-  table.window.count = 0;
+  table.window.forget();
   table.dbf.report_write(position, table.usRecSize, put.error, caller);
   return false;
 }

@@ -15,6 +15,9 @@ bool write_record(DbfIdxState& table, uint32_t n, const char* record, const char
 // LASTREC are as before. A shared table holds the write lock, and has read the prefix under it.
 bool append_record(DbfIdxState& table, const char* record, const char* caller);
 
+// Gives consecutive records from the trimmed copies, without reading. False when they are not all there.
+bool recall_records(const DbfIdxState& table, uint32_t first, uint32_t count, char* records);
+
 // Writes what was gathered. After a failure the gathered appends are gone from the file and from LASTREC.
 bool flush_gathered(DbfIdxState& table);
 

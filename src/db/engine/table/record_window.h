@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "db/engine/table/trimmed_records.h"
+
 namespace dv {
 
 // A run of consecutive records of an exclusive table, kept in memory. Only record_store.cpp looks inside.
@@ -20,6 +22,13 @@ struct RecordWindow {
   uint32_t last_read = 0;
   size_t read_ahead = 0;  // bytes; it grows while the reads are sequential
 
+  TrimmedRecords trimmed;  // second copies, wherever the window stands
+
+  // After the file has changed in any other way than by a whole write of records.
+  void forget() {
+    count = 0;
+    trimmed.clear();
+  }
   bool holds(uint32_t record) const { return record - first < count; }
   bool is_dirty() const { return dirty_first != dirty_end; }
 };

@@ -1,0 +1,36 @@
+#include "db/engine/table/trimmed_records.h"
+
+#include <algorithm>
+
+#include "core/text/text.h"
+
+namespace dv {
+namespace {
+
+constexpr size_t kWideRecord = 1024;
+constexpr size_t kMostBytes = size_t{512} * 1024;
+
+}  // namespace
+
+void TrimmedRecords::restore(uint32_t n, std::span<char> record) const {
+  const std::string& kept = records_[n - 1];
+  std::fill(std::copy(kept.begin(), kept.end(), record.data()), record.data() + record.size(), ' ');
+}
+
+void TrimmedRecords::written(uint32_t n, std::string_view record) {
+  if (record.size() < kWideRecord || n > records_.size() + 1) return;
+  if (holds(n)) {
+    bytes_ -= sizeof(std::string) + records_[n - 1].capacity();
+  } else {
+    records_.emplace_back();
+  }
+  bytes_ += sizeof(std::string) + records_[n - 1].assign(right_trimmed(record)).capacity();
+  if (bytes_ > kMostBytes) clear();
+}
+
+void TrimmedRecords::clear() {
+  records_.clear();
+  bytes_ = 0;
+}
+
+}  // namespace dv

@@ -1,0 +1,29 @@
+// The first records of a table, as this process wrote them, without their trailing blanks. Wide records are mostly
+// padding, so a work table of several megabytes can be walked again and again without leaving the processor's cache.
+// It only ever holds copies: dropping them is always safe.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dv {
+
+class TrimmedRecords {
+ public:
+  bool holds(uint32_t n) const { return n - 1 < records_.size(); }
+  // Of a record that it holds.
+  void restore(uint32_t n, std::span<char> record) const;
+
+  // Takes note of a write. Narrow records are not kept, nor one behind a gap; when it is full, all are dropped.
+  void written(uint32_t n, std::string_view record);
+  void clear();
+
+ private:
+  std::vector<std::string> records_;
+  size_t bytes_ = 0;
+};
+
+}  // namespace dv
