@@ -12,8 +12,8 @@ constexpr int kAuthorsPerPage = 6;
 constexpr size_t kAbstractSize = 1500;
 constexpr uint64_t kMostCents = 1'000'000;
 
-constexpr std::array kWords{"tidal",  "rhythm", "Sleep",   "keeper", "Methods", "Analysis", "cohort", "of",
-                            "the",    "in",     "Patient", "Data",   "Trial",   "signal",   "Use",    "response"};
+constexpr std::array kWords{"tidal", "rhythm", "Sleep",   "keeper", "Methods", "Analysis", "cohort", "of",
+                            "the",   "in",     "Patient", "Data",   "Trial",   "signal",   "Use",    "response"};
 constexpr std::array<std::string_view, 5> kCities{kWantedCity, "Skerry", "North Quay", "Balmerin", "Port Ysolde"};
 
 template <class... A>

@@ -128,7 +128,9 @@ void add_tables(const std::string& side, const fs::path& program, const std::vec
 
 void add_mapped_sqlite() {
   const auto job = [](const char* name, int64_t answer) {
-    return Job{{kPrograms / "bench_sqlite", name, "mapped"}, [] { link_input(kIndexed / "table.db"); }, printed_answer(answer)};
+    return Job{{kPrograms / "bench_sqlite", name, "mapped"},
+               [] { link_input(kIndexed / "table.db"); },
+               printed_answer(answer)};
   };
   add("count/mapped", job("count", records_meeting_condition()));
   add("seek/mapped", job("seek", cents_of_sought_records()));

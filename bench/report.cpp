@@ -21,7 +21,8 @@ void print_limit(double limit) { limit == kNoLimit ? std::printf(" %6s", "-") : 
 
 bool print_row(const Comparison& c, const Usage& ours, const Usage& reference) {
   const double ratio = ours.seconds / reference.seconds;
-  const bool met = ratio <= c.most_ratio && ours.peak_mb < c.most_mb && ours.peak_mb <= reference.peak_mb * c.most_growth;
+  const bool met =
+      ratio <= c.most_ratio && ours.peak_mb < c.most_mb && ours.peak_mb <= reference.peak_mb * c.most_growth;
   std::printf("%-34s %8.3f %8.3f %6.2f", c.work, ours.seconds, reference.seconds, ratio);
   print_limit(c.most_ratio);
   std::printf(" %10.2f %8.1f %7.1f", ours.cpu_seconds / reference.cpu_seconds, ours.peak_mb, reference.peak_mb);

@@ -22,8 +22,9 @@ constexpr off_t kHeaderSize = 65;
 constexpr mode_t kPermissions = 0666;
 
 // Only the first of each is wanted, but every heading.
-constexpr std::string_view kMarkers[] = {R"(<div class="title">)", "sourceTitle", "Abstract:", "TCcountFR", "UT=WOS:",
-                                         "PubMed ID:", "Document Type:", "Address:", "Author(s):"};
+constexpr std::string_view kMarkers[] = {
+    R"(<div class="title">)", "sourceTitle", "Abstract:", "TCcountFR", "UT=WOS:", "PubMed ID:",
+    "Document Type:",         "Address:",    "Author(s):"};
 constexpr std::string_view kHeadingMarker = R"(MESH heading">)";
 
 void require(bool done) {

@@ -118,7 +118,8 @@ int64_t seek() {
 }
 
 int run(const std::string& job, bool mapped) {
-  const std::map<std::string, int64_t (*)()> jobs{{"append", append}, {"count", count}, {"index", index}, {"seek", seek}};
+  const std::map<std::string, int64_t (*)()> jobs{
+      {"append", append}, {"count", count}, {"index", index}, {"seek", seek}};
   sqlite3_config(SQLITE_CONFIG_SINGLETHREAD);
   sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
   require(sqlite3_open(kDatabase, &db) == SQLITE_OK);

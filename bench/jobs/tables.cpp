@@ -31,7 +31,9 @@ int64_t count() {
   const Held total(0);
   const Value step = make_block([](Block& b) -> Value { return b.captured(0) += 1; }, total);
   const Value condition = make_block(
-      [](Block& b) -> Value { return amount.field_or_variable() > kLeastAmount && equals(city.field_or_variable(), b.captured(0)); },
+      [](Block& b) -> Value {
+        return amount.field_or_variable() > kLeastAmount && equals(city.field_or_variable(), b.captured(0));
+      },
       kWantedCity);
   call("dbeval", step, condition);
   return total.integer();
@@ -49,7 +51,8 @@ int64_t seek() {
   int64_t cents = 0;
   Loop pass;
   for (uint32_t n = 0; n < kSeeks; ++n, pass.release_temporaries()) {
-    if (call("dbseek", code_of(sought_record(n))).is_true()) cents += std::llround(amount.field_or_variable().number() * 100);
+    if (call("dbseek", code_of(sought_record(n))).is_true())
+      cents += std::llround(amount.field_or_variable().number() * 100);
   }
   return cents;
 }
@@ -57,7 +60,8 @@ int64_t seek() {
 }  // namespace
 
 DV_PROGRAM_PROCEDURE("tables", tables, 1) {
-  const std::map<std::string, int64_t (*)()> jobs{{"append", append}, {"count", count}, {"index", index}, {"seek", seek}};
+  const std::map<std::string, int64_t (*)()> jobs{
+      {"append", append}, {"count", count}, {"index", index}, {"seek", seek}};
   const int64_t answer = jobs.at(frame.param(0, Type::text).string())();
   call("dbcloseall");
   std::printf("=%s=\n", std::to_string(answer).c_str());

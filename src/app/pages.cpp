@@ -1,6 +1,4 @@
 // From pages to text files whose lines fit a record of the line table.
-#include <algorithm>
-
 #include "app/cut.h"
 #include "app/files.h"
 #include "app/stretches.h"
@@ -20,7 +18,8 @@ std::string broken_at_last_blank(const std::string& chunk) {
 }
 
 std::string with_line_breaks(std::string chunk) {
-  std::replace(chunk.begin(), chunk.end(), '\0', ' ');  // STRTRAN would take a NUL for the end
+  // STRTRAN would take a NUL for the end.
+  for (size_t nul = chunk.find('\0'); nul != chunk.npos; nul = chunk.find('\0', nul)) chunk[nul] = ' ';
   Cut lines(chunk);
   lines.replace("\n", kLineBreak).replace("\r\r", "\r");
   return lines.holds(kLineBreak) ? lines.text() : broken_at_last_blank(lines.text());

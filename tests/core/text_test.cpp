@@ -75,6 +75,17 @@ TEST(Text, ReadsDecimals) {
   EXPECT_EQ(vgs_atod("1.5e2"), 1.5);
 }
 
+TEST(Decimals, AreCorrectlyRoundedAtEveryLength) {
+  for (const std::string digits : {"12345678901234567890", "99999999999999999999", "00000007205759403793"}) {
+    for (size_t length = 1; length <= digits.size(); ++length) {
+      for (size_t point = 0; point <= length; ++point) {
+        const std::string text = digits.substr(0, length).insert(point, ".");
+        EXPECT_EQ(vgs_atod(text), std::stod(text)) << text;
+      }
+    }
+  }
+}
+
 TEST(Bytes, StoredNumbersAreLittleEndian) {
   EXPECT_EQ(load_le<int16_t>("\xFE\xFF"), -2);
   EXPECT_EQ(load_le<uint32_t>("\x01\x02\x03\x84"), 0x84030201);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/util/format.h"
+#include "core/util/powers.h"
 
 namespace dv {
 namespace {
@@ -21,7 +22,8 @@ struct {
 double nearest_whole(double x) { return vgsTruncToZero(x) + (vgsFracPart(x) > kAlmostHalf ? std::copysign(1, x) : 0); }
 
 double rounded(double x, int decimals) {
-  const double scale = std::pow(10.0, std::fabs(decimals));
+  const auto places = static_cast<size_t>(std::abs(int64_t{decimals}));
+  const double scale = places < kPowersOfTen.size() ? kPowersOfTen[places] : std::pow(10.0, places);
   if (decimals > 0) return std::isfinite(x * scale) ? nearest_whole(x * scale) / scale : x;
   return std::isfinite(scale) ? nearest_whole(x / scale) * scale : 0;
 }

@@ -69,6 +69,11 @@ std::string vgsDate2Str(int32_t date) {
 }
 
 int32_t vgsDtos2Date(std::string_view text) {
+  // As every table has it.
+  if (text.size() == kDtosLength && std::ranges::all_of(text, [](char c) { return is_ascii_digit(c); })) {
+    const auto two_digits = [text](size_t at) { return (text[at] - '0') * 10 + (text[at + 1] - '0'); };
+    return vgsDMY2Date(two_digits(6), two_digits(4), two_digits(0) * 100 + two_digits(2));
+  }
   const int year = take_number(text, 4);
   const int month = take_number(text, 2);
   return vgsDMY2Date(take_number(text, 2), month, year);
@@ -77,7 +82,10 @@ int32_t vgsDtos2Date(std::string_view text) {
 std::string vgsDate2Dtos(int32_t date) {
   if (date < 1 || date > kLastDate) return std::string(kDtosLength, ' ');
   const auto [day, month, year] = vgsDate2DMY(date);
-  return padded(year, 4) + padded(month, 2) + padded(day, 2);
+  std::string text(kDtosLength, '0');
+  auto place = text.rbegin();
+  for (int digits = (year * 100 + month) * 100 + day; digits > 0; digits /= 10) *place++ += digits % 10;
+  return text;
 }
 
 std::string vgsDate2DDMMYYYY(int32_t date) {

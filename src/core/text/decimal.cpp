@@ -1,10 +1,12 @@
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 
 #include "core/text/text.h"
+#include "core/util/powers.h"
 
 namespace dv {
 namespace {
@@ -39,22 +41,36 @@ class NumberScanner {
   std::string_view rest_;
 };
 
+// For at most DBL_DIG digits in all. Both operands are exact then, so the quotient is correctly rounded.
+double short_decimal(std::string_view whole, std::string_view fraction) {
+  int64_t digits = 0;
+  for (const char digit : whole) digits = digits * 10 + (digit - '0');
+  for (const char digit : fraction) digits = digits * 10 + (digit - '0');
+  return static_cast<double>(digits) / kPowersOfTen[fraction.size()];
+}
+
+// `large` says which way a number has gone that no double holds.
+double any_decimal(std::string_view text, bool large) {
+  double value = 0;
+  const auto parsed = std::from_chars(text.data(), text.data() + text.size(), value);
+  return parsed.ec == std::errc::result_out_of_range && large ? HUGE_VAL : value;
+}
+
 double read_double(std::string_view text, bool with_exponent, size_t* used) {
   NumberScanner scanner(text);
   const bool negative = scanner.take_sign();
   const size_t start = scanner.position();
-  bool large = !left_trimmed(scanner.take_digits(), "0").empty();
-  if (scanner.take('.')) scanner.take_digits();
+  const std::string_view whole = scanner.take_digits();
+  const std::string_view fraction = scanner.take('.') ? scanner.take_digits() : "";
   const bool found = scanner.position() > start;
-  if (found && with_exponent && (scanner.take('e') || scanner.take('E'))) {
-    large = !scanner.take_sign();
-    scanner.take_digits(kMaxExponentDigits);
-  }
+  const bool has_exponent = found && with_exponent && (scanner.take('e') || scanner.take('E'));
+  const bool large = has_exponent ? !scanner.take_sign() : !left_trimmed(whole, "0").empty();
+  if (has_exponent) scanner.take_digits(kMaxExponentDigits);
   if (used) *used = found ? scanner.position() : 0;
 
-  double value = 0;
-  const auto parsed = std::from_chars(text.data() + start, text.data() + scanner.position(), value);
-  if (parsed.ec == std::errc::result_out_of_range) value = large ? HUGE_VAL : 0;
+  const bool is_short = !has_exponent && whole.size() + fraction.size() <= DBL_DIG;
+  const double value =
+      is_short ? short_decimal(whole, fraction) : any_decimal(text.substr(start, scanner.position() - start), large);
   return negative && value != 0 ? -value : value;
 }
 

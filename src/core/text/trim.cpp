@@ -1,16 +1,45 @@
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "core/text/text.h"
 
 namespace dv {
+namespace {
+
+// The sets are so short that this beats the call of memchr which find_first_not_of makes for every character.
+bool is_among(char c, std::string_view set) {
+  for (const char member : set) {
+    if (member == c) return true;
+  }
+  return false;
+}
+
+template <size_t kSize>
+void drop_blank_blocks(std::string_view& text) {
+  static constexpr auto kBlanks = [] {
+    std::array<char, kSize> blanks{};
+    blanks.fill(' ');
+    return blanks;
+  }();
+  while (text.ends_with({kBlanks.data(), kSize})) text.remove_suffix(kSize);
+}
+
+}  // namespace
 
 std::string_view left_trimmed(std::string_view text, std::string_view unwanted) {
-  return text.substr(std::min(text.find_first_not_of(unwanted), text.size()));
+  while (!text.empty() && is_among(text.front(), unwanted)) text.remove_prefix(1);
+  return text;
 }
 
 std::string_view right_trimmed(std::string_view text, std::string_view unwanted) {
-  return text.substr(0, text.find_last_not_of(unwanted) + 1);  // npos + 1 is 0
+  if (text.ends_with(' ') && is_among(' ', unwanted)) {  // a field may have thousands
+    drop_blank_blocks<512>(text);
+    drop_blank_blocks<64>(text);
+    drop_blank_blocks<8>(text);
+  }
+  while (!text.empty() && is_among(text.back(), unwanted)) text.remove_suffix(1);
+  return text;
 }
 
 std::string_view trimmed(std::string_view text, std::string_view unwanted) {

@@ -137,7 +137,8 @@ bool publish_new_record(DbfIdxState& table) {
 bool recall_records(const DbfIdxState& table, uint32_t first, uint32_t count, char* records) {
   const TrimmedRecords& trimmed = table.window.trimmed;
   if (!trimmed.holds(first + count - 1)) return false;
-  for (uint32_t i = 0; i < count; ++i) trimmed.restore(first + i, {records + size_t{i} * table.usRecSize, table.usRecSize});
+  for (uint32_t i = 0; i < count; ++i)
+    trimmed.restore(first + i, {records + size_t{i} * table.usRecSize, table.usRecSize});
   return true;
 }
 
