@@ -91,6 +91,8 @@ void vgs_fn_start(proc_frame& frame, const char* module_name, const char* name, 
            .argc = argc,
            .argv = argv,
            .previous = current_frame,
+           .locals = nullptr,  // with a member left out, g++ first clears them all, slowly
+           .statics = nullptr,
            .inh_level = kNotInMethod};
   current_frame = &frame;
   if (kTraceCallTree.on()) trace_entry(frame);

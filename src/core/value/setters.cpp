@@ -99,7 +99,13 @@ DVvar* cre_tmptext(std::string_view text) {
 }
 
 DVvar* cre_tmpdate(int32_t day) { return temporary(date_record(day)); }
-DVvar* cre_tmpint(int32_t n) { return temporary(integer_record(n)); }
+// The number goes in last: copying a payload whole just after writing a part of it stalls the processor.
+DVvar* cre_tmpint(int32_t n) {
+  DVvar* v = temporary(integer_record(0));
+  v->payload.integer = n;
+  return v;
+}
+
 DVvar* cre_tmpuint(uint32_t n) { return temporary(number_record(n, 0)); }
 DVvar* cre_tmplog(bool state) { return temporary(state ? *vgs_true : *vgs_false); }
 DVvar* cre_tmpnum(double x, int decimals) { return temporary(number_record(x, decimals)); }

@@ -14,6 +14,8 @@ namespace {
 
 constexpr int kWidthsPerDecimal = 256;  // a character field keeps the high byte of its width as decimals
 
+constexpr Name kFieldGet = "fieldget", kFieldPut = "fieldput";
+
 char empty_text[1] = "";
 
 // The contents of a new field variable.
@@ -58,7 +60,7 @@ DVvar* field_in(const WorkArea* area, int symbol) {
 }
 
 // Through the driver's quick routine where it has one, else by a message with the field's number.
-DVvar* ask_driver(const Routine* quick, Name message, DVvar* field, DVvar* argument) {
+DVvar* ask_driver(const Routine* quick, const Name& message, DVvar* field, DVvar* argument) {
   const DriverLink driver(field->area);
   if (!quick) return send(driver, message, field->symbol, argument);
   DVvar* arguments[] = {driver, field, argument};
@@ -66,7 +68,7 @@ DVvar* ask_driver(const Routine* quick, Name message, DVvar* field, DVvar* argum
 }
 
 DVvar* read_field(DVvar* field) {
-  return ask_driver(field->area->quickFieldGet, "fieldget", field, vgsReadFieldRaw > 0 ? vgs_true : vgs_nil);
+  return ask_driver(field->area->quickFieldGet, kFieldGet, field, vgsReadFieldRaw > 0 ? vgs_true : vgs_nil);
 }
 
 bool is_expression(std::string_view name) { return name.find_first_of(">[") != std::string_view::npos; }
@@ -137,7 +139,7 @@ DVvar* vgsFindFieldByName(std::string_view name) {
 DVvar* vgsSetField(DVvar* field, DVvar* value) {
   DV_TRACE(kTraceAreas, "vgsSetField(%p,%p):%d %s\n", static_cast<void*>(field), static_cast<void*>(value), __LINE__,
            vgsCallstack());
-  return ask_driver(field->area->quickFieldPut, "fieldput", field, value);
+  return ask_driver(field->area->quickFieldPut, kFieldPut, field, value);
 }
 
 BoundField::BoundField(const WorkArea* area, int number) {
