@@ -1,4 +1,4 @@
-// benchmarks [--benchmark_...]: measures varnel2 and the tables against their references, in the current folder.
+// benchmarks [--benchmark_...]: measures varnel2 and the tables against their references, in an empty folder.
 //
 // Each run is one whole process in a fresh folder, with its inputs in the page cache, and its answer is checked. The
 // programs in jobs/ say how the two sides are given the same work and the same durability.
@@ -32,7 +32,7 @@ constexpr Comparison kComparisons[] = {
 };
 
 const fs::path kPrograms = fs::read_symlink("/proc/self/exe").parent_path();
-const fs::path kInputs = fs::absolute("inputs"), kRunFolder = fs::absolute("run");
+const fs::path kInputs = fs::absolute("inputs"), kRunFolder = fs::absolute("run"), kUsed = fs::absolute("used");
 const fs::path kKeys = kInputs / "keys";  // the answers to varnel2's questions
 const fs::path kLoaded = kInputs / "loaded", kIndexed = kInputs / "indexed";
 
@@ -53,9 +53,20 @@ void copy_input(const fs::path& file) {
   settle(kRunFolder / file.filename());
 }
 
-Usage run(const Job& job) {
-  fs::remove_all(kRunFolder);
+// The last run's files are emptied and not removed: ext4 is slow to make files just after many were deleted.
+void renew_run_folder() {
+  static int runs = 0;
+  if (fs::exists(kRunFolder)) {
+    for (const fs::path& file : fs::directory_iterator(kRunFolder)) {
+      if (fs::hard_link_count(file) == 1) fs::resize_file(file, 0);
+    }
+    fs::rename(kRunFolder, kUsed / std::to_string(++runs));
+  }
   fs::create_directory(kRunFolder);
+}
+
+Usage run(const Job& job) {
+  renew_run_folder();
   job.bring_inputs();
   settle(kRunFolder);
   const Usage usage = run_process(job.command, kRunFolder, kKeys);
@@ -79,8 +90,7 @@ void add(const std::string& name, const Job& job) {
 }
 
 void write_inputs() {
-  fs::remove_all(kInputs);
-  for (const fs::path& folder : {kLoaded, kIndexed}) fs::create_directories(folder);
+  for (const fs::path& folder : {kLoaded, kIndexed, kUsed}) fs::create_directories(folder);
   std::ofstream(kKeys) << "n1\n";
   for (int page = 1; page <= kManyPages; ++page) std::ofstream(kInputs / page_name(page)) << page_text(page);
   std::ofstream lines(kInputs / kLinesFile);

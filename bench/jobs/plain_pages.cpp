@@ -4,7 +4,8 @@
 // how many markers it found.
 //
 // Durability is made equal. `strace -c` shows that varnel2 calls fdatasync once a page, when PACK has emptied its table
-// of lines, and never for the lines themselves or the text file. So does this loop.
+// of lines, and never for the lines themselves or the text file. So does this loop; it is spared the 13 syncs of
+// the result tables.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
