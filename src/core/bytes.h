@@ -6,30 +6,33 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 namespace dv {
 
+// Converts between the processor's order and little-endian order; the conversion is its own inverse.
+template <std::integral T>
+T little_endian(T value) {
+  if constexpr (std::endian::native == std::endian::little) return value;
+  uint64_t reversed = 0;
+  for (size_t i = 0; i < sizeof(T); ++i) reversed = reversed << 8 | (static_cast<uint64_t>(value) >> 8 * i & 0xFF);
+  return static_cast<T>(reversed);
+}
+
 // The integer held in sizeof(T) bytes, least significant first: `load_le<uint16_t>(header + 8)`.
 template <std::integral T>
 T load_le(const void* bytes) {
-  const auto* from = static_cast<const unsigned char*>(bytes);
-  uint64_t value = 0;
-  for (size_t i = sizeof(T); i-- > 0;) value = value << 8 | from[i];
-  return static_cast<T>(value);
+  T stored;
+  std::memcpy(&stored, bytes, sizeof stored);
+  return little_endian(stored);
 }
 
 // Writes sizeof(T) bytes, least significant first. Name T unless the value has the stored width already.
 template <std::integral T>
 void store_le(void* bytes, T value) {
-  auto* to = static_cast<unsigned char*>(bytes);
-  for (size_t i = 0; i < sizeof(T); ++i) to[i] = static_cast<unsigned char>(static_cast<uint64_t>(value) >> 8 * i);
-}
-
-// Converts between the processor's order and little-endian order; the conversion is its own inverse.
-template <std::integral T>
-T little_endian(T value) {
-  return load_le<T>(&value);
+  const T stored = little_endian(value);
+  std::memcpy(bytes, &stored, sizeof stored);
 }
 
 inline int32_t vgsIntelLong(int32_t value) { return little_endian(value); }
