@@ -127,6 +127,16 @@ TEST(Prompt, RunsKeyBlocksActionsAndNestedMenus) {
   EXPECT_TRUE(script.finish());
 }
 
+TEST(Prompt, OutlastsClearMemory) {
+  ScriptSession script({
+      {"{__MCLEAR(), SETKEY(-1, {|| __MCLEAR()})}"},
+      {"{__ATPROMPT(2, 5, 'First'), __ATPROMPT(3, 5, 'Second')}"},
+      {"{__MENUTO({|| 1}, 'n'), _oPrompt}", "{2, NIL}"},
+  });
+  script.type(keys::function(2) + "s");
+  EXPECT_TRUE(script.finish());
+}
+
 TEST(DefaultMenu, IsBuiltOnceAndRunsItsActions) {
   ScriptSession script({
       {"INITIOMENU(oApplic)", "NIL"},

@@ -7,6 +7,7 @@
 #include "core/status.h"
 #include "core/trace/read_var.h"
 #include "forms/menu/menu.h"
+#include "forms/menu/prompt_commands.h"
 #include "io/terminal/menu/drawing.h"
 #include "io/terminal/menu/keys.h"
 #include "io/terminal/menu/prompt.h"
@@ -33,12 +34,12 @@ int MENUINPUT(Value prompt, int key) {
 class [[nodiscard]] PendingPromptsAside : Pinned {
  public:
   explicit PendingPromptsAside(Value prompt) {
-    if (!prompt[kAllowsNested].is_true() || !variable("_oprompt").is_object()) return;
-    pending_ = variable("_oprompt");
-    variable("_oprompt") = Value();
+    if (!prompt[kAllowsNested].is_true() || !pending_prompts().is_object()) return;
+    pending_ = pending_prompts();
+    pending_prompts() = Value();
   }
   ~PendingPromptsAside() {
-    if (pending_.is_object()) variable("_oprompt") = pending_;
+    if (pending_.is_object()) pending_prompts() = pending_;
   }
 
  private:
