@@ -51,8 +51,7 @@ void act_in_gui(Value argument) {
 
 }  // namespace
 
-// ALTD([nAction]): 0 switches the debugger off, 1 on, 2 on and enters it; without an argument it is entered if it is
-// on.
+// ALTD([nAction]): 0 switches the debugger off, 1 on, 2 on and enters it; no argument enters it while it is on.
 DV_BUILTIN(altd) {
   gui_mode() ? act_in_gui(args[0]) : act_on_console(args[0]);
   return {};

@@ -74,6 +74,21 @@ TEST(MenuBar, DrawsAnewAfterAChange) {
   EXPECT_TRUE(script.finish());
 }
 
+TEST(PullDown, ShowsWhatItsActionsMadeOfIt) {
+  ScriptSession script(with_bar({
+      {"file:insItem(1, MENUITEM('Vanish', {|| file:delItem(1), .F.}))"},
+      {"file:addItem(MENUITEM('Close', {|| file:close(), .T.}))"},
+      {"{bar:exec(), bar:exec(), log}[3]", R"("&Open")"},
+      {std::string("{bar:axit(), bar:axit(), ") + kPicture + " == picture}[3]", ".T."},
+  }));
+  script.type("f");
+  ASSERT_TRUE(script.wait_for_row(2, "│Vanish│"));
+  script.type(keys::kEnter);
+  ASSERT_TRUE(script.wait_for_row(2, "│Open  │"));
+  script.type(keys::kEnter + "fc");
+  EXPECT_TRUE(script.finish());
+}
+
 TEST(PullDown, KeepsToTheEntriesThatFit) {
   ScriptSession script({
       {std::string("{p := POPUP(20, 200), picture := ") + kPicture + "}"},

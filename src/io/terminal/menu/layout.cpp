@@ -26,7 +26,7 @@ std::optional<Entry> entry_at(Value menu, int position) {
 }
 
 bool needs_layout(Value menu) {
-  return menu[kChanged].is_true() || menu[kRegion].size() == 0 || entry_count(menu) == 0;
+  return menu[kChanged].is_true() || !has_region(menu) || entry_count(menu) == 0;
 }
 
 void begin_layout(Value menu) {
@@ -38,6 +38,8 @@ void finish_layout(Value menu, const CellRect& region) {
   menu[kRegion] = array_of(region.top, region.left, region.bottom, region.right, Value());
   menu[kChanged] = false;
 }
+
+bool has_region(Value menu) { return menu[kRegion].size() > 0; }
 
 CellRect region_of(Value menu) {
   const Value region = menu[kRegion];

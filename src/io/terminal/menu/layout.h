@@ -25,6 +25,7 @@ bool needs_layout(Value menu);
 void begin_layout(Value menu);
 void finish_layout(Value menu, const CellRect& region);
 
+bool has_region(Value menu);  // false once the menu is taken off the screen
 CellRect region_of(Value menu);
 // Keeps what lies in the region, unless that is kept already.
 void save_region(Value menu);

@@ -72,7 +72,7 @@ int MenuView::wait_for_key(int position) const {
 
 void MenuView::leave_entry(int position) const {
   const auto entry = entry_at(menu_, position);
-  if (!entry) return;
+  if (!entry || !has_region(menu_)) return;
   if (send(entry->item, "ispopup").is_true()) {
     const Value pull_down = get(entry->item, "data");
     if (send(pull_down, "isopen").is_true()) send(pull_down, "close");
@@ -100,6 +100,7 @@ std::optional<MenuView::Step> MenuView::step_for(int key, int position) const {
 
 int MenuView::run() const {
   for (Loop pass;; pass.release_temporaries()) {
+    if (item_count(menu_) > 0 && needs_layout(menu_)) show();
     int position = current_position(menu_);
     position = shown_position(menu_, position > 0 ? position : send(menu_, "getfirst").integer());
     if (position == 0) return kLeftWithoutChoice;
@@ -114,7 +115,7 @@ int MenuView::run() const {
     if (!step->chosen || step->position > entry_count(menu_)) continue;
 
     highlight(step->position);
-    const std::optional<int> result = choose(step->position, item_at(menu_, step->position));
+    const std::optional<int> result = choose(step->position, entry_at(menu_, step->position)->item);
     leave_entry(step->position);
     if (result) return *result;
   }

@@ -1,5 +1,5 @@
 // A bar or a pull-down on the screen, for the length of one `display`: the drawing and the key loop that both have.
-// An action may change the menu, so entries are looked up afresh at every step.
+// An action may change or close the menu, so entries are looked up afresh at every step.
 #pragma once
 
 #include <optional>
@@ -16,7 +16,8 @@ class MenuView : Pinned {
  public:
   MenuView(Value menu, ColourItem hot_keys);
 
-  void draw_entries() const;
+  // Draws the whole menu without a highlight, laid out anew if it has changed.
+  virtual void show() const = 0;
   void highlight(int position) const;
   // Gives the pull-down of that item its place, unless it has one.
   void place_submenu(int position) const;
@@ -34,6 +35,7 @@ class MenuView : Pinned {
   // Carries out the chosen item. Answers the result of `display`, or nothing when the menu goes on.
   virtual std::optional<int> choose(int position, Value item) const = 0;
 
+  void draw_entries() const;
   void write_caption(CellPos place, const Entry& entry, bool highlighted) const;
   // Both are true when the menus are to end: the action did not answer .F., or one of the pull-down's ran.
   static bool run_action(Value item);

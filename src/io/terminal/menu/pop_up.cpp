@@ -10,19 +10,17 @@ namespace {
 
 class PullDownView final : public MenuView {
  public:
-  explicit PullDownView(Value pull_down) : MenuView(pull_down, kHotKey), border_(pull_down[kBorder].text()) {}
+  explicit PullDownView(Value pull_down) : MenuView(pull_down, kHotKey) {}
 
-  void draw_box() const {
-    const CellRect box = region_of(menu_);
-    const std::string frame = fitted(border_.substr(0, kFrameLength), kFrameLength + 1);  // filled with blanks
-    call("dispbox", box.top, box.left, box.bottom, box.right, frame, colours_);
-  }
+  void show() const override;
 
  private:
+  std::string border() const { return menu_[kBorder].string(); }
+
   void draw(const Entry& entry, bool highlighted) const override { DISPLAYPOP(entry, highlighted); }
 
   CellPos submenu_place(const Entry& entry) const override {
-    return entry.place + CellPos{0, length(entry.text) + (border_.empty() ? 0 : 1)};
+    return entry.place + CellPos{0, length(entry.text) + (border().empty() ? 0 : 1)};
   }
 
   // The menu above reads the arrow again, moves to its neighbouring item and opens that.
@@ -42,14 +40,12 @@ class PullDownView final : public MenuView {
 
   void DISPLAYPOP(const Entry& entry, bool highlighted) const {
     if (!is_separator(entry.item)) return write_caption(entry.place, entry, highlighted);
-    if (border_.size() < kFrameLength + kSeparatorLength || menu_[kBorder].is_empty()) {
+    if (border().size() < kFrameLength + kSeparatorLength || menu_[kBorder].is_empty()) {
       return write_at(entry.place, std::string(entry.text.size(), '-'), colours_);
     }
-    const std::string line = border_.substr(kFrameLength);
+    const std::string line = border().substr(kFrameLength);
     write_at(entry.place + CellPos{0, -1}, line[0] + std::string(entry.text.size(), line[1]) + line[2], colours_);
   }
-
-  const std::string border_;
 };
 
 // What follows the caption of an item that opens a further pull-down: a blank, and the style that the item was given
@@ -105,6 +101,17 @@ void lay_out(Value pull_down) {
   finish_layout(pull_down, box);
 }
 
+void PullDownView::show() const {
+  const ScreenUpdate update;
+  if (needs_layout(menu_)) lay_out(menu_);
+  save_region(menu_);
+  menu_[kOpen] = true;
+  const CellRect box = region_of(menu_);
+  const std::string frame = fitted(border().substr(0, kFrameLength), kFrameLength + 1);  // filled with blanks
+  call("dispbox", box.top, box.left, box.bottom, box.right, frame, colours_);
+  draw_entries();
+}
+
 // display([lActivate], [lShow]): minus the position of an item whose action ran, the position of a chosen item without
 // one, 0 without a choice, -1 when it did not run. The box stays until `close`.
 Value display(Method& m) {
@@ -114,16 +121,10 @@ Value display(Method& m) {
   if (needs_layout(m.self)) lay_out(m.self);
   if (!shown) return kNotRun;
 
+  view.show();
   const int position = shown_position(m.self, current_position(m.self));
-  {
-    const ScreenUpdate update;
-    save_region(m.self);
-    m.self[kOpen] = true;
-    view.draw_box();
-    view.draw_entries();
-    view.highlight(position);
-  }
   if (activated && position > 0) return view.run();
+  view.highlight(position);
   view.place_submenu(position);
   return kNotRun;
 }

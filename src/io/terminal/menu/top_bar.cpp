@@ -11,6 +11,8 @@ class BarView final : public MenuView {
  public:
   using MenuView::MenuView;
 
+  void show() const override;
+
  private:
   void draw(const Entry& entry, bool highlighted) const override { DISPLAYTOP(entry, highlighted); }
   CellPos submenu_place(const Entry& entry) const override { return entry.place + CellPos{1, 0}; }
@@ -71,16 +73,18 @@ void lay_out(Value bar) {
   save_region(bar);
 }
 
+void BarView::show() const {
+  const ScreenUpdate update;
+  if (needs_layout(menu_)) lay_out(menu_);
+  draw_entries();
+}
+
 // display([lActivate], [lHighlight]): the position of the chosen item, 0 without a choice, -1 when it only drew.
 Value display(Method& m) {
   const bool highlighted = m.args.logical_or(2, false);
   if (!ensure_current(m.self)) return kNotRun;
   const BarView view(m.self, highlighted ? kCurrentHotKey : kHotKey);
-  {
-    const ScreenUpdate update;
-    if (needs_layout(m.self)) lay_out(m.self);
-    view.draw_entries();
-  }
+  view.show();
   if (m.args.logical_or(1, false)) return view.run();
   if (highlighted) view.highlight(current_position(m.self));
   view.place_submenu(current_position(m.self));
