@@ -14,9 +14,7 @@ enum PromptParameter { kRow, kColumn, kText, kMessage, kFirstNumber, kSecondNumb
 // The prompt object is in `_oprompt`, unless the caller passes one of its own before the other parameters.
 enum FirstParameter { kWithoutObject = 0, kAfterObject = 1 };
 
-Var prompt_place(Frame& frame, int first) {
-  return first == kAfterObject ? frame.param(0) : pending_prompts();
-}
+Var prompt_place(Frame& frame, int first) { return first == kAfterObject ? frame.param(0) : pending_prompts(); }
 
 void add_prompt(Frame& frame, int first) {
   const Value row = frame.param(first + kRow, Type::number);

@@ -38,7 +38,7 @@ struct Request {
 
   Value show(Value box, std::optional<gset::Id> frame_setting = std::nullopt) const {
     if (!box.is_object()) return {};
-    if (frame_setting) put(box, "hotbox", variable("_aGlobSetting")[*frame_setting]);
+    if (frame_setting) put(box, "hotbox", vgsGlobSettingC(*frame_setting, get(box, "hotbox").string()));
     if (vgsGlobSettingL(gset::boxes_movable, false) && !get(box, "movekeysav").is_true()) {
       put(box, "movekeys", vgsGlobSettingA(gset::box_move_keys));
     }

@@ -147,6 +147,7 @@ TEST(Prompt, OutlastsClearMemory) {
       {"{__MCLEAR(), SETKEY(-1, {|| __MCLEAR()})}"},
       {"{__ATPROMPT(2, 5, 'First'), __ATPROMPT(3, 5, 'Second')}"},
       {"{__MENUTO({|| 1}, 'n'), _oPrompt}", "{2, NIL}"},
+      {"INFOBOX('Cleared', NIL, 0.05)", "0"},
   });
   script.type(keys::function(2) + "s");
   EXPECT_TRUE(script.finish());

@@ -25,9 +25,7 @@ std::optional<Entry> entry_at(Value menu, int position) {
                snapshot(entry[kEntryItem])};
 }
 
-bool needs_layout(Value menu) {
-  return menu[kChanged].is_true() || !has_region(menu) || entry_count(menu) == 0;
-}
+bool needs_layout(Value menu) { return menu[kChanged].is_true() || !has_region(menu) || entry_count(menu) == 0; }
 
 void begin_layout(Value menu) {
   restore_region(menu);
