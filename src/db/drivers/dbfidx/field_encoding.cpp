@@ -110,15 +110,22 @@ class FieldWrite {
   }
 
   bool store_floating(double number) {
-    const int width = static_cast<int>(field_.width());
-    std::string digits = format("%.*g", width, number);
-    if (const int excess = static_cast<int>(digits.size()) - width; excess > 0) {
-      // Dropping a digit can bring in an exponent, which takes the room of more.
-      for (int precision = std::max(width - excess, 1); precision > 0 && std::ssize(digits) > width; --precision) {
-        digits = format("%.*g", precision, number);
-      }
+    return store_digits(floating_digits(number, static_cast<int>(field_.width())), number, number);
+  }
+
+  // Too long a text gives up as many digits as it has in excess. If that does not do, it may lose decimals, but none
+  // of the digits before the point, which would show by bringing in an exponent.
+  static std::string floating_digits(double number, int width) {
+    const auto with = [&](int precision) { return format("%.*g", precision, number); };
+    const auto has_exponent = [](const std::string& text) { return text.find('e') != std::string::npos; };
+    const std::string full = with(width);
+    if (std::ssize(full) <= width) return full;
+    std::string digits = with(2 * width - static_cast<int>(full.size()));
+    for (int precision = width - 1; precision > 0 && std::ssize(digits) > width; --precision) {
+      const std::string shorter = with(precision);
+      if (std::ssize(shorter) <= width && has_exponent(shorter) == has_exponent(full)) digits = shorter;
     }
-    return store_digits(digits, number, number);
+    return digits;
   }
 
   bool store_memo(Value value) {
