@@ -231,6 +231,20 @@ TEST_P(Sharing, TheSecurityLevelChoosesTheInternalLocks) {
   errors.take();  // the warning about the level
 }
 
+TEST_P(Sharing, TheLockOfAReadingAreaServesAWriterOnlyWhileNobodyElseHasOne) {
+  ASSERT_TRUE(use("t", Use::reader));
+  const ReadLock outer(state(), "test");
+  ASSERT_TRUE(use("t", Use::shared));
+  give_up_waiting_soon();
+  {
+    const auto other = platform::File::open("t.dbf");
+    ASSERT_TRUE(try_lock(*other, GetParam() == 0 ? kOldHeaderLock : one_byte(ulHdrLockPos), LockType::read));
+    EXPECT_EQ(ask("append"), ".F.");
+    EXPECT_THAT(errors.take(), ElementsAre(347));
+  }
+  EXPECT_EQ(ask("append"), ".T.");
+}
+
 TEST_P(Sharing, TheCompatiblePlacementExcludesToo) {
   switches[Switch::lock40comp] = 1;
   Holder holder([] { return use("t", Use::shared); });

@@ -25,14 +25,14 @@ bool can_set(const char* routine, LockType type, Handle file, ByteRange range) {
 }
 
 // Another work area that holds the range is further out in this very call, so waiting for it would be for ever. Its
-// lock is made strong enough for both, unless it is a reader, which cannot.
+// lock is made strong enough for both, or, as a reader's cannot be, has to be the only one.
 bool borrow_from_other_area(Handle file, ByteRange range, LockKind wanted) {
   for (const Handle other : other_handles_of(file)) {
     const auto held = platform::held_lock_at(other, range.start);
     if (!held) continue;
     if (held == LockKind::exclusive || wanted == LockKind::shared) return true;
     const platform::Status raised = platform::lock(other, range, LockKind::exclusive);
-    if (raised || raised.error() == EBADF) return true;
+    if (raised || (raised.error() == EBADF && canSetWlock(other, range))) return true;
   }
   return false;
 }

@@ -74,6 +74,12 @@ bool others_use_new_scheme(Handle file) {
   return held && held->range.start > kOldFileLock.start;
 }
 
+// Users of the new scheme hold the slots too, but as part of the whole use area.
+bool others_use_old_scheme(Handle file) {
+  const auto held = platform::conflicting_lock(file, kOldUserSlots, platform::LockKind::exclusive).value_or({});
+  return held && held->range.start >= kOldUserSlots.start;
+}
+
 int testSetLockMode(Handle file, int iLockRemain, std::string_view file_name, const char* label) {
   if (!file.is_open()) return kNoTableFile;
   DV_TRACE(kTraceLocks, "%s testSetLockMode() %s/%d -start- at %s iReqMode=%d iLockRemain=%d\n", vgs_timestr(),

@@ -16,6 +16,8 @@ constexpr int kUsedExclusively = -2;
 
 // Whether any other descriptor has set the mark of a mode of the new scheme.
 bool others_use_new_scheme(platform::Handle file);
+// Whether one holds a user slot of the old scheme.
+bool others_use_old_scheme(platform::Handle file);
 
 // The lock mode in which the table can be used. With `iLockRemain` above 0 it also sets the marks of that mode, or
 // warns of a refusal; with 0 it only tests; below 0 it sets the marks of mode -iLockRemain without a test.

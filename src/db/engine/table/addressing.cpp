@@ -91,6 +91,13 @@ uint32_t records_within(const DbfIdxState& table, int64_t file_size) {
       std::min<int64_t>(diMaxRecCount(table) + full_segments * per_segment + in_last, kMaxRecords));
 }
 
+// A file that does not tell its size is not taken for empty: the next append would overwrite its first record.
+uint32_t records_present(const DbfIdxState& table) {
+  const uint32_t count = table.pucHdr.record_count();
+  const auto size = table.dbf.handle().size();
+  return size ? std::min(count, records_within(table, *size)) : count;
+}
+
 bool check_size_at_open(const DbfIdxState& table) {
   if (flags.large_file) return true;
   const long long left = records_left(table);

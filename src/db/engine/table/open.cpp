@@ -48,7 +48,11 @@ int join_as_reader(const DbfIdxState& table) {
     return found;
   }
   if (found == kOldLockMode || (found == kModeConflict && !others_use_new_scheme(file))) return kOldLockMode;
-  return testSetLockMode(file, -std::max(settings.lock_mode, kNewLockMode), table.acFileName, kLockLabel);
+  const int mode = testSetLockMode(file, -std::max(settings.lock_mode, kNewLockMode), table.acFileName, kLockLabel);
+  // Without the open byte, a user of the old scheme may have come in between the test and the marks.
+  if (!others_use_old_scheme(file)) return mode;
+  (void)platform::unlock_all(file);
+  return kOldLockMode;
 }
 
 bool choose_lock_mode(DbfIdxState& table) {
@@ -149,7 +153,7 @@ bool read_structure(DbfIdxState& table) {
 
 void take_record_count(DbfIdxState& table) {
   const uint32_t claimed = table.pucHdr.record_count();
-  table.lastrec = std::min(claimed, records_within(table, table.dbf.handle().size().value_or(0)));
+  table.lastrec = records_present(table);
   if (table.lastrec == claimed) return;
   table.fail(kOperation, Err::warning,
              format("database %s;holds only %u of its %u records", table.acFileName.c_str(), table.lastrec, claimed));
