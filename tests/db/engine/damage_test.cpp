@@ -107,6 +107,49 @@ TEST_F(Damage, MemoFaultsHaveNumbers) {
   EXPECT_THAT(errors.take(), ElementsAre(101));
 }
 
+TEST_F(Damage, AMemoFileCutAnywhereGivesAnErrorForEachMemoItHits) {
+  const std::string whole = read_file("t.dbt");
+  constexpr size_t kFirstEnd = 512 + 11;
+  for (const size_t size : {0, 3, 4, 512, 517, 522, 523, 1024, 1030, 1035}) {
+    write_file("t.dbt", whole.substr(0, size));
+    read_through(size % 2 ? Use::shared : Use::exclusive);
+    EXPECT_EQ(errors.take(), std::vector<int>(size < kFirstEnd ? 2 : 1, 103)) << size;
+  }
+  const auto cut = contents();
+  ASSERT_TRUE(use("t"));
+  EXPECT_EQ(run("{DBGOTO(2), LEN(m), LEN(m), __DBPACK()}"), "{.T., 11, 11, .F.}");
+  EXPECT_THAT(errors.take(), ElementsAre(103, 103, 103));
+  close();
+  EXPECT_EQ(contents(), cut);
+}
+
+TEST_F(Damage, ACutMemoDoesNotRunOnIntoThoseWrittenLater) {
+  const auto sound = contents();
+  for (const size_t size : {1000, 1030}) {
+    restore(sound);
+    write_file("t.dbt", sound[1].substr(0, size));
+    ASSERT_TRUE(use("t"));
+    fill(R"({{"three", CTOD(""), "third memo"}})");
+    EXPECT_EQ(run("{DBGOTO(2), m}[2]"), size == 1030 ? R"("second")" : R"("")");
+    EXPECT_THAT(errors.take(), ElementsAre(103));
+    ask("fieldput", "m", std::string(600, 'x'));
+    EXPECT_EQ(run("{DBGOTO(3), m}[2]"), R"("third memo")");
+    close();
+  }
+}
+
+TEST_F(Damage, AReferenceThatNoWriterCouldHaveMadeIsAnError) {
+  const std::pair<size_t, std::string> damages[] = {
+      {kMemoField, "9999999999"}, {kVariableField + 4, "\x14"}, {kVariableField + 9, "Z"}};
+  const auto sound = contents();
+  for (const auto& [offset, bytes] : damages) {
+    restore(sound);
+    patch("t.dbf", offset, bytes);
+    read_through();
+    EXPECT_THAT(errors.take(), ElementsAre(103)) << offset;
+  }
+}
+
 TEST_F(Damage, WritingThroughDamagedPointersCostsNoOtherMemo) {
   patch("t.dbt", 0, "\0\0\0\0"s);
   patch("t.dbf", kMemoField, "         3");

@@ -54,6 +54,18 @@ TEST_F(WriteFailure, AMemoThatCannotBeWrittenLeavesTheField) {
   EXPECT_EQ(rows(), kRows);
 }
 
+TEST_F(WriteFailure, AWriteInPlaceThatFailsHalfWayIsUndone) {
+  make("u", R"({{"c","C",30,0}, {"m","M",10,0}, {"v","V",10,0}})", R"({{"old", "old", "old value"}})");
+  for (const char* field : {"c", "m", "v"}) {
+    ASSERT_TRUE(use("u"));
+    const FaultInjection fault({.operations = platform::kWrites, .effect = FaultEffect::tear});
+    ask("fieldput", field, "new text");
+    close();
+    EXPECT_THAT(errors.take(), ElementsAre(104));
+    EXPECT_EQ(rows_of("u"), R"({"old", "old", "old value"})") << field;
+  }
+}
+
 TEST_F(WriteFailure, CommitAndCloseAnswerForEveryWriteAndSync) {
   for (const bool closes : {false, true}) {
     for (int nth = 1;; ++nth) {

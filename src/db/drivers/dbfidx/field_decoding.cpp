@@ -8,22 +8,40 @@
 namespace dv {
 namespace {
 
-// An error block that looks at the field finds it empty, and does not run into the same error again.
-void decode_memo(DbfIdxState& table, size_t index, uint32_t block) {
-  hold_text(table, index, {});
-  if (auto text = dbt_read(table, block)) hold_text(table, index, std::move(*text));
+struct StoredText : MemoText {
+  uint8_t kind = 0;
+};
+
+StoredText read_memo(DbfIdxState& table, const char* field) { return {dbt_read(table, load_memo_block(field))}; }
+
+StoredText read_variable(DbfIdxState& table, const char* field) {
+  const DbvReference value = DbvReference::load(field);
+  const auto kind = static_cast<uint8_t>(value.kind);
+  std::optional<std::string> bytes = DbvRead(table, value);
+  if (!bytes) return {};
+  if (!value.packed && !is_packed(*bytes)) return {{std::move(*bytes), true}, kind};
+
+  // A text is only ever packed to make it shorter, so it cannot be empty.
+  std::optional<std::string> text = unpack_text(*bytes);
+  if (value.packed && value.offset != 0 && (!is_packed(*bytes) || !text || text->empty())) {
+    table.fail("FieldGet()", Err::file_read,
+               format("%s;the packed value at %u is damaged", table.dbv.path().c_str(), value.offset), ErrorKind::io);
+    return {};
+  }
+  return {{std::move(text ? *text : *bytes), true}, static_cast<uint8_t>(kind | kPackedKind)};
 }
 
-void decode_variable(DbfIdxState& table, size_t index, const DbvReference& value) {
+// An error block that looks at the field finds it empty, and does not run into the same error again. Every later read
+// does, also after a BREAK, so that a damaged text never passes for the stored one.
+void decode_text(DbfIdxState& table, size_t index, StoredText (*read)(DbfIdxState&, const char* field)) {
+  const DVvar* variable = table.papFields[index];
+  const auto is_open = [&] { return index < table.papFields.size() && table.papFields[index] == variable; };
+  bool whole = false;
+  const ScopeExit mark([&] { is_open() && (table.pucFldChg[index] = whole); });
   hold_text(table, index, {});
-  std::optional<std::string> text = DbvRead(table, value);
-  if (!text) return;
-  auto kind = static_cast<uint8_t>(value.kind);
-  if (value.packed || is_packed(*text)) {
-    kind |= kPackedKind;
-    if (auto unpacked = unpack_text(*text)) text = std::move(unpacked);
-  }
-  hold_text(table, index, std::move(*text), kind);
+  StoredText stored = read(table, table.pucRec.data() + table.fields[index].offset);
+  if (is_open()) hold_text(table, index, std::move(stored.text), stored.kind);
+  whole = stored.whole;
 }
 
 }  // namespace
@@ -51,8 +69,8 @@ void decode_field(DbfIdxState& table, size_t index) {
     case FieldType::binary16: value.integer = load_le<uint16_t>(bytes); return;
     case FieldType::binary32: value.integer = load_le<int32_t>(bytes); return;
     case FieldType::binary_double: value.number = vgs_ieee2double(bytes); return;
-    case FieldType::memo: return decode_memo(table, index, load_memo_block(bytes));
-    case FieldType::variable: return decode_variable(table, index, DbvReference::load(bytes));
+    case FieldType::memo: return decode_text(table, index, read_memo);
+    case FieldType::variable: return decode_text(table, index, read_variable);
   }
   table.fail("FieldGet()", Err::illegal_field_type, format("unknown field type '%c'", letter(field.type)));
 }

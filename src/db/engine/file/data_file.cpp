@@ -94,8 +94,13 @@ void DataFile::report_write(int64_t offset, size_t size, int error, const char* 
 }
 
 bool DataFile::write(int64_t offset, std::string_view bytes, const char* caller) {
+  return overwrite(offset, bytes, {}, caller);
+}
+
+bool DataFile::overwrite(int64_t offset, std::string_view bytes, std::string_view before, const char* caller) {
   const platform::Transfer put = try_write(offset, bytes);
   if (put.moved(bytes.size())) return true;
+  if (const std::string_view lost = before.substr(0, put.count); !lost.empty()) (void)try_write(offset, lost);
   report_write(offset, bytes.size(), put.error, caller);
   return false;
 }

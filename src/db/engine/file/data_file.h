@@ -35,6 +35,8 @@ class DataFile {
   bool read_all(int64_t offset, void* buffer, size_t size, const char* caller) const;
 
   bool write(int64_t offset, std::string_view bytes, const char* caller);
+  // `write` over bytes that are in use. What a failure has got out is put back from `before`, if the disk allows.
+  bool overwrite(int64_t offset, std::string_view bytes, std::string_view before, const char* caller);
   // For a caller that has to put things right before the error block runs: `write` in two steps.
   platform::Transfer try_write(int64_t offset, std::string_view bytes);
   void report_write(int64_t offset, size_t size, int error, const char* caller) const;

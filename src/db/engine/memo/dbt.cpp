@@ -7,6 +7,7 @@
 #include "core/text/text.h"
 #include "db/engine/lock/header_lock.h"
 #include "db/engine/lock/lock_map.h"
+#include "db/engine/lock/primitives.h"
 
 namespace dv {
 namespace {
@@ -19,12 +20,22 @@ constexpr const char* kTooLong = "memo content exceeds 65536 bytes";
 int64_t offset_of(uint64_t block) { return static_cast<int64_t>(block * kMemoBlockSize); }
 uint64_t blocks_for(uint64_t bytes) { return (bytes + kMemoBlockSize - 1) / kMemoBlockSize; }
 
-enum class MemoEnd { end_byte, end_of_file, scan_limit, read_error };
+enum class MemoEnd { end_byte, cut_short, scan_limit, read_error };
 
 struct Memo {
   std::string text;
   MemoEnd end;
 };
+
+// A gap fills a block to its end. Single zeros elsewhere, which other programs may store, pass as text.
+bool runs_into_gap(std::string& text, size_t from) {
+  for (size_t next = from + kMemoBlockSize; next <= text.size(); next += kMemoBlockSize) {
+    if (text[next - 1] != '\0') continue;
+    text.resize(text.find_last_not_of('\0', next - 1) + 1);
+    return true;
+  }
+  return false;
+}
 
 // A memo has no length, so it is read in growing pieces until its end shows.
 Memo scan(const DataFile& file, uint32_t block) {
@@ -35,20 +46,27 @@ Memo scan(const DataFile& file, uint32_t block) {
     text.resize(done + wanted);
     const platform::Transfer got = file.read(offset_of(block) + static_cast<int64_t>(done), &text[done], wanted);
     text.resize(done + got.count);
-    if (const size_t end = text.find(kEndOfMemo, done); end != std::string::npos) {
-      text.resize(end);
-      return {std::move(text), MemoEnd::end_byte};
-    }
-    if (!got.moved(wanted)) return {std::move(text), got.error == 0 ? MemoEnd::end_of_file : MemoEnd::read_error};
+    const size_t end = text.find(kEndOfMemo, done);
+    text.resize(std::min(end, text.size()));
+    if (runs_into_gap(text, done)) return {std::move(text), MemoEnd::cut_short};
+    if (end != std::string::npos) return {std::move(text), MemoEnd::end_byte};
+    if (!got.moved(wanted)) return {std::move(text), got.error == 0 ? MemoEnd::cut_short : MemoEnd::read_error};
   }
   return {{}, MemoEnd::scan_limit};
 }
 
 // The bytes of the blocks that a memo occupies. One without an end byte is not known to own any.
-size_t dbt_size(const DataFile& file, uint32_t block) {
-  if (block == kNoMemo) return 0;
-  const Memo memo = scan(file, block);
+size_t dbt_size(const Memo& memo) {
   return memo.end == MemoEnd::end_byte ? blocks_for(memo.text.size() + 1) * kMemoBlockSize : 0;
+}
+
+// The last memo seems to have no end while another process is lengthening it, so that verdict waits for the writer.
+Memo scan_as_reader(DbfIdxState& table, uint32_t block) {
+  Memo memo = scan(table.dbt, block);
+  if (memo.end != MemoEnd::cut_short || table.stat.exclusive) return memo;
+  const int64_t lock_byte = table.iLockMode == kOldLockMode ? kOldMemoLock.start : ulDbtLockPos;
+  canSetRlockRetry(table.dbt.handle(), one_byte(lock_byte), lock_settings.iModeWaitMs);
+  return scan(table.dbt, block);
 }
 
 std::optional<uint32_t> append_memo(DbfIdxState& table, std::string_view bytes) {
@@ -74,27 +92,24 @@ std::optional<uint32_t> append_memo(DbfIdxState& table, std::string_view bytes) 
 uint32_t load_memo_block(const char* field) {
   const std::string_view digits = left_trimmed({field, kFieldWidth}, " \t+");
   uint32_t block = kNoMemo;
-  std::from_chars(digits.data(), digits.data() + digits.size(), block);
-  return block;
+  const std::errc error = std::from_chars(digits.data(), digits.data() + digits.size(), block).ec;
+  return error == std::errc::result_out_of_range ? UINT32_MAX : block;  // in no file, which is not "no memo"
 }
 
 void store_memo_block(char* field, uint32_t block) { format("%10u", block).copy(field, kFieldWidth); }
 
-std::optional<std::string> dbt_read(DbfIdxState& table, uint32_t block) {
-  if (!table.dbt.is_open()) {
-    table.fail("FieldGet()", Err::no_memo_file, "", ErrorKind::fatal);
-    return std::nullopt;
-  }
-  if (block == kNoMemo) return "";
-  Memo memo = scan(table.dbt, block);
+MemoText dbt_read(DbfIdxState& table, uint32_t block) {
+  if (!table.dbt.is_open()) return table.fail("FieldGet()", Err::no_memo_file, "", ErrorKind::fatal), MemoText();
+  if (block == kNoMemo) return {"", true};
+  Memo memo = scan_as_reader(table, block);
   if (memo.end == MemoEnd::scan_limit) {
     table.fail("FieldGet()", Err::no_memory, kTooLong);
-  } else if (memo.end == MemoEnd::read_error) {
-    table.fail("FieldGet()", Err::file_read, table.dbt.path(), ErrorKind::io);
-  } else {
-    return std::move(memo.text);
+  } else if (memo.end != MemoEnd::end_byte) {
+    const char* fault = memo.end == MemoEnd::cut_short ? "is cut short" : "cannot be read";
+    table.fail("FieldGet()", Err::file_read,
+               format("%s;the memo in block %u %s", table.dbt.path().c_str(), block, fault), ErrorKind::io);
   }
-  return std::nullopt;
+  return {std::move(memo.text), memo.end == MemoEnd::end_byte};
 }
 
 std::optional<uint32_t> dbt_write(DbfIdxState& table, uint32_t block, std::string_view text) {
@@ -110,8 +125,11 @@ std::optional<uint32_t> dbt_write(DbfIdxState& table, uint32_t block, std::strin
   const MemoLock lock(table, table.dbt, ulDbtLockPos);
   if (!lock) return std::nullopt;
   table.ucRecStat.written = true;
-  if (bytes.size() > dbt_size(table.dbt, block)) return append_memo(table, bytes);
-  if (!table.dbt.write(offset_of(block), bytes, "dbt_write() write data")) return std::nullopt;
+  if (block == kNoMemo) return append_memo(table, bytes);
+  const Memo old = scan(table.dbt, block);
+  if (bytes.size() > dbt_size(old)) return append_memo(table, bytes);
+  if (!table.dbt.overwrite(offset_of(block), bytes, old.text + kEndOfMemo, "dbt_write() write data"))
+    return std::nullopt;
   return block;
 }
 

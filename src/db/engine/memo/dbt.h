@@ -6,6 +6,9 @@
 // Blocks are never given back: a memo that outgrows its blocks moves to the end. New blocks are taken under the memo
 // lock, from beyond both the header's number and the end of the file, so a damaged header cannot cost a memo. A memo is
 // in the file before any record points at it. Readers take no lock.
+//
+// A file that was cut short shows in the memos that lost their end byte: they run into the end of the file or, once
+// new memos lie behind the cut, into the zeros of the gap. Such a memo owns no blocks.
 #pragma once
 
 #include <optional>
@@ -22,8 +25,11 @@ inline constexpr std::string_view kEmptyDbt{"\1\0\0\0", 4};
 uint32_t load_memo_block(const char* field);
 void store_memo_block(char* field, uint32_t block);
 
-// Nothing after an error. A file that ends within a memo gives the bytes that are there.
-std::optional<std::string> dbt_read(DbfIdxState& table, uint32_t block);
+struct MemoText {
+  std::string text;
+  bool whole = false;  // if not, an error was raised, and the text is what is left of a memo that was cut short
+};
+MemoText dbt_read(DbfIdxState& table, uint32_t block);
 
 // Replaces the memo at `block`, and answers where it starts now. Nothing after an error.
 std::optional<uint32_t> dbt_write(DbfIdxState& table, uint32_t block, std::string_view text);

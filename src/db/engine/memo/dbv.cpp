@@ -20,12 +20,19 @@ bool lies_within(int64_t file_size, uint32_t offset, uint32_t length) {
   return offset >= kHeaderSize && offset + kSlotHeadSize + length <= file_size;
 }
 
-// A damaged reference owns nothing: writing through it could hit the header or another value.
-bool fits_old_slot(const DataFile& file, int64_t file_size, const DbvReference& old, size_t length) {
-  char head[sizeof(uint32_t)];
-  if (old.offset == 0 || !file.read(old.offset, head, sizeof head).moved(sizeof head)) return false;
-  const auto capacity = load_le<uint32_t>(head);
-  return length <= capacity && old.length <= capacity && lies_within(file_size, old.offset, capacity);
+struct Slot {
+  uint32_t capacity;
+  std::string bytes;
+};
+
+// Nothing when the file has no slot with that many bytes there.
+std::optional<Slot> read_slot(const DataFile& file, int64_t file_size, const DbvReference& value) {
+  if (value.length > kMaxText || !lies_within(file_size, value.offset, value.length)) return std::nullopt;
+  std::string slot(kSlotHeadSize + value.length, '\0');
+  if (!file.read(value.offset, slot.data(), slot.size()).moved(slot.size())) return std::nullopt;
+  const auto capacity = load_le<uint32_t>(slot.data());
+  if (value.length > capacity) return std::nullopt;
+  return Slot{capacity, std::move(slot.erase(0, kSlotHeadSize))};
 }
 
 std::optional<uint32_t> append_slot(DbfIdxState& table, int64_t file_size, std::string_view bytes) {
@@ -61,16 +68,10 @@ void DbvReference::store(char* field) const {
 std::optional<std::string> DbvRead(DbfIdxState& table, const DbvReference& value) {
   if (value.offset == 0) return "";
   if (!has_file(table)) return std::nullopt;
-  if (value.length > kMaxText || !lies_within(table.dbv.handle().size().value_or(0), value.offset, value.length)) {
-    table.fail("FieldGet()", Err::file_read,
-               format("%s;has no %u bytes at %u", table.dbv.path().c_str(), value.length, value.offset), ErrorKind::io);
-    return std::nullopt;
-  }
-  std::string bytes(value.length, '\0');
-  if (!table.dbv.read_all(value.offset + kSlotHeadSize, bytes.data(), bytes.size(), "DbvRead() = read .dbv file")) {
-    return std::nullopt;
-  }
-  return bytes;
+  if (auto slot = read_slot(table.dbv, table.dbv.handle().size().value_or(0), value)) return std::move(slot->bytes);
+  table.fail("FieldGet()", Err::file_read,
+             format("%s;has no %u bytes at %u", table.dbv.path().c_str(), value.length, value.offset), ErrorKind::io);
+  return std::nullopt;
 }
 
 std::optional<uint32_t> DbvWrite(DbfIdxState& table, const DbvReference& old, std::string_view bytes) {
@@ -82,8 +83,12 @@ std::optional<uint32_t> DbvWrite(DbfIdxState& table, const DbvReference& old, st
   if (!lock) return std::nullopt;
   const int64_t size = table.dbv.handle().size().value_or(INT64_MAX);
   table.ucRecStat.written = table.stat.dbv_changed = true;
-  if (!fits_old_slot(table.dbv, size, old, bytes.size())) return append_slot(table, size, bytes);
-  if (!table.dbv.write(old.offset + kSlotHeadSize, bytes, "DbvWrite() write data")) return std::nullopt;
+  // A damaged reference owns nothing: writing through it could hit the header or another value.
+  const std::optional<Slot> slot = read_slot(table.dbv, size, old);
+  const bool fits = slot && bytes.size() <= slot->capacity && lies_within(size, old.offset, slot->capacity);
+  if (!fits) return append_slot(table, size, bytes);
+  if (!table.dbv.overwrite(old.offset + kSlotHeadSize, bytes, slot->bytes, "DbvWrite() write data"))
+    return std::nullopt;
   return old.offset;
 }
 

@@ -28,10 +28,10 @@ uint32_t run_from(const DbfIdxState& table, uint32_t n, uint32_t wanted) {
 }
 
 bool copy_memo(DbfIdxState& table, DbfIdxState& fresh, char* field) {
-  const std::optional<std::string> text = dbt_read(table, load_memo_block(field));
-  if (!text) return false;
-  if (text->empty()) return std::memset(field, ' ', fixed_width(FieldType::memo)), true;
-  const std::optional<uint32_t> block = dbt_write(fresh, kNoMemo, *text);
+  const MemoText memo = dbt_read(table, load_memo_block(field));
+  if (!memo.whole) return false;
+  if (memo.text.empty()) return std::memset(field, ' ', fixed_width(FieldType::memo)), true;
+  const std::optional<uint32_t> block = dbt_write(fresh, kNoMemo, memo.text);
   if (block) store_memo_block(field, *block);
   return block.has_value();
 }

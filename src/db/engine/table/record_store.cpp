@@ -154,20 +154,17 @@ bool read_record(DbfIdxState& table, uint32_t n, char* record, const char* calle
   return position != 0 && table.dbf.read_all(position, record, table.usRecSize, caller);
 }
 
-bool write_record(DbfIdxState& table, uint32_t n, const char* record, const char* caller) {
+bool write_record(DbfIdxState& table, uint32_t n, const char* record, std::string_view before, const char* caller) {
   table.ucRecStat.written = true;
   if (gathers(table, n)) return gather(table, n, record);
   if (!flush_gathered(table)) return false;
   const int64_t position = diSeekRecord(table, n);
   if (position == 0) return false;
-  const platform::Transfer put = table.dbf.try_write(position, {record, table.usRecSize});
-  if (put.moved(table.usRecSize)) {
-    keep_copies(table, n, record);
-    return true;
-  }
-  table.window.forget();
-  table.dbf.report_write(position, table.usRecSize, put.error, caller);
-  return false;
+  // After a failure only the file knows what the record is.
+  bool written = false;
+  const ScopeExit update_copies([&] { written ? keep_copies(table, n, record) : table.window.forget(); });
+  written = table.dbf.overwrite(position, {record, table.usRecSize}, before, caller);
+  return written;
 }
 
 bool append_record(DbfIdxState& table, const char* record, const char* caller) {

@@ -129,7 +129,7 @@ bool flush_rec(DbfIdxState& table, uint32_t n) {
     return table.fail(kOperation, Err::not_locked,
                       format("attempt to write record %u in %s", n, table.acAlias.c_str()));
   }
-  if (!write_record(table, n, table.pucRec.data(), "flush_rec()")) return false;
+  if (!write_record(table, n, table.pucRec.data(), table.pucBackup, "flush_rec()")) return false;
   table.ucRecStat.changed = false;
   table.recno = n;
   return true;
