@@ -43,7 +43,8 @@ TEST(GetAlign, MovesOnlyGroupsAndOnlyInGuiMode) {
 }
 
 TEST(Read, AClickGoesToTheObjectThatWasHit) {
-  symbol_at(intern_symbol("_omouse")).value = cpy_var(cre_var(Mode::plain, Type::nil), call("_stillmouse"));
+  DVvar* mouse = cpy_var(cre_var(Mode::plain, Type::nil), call("_stillmouse"));
+  del_var(std::exchange(symbol_at(intern_symbol("_omouse")).value, mouse));
   const Value list = array_of(pointed_get("a"), pointed_get("b"), pointed_get("c"));
   call("__keyboard", key::left_down, "1", key::page_down);
   call("readmodal", list);
