@@ -95,13 +95,15 @@ constexpr struct {
 }  // namespace
 
 DV_CLASS(__Font, __fontnew) {
+  constexpr Ivar kCargoVariable{"cargo"}, kGuiFontNameVariable{"guifontnam"}, kGuiFontSizeVariable{"guifontsiz"},
+      kGuiFontTypeVariable{"guifonttyp"}, kPitchVariable{"pitch"};
   c.public_name("font")
-      .exported(Ivar{"cargo"})
+      .exported(kCargoVariable)
       .exported(kChanged, Type::logical)
-      .exported(Ivar{"guifontnam"}, Type::text)
-      .exported(Ivar{"guifontsiz"}, Type::number)
-      .exported(Ivar{"guifonttyp"}, Type::text)
-      .exported(Ivar{"pitch"}, Type::logical)
+      .exported(kGuiFontNameVariable, Type::text)
+      .exported(kGuiFontSizeVariable, Type::number)
+      .exported(kGuiFontTypeVariable, Type::text)
+      .exported(kPitchVariable, Type::logical)
       .method("init", init, 2)
       .method("axit", answering_nil(axit))
       .method("attribchar", attribchar, 1)

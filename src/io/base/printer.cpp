@@ -139,15 +139,18 @@ Value guiexec(Method&) {
 }  // namespace
 
 DV_CLASS(_printer, _printernew) {
+  constexpr Ivar kCargoVariable{"cargo"}, kColumnsVariable{"columns"}, kLinesVariable{"lines"},
+      kExecNameVariable{"execname"}, kGuiFontNameVariable{"guifontnam"}, kGuiFontSizeVariable{"guifontsiz"},
+      kGuiFontTypeVariable{"guifonttyp"}, kPrinterStringVariable{"printerstr"};
   c.public_name("printer")
-      .exported(Ivar{"cargo"})
-      .exported(Ivar{"columns"}, Type::integer)
-      .exported(Ivar{"lines"}, Type::integer)
-      .exported(Ivar{"execname"}, Type::text)
-      .exported(Ivar{"guifontnam"}, Type::text)
-      .exported(Ivar{"guifontsiz"}, Type::number)
-      .exported(Ivar{"guifonttyp"}, Type::text)
-      .exported(Ivar{"printerstr"})
+      .exported(kCargoVariable)
+      .exported(kColumnsVariable, Type::integer)
+      .exported(kLinesVariable, Type::integer)
+      .exported(kExecNameVariable, Type::text)
+      .exported(kGuiFontNameVariable, Type::text)
+      .exported(kGuiFontSizeVariable, Type::number)
+      .exported(kGuiFontTypeVariable, Type::text)
+      .exported(kPrinterStringVariable)
       .variable(kFont)
       .variable(kTabs, Type::array)
       .variable(kPrintCommand, Type::text)

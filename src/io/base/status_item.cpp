@@ -84,7 +84,8 @@ void add_measure(Class& c, Name name, Place place, const Dimension& dimension) {
 }  // namespace
 
 DV_CLASS(_StatBarItem, _statbaritem) {
-  c.exported(Ivar{"cargo"})
+  constexpr Ivar kCargoVariable{"cargo"};
+  c.exported(kCargoVariable)
       .variable(kClassData)
       .method("init", init, 6)
       .method("axit", answers({}))
