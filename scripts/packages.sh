@@ -3,6 +3,7 @@
 BUILD_PACKAGES=(g++ cmake ninja-build ccache mold libncurses-dev ncurses-base)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libvterm-dev libshp-dev clang-format)
 BENCH_PACKAGES=(libbenchmark-dev libsqlite3-dev)
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 # install_packages NAME...: installs those that are missing, through sudo when not root.
 install_packages() {
