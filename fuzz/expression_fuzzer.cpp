@@ -10,11 +10,13 @@ namespace dv::fuzz {
 
 void set_up() {
   const std::set<std::string> harmless = {
-      "aadd", "abs", "aclone", "adel", "aeval", "afill", "ains", "alltrim", "asc", "ascan", "asort", "at", "atail",
-      "cbfromstr", "cdow", "chr", "cmonth", "ctod", "day", "descend", "dow", "dtoc", "dtos", "empty", "errornew",
-      "eval", "hex2num", "if", "int", "isobjclass", "left", "len", "log", "lower", "ltrim", "max", "min", "month",
-      "num2hex", "oclone", "rat", "right", "round", "rtrim", "stod", "strtran", "substr", "transform", "trim", "type",
-      "upper", "val", "valtype", "year", "_getinst", "_getlatein"};
+      "aadd",     "abs",   "aclone",  "adel",    "aeval",   "afill",      "ains",     "alltrim",
+      "asc",      "ascan", "asort",   "at",      "atail",   "cbfromstr",  "cdow",     "chr",
+      "cmonth",   "ctod",  "day",     "descend", "dow",     "dtoc",       "dtos",     "empty",
+      "errornew", "eval",  "hex2num", "if",      "int",     "isobjclass", "left",     "len",
+      "log",      "lower", "ltrim",   "max",     "min",     "month",      "num2hex",  "oclone",
+      "rat",      "right", "round",   "rtrim",   "stod",    "strtran",    "substr",   "transform",
+      "trim",     "type",  "upper",   "val",     "valtype", "year",       "_getinst", "_getlatein"};
   for (const FunctionEntry& entry : glob_ftab()) {
     if (!harmless.contains(entry.name)) const_cast<FunctionEntry&>(entry).function = vgs_nil_block_fn;
   }

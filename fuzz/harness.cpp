@@ -85,7 +85,8 @@ void Specimens::write() const {
 }
 
 void Specimens::require_unchanged() const {
-  for (const File& file : files_) require(read_file(file.name) == file.damaged, "a file that was only read is unchanged");
+  for (const File& file : files_)
+    require(read_file(file.name) == file.damaged, "a file that was only read is unchanged");
 }
 
 }  // namespace dv::fuzz

@@ -11,8 +11,9 @@ Specimens specimens;
 }  // namespace
 
 void set_up() {
-  exp_eval(R"(DBCREATE("t", {{"c","C",9,0}, {"n","N",7,2}, {"f","F",8,1}, {"d","D",8,0}, {"l","L",1,0}, {"m","M",10,0},)"
-           R"( {"v","V",10,0}, {"i","2",2,0}, {"j","4",4,0}, {"x","8",8,0}}))");
+  exp_eval(
+      R"(DBCREATE("t", {{"c","C",9,0}, {"n","N",7,2}, {"f","F",8,1}, {"d","D",8,0}, {"l","L",1,0}, {"m","M",10,0},)"
+      R"( {"v","V",10,0}, {"i","2",2,0}, {"j","4",4,0}, {"x","8",8,0}}))");
   call("dbusearea", true, Value(), "t");
   for (const int n : {1, 2, 3}) {
     call("dbappend");

@@ -76,10 +76,6 @@ bool write_tree(DbfIdxState& table, IndexFile& file, KeySort& sort) {
 }
 
 bool fill(DbfIdxState& table, IndexFile& file, const KeySource& source) {
-  if (!vgs_lockf(file.data().handle(), LockfCommand::try_lock, 0)) {
-    vgs_rte(Err::developer_warning, "could not lock index file");
-    return false;
-  }
   std::optional<KeySort> sort = collect_keys(table, source);
   if (!sort) return false;
   // An order that was followed is closed first: that may still write to this very file.
@@ -109,6 +105,11 @@ std::optional<std::string> diIdxCreate(DbfIdxState& table, const NewIndex& index
 
   std::optional<DataFile> target = open_target(vgs_defext(index.file_name, ".idx"));
   if (!target) return std::nullopt;
+  // Whoever holds the lock is using the file, so it stays.
+  if (!vgs_lockf(target->handle(), LockfCommand::try_lock, 0)) {
+    vgs_rte(Err::developer_warning, "could not lock index file");
+    return std::nullopt;
+  }
   const std::string path = target->path();
   bool created = false;
   const ScopeExit remove_on_failure([&] {

@@ -35,11 +35,14 @@ IndexDescriptor::IndexDescriptor(DbfIdxState& owner, IndexFile opened, std::stri
       acIdxName(file.data().path()),
       acOrderName((name.empty() ? acIdxName : name).substr(0, kMaxOrderName)),
       usOpenIdxWrCnt(file.header.usIdxWrCnt),
-      key(owner, file.texts().acKeyExp()) {}
+      key(owner, file.texts().acKeyExp()),
+      counter_at_open_(owner.pucHdr.write_counter()) {}
 
+// Reading alone must not pass an order that has missed writes as being in step.
 bool IndexDescriptor::stamp(uint8_t write_counter) {
   if (table.stat.read_only) return true;
-  if (file.diIdxReadHd()) file.header.ucDbfWrCnt = write_counter;
+  if (counter_at_open_ != write_counter) counter_at_open_.reset();
+  if (!counter_at_open_ && file.diIdxReadHd()) file.header.ucDbfWrCnt = write_counter;
   return write_header();
 }
 

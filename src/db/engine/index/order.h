@@ -56,6 +56,9 @@ class IndexDescriptor final : public OpenIndex, Pinned {
   bool vOldFor = false;
 
   bool fault_reported = false;
+
+ private:
+  std::optional<uint8_t> counter_at_open_;  // the table's, until it changes
 };
 
 using OrderLink = std::shared_ptr<IndexDescriptor>;

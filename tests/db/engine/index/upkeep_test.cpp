@@ -1,5 +1,6 @@
 // Orders follow their records.
 #include "db/engine/index/support/index_test.h"
+#include "db/engine/lock/primitives.h"
 #include "platform/fault_injection.h"
 #include "support/child.h"
 
@@ -130,6 +131,15 @@ TEST_F(IndexUpkeep, AChangeThatCannotBeWrittenLeavesTheKeysAlone) {
   }
   EXPECT_EQ(errors.take(), std::vector{104});
   verify(order);
+}
+
+TEST_F(IndexUpkeep, ABuildLeavesTheFileThatAnotherIsBuilding) {
+  create_table(1);
+  write_file("busy.idx", "half built");
+  const auto builder = platform::File::open("busy.idx", {.access = platform::Access::read_write});
+  ASSERT_TRUE(vgs_lockf(*builder, LockfCommand::try_lock, 0));
+  EXPECT_FALSE(call("dbcreateindex", "busy", "1").is_true());
+  EXPECT_EQ(read_file("busy.idx"), "half built");
 }
 
 TEST_F(IndexUpkeep, SeveralProcessesShareOneSetOfOrders) {
