@@ -161,6 +161,17 @@ TEST(Read, ALocalArrayIsReachedThroughItsBlock) {
   EXPECT_EQ(show(local), R"({"a", "z"})");
 }
 
+TEST(Read, ASubscriptFromAnArrayDoesNotLeadToAnEqualNeighbour) {
+  exp_eval("{a := {'.', '.', '.'}, k := {3}}");
+  const BlockBody access = [](Block& b) -> Value {
+    return b.args.has(0) ? Value(exp_eval("a[k[1]] := '" + b.args[0].string() + "'")) : snapshot(exp_eval("a[k[1]]"));
+  };
+  const Value field = call("_tdvget_", 1, 2, "a[k[1]]", make_block(access));
+  call("__keyboard", "z");
+  call("readmodal", array_of(field));
+  EXPECT_EQ(show(variable("a")), R"({".", ".", "z"})");
+}
+
 TEST(Read, TracesShowNoPassword) {
   exp_eval("{secret := SPACE(7), __KEYBOARD('hunter2'), g := _GETNEW(0, 0, NIL, 'secret', '@P')}");
   testing::internal::CaptureStderr();

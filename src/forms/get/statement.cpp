@@ -51,6 +51,18 @@ Value block_for_field(Value field) {
   return call("fieldwblock", call("fieldname", position), area_hooks->number_of(area));
 }
 
+// Whether name and subscripts lead to the element that the Get was made for. Working out a subscript may have recorded
+// others, as in a[k[1]], and those lead to a neighbour, which may well hold the same value.
+bool is_own_element(Get self, Value element) {
+  if (element.is_nil()) return false;
+  if (const DVvar* bound = bound_variable(self)) return bound == element.record();
+  if (self[kSubscript].size() == 0) return false;
+  const Value all_but_last = call("aclone", self[kSubscript]);
+  all_but_last.resize(all_but_last.size() - 1);
+  if (named_element(self[kName], all_but_last)) return false;
+  return same_family(element.type(), self[kOriginal].type()) && element == self[kOriginal];
+}
+
 class GetStatement {
  public:
   GetStatement(const char* routine, Args args) : routine_(routine), args_(args) {}
@@ -142,7 +154,7 @@ class GetStatement {
     const std::string written(trimmed(self.text_of(kName)));
     self[kName] = right_trimmed(std::string_view(written).substr(0, written.find('[')));
     const Value element = is_one_of('[', written) ? named_element(self[kName], self[kSubscript]) : nullptr;
-    if (!element.is_nil() && same_family(element.type(), self[kOriginal].type()) && element == self[kOriginal]) {
+    if (is_own_element(self, element)) {
       self[kBlock] = self[kStatementBlock] = Value();
       bind_variable(self, element);
       DV_TRACE(kTraceGet, "%s(%d): INST_BLOCK and INST__BLOCK_GET set to NIL %s\n", routine_, __LINE__, vgsCallstack());
