@@ -170,6 +170,9 @@ TEST(Read, ASubscriptFromAnArrayDoesNotLeadToAnEqualNeighbour) {
   call("__keyboard", "z");
   call("readmodal", array_of(field));
   EXPECT_EQ(show(variable("a")), R"({".", ".", "z"})");
+
+  exp_eval("{k[1] := 2, __KEYBOARD('y'), READMODAL({_TDVGET_(1, 2, 'a[k[1]]')})}");
+  EXPECT_EQ(show(variable("a")), R"({".", "y", "z"})");
 }
 
 TEST(Read, TracesShowNoPassword) {
