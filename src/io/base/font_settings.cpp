@@ -150,7 +150,7 @@ DV_PROCEDURE(_setprintcolor) {
   std::string color(frame.args.text_or(0, ""));
   if (const size_t comma = color.find(','); comma != color.npos) color = std::string(trimmed(color.substr(0, comma)));
   if (vgs_isblank(color)) return before;
-  variable("_aGlobSetting")[gset::print_color] = color;
+  if (const Value all = variable("_aGlobSetting"); all.size() >= gset::print_color) all[gset::print_color] = color;
   if (flags.print_gui && gui_mode()) send(variable("_oprinter"), "guisetcolor", color);
   return before;
 }
