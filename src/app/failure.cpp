@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/statements.h"
+#include "core/error/raise.h"
 #include "core/startup/console.h"
 #include "core/startup/quit.h"
 
@@ -12,6 +13,7 @@ void fail(const std::string& reason) {
   static std::string message;
   message = format("%s: %s\n", kModuleName, reason.c_str());
   std::atexit([] { write_error(message); });
+  vgs_rteOn = false;  // closing the tables may run into the same trouble
   quit_after_failure();
 }
 

@@ -38,6 +38,7 @@ OutputFile::OutputFile(Statement where, std::string name)
 
 void OutputFile::write(Statement where, std::string_view text) {
   const TemporaryScope temporaries;
+  const QuietErrors quiet;  // the runtime's own report does not know the name
   if (!text.empty() && where.call("fwrite", handle_, text, text.size()).integer() != std::ssize(text)) give_up();
 }
 

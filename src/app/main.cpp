@@ -9,6 +9,7 @@ DV_PROGRAM_PROCEDURE(kModuleName, varnel2, 14) {
   offer_download();
   const int64_t first_page = ask_first_page();
   convert_pages(first_page);
+  stop_at_failed_writes();
   create_tables();
   extract_records(first_page);
   write_query();

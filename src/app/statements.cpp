@@ -16,6 +16,9 @@ constexpr int kGetForm = 2;  // as part of @..SAY..GET
 
 const Symbol getlist("getlist");
 
+// By the program. A command may have another area selected while it runs.
+Area selected_area = Area::lines;
+
 Value default_unit() { return call("_stdunitpi", Value(), false, false); }
 
 // A frame only borrows its name.
@@ -33,12 +36,27 @@ Value get_or_set(Block& b) {
 // {|| marker $ field}
 Value holds_marker(Block& b) { return csuinu(b.captured(1), vgs_getvar(b.captured(0).integer())); }
 
+std::string selected_table() { return lower_case(call("alias", static_cast<int>(selected_area)).text()); }
+
+[[noreturn]] void fail_on_table(const std::string& action) {
+  fail("cannot " + action + " " + selected_table() + ".dbf");
+}
+
 // The commands answer .F. after an error that the user chose to ignore.
 void require(Value answer, const char* action) {
-  if (!answer.logical_or(true)) fail("cannot " + std::string(action) + " " + lower_case(call("alias").text()) + ".dbf");
+  if (!answer.logical_or(true)) fail_on_table(action);
+}
+
+// The error block. What is no failed write goes to the one before.
+Value on_error(Block& b) {
+  const bool write_failed = get(b.param(0), "gencode") == static_cast<int>(Err::file_write);
+  if (write_failed && !selected_table().empty()) fail_on_table("write");
+  return eval(b.captured(0), b.param(0), b.param(1), b.param(2));
 }
 
 }  // namespace
+
+void stop_at_failed_writes() { call("errorblock", make_block({.parameters = 3}, on_error, call("errorblock"))); }
 
 Statement::Statement(int line) : line_(line) { _vgs_check_event(line, true); }
 
@@ -82,7 +100,10 @@ void Statement::print(std::string_view text) const {
   call("qout6", nil, nil, nil, nil, nil, nil, text);
 }
 
-void Statement::select(Area area) const { call("dbselectarea", std::to_string(static_cast<int>(area))); }
+void Statement::select(Area area) const {
+  call("dbselectarea", std::to_string(static_cast<int>(area)));
+  selected_area = area;
+}
 
 void Statement::use(const std::string& table) const {
   call("dbusearea", false, Value(), table, Value());
@@ -91,8 +112,9 @@ void Statement::use(const std::string& table) const {
 }
 
 void Statement::create(const std::string& table, Value structure_table) const {
-  const Value created = call("__dbcreate", table, structure_table, Value(), false, Value());
-  if (!created.logical_or(true) || !call("used").is_true()) fail("cannot create " + table + ".dbf");
+  const QuietErrors quiet;
+  const bool created = call("__dbcreate", table, structure_table, Value(), false, Value()).logical_or(true);
+  if (!created || quiet.last() == Err::file_write || !call("used").is_true()) fail("cannot create " + table + ".dbf");
 }
 
 void Statement::append_blank() const { require(call("dbappend"), "add a record to"); }

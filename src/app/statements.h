@@ -61,6 +61,9 @@ class Statement {
 
 inline Statement at(int line) { return Statement(line); }
 
+// From now on a table that cannot be written ends the program with its name, in place of the error dialog.
+void stop_at_failed_writes();
+
 inline bool eof() { return call("eof").is_true(); }
 
 // TRIM of a character field of the current record.

@@ -203,5 +203,19 @@ TEST_F(Varnel2, AFileThatFailsIsNamedAndTheEarlierTablesStay) {
   expect_failure("cannot create p2.txt");
 }
 
+TEST_F(Varnel2, AFileThatHasNoRoomIsNamed) {
+  const auto expect_failure = [](int most_blocks, const std::string& message) {
+    const std::string command = "trap '' XFSZ; (ulimit -f $0; \"$1\"; echo code $?) 2>&1 | cat";
+    const Outcome outcome = run_program(
+        "/bin/bash", {"-c", command, std::to_string(most_blocks), built_program("varnel2")}, {.input = "n1\n"});
+    EXPECT_THAT(outcome.out, testing::EndsWith("code 2\n"));
+    EXPECT_THAT(outcome.out, HasSubstr(message));
+  };
+  write_file("p1.htm", sample(1));
+  expect_failure(1, "cannot write p1.txt");
+  EXPECT_FALSE(file_exists("p1.txt"));
+  expect_failure(8, "cannot write data.dbf");
+}
+
 }  // namespace
 }  // namespace dv::test
