@@ -3,6 +3,7 @@
 
 #include "core/keyboard/keys.h"
 #include "core/status.h"
+#include "core/util/scope.h"
 #include "core/variable/symbols.h"
 #include "support/runtime.h"
 
@@ -43,8 +44,10 @@ TEST(GetAlign, MovesOnlyGroupsAndOnlyInGuiMode) {
 }
 
 TEST(Read, AClickGoesToTheObjectThatWasHit) {
-  DVvar* mouse = cpy_var(cre_var(Mode::plain, Type::nil), call("_stillmouse"));
-  del_var(std::exchange(symbol_at(intern_symbol("_omouse")).value, mouse));
+  // The standard mouse is a constant, which is never freed: it is put back, and the stand-in freed, at the end.
+  DVvar*& slot = symbol_at(intern_symbol("_omouse")).value;
+  DVvar* const standard = std::exchange(slot, cpy_var(cre_var(Mode::plain, Type::nil), call("_stillmouse")));
+  const ScopeExit put_back([&] { del_var(std::exchange(slot, standard)); });
   const Value list = array_of(pointed_get("a"), pointed_get("b"), pointed_get("c"));
   call("__keyboard", key::left_down, "1", key::page_down);
   call("readmodal", list);
