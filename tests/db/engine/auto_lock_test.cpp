@@ -58,5 +58,15 @@ TEST_F(AutoLock, TheUserIsAskedWhenTheTimeIsUp) {
   EXPECT_EQ(run("{SET(17), SET(23), SET(24)}"), R"({.T., .F., ""})");
 }
 
+TEST_F(AutoLock, AReopenThatTheOthersDoNotAllowEndsClosedWhenTheUserGivesUp) {
+  enum Choice { kTryAgain = 1, kAbort };
+  user_choices = {kTryAgain, kAbort};
+  run("ERRORBLOCK({|| NIL})");
+  EXPECT_EQ(run("{DBAUTOREOPEN(.T., 1), USED(), SELECT()}"), "{.F., .F., 2}");
+  EXPECT_EQ(questions, std::vector<std::string>(2, "Could not re-open database;" + folder.path() + "/t.dbf"));
+  EXPECT_THAT(read_file("locks.log"),
+              HasSubstr("# DbAutoReopen() " + folder.path() + "/t.dbf in EXCL mode - TIMEOUT, user choice = ABORT"));
+}
+
 }  // namespace
 }  // namespace dv::test
