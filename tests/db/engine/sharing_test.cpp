@@ -124,6 +124,20 @@ TEST_P(Sharing, SharedUsersAreCountedAndKeepAnExclusiveOneOut) {
   EXPECT_TRUE(use("t"));
 }
 
+TEST_P(Sharing, ATableIsCountedByNameWithoutHoldingItOpen) {
+  Holder writer([] { return use("t", Use::shared); });
+  ASSERT_TRUE(use("t", Use::shared));
+  const int descriptors = open_descriptor_count();
+  EXPECT_EQ(run("{USERSDBF('t'), USERSDBF('t', .T.), USERSDBF('t.dbf')}"), "{1, 2, 1}");
+  EXPECT_EQ(open_descriptor_count(), descriptors);
+  close();
+  writer.leave();
+  const int closed = open_descriptor_count();
+  EXPECT_EQ(run("{USERSDBF('t'), USERSDBF('t', .T.), USERSDBF('nosuch')}"), "{0, 0, -1}");
+  EXPECT_THAT(errors.take(), ElementsAre(101));
+  EXPECT_EQ(open_descriptor_count(), closed);
+}
+
 TEST_P(Sharing, OthersFindTheLocksAtTheAgreedBytes) {
   Holder holder([] { return use("t", Use::shared) && ask("rlock", 2) == ".T."; });
   const auto file = platform::File::open("t.dbf");
