@@ -149,22 +149,25 @@ TEST_F(Pack, TheWorkFolderMayBeOnAnotherDevice) {
 }
 
 TEST_F(Pack, AnOpenerThatWaitedForTheOldFileGetsTheNewOne) {
-  prepare(kPlain);
-  lock_settings.iModeTestMs = 10'000;
-  const Event holding, asked;
-  Child packer([&] {
-    use("t");
-    holding.notify();
-    asked.wait();
-    // The opener holds the open byte from when it has the old file open.
-    while (canSetWlock(state().dbf.handle(), {0x7FFFFBF4, 1})) platform::sleep_ms(1);
-    return ask("pack") == ".T." && close() ? 0 : 1;
-  });
-  ASSERT_TRUE(holding.wait());
-  asked.notify();
-  ASSERT_TRUE(use("t", Use::shared));
-  EXPECT_EQ(rows(), kPlain.after);
-  EXPECT_EQ(packer.wait().exit_code, 0);
+  for (const Shape& shape : {kPlain, kMemos}) {
+    prepare(shape);
+    lock_settings.iModeTestMs = 10'000;
+    const Event holding, asked;
+    Child packer([&] {
+      use("t");
+      holding.notify();
+      asked.wait();
+      // The opener holds the open byte from when it has the old file open.
+      while (canSetWlock(state().dbf.handle(), {0x7FFFFBF4, 1})) platform::sleep_ms(1);
+      return ask("pack") == ".T." && close() ? 0 : 1;
+    });
+    ASSERT_TRUE(holding.wait());
+    asked.notify();
+    ASSERT_TRUE(use("t", Use::shared));
+    EXPECT_EQ(rows(), shape.after);
+    EXPECT_EQ(packer.wait().exit_code, 0);
+    close();
+  }
 }
 
 TEST_F(Pack, AFileThatHasTakenTheTablesNameIsLeftAlone) {
