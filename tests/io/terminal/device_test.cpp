@@ -1,7 +1,10 @@
 #include <csignal>
 
 #include "io/terminal/device/raw_keys.h"
+#include "io/terminal/keys/input_map.h"
 #include "io/terminal/support/terminal_session.h"
+#include "support/files.h"
+#include "support/runtime.h"
 
 namespace dv::test {
 namespace {
@@ -68,6 +71,19 @@ TEST(RawKeys, HaveTheirStandardInkeyCodes) {
                                         {313, -48}, {327, -62}, {328, 328}, {338, 3},   {347, 6},   {358, 6}};
   for (const auto& [raw, inkey] : kCases) EXPECT_EQ(standard_inkey(raw), inkey) << raw;
   EXPECT_FALSE(standard_inkey(348));
+}
+
+TEST(RawKeys, MeetTheKeyMapFirstAndHigherCodesOnlyItsPairs) {
+  const std::pair<int, int> kUnmapped[] = {{97, 97},  {266, -1},    {358, 6},       {1030, 0},
+                                           {2048, 0}, {3000, 3000}, {20000, 20000}, {20007, 7}};
+  for (const auto& [raw, inkey] : kUnmapped) EXPECT_EQ(dv_inputmap(raw), inkey) << raw;
+
+  const TempFolder folder;
+  write_file(folder.path() + "/keys.def", ":xterm\n 97:98\n 266:65\n 1030:77\n 2048:78\n");
+  ASSERT_TRUE(call("scrinmap", folder.path() + "/keys.def", "xterm").is_true());
+  const std::pair<int, int> kMapped[] = {{97, 98},  {266, 65},  {267, -2},    {1030, 77},
+                                         {1031, 0}, {2048, 78}, {3000, 3000}, {20007, 7}};
+  for (const auto& [raw, inkey] : kMapped) EXPECT_EQ(dv_inputmap(raw), inkey) << raw;
 }
 
 }  // namespace

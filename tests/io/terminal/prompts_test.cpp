@@ -15,6 +15,14 @@ TEST(TerminalAccept, EchoesCorrectsAndObeysBoundKeys) {
   EXPECT_EQ(script.row(9), "help");
 }
 
+TEST(TerminalAccept, StopsAfter1999Characters) {
+  ScriptSession script({{"SET(14, 2100)"},
+                        {"__KEYBOARD(REPLICATE('a', 2000) + 'b')"},
+                        {"LEN(__ACCEPT())", "1999"},
+                        {"{INKEY(), INKEY(), INKEY()}", "{97, 98, 0}"}});
+  EXPECT_TRUE(script.finish());
+}
+
 TEST(TerminalWait, PassesOverFunctionKeysAndBlocks) {
   ScriptSession script({{"{SET(79, .F.), SETFUNCTION(5, 'text'), SETKEY(97, {|| NIL})}"},
                         {"__WAIT('timed', 0.02)", R"("")"},

@@ -16,6 +16,9 @@ constexpr std::u32string_view kGlyphs =
     U"αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0";
 static_assert(kGlyphs.size() == 256);
 
+// Below this the glyphs stand for control codes, which typing such a character must not produce.
+constexpr std::size_t kFirstTypedByte = 0x20;
+
 // The VT100 line-drawing set has single lines only; they stand in for double and mixed ones.
 struct LineDrawing {
   std::u32string_view glyphs;
@@ -34,7 +37,7 @@ constexpr LineDrawing kLineDrawing[] = {
 char32_t glyph_of(unsigned char byte) { return kGlyphs[byte]; }
 
 std::optional<unsigned char> byte_of_glyph(char32_t glyph) {
-  const std::size_t position = kGlyphs.find(glyph, ' ');
+  const std::size_t position = kGlyphs.find(glyph, kFirstTypedByte);
   if (position == kGlyphs.npos) return std::nullopt;
   return static_cast<unsigned char>(position);
 }
