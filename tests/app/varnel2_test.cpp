@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <random>
+#include <regex>
 
 #include "io/terminal/support/terminal_session.h"
 #include "support/child.h"
@@ -43,6 +44,25 @@ std::string abstract_of(int row) {
   constexpr size_t kBlockSize = 512;
   const std::string memo = read_file("ti.dbt").substr(std::stoul(column("ti.dbf", "ABS").at(row)) * kBlockSize);
   return memo.substr(0, memo.find('\x1A'));
+}
+
+// The source lines that the statements report to the hook, from its trace. A line that follows the one before it joins
+// its run ("70-79"), and one that repeats the one before it is shown once.
+std::string reported_lines(const std::string& trace) {
+  const std::regex statement(R"(_vgs_check_event\((\d+),)");
+  std::vector<int> lines;
+  for (auto match = std::sregex_iterator(trace.begin(), trace.end(), statement); match != std::sregex_iterator();
+       ++match) {
+    const int line = std::stoi((*match)[1]);
+    if (lines.empty() || lines.back() != line) lines.push_back(line);
+  }
+  std::string runs;
+  for (size_t first = 0, last = 0; first < lines.size(); first = ++last) {
+    while (last + 1 < lines.size() && lines[last + 1] == lines[last] + 1) ++last;
+    runs += (runs.empty() ? "" : " ") + std::to_string(lines[first]);
+    if (last > first) runs += "-" + std::to_string(lines[last]);
+  }
+  return runs;
 }
 
 std::string sample(int page) { return read_file(DV_SAMPLES "/p" + std::to_string(page) + ".htm"); }
@@ -103,6 +123,20 @@ TEST_F(Varnel2, FillsEveryFieldAndStopsAtTheFirstMissingPage) {
   const auto first_run = records_of("ti.dbf");
   convert({});
   EXPECT_EQ(records_of("ti.dbf"), first_run);
+}
+
+TEST_F(Varnel2, EachStatementReportsItsSourceLine) {
+  constexpr const char* kTraceStatements = "-debugmask3=0x10000";
+  write_file("p1.htm", sample(1));
+  const Outcome outcome = run_program("varnel2", {kTraceStatements, "an argument it ignores"}, {.input = "n1\n"});
+  ASSERT_EQ(outcome.exit_code, 0) << outcome.err;
+  EXPECT_EQ(reported_lines(outcome.err),
+            "14 16-18 25 28 30-31 "                                         // the questions
+            "37 43 48 44-45 59 65-66 37 "                                   // one page converted
+            "70-79 81-199 201-208 210-228 230-252 "                         // the tables
+            "254 258-259 261 264-265 267-268 272-277 279 330-331 334 345 "  // the page's records
+            "349 360 371 381 391 394 407 410 417 423-424 440 446 440 446 472-473 258-259 261 "
+            "481-482 484-487 489-491 504 507 509 511-512 516-518 520 528 532 538 545-546 549");  // the query
 }
 
 TEST_F(Varnel2, AsksItsTwoQuestionsOnATerminal) {
