@@ -27,22 +27,24 @@ struct Item {
   int source_line;  // of the LOCATE that finds the line; for a value of the line after the source, of its REPLACE
 };
 
-void labelled(Cut& line, std::string_view label) { line.after(label).drop("</span>").before("<").drop("&nbsp;"); }
+void labelled(Cut& line, std::string_view label) {
+  line.after(label).drop("</span>").before("<").drop(literal("&nbsp;"));
+}
 void last_element(Cut& line, std::string_view) { line.before_last("</").after_last(">"); }
 
 // On the line after the source marker.
 const Item kSourceItems[] = {
     {field::vl, "Volume:", labelled, 330},
     {field::is, "Issue:", labelled, 330},
-    {field::pages,
-     "Pages:", [](Cut& line, auto label) { line.after(label, 1).before("<").drop("&nbsp;").drop("/span>"); }, 330},
+    {field::pages, "Pages:",
+     [](Cut& line, auto label) { line.after(label, 1).before("<").drop(literal("&nbsp;")).drop("/span>"); }, 330},
     {field::py, "Published:", [](Cut& line, auto label) { labelled(line, label), line.drop("/span>"); }, 331},
 };
 
 // On the first line that holds the marker, written when there is one.
 const Item kLocatedItems[] = {
     {field::tc, "TCcountFR", [](Cut& line, auto marker) { line.after(marker, 2).before("<"); }, 349},
-    {field::wos, "UT=WOS:", [](Cut& line, auto marker) { line.after(marker).before("&"); }, 360},
+    {field::wos, "UT=WOS:", [](Cut& line, auto marker) { line.after(marker).before(literal("&")); }, 360},
 };
 // Found one after the other and written together, blank when missing.
 const Item kIdentifiers[] = {
@@ -159,7 +161,8 @@ void add_headings(const std::string& key) {
     statement.append_blank();
     statement.replace(field::nr, key);
     statement.replace(field::mh, without_opening_tag(heading.before("</")));
-    statement.replace(field::qualif, without_opening_tag(qualifier.after(R"(_row">)").before("</").drop("&nbsp;")));
+    statement.replace(field::qualif,
+                      without_opening_tag(qualifier.after(R"(_row">)").before("</").drop(literal("&nbsp;"))));
     statement.replace(field::mhnr, ++position);
     statement.select(Area::lines);
   }
