@@ -6,6 +6,7 @@
 #include <map>
 #include <random>
 #include <regex>
+#include <set>
 
 #include "io/terminal/support/terminal_session.h"
 #include "support/child.h"
@@ -63,6 +64,16 @@ std::string reported_lines(const std::string& trace) {
     if (last > first) runs += "-" + std::to_string(lines[last]);
   }
   return runs;
+}
+
+// The code blocks whose frames the call trace shows entered on the line that their name gives.
+std::set<std::string> blocks_entered(const std::string& trace) {
+  const std::regex entry(R"((cb_\d+_(\d+)_21)\(\d+\) varnel2\.prg/\2\b)");
+  std::set<std::string> names;
+  for (auto match = std::sregex_iterator(trace.begin(), trace.end(), entry); match != std::sregex_iterator(); ++match) {
+    names.insert((*match)[1]);
+  }
+  return names;
 }
 
 std::string sample(int page) { return read_file(DV_SAMPLES "/p" + std::to_string(page) + ".htm"); }
@@ -125,11 +136,20 @@ TEST_F(Varnel2, FillsEveryFieldAndStopsAtTheFirstMissingPage) {
   EXPECT_EQ(records_of("ti.dbf"), first_run);
 }
 
-TEST_F(Varnel2, EachStatementReportsItsSourceLine) {
+TEST_F(Varnel2, EachStatementAndBlockShowsItsSourceLine) {
+  constexpr const char* kTraceCalls = "-debugmask=0x10000000";  // the runtime takes its options in this order
   constexpr const char* kTraceStatements = "-debugmask3=0x10000";
   write_file("p1.htm", sample(1));
-  const Outcome outcome = run_program("varnel2", {kTraceStatements, "an argument it ignores"}, {.input = "n1\n"});
+  const Outcome outcome =
+      run_program("varnel2", {kTraceCalls, kTraceStatements, "an argument it ignores"}, {.input = "n1\n"});
   ASSERT_EQ(outcome.exit_code, 0) << outcome.err;
+
+  std::set<std::string> expected = {"cb_2_16_21", "cb_2_28_21"};
+  for (const int line : {16, 28, 83, 212, 232, 258, 267, 277, 334, 349, 360, 371, 381, 394, 407, 424}) {
+    expected.insert("cb_1_" + std::to_string(line) + "_21");
+  }
+  EXPECT_EQ(blocks_entered(outcome.err), expected);
+
   EXPECT_EQ(reported_lines(outcome.err),
             "14 16-18 25 28 30-31 "                                         // the questions
             "37 43 48 44-45 59 65-66 37 "                                   // one page converted
