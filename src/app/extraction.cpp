@@ -24,28 +24,34 @@ struct Item {
   const Field& field;
   std::string_view marker;
   void (*cut)(Cut& line, std::string_view marker);
-  int source_line;
+  int source_line;  // of the LOCATE that finds the line; for a value of the line after the source, of its REPLACE
 };
 
-void labelled(Cut& line, std::string_view label) { line.after(label).drop("</span>").before("<").drop("&nbsp;"); }
+void labelled(Cut& line, std::string_view label) {
+  line.after(label).drop("</span>").before("<").drop(literal("&nbsp;"));
+}
 void last_element(Cut& line, std::string_view) { line.before_last("</").after_last(">"); }
 
 // On the line after the source marker.
 const Item kSourceItems[] = {
     {field::vl, "Volume:", labelled, 330},
     {field::is, "Issue:", labelled, 330},
-    {field::pages,
-     "Pages:", [](Cut& line, auto label) { line.after(label, 1).before("<").drop("&nbsp;").drop("/span>"); }, 330},
+    {field::pages, "Pages:",
+     [](Cut& line, auto label) { line.after(label, 1).before("<").drop(literal("&nbsp;")).drop("/span>"); }, 330},
     {field::py, "Published:", [](Cut& line, auto label) { labelled(line, label), line.drop("/span>"); }, 331},
 };
 
-// On the first line that holds the marker.
+// On the first line that holds the marker, written when there is one.
 const Item kLocatedItems[] = {
     {field::tc, "TCcountFR", [](Cut& line, auto marker) { line.after(marker, 2).before("<"); }, 349},
-    {field::wos, "UT=WOS:", [](Cut& line, auto marker) { line.after(marker).before("&"); }, 360},
+    {field::wos, "UT=WOS:", [](Cut& line, auto marker) { line.after(marker).before(literal("&")); }, 360},
+};
+// Found one after the other and written together, blank when missing.
+const Item kIdentifiers[] = {
     {field::pmid, "PubMed ID:", last_element, 371},
     {field::dt, "Document Type:", last_element, 381},
 };
+constexpr int kIdentifiersLine = 391;
 const Item kAddress = {field::cs, kAddressMarker, last_element, 394};
 
 Cut current_line() { return Cut(trimmed_text(field::line)); }
@@ -83,7 +89,8 @@ void add_title(const std::string& key) {
   at(272).select(Area::titles);
   at(273).append_blank();
   at(274).replace(field::nr, key);
-  store(275, field::ti, title);
+  at(275).replace(field::ti, title);
+  at(276).select(Area::lines);
 }
 
 void add_source() {
@@ -100,11 +107,24 @@ void add_abstract() {
   store(345, field::abs, cell.after(kAbstractMarker).before(kCellEnd).drop("</span>").text());
 }
 
+std::optional<std::string> located_value(const Item& item) {
+  if (!at(item.source_line).locate(field::line, item.marker)) return std::nullopt;
+  return value_of(item, current_line());
+}
+
 std::string add_located(const Item& item) {
-  if (!at(item.source_line).locate(field::line, item.marker)) return "";
-  const std::string value = value_of(item, current_line());
-  store(item.source_line, item.field, value);
-  return value;
+  const std::optional<std::string> value = located_value(item);
+  if (value) store(item.source_line, item.field, *value);
+  return value.value_or("");
+}
+
+void add_identifiers() {
+  std::string values[std::size(kIdentifiers)];
+  for (size_t i = 0; i < std::size(kIdentifiers); ++i) values[i] = located_value(kIdentifiers[i]).value_or("");
+  const Statement statement = at(kIdentifiersLine);
+  statement.select(Area::titles);
+  for (size_t i = 0; i < std::size(kIdentifiers); ++i) statement.replace(kIdentifiers[i].field, values[i]);
+  statement.select(Area::lines);
 }
 
 void add_authors(const std::string& key) {
@@ -141,7 +161,8 @@ void add_headings(const std::string& key) {
     statement.append_blank();
     statement.replace(field::nr, key);
     statement.replace(field::mh, without_opening_tag(heading.before("</")));
-    statement.replace(field::qualif, without_opening_tag(qualifier.after(R"(_row">)").before("</").drop("&nbsp;")));
+    statement.replace(field::qualif,
+                      without_opening_tag(qualifier.after(R"(_row">)").before("</").drop(literal("&nbsp;"))));
     statement.replace(field::mhnr, ++position);
     statement.select(Area::lines);
   }
@@ -160,6 +181,7 @@ void extract_page(const std::string& key) {
   add_source();
   add_abstract();
   for (const Item& item : kLocatedItems) add_located(item);
+  add_identifiers();
   const std::string address = add_located(kAddress);
   add_authors(key);
   add_headings(key);

@@ -68,6 +68,7 @@ std::string tidy_rest(std::string_view text) {
 
 void tidy_draft(size_t draft_size) {
   InputFile draft(at(516), kDraftFile);
+  at(517).call("ferase", kQueryFile);
   OutputFile query(at(518), kQueryFile);
   InputFile::Chunk chunk = draft.read(at(520), kHeadSize);
   size_t size = chunk.bytes;

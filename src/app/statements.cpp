@@ -3,6 +3,7 @@
 #include <map>
 
 #include "app/failure.h"
+#include "core/eval/macro.h"
 #include "core/frame/statement_hook.h"
 #include "core/operator/operators.h"
 #include "core/settings.h"
@@ -169,6 +170,11 @@ void Statement::skip() const { call("dbskip", 1); }
 
 std::string trimmed_text(const Field& field) {
   return std::string(right_trimmed(field.symbol.field_or_variable().text()));
+}
+
+std::string literal(std::string_view text) {
+  const TemporaryScope temporaries;
+  return Value(rt_expandTmp(text)).string();
 }
 
 }  // namespace dv::app

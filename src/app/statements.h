@@ -69,4 +69,8 @@ inline bool eof() { return call("eof").is_true(); }
 // TRIM of a character field of the current record.
 std::string trimmed_text(const Field& field);
 
+// A text of the program that holds "&": like every such literal it is expanded as a macro where it is used. With no
+// variable of the name after the "&", it stays as written.
+std::string literal(std::string_view text);
+
 }  // namespace dv::app

@@ -17,16 +17,17 @@ struct ResultTable {
   Area area;
   int first_line;
   int create_line;
+  int early_erase_line;  // 0, or where the old table is erased once more, before its last field is described
   std::vector<const Field*> fields;
 };
 
 const ResultTable kResultTables[] = {
-    {"ti", Area::titles, 81, 207, {&nr,      &an,         &dt,         &ti,     &so,   &vl,   &is,      &pages,
-                                   &py,      &tc,         &cs,         &sub,    &inst, &city, &country, &email,
-                                   &pubdate, &la,         &field::abs, &subset, &chem, &sn,   &nlm_id,  &pubcntry,
-                                   &status,  &date_creat, &date_compl, &no,     &pmid, &wos}},
-    {"au", Area::authors, 210, 227, {&nr, &au, &aunr}},
-    {"mh", Area::headings, 230, 251, {&nr, &mh, &qualif, &mhnr}},
+    {"ti", Area::titles, 81, 207, 201, {&nr,      &an,         &dt,         &ti,     &so,   &vl,   &is,      &pages,
+                                        &py,      &tc,         &cs,         &sub,    &inst, &city, &country, &email,
+                                        &pubdate, &la,         &field::abs, &subset, &chem, &sn,   &nlm_id,  &pubcntry,
+                                        &status,  &date_creat, &date_compl, &no,     &pmid, &wos}},
+    {"au", Area::authors, 210, 227, 0, {&nr, &au, &aunr}},
+    {"mh", Area::headings, 230, 251, 0, {&nr, &mh, &qualif, &mhnr}},
 };
 
 // One statement a line, from `source_line` on.
@@ -49,12 +50,19 @@ void create_line_table() {
 }
 
 void create(const ResultTable& table) {
+  const std::string file = std::string(table.name) + ".dbf";
   at(table.first_line).select(table.area);
   at(table.first_line + 1).use("temp");
   at(table.first_line + 2).empty_table();
   int source_line = table.first_line + 4;
-  for (const Field* column : table.fields) describe(*column, source_line);
-  at(table.create_line - 1).call("ferase", std::string(table.name) + ".dbf");
+  for (const Field* column : table.fields) {
+    if (column == table.fields.back() && table.early_erase_line > 0) {
+      at(table.early_erase_line).call("ferase", file);
+      source_line = table.early_erase_line + 1;
+    }
+    describe(*column, source_line);
+  }
+  at(table.create_line - 1).call("ferase", file);
   at(table.create_line).create(table.name, "temp");
   at(table.create_line + 1).use(table.name);
 }

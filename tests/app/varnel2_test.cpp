@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <map>
 #include <random>
+#include <regex>
+#include <set>
 
 #include "io/terminal/support/terminal_session.h"
 #include "support/child.h"
@@ -43,6 +45,35 @@ std::string abstract_of(int row) {
   constexpr size_t kBlockSize = 512;
   const std::string memo = read_file("ti.dbt").substr(std::stoul(column("ti.dbf", "ABS").at(row)) * kBlockSize);
   return memo.substr(0, memo.find('\x1A'));
+}
+
+// The source lines that the statements report to the hook, from its trace. A line that follows the one before it joins
+// its run ("70-79"), and one that repeats the one before it is shown once.
+std::string reported_lines(const std::string& trace) {
+  const std::regex statement(R"(_vgs_check_event\((\d+),)");
+  std::vector<int> lines;
+  for (auto match = std::sregex_iterator(trace.begin(), trace.end(), statement); match != std::sregex_iterator();
+       ++match) {
+    const int line = std::stoi((*match)[1]);
+    if (lines.empty() || lines.back() != line) lines.push_back(line);
+  }
+  std::string runs;
+  for (size_t first = 0, last = 0; first < lines.size(); first = ++last) {
+    while (last + 1 < lines.size() && lines[last + 1] == lines[last] + 1) ++last;
+    runs += (runs.empty() ? "" : " ") + std::to_string(lines[first]);
+    if (last > first) runs += "-" + std::to_string(lines[last]);
+  }
+  return runs;
+}
+
+// The code blocks whose frames the call trace shows entered on the line that their name gives.
+std::set<std::string> blocks_entered(const std::string& trace) {
+  const std::regex entry(R"((cb_\d+_(\d+)_21)\(\d+\) varnel2\.prg/\2\b)");
+  std::set<std::string> names;
+  for (auto match = std::sregex_iterator(trace.begin(), trace.end(), entry); match != std::sregex_iterator(); ++match) {
+    names.insert((*match)[1]);
+  }
+  return names;
 }
 
 std::string sample(int page) { return read_file(DV_SAMPLES "/p" + std::to_string(page) + ".htm"); }
@@ -103,6 +134,29 @@ TEST_F(Varnel2, FillsEveryFieldAndStopsAtTheFirstMissingPage) {
   const auto first_run = records_of("ti.dbf");
   convert({});
   EXPECT_EQ(records_of("ti.dbf"), first_run);
+}
+
+TEST_F(Varnel2, EachStatementAndBlockShowsItsSourceLine) {
+  constexpr const char* kTraceCalls = "-debugmask=0x10000000";  // the runtime takes its options in this order
+  constexpr const char* kTraceStatements = "-debugmask3=0x10000";
+  write_file("p1.htm", sample(1));
+  const Outcome outcome =
+      run_program("varnel2", {kTraceCalls, kTraceStatements, "an argument it ignores"}, {.input = "n1\n"});
+  ASSERT_EQ(outcome.exit_code, 0) << outcome.err;
+
+  std::set<std::string> expected = {"cb_2_16_21", "cb_2_28_21"};
+  for (const int line : {16, 28, 83, 212, 232, 258, 267, 277, 334, 349, 360, 371, 381, 394, 407, 424}) {
+    expected.insert("cb_1_" + std::to_string(line) + "_21");
+  }
+  EXPECT_EQ(blocks_entered(outcome.err), expected);
+
+  EXPECT_EQ(reported_lines(outcome.err),
+            "14 16-18 25 28 30-31 "                                         // the questions
+            "37 43 48 44-45 59 65-66 37 "                                   // one page converted
+            "70-79 81-199 201-208 210-228 230-252 "                         // the tables
+            "254 258-259 261 264-265 267-268 272-277 279 330-331 334 345 "  // the page's records
+            "349 360 371 381 391 394 407 410 417 423-424 440 446 440 446 472-473 258-259 261 "
+            "481-482 484-487 489-491 504 507 509 511-512 516-518 520 528 532 538 545-546 549");  // the query
 }
 
 TEST_F(Varnel2, AsksItsTwoQuestionsOnATerminal) {
