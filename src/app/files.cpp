@@ -25,7 +25,11 @@ InputFile::Chunk InputFile::read(Statement where, size_t size) {
   const TemporaryScope temporaries;
   const Held buffer(call("space", size));
   const int bytes = where.call("fread", handle_, by_ref(buffer), size).integer();
-  if (bytes < 0 || (static_cast<size_t>(bytes) < size && file_error() != 0)) fail(trouble("read", name_));
+  if (bytes < 0 || (static_cast<size_t>(bytes) < size && file_error() != 0)) {
+    const std::string reason = trouble("read", name_);
+    if (made_ != nullptr) made_->erase();
+    fail(reason);
+  }
   return {buffer.string(), static_cast<size_t>(bytes)};
 }
 
@@ -46,9 +50,11 @@ void OutputFile::close(Statement where) {
   if (!where.call("fclose", handle_).is_true()) give_up();
 }
 
+void OutputFile::erase() const { call("ferase", name_); }
+
 void OutputFile::give_up() {
   const std::string reason = trouble("write", name_);
-  call("ferase", name_);
+  erase();
   fail(reason);
 }
 

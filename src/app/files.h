@@ -5,9 +5,14 @@
 
 namespace dv::app {
 
+class OutputFile;
+
 class InputFile {
  public:
   InputFile(Statement where, std::string name);
+
+  // From now on a read that fails erases `made` too, which holds what this file has given so far.
+  void feeds(OutputFile& made) { made_ = &made; }
 
   struct Chunk {
     std::string text;  // as long as asked for, filled up with blanks
@@ -19,6 +24,7 @@ class InputFile {
  private:
   std::string name_;
   int handle_;
+  OutputFile* made_ = nullptr;
 };
 
 // One that cannot be completed is erased, so that no later run takes it for whole.
@@ -28,6 +34,7 @@ class OutputFile {
 
   void write(Statement where, std::string_view text);
   void close(Statement where);
+  void erase() const;
 
  private:
   [[noreturn]] void give_up();

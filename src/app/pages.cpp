@@ -31,6 +31,7 @@ void convert_page(int64_t page) {
   InputFile::Chunk chunk = html.read(at(48), kChunkSize);
   at(44).call("ferase", text_name);
   OutputFile text(at(45), text_name);
+  html.feeds(text);  // half a page's text would pass for the whole of it in a later run
   for (; chunk.bytes == kChunkSize; chunk = html.read(at(48), kChunkSize)) {
     text.write(at(62), with_line_breaks(std::move(chunk.text)));
   }
