@@ -110,6 +110,23 @@ TEST_F(Create, ATableInUseIsLeftAlone) {
   expect_old_table();
 }
 
+// The driver's own message, which the built-ins' checks do not guard.
+TEST_F(Create, TheDriverKeepsATableThatOthersUse) {
+  for (const char* how : {".T.", ".F."}) {
+    const test::Event opened;
+    test::Child user([&] {
+      run(std::string("DBUSEAREA(.F., , 't', , ") + how + ")");
+      opened.notify();
+      return test::Event().wait();
+    });
+    ASSERT_TRUE(opened.wait());
+    EXPECT_EQ(run("DBFIDXNEW():createdb('t', {{'n', 'N', 1, 0}})"), ".F.") << how;
+    EXPECT_THAT(errors.take(), ElementsAre(322)) << how;
+    user.kill();
+    expect_old_table();
+  }
+}
+
 TEST_F(Create, ANamesakeAlongThePathIsLeftAlone) {
   test::write_file("work/keep", "");
   EXPECT_EQ(run("SET(7, 'work'), SET(6, '" + folder.path() + "'), DBCREATE('t', {{'n', 'N', 1, 0}})"), ".T.");

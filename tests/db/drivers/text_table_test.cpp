@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "db/builtins/support/command_test.h"
 
 namespace dv {
@@ -62,6 +64,18 @@ TEST_F(TextTable, DeliversOnlyItsScope) {
   for (const auto& [scope, records] : cases) {
     EXPECT_EQ(read("1\n2\n3\n4\n5\n6\n", "{{'n', 'N', 1, 0}}", "", scope), records) << scope;
   }
+}
+
+TEST_F(TextTable, AReadErrorIsReportedOnceAndEndsTheFile) {
+  std::filesystem::create_symlink("/proc/self/mem", "in.txt");  // it opens, but its start cannot be read
+  const Value reader = snapshot(exp_eval("ASCIRDDNEW('in', {{'a', 'C', 2, 0}})"));
+  EXPECT_EQ(test::show(array_of(get(reader, "eof"), send(reader, "skip"))), "{.T., 0}");
+  EXPECT_EQ(errors.take(), std::vector{103});
+  send(reader, "close");
+
+  create("t", "{{'a', 'C', 2, 0}}");
+  EXPECT_EQ(run("{__DBAPPSDF('in'), LASTREC()}"), "{.F., 0}");
+  EXPECT_EQ(errors.take(), std::vector{103});
 }
 
 TEST_F(TextTable, RefusesBadStructures) {

@@ -26,6 +26,26 @@ TEST_F(IndexedTable, KeysDoNotFollowAFailedWrite) {
   EXPECT_EQ(rows(), R"({"d", 1}{"c", 2}{"b", 3}{"a", 4})");
 }
 
+// The table then gives its orders up, and they have to be built again.
+TEST_F(IndexedTable, ACommitOrCloseThatCannotStoreAKeyAnswersFalse) {
+  enum { kCommit, kClose, kCloseWithoutCommit };
+  for (const auto& [how, n] : {std::pair{kCommit, 9}, {kClose, 8}, {kCloseWithoutCommit, 7}}) {
+    const bool closes = how != kCommit;
+    if (how == kCloseWithoutCommit) run("_aGlobSetting[145] := 3");
+    ask("fieldput", "n", n);
+    {
+      const FaultInjection fault({.operations = platform::kWrites, .nth = 2});  // the record goes, its key does not
+      EXPECT_EQ(closes ? ask("close") : ask("commit", Value(), true, true), ".F.") << how;
+    }
+    EXPECT_THAT(errors.take(), ElementsAre(104)) << how;
+    call("dbcloseall");
+    ASSERT_TRUE(use("t"));
+    EXPECT_EQ(rows(), format(R"({"b", %d}{"d", 1}{"a", 4}{"c", 2})", n));
+    run(R"({DBCREATEINDEX("by_c", "c"), DBCREATEINDEX("by_n", "n"), DBCLEARINDEX()})");
+    run(R"({DBSETINDEX("by_c"), DBSETINDEX("by_n"), ORDSETFOCUS(2), DBGOTO(1)})");
+  }
+}
+
 TEST_F(IndexedTable, PackKeepsOrdersAndFilterWhetherItFailsOrNot) {
   ask("delete");
   ask("setfilter", "n > 1");

@@ -93,7 +93,8 @@ void cut_relations_into(DbfIdxState& table) {
 
 bool finish_writing(DbfIdxState& table) {
   const WriteLock lock(table, "Close()");
-  bool written = store_or_drop_change(table) && flush_gathered(table);
+  const int orders = table.index_count;
+  bool written = store_or_drop_change(table) && flush_gathered(table) && table.index_count == orders;
   cut_relations_into(table);
   clear_filter(table);
   close_indexes(table);
@@ -131,11 +132,13 @@ bool commit_table(DbfIdxState& table, CommitOptions options) {
   const WriteLock lock(table, "dbfidx:Commit()");
   if (!lock) return false;
   const bool found = table.ucRecStat.found;
+  const int orders = table.index_count;
   const bool committed = table.stat.read_only ? updat_dbfhdr(table) : write_out(table, options);
   table.ucRecStat.found = found;
   find_position_again(table);
   if (options.reread) get_rec(table);
-  return committed;
+  // The table gives its orders up when one of them cannot store a key.
+  return committed && table.index_count == orders;
 }
 
 void close_indexes(DbfIdxState& table) {
