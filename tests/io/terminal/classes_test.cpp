@@ -45,6 +45,17 @@ TEST(TerminalStatusBar, LeavesWindowsAndTheCursorAlone) {
   EXPECT_TRUE(script.shows("covered up and not"));
 }
 
+TEST(TerminalStatusBar, AnItemDrawsItsFieldOnceAndItsTextUpToTheEdge) {
+  ScriptSession script({
+      {"{far := _TSTATBARI(0, 'edgeways', 'F', 75, 10), near := _TSTATBARI(0, 'near', 'N', 60, 6)}"},
+      {"{SETPOS(3, 4), far:display(), near:display(), _TSTATBARI(3, '', 'C', 40, 3):display(), ROW(), COL()}[5]", "3"},
+      {"{io:yxdisplay(24, 60, 'xxxxxx'), near:display(), far:data := 'wide', far:display()}"},
+  });
+  ASSERT_TRUE(script.finish());
+  EXPECT_THAT(script.row(24), MatchesRegex(" {40}[0-9:]{8}║ {11}xxxxxx║ {8}wide"));
+  EXPECT_EQ(script.row(23), "");
+}
+
 TEST(TerminalMessageLine, AMessageCoversTheScreenUntilItIsRemoved) {
   ScriptSession script({
       {"{SETPOS(24, 0), DEVOUT('underneath'), SET(36, 99), SET(24, 'out.prn'), SET(20, 'PRINTER')}"},
