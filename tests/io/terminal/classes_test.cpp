@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 
+#include "core/runtime.h"
+#include "core/status.h"
 #include "io/terminal/support/script_session.h"
+#include "support/child.h"
 
 namespace dv::test {
 namespace {
@@ -102,6 +105,24 @@ TEST(TerminalObjects, ThereIsOneFontAndNoMouse) {
       {"{MROW(), _oMouse:devwarning := .F., MCOL()}[3]", "0"},
   });
   ASSERT_TRUE(script.finish());
+}
+
+TEST(TerminalObjects, AFontOutsideTheTerminalModeEndsTheProgram) {
+  const struct {
+    IoMode mode;
+    const char* reason;
+  } kModes[] = {{kBasicMode, "_tFont{...} is not usable for Basic mode."},
+                {kGuiMode, "_tFont{...} is not usable for GUI mode."},
+                {kNoIoMode, "Cannot instantiate Font before Application."}};
+  for (const auto& [mode, reason] : kModes) {
+    const Outcome outcome = run_in_child([mode] {
+      vgsRuntimeStatus._GlobAppInit = mode;
+      call("_tfontnew");
+      return 0;
+    });
+    EXPECT_EQ(outcome.exit_code, 101) << reason;
+    EXPECT_THAT(outcome.err, HasSubstr(std::string("\n\r*** ") + reason + "\n\r    "));
+  }
 }
 
 }  // namespace
