@@ -86,7 +86,7 @@ TEST(TerminalPrinter, PrintScreenListsTheRowsAndLeavesTheProgramsPrintFileAlone)
   });
   ASSERT_TRUE(script.finish());
   const std::string listing = script.file("listing");
-  EXPECT_THAT(listing, HasSubstr("\r\nPrint Screen in proc/fn "));
+  EXPECT_THAT(listing, HasSubstr("\r\nPrint Screen in proc/fn SCRIPT/2 at "));
   EXPECT_THAT(listing, HasSubstr("\r\n 1:   shown" + std::string(73, ' ') + "\r\n 2: "));
   EXPECT_THAT(listing, HasSubstr("\r\n24: " + std::string(80, ' ') + "\r\n    ---------+"));
   EXPECT_THAT(listing, EndsWith("-+\r\n"));
