@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 
+#include "core/runtime.h"
+#include "core/status.h"
 #include "io/terminal/support/script_session.h"
+#include "support/child.h"
 
 namespace dv::test {
 namespace {
@@ -45,6 +48,17 @@ TEST(TerminalStatusBar, LeavesWindowsAndTheCursorAlone) {
   EXPECT_TRUE(script.shows("covered up and not"));
 }
 
+TEST(TerminalStatusBar, AnItemDrawsItsFieldOnceAndItsTextUpToTheEdge) {
+  ScriptSession script({
+      {"{far := _TSTATBARI(0, 'edgeways', 'F', 75, 10), near := _TSTATBARI(0, 'near', 'N', 60, 6)}"},
+      {"{SETPOS(3, 4), far:display(), near:display(), _TSTATBARI(3, '', 'C', 40, 3):display(), ROW(), COL()}[5]", "3"},
+      {"{io:yxdisplay(24, 60, 'xxxxxx'), near:display(), far:data := 'wide', far:display()}"},
+  });
+  ASSERT_TRUE(script.finish());
+  EXPECT_THAT(script.row(24), MatchesRegex(" {40}[0-9:]{8}║ {11}xxxxxx║ {8}wide"));
+  EXPECT_EQ(script.row(23), "");
+}
+
 TEST(TerminalMessageLine, AMessageCoversTheScreenUntilItIsRemoved) {
   ScriptSession script({
       {"{SETPOS(24, 0), DEVOUT('underneath'), SET(36, 99), SET(24, 'out.prn'), SET(20, 'PRINTER')}"},
@@ -72,7 +86,7 @@ TEST(TerminalPrinter, PrintScreenListsTheRowsAndLeavesTheProgramsPrintFileAlone)
   });
   ASSERT_TRUE(script.finish());
   const std::string listing = script.file("listing");
-  EXPECT_THAT(listing, HasSubstr("\r\nPrint Screen in proc/fn "));
+  EXPECT_THAT(listing, HasSubstr("\r\nPrint Screen in proc/fn SCRIPT/2 at "));
   EXPECT_THAT(listing, HasSubstr("\r\n 1:   shown" + std::string(73, ' ') + "\r\n 2: "));
   EXPECT_THAT(listing, HasSubstr("\r\n24: " + std::string(80, ' ') + "\r\n    ---------+"));
   EXPECT_THAT(listing, EndsWith("-+\r\n"));
@@ -91,6 +105,24 @@ TEST(TerminalObjects, ThereIsOneFontAndNoMouse) {
       {"{MROW(), _oMouse:devwarning := .F., MCOL()}[3]", "0"},
   });
   ASSERT_TRUE(script.finish());
+}
+
+TEST(TerminalObjects, AFontOutsideTheTerminalModeEndsTheProgram) {
+  const struct {
+    IoMode mode;
+    const char* reason;
+  } kModes[] = {{kBasicMode, "_tFont{...} is not usable for Basic mode."},
+                {kGuiMode, "_tFont{...} is not usable for GUI mode."},
+                {kNoIoMode, "Cannot instantiate Font before Application."}};
+  for (const auto& [mode, reason] : kModes) {
+    const Outcome outcome = run_in_child([mode] {
+      vgsRuntimeStatus._GlobAppInit = mode;
+      call("_tfontnew");
+      return 0;
+    });
+    EXPECT_EQ(outcome.exit_code, 101) << reason;
+    EXPECT_THAT(outcome.err, HasSubstr(std::string("\n\r*** ") + reason + "\n\r    "));
+  }
 }
 
 }  // namespace

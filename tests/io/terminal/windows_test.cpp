@@ -46,6 +46,10 @@ TEST(TerminalWindows, ReuseTheLowestFreeId) {
   ScriptSession script({
       {"{win:closeall(), win:maxwinid(), win:close()}", "{-1, -1, 0}"},
       {"win:open(5, 5, 6, 40)", "!901"},
+      {"@{said := '', old := ERRORBLOCK({|e| said += e:description + '|'}), win:open(5, -2, 6, 40), "
+       "win:open(0, 0, 10, 2), ERRORBLOCK(old), said}[6]",
+       R"("(warning);Open subwindow/Wopen(5,-2(0),6,40,[...]);not enought rows|)"
+       R"((warning);Open subwindow/Wopen(0,0,10,2,[...]);not enought columns|")"},
       {"{win:open(-3, 0, 10, 100), win:maxrow(), win:maxcol(), win:maxrow(NIL, 0)}", "{1, 10, 79, 24}"},
       {"{win:open(1, 1, 5, 5), win:open(2, 2, 8, 8), win:close(2), win:open(3, 3, 9, 9)}", "{2, 3, 3, 2}"},
       {"{win:setfocus(NIL, 2), win:setfocus(NIL, 3), win:screensize(1), win:select()}", "{.T., .F., 3520, 2}"},

@@ -32,7 +32,8 @@ bool write_listing(platform::Stream listing) {
   const ScopedValue head_row(_prt_row, 0), head_column(_prt_col, 0);
   const ScopedValue print(flags.print, true), console(flags.console, false);
 
-  call("qout", "Print Screen in proc/fn", call("procstack", 1), "at", call("date"), call("time"));
+  // This method has no frame of its own: the innermost is its caller's.
+  call("qout", "Print Screen in proc/fn", call("procstack", 0), "at", call("date"), call("time"));
   for (int number = 0; const std::string& row : rows) call("qout", format("%2d:", number++), row);
   std::string ruler = "    ";
   for (int mark = 0; mark < kRulerMarks; ++mark) ruler += "---------+";

@@ -2,6 +2,8 @@
 // window is current.
 #include "io/base/status_bar.h"
 
+#include <algorithm>
+
 #include "builtins/number/rounding.h"
 #include "core/global_settings.h"
 #include "core/runtime.h"
@@ -74,8 +76,10 @@ void display(Method& m) {
   const int width = is_clock ? kClockWidth : std::max(0, in_cells(item, "width"));
   const Value color = get(item, "colorspec");
   if (afresh) draw_background(place, width, color);
+  // Text past the edge would go on in the row below, or on the last row over what it has just written.
+  const int room = std::max(0, vgmaxcol() - place.col + 1);
   std::string text = (is_clock ? call("time") : get(item, "data")).string();
-  text.resize(width, ' ');
+  text.resize(std::min(width, room), ' ');
   say_on_screen(place.row, place.col, text, color);
 
   if (is_clock && afresh) status_clock_interval = cc_round2int(get(item, "clockinter").number());

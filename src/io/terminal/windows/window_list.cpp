@@ -83,9 +83,12 @@ void DvTui_winApplyColor() { restore_colours(current_color()); }
 
 void DvTui_winAddShadow() {
   WindowList& windows = DvTui_winInit();
-  if (!windows.shadows || !screen.curscr.whole().contains(with_shadow(windows.current->outer.area()))) return;
+  TerminalWindow* window = windows.current;
+  if (window == nullptr || !windows.shadows || !screen.curscr.whole().contains(with_shadow(window->outer.area()))) {
+    return;
+  }
   const ScopedColour colour(std::string{windows.shadow_color});
-  if (windows.current != nullptr) windows.current->shadowAttr = screen.cur_attribs;
+  window->shadowAttr = screen.cur_attribs;
 }
 
 void DvTui_winCompose() {
