@@ -169,7 +169,9 @@ TEST_P(Sharing, AFileLockDoesNotHideTheSchemeInUse) {
   settings.lock_mode = 1;
   ASSERT_TRUE(use("t", Use::shared));
   EXPECT_EQ(state().iLockMode, GetParam());
+  const size_t held = platform::held_locks(state().dbf.handle()).size();
   EXPECT_EQ(run("{RLOCK(), DBAPPEND(), USERSDBF()}"), "{.F., .F., 2}");
+  EXPECT_EQ(platform::held_locks(state().dbf.handle()).size(), held);
 }
 
 TEST_P(Sharing, AnAutomaticLockWaitsAndKeepsTheOtherChange) {
