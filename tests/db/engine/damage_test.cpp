@@ -162,6 +162,25 @@ TEST_F(Damage, WritingThroughDamagedPointersCostsNoOtherMemo) {
                     R"({"three", d:        , "third memo", "third value"})");
 }
 
+TEST_F(Damage, NoMemoGoesWhereItsFieldCouldNotFindItAgain) {
+  patch("t.dbt", 0, "\xFF\xFF\xFF\xFF");
+  const std::string memos = read_file("t.dbt");
+  constexpr int64_t kBeyondOffsets = int64_t{1} << 32;
+  ASSERT_TRUE(platform::File::open("t.dbv", {platform::Access::write})->truncate(kBeyondOffsets));
+  ASSERT_TRUE(use("t", Use::shared));
+  ask("rlock");
+  for (const char* field : {"m", "v"}) {
+    EXPECT_EQ(ask("fieldput", field, std::string(600, 'x')), "NIL") << field;
+    EXPECT_THAT(errors.take(), ElementsAre(104)) << field;
+  }
+  close();
+  EXPECT_EQ(read_file("t.dbt"), memos);
+  EXPECT_EQ(platform::File::open("t.dbv")->size().value_or(0), kBeyondOffsets);
+  ASSERT_TRUE(platform::File::open("t.dbv", {platform::Access::write})->truncate(0));
+  EXPECT_EQ(run("{DBUSEAREA(.T., NIL, 't'), m}[2]"), R"("first memo")");
+  errors.take();
+}
+
 TEST_F(Damage, AForeignTableOpensWithoutItsMemosAndIsNotPacked) {
   make("f", R"({{"name","C",5,0}, {"m","M",10,0}})", R"({{"one", "memo"}})");
   patch("f.dbf", 0, "\xF5");

@@ -6,6 +6,7 @@
 #include "db/engine/lock/lock_map.h"
 #include "db/engine/lock/primitives.h"
 #include "db/engine/support/table_test.h"
+#include "platform/system.h"
 
 namespace dv::test {
 namespace {
@@ -162,12 +163,29 @@ TEST_P(Sharing, OthersFindTheLocksAtTheAgreedBytes) {
   EXPECT_EQ(run("{RLOCK(2), FLOCK(), RLOCK(1)}"), "{.F., .F., .T.}");
 }
 
+TEST_P(Sharing, TheLockListingOfARefusalTakesTheFileNameAsItStands) {
+  Holder holder([] { return use("t", Use::shared); });
+  write_script("bin/lslk", R"(echo "$#:$1" > listed)");
+  const std::string path = platform::get_env("PATH").value_or("");
+  platform::set_env("PATH", folder.path() + "/bin:" + path);
+  platform::set_env("LSLKFILE", "t.dbf'; touch escaped; '");
+  const ScopedValue traced(DvDebugMask, kTraceAreas.first);
+  settings.lock_mode = 2 - GetParam();
+  EXPECT_FALSE(use("t", Use::shared));
+  platform::set_env("PATH", path);
+  platform::unset_env("LSLKFILE");
+  EXPECT_EQ(read_file("listed"), "1:t.dbf'; touch escaped; '\n");
+  EXPECT_FALSE(file_exists("escaped"));
+}
+
 TEST_P(Sharing, AFileLockDoesNotHideTheSchemeInUse) {
   Holder holder([] { return use("t", Use::shared) && ask("flock") == ".T." && ask("usersdbf") == "1"; });
   settings.lock_mode = 1;
   ASSERT_TRUE(use("t", Use::shared));
   EXPECT_EQ(state().iLockMode, GetParam());
+  const size_t held = platform::held_locks(state().dbf.handle()).size();
   EXPECT_EQ(run("{RLOCK(), DBAPPEND(), USERSDBF()}"), "{.F., .F., 2}");
+  EXPECT_EQ(platform::held_locks(state().dbf.handle()).size(), held);
 }
 
 TEST_P(Sharing, AnAutomaticLockWaitsAndKeepsTheOtherChange) {

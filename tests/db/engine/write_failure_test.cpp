@@ -128,6 +128,24 @@ TEST_F(WriteFailure, GatheredAppendsAreFewWritesAndALostOneIsReported) {
   EXPECT_EQ(run("{DBGOBOTTOM(), VAL(line)}[2]"), std::to_string(kept));
 }
 
+TEST_F(WriteFailure, AGatheredChangeThatFailsHalfWayLeavesTheRecordsAsTheyWere) {
+  create("wide", R"({{"line","C",1500,0}})");
+  fill(R"({{"one"}, {"two"}, {"three"}})");
+  close();
+  const std::string before = read_file("wide.dbf");
+  ASSERT_TRUE(use("wide"));
+  {
+    GatheredWrites gathered(state());
+    for (call("dbgotop"); !state().eof; call("dbskip")) call("fieldput", 1, std::string(1500, 'x'));
+    const FaultInjection fault({.operations = platform::kWrites, .effect = FaultEffect::tear});
+    EXPECT_FALSE(gathered.finish());
+  }
+  EXPECT_THAT(errors.take(), ElementsAre(104));
+  close();
+  EXPECT_EQ(read_file("wide.dbf").substr(65), before.substr(65));
+  EXPECT_EQ(rows_of("wide"), R"({"one"}{"two"}{"three"})");
+}
+
 // Walks, jumps, changes and appends, with and without gathering, against a plain list.
 TEST_F(WriteFailure, TheReadAheadWindowNeverShowsOrWritesAStaleRecord) {
   create("w", R"({{"n","4",4,0}, {"pad","C",9000,0}})");
