@@ -2,6 +2,7 @@
 #include <utime.h>
 
 #include <ctime>
+#include <filesystem>
 
 #include "core/date/date.h"
 #include "core/settings.h"
@@ -124,6 +125,18 @@ TEST_F(FileSystem, OnlyCreatingFollowsSetDefault) {
   call("fwrite", call("fcreate", "f"), "new");
   EXPECT_EQ(read_file("home/f"), "new");
   EXPECT_EQ(call("memoread", "f").text(), "f");
+}
+
+TEST_F(FileSystem, MemoReadGivesOnlyTheBytesItRead) {
+  // A kernel attribute claims a whole page and holds a few bytes.
+  const std::string attribute = "/sys/devices/system/cpu/online";
+  std::error_code error;
+  const auto claimed = std::filesystem::file_size(attribute, error);
+  if (error || claimed == 0) GTEST_SKIP() << "needs " << attribute;
+  const std::string contents = read_file(attribute);
+  ASSERT_LT(contents.size(), claimed);
+  EXPECT_EQ(call("memoread", attribute).string(), contents);
+  EXPECT_EQ(call("ferror").integer(), 0);
 }
 
 TEST_F(FileSystem, DirectoryIgnoresCaseAndSorts) {
