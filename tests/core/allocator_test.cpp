@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
+#include "core/global_setting_ids.h"
 #include "core/memory/buffers.h"
 #include "core/memory/diagnosis.h"
 #include "support/child.h"
@@ -49,15 +51,22 @@ TEST(Allocator, FailureIsReportedByLevelAndKeepsTheOldBlock) {
   Mfree(block);
 }
 
-TEST(Allocator, AnOverrunEndsTheProgram) {
-  const std::string err = errors_of([] {
-    char* block = allocate(4);
-    block[4] = 'x';
-    Mfree(block);
-    trace("went on");
-  });
-  EXPECT_THAT(err, HasSubstr("MEMORY ERROR: contents/boundary overwritten"));
-  EXPECT_THAT(err, Not(HasSubstr("went on")));
+TEST(Allocator, AnOverrunEndsTheProgramWithTheFailureCode) {
+  const auto overrun = [](std::optional<int> failure_code) {
+    return test::run_in_child([&] {
+      if (failure_code) variable("_aGlobSetting")[gset::failure_exit_code] = *failure_code;
+      char* block = allocate(4);
+      block[4] = 'x';
+      Mfree(block);
+      trace("went on");
+      return 0;
+    });
+  };
+  const test::Outcome outcome = overrun(std::nullopt);
+  EXPECT_THAT(outcome.err, HasSubstr("MEMORY ERROR: contents/boundary overwritten"));
+  EXPECT_THAT(outcome.err, Not(HasSubstr("went on")));
+  EXPECT_EQ(outcome.exit_code, 2);
+  EXPECT_EQ(overrun(6).exit_code, 6);
 }
 
 TEST(Allocator, DiagnosisCatchesAWriteToAReleasedBlock) {

@@ -40,6 +40,19 @@ TEST(Channels, EachFileHasItsOwnLineEndsAndAConsoleThatIsOffGetsNothing) {
   }
 }
 
+TEST(Channels, TakeAnyNumberOfValues) {
+  std::string values, shown;
+  for (int n = 1; n <= 60; ++n) {
+    values += ", '" + std::to_string(n) + "'";
+    shown += (n > 1 ? " " : "") + std::to_string(n);
+  }
+  const TempFolder folder;
+  const Outcome outcome = run({"SET(19, 'a.txt')", "SET(18, .T.)", "QQOUT3(NIL, NIL, NIL" + values + ")",
+                               "QOUT3(NIL, NIL, NIL" + values + ")", "QOUT6(,,,,," + values + ")"});
+  EXPECT_EQ(outcome.out, shown + "\n" + shown + "\n" + shown);
+  EXPECT_EQ(read_file("a.txt"), shown + "\n" + shown + "\n" + shown);
+}
+
 TEST(Channels, ThePrinterHeadCountsTheMargin) {
   flags.console = false;
   flags.print = true;
@@ -102,6 +115,11 @@ TEST(StandardOutput, EscapesControlCharactersByMode) {
     EXPECT_EQ(run({"OUTSTD(.T., CHR(27) + CHR(10) + CHR(0) + 'x')"}).out, ".T. " + expected[mode]);
   }
   EXPECT_EQ(_raw_outMode("a\\b", true), "a\\\\b");
+}
+
+TEST(StandardOutput, WritesTheWholeTextOfALongNumber) {
+  const Outcome outcome = run({"SET(3, 120)", "OUTSTD(1.7 * 10^307 / 3, '|')"});
+  EXPECT_THAT(outcome.out, testing::MatchesRegex("5666[0-9]{303}\\.0{120} \\|"));
 }
 
 TEST(StreamScreen, ReachesAPositionByWritingForward) {

@@ -82,6 +82,14 @@ TEST_F(Run, OnlyTheShellsOwnCommandsMeetAShell) {
   EXPECT_EQ(run("exit 7"), ENOENT);
 }
 
+TEST_F(Run, AProgramGetsEveryWord) {
+  write_script("count", R"(echo "$# $1 ${600}" > out)");
+  std::string command = "count";
+  for (int n = 1; n <= 600; ++n) command += " " + std::to_string(n);
+  EXPECT_EQ(run(command), 0);
+  EXPECT_EQ(read_file("out"), "600 1 600\n");
+}
+
 TEST_F(Run, AClosingAmpersandStartsWithoutWaiting) {
   write_script("slow", "while [ -e hold ]; do sleep 0.01; done; touch done; exit 9");
   write_file("hold", "");

@@ -34,6 +34,15 @@ TEST_F(TerminalMaps, LoadOnlyTheFirstSectionThatNamesTheTerminal) {
   EXPECT_EQ(path.string() + " " + terminal.string(), path_ + " xterm");
 }
 
+TEST_F(TerminalMaps, KeepTheWholePathOfTheirFile) {
+  path_ = folder_.path() + "/" + std::string(200, 'd') + "/" + std::string(200, 'e') + "/map.def";
+  ASSERT_TRUE(load("scroutmap", ":xterm\n 65:97\n"));
+  const Held path, terminal;
+  call("termtype", by_ref(path), by_ref(terminal));
+  EXPECT_EQ(path.string(), path_);
+  EXPECT_EQ(__scroutmap[65], 97U);
+}
+
 TEST_F(TerminalMaps, GiveCharactersAttributes) {
   EXPECT_TRUE(load("scroutmap", ":xterm\n 176-178:35 2\n 65:97\n 250-255:*+10 3\n 48-49:* 256\n"));
   const std::pair<int, uint32_t> kCases[] = {{177, 0x40023}, {65, 97}, {66, 66}, {255, 0x130009}, {49, 305}};
@@ -64,6 +73,19 @@ TEST(MapFile, NamesTheFaultyLine) {
   for (const auto& [text, line] : kCases) {
     EXPECT_EQ(read_map_section(text, "t", [](const MapLine&) { return true; }).faulty_line, line) << text;
   }
+}
+
+TEST(MapFile, ReadsLinesOfAnyLength) {
+  const std::string comment = "# " + std::string(2000, 'x');
+  const std::string text = ":" + std::string(1500, 'o') + "|t\n 1:2 " + comment + "\n" + comment + "\n 3:4\n";
+  std::vector<int32_t> codes;
+  const MapReading reading = read_map_section(text, "t", [&](const MapLine& line) {
+    codes.push_back(line.first);
+    return true;
+  });
+  EXPECT_TRUE(reading.section_found);
+  EXPECT_EQ(reading.faulty_line, 0);
+  EXPECT_EQ(codes, std::vector<int32_t>({1, 3}));
 }
 
 }  // namespace
