@@ -1,4 +1,4 @@
-// What READ does for objects that can be moved and clicked.
+// What READ does for objects that can be moved, clicked and destroyed.
 #include <gtest/gtest.h>
 
 #include "core/keyboard/keys.h"
@@ -14,6 +14,18 @@ DV_CLASS(_PointedGet, _pointednew) {
   c.parent("_Get")
       .method("move", [](Method& m) { put(m.self, "cargo", m.args[2]); })
       .method("hittest", [](Method& m) -> Value { return get(m.self, "caption").is_text() ? 1 : 0; });
+}
+
+// Keeps in `cargo` that it was destroyed.
+DV_CLASS(_ErasedGet, _erasednew) {
+  c.parent("_Get").method("destroy", [](Method& m) { put(m.self, "cargo", "gone"); });
+}
+
+constexpr Ivar kGetEnabled{"getenabled"}, kExitState{"exitstate"};
+
+// A disabled button that cannot be destroyed.
+DV_CLASS(_Label, _labelnew) {
+  c.exported(kGetEnabled, Type::logical, false).exported(kExitState).method("classname", answers("PUSHBUTTON"));
 }
 
 DV_CLASS(_StillMouse, _stillmouse) { c.parent("_Mouse").method("mrow", answers(0)).method("mcol", answers(0)); }
@@ -55,6 +67,19 @@ TEST(Read, AClickGoesToTheObjectThatWasHit) {
   call("__keyboard", key::left_down, "3", key::page_down);
   call("readmodal", list);
   EXPECT_EQ(show(variable("a") + variable("b") + variable("c")), "\"1...3.\"");
+}
+
+TEST(Read, DestroysTheObjectsThatCanBeDestroyed) {
+  ErrorLog errors;
+  declare_public("a") = "..";
+  for (const bool field_first : {true, false}) {
+    SCOPED_TRACE(field_first);
+    const Value field = call("_erasednew", 0, 0, Value(), "a"), label = call("_labelnew");
+    call("__keyboard", key::enter);
+    call("readmodal", field_first ? array_of(field, label) : array_of(label, field), true);
+    EXPECT_EQ(show(get(field, "cargo")), "\"gone\"");
+  }
+  for (const auto& entry : errors.entries) ADD_FAILURE() << entry.description;
 }
 
 }  // namespace
