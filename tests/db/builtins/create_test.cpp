@@ -36,9 +36,12 @@ TEST_F(Create, ABadStructureLeavesTheOldTable) {
   EXPECT_THAT(errors.take(), ElementsAre(320));
   expect_old_table();
 
-  run("__DBCREATE('about'), DBAPPEND(), FIELDPUT(1, 'x'), FIELDPUT(2, '?'), FIELDPUT(3, 1)");
-  EXPECT_EQ(run("{__DBCREATE('t', 'about'), USED(), FERASE('about.dbf')}"), "{.F., .F., 0}");
+  run("__DBCREATE('about'), DBAPPEND(), FIELDPUT(1, 'x'), FIELDPUT(2, '?'), FIELDPUT(3, 1), DV_SET('devel', .T.)");
+  EXPECT_EQ(run("{__DBCREATE('t', 'about'), USED(), DV_SET('devel'), FERASE('about.dbf')}"), "{.F., .F., .T., 0}");
   EXPECT_THAT(errors.take(), ElementsAre(317));
+  EXPECT_EQ(run("{__DBCREATE('t', 'about'), DV_SET('devel', .F.)}"), "{.F., .T.}");
+  EXPECT_THAT(errors.last().description, ::testing::HasSubstr("cannot open source database"));
+  EXPECT_THAT(errors.take(), ElementsAre(322));
   expect_old_table();
 }
 

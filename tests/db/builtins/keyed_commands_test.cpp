@@ -1,5 +1,6 @@
 // SORT, TOTAL, JOIN and UPDATE.
 #include "db/builtins/support/command_test.h"
+#include "platform/fault_injection.h"
 
 namespace dv::test {
 namespace {
@@ -76,6 +77,23 @@ TEST_F(KeyedCommands, JoinPairsRecords) {
   EXPECT_EQ(rows_of("j"), rows());
   EXPECT_EQ(run("__DBJOIN('none', 'j')"), ".F.");
   EXPECT_EQ(errors.take(), std::vector{322});
+}
+
+// When the new table cannot take the old one's place, the old one must not receive the results.
+TEST_F(KeyedCommands, TotalAndJoinStopWhenTheirTableCannotBeCreated) {
+  create("t", kStructure);
+  fill(R"({{"a", 1}, {"b", 2}})");
+  run("__DBCOPY('old'), __DBCOPY('other'), DBUSEAREA(.T., , 'other'), DBSELECTAREA('t')");
+  for (const char* command : {"__DBTOTAL('old', {|| k})", "__DBJOIN('other', 'old', {'k', 'n'}, {|| .T.})"}) {
+    {
+      const platform::FaultInjection fault({.operations = platform::kRenames});
+      EXPECT_EQ(run(command), ".F.") << command;
+      EXPECT_TRUE(fault.struck()) << command;
+    }
+    EXPECT_FALSE(errors.take().empty()) << command;
+    EXPECT_EQ(rows_of("old"), R"({"a", 1}{"b", 2})") << command;
+    EXPECT_EQ(run("ALIAS()"), R"("T")") << command;
+  }
 }
 
 TEST_F(KeyedCommands, UpdateMatchesKeysInBothModes) {

@@ -90,6 +90,14 @@ TEST_F(Transfer, TextIsAppendedByFieldListAndScope) {
   EXPECT_THAT(errors.take(), ElementsAre(101));
 }
 
+// Fixed widths are the table's own, but a line may be as long as before they were.
+TEST_F(Transfer, AnSdfLineIsCutAtTheTablesWidthsAndMayRunLong) {
+  create("t", "{{'name', 'C', 5, 0}, {'n', 'N', 2, 0}}");
+  write_file("in.txt", "abcde12" + std::string(1050, 'x') + "\nfghij34\n");
+  EXPECT_EQ(run("__DBAPPSDF('in')"), ".T.");
+  EXPECT_EQ(rows(), R"({"abcde", 12}{"fghij", 34})");
+}
+
 TEST_F(Transfer, TablesArePairedByNameWithConversionsAndMarks) {
   create("source", "{{'n', 'C', 3, 0}, {'note', 'M', 10, 0}, {'only', 'L', 1, 0}}");
   fill("{{'12', 'text'}, {'7'}, {'8'}}");

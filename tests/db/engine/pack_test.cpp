@@ -1,7 +1,9 @@
 #include <unistd.h>
 
 #include "db/engine/lock/primitives.h"
+#include "db/engine/pack/record_copy.h"
 #include "db/engine/support/table_test.h"
+#include "db/engine/table/addressing.h"
 #include "platform/filesystem.h"
 #include "platform/system.h"
 
@@ -189,6 +191,41 @@ TEST_F(Pack, ManyBatchesKeepTheirOrder) {
   }
   EXPECT_EQ(ask("pack"), ".T.");
   EXPECT_EQ(rows(), expected);
+}
+
+// Above 2 GB a record does not follow its predecessor: the new file is written where it will be read. The new table
+// starts out as if it held all but the last record or two below the boundary, or in the first segment above, so
+// that the files stay small on disk.
+TEST_F(Pack, RecordsAcrossTheBoundariesGoWhereTheyAreRead) {
+  make("t", R"({{"c","C",60000,0}})", R"({{"a"}, {"b"}, {"c"}})");
+  make("u", R"({{"c","C",60000,0}})");
+  const ScopedValue large_files(flags.large_file, true);
+  ASSERT_TRUE(use("t"));
+  ask("delete");
+  DbfIdxState& table = state();
+  ASSERT_TRUE(use("u"));
+  DbfIdxState& fresh = state();
+  const uint32_t below = diMaxRecCount(fresh), per_segment = diMaxRecCountLarge(fresh);
+  const int64_t header = fresh.usHdrLen, record = fresh.usRecSize;
+  const struct {
+    uint32_t before;
+    int64_t b, c;
+  } cases[] = {
+      {below - 1, header + (below - 1) * record, kLargeFileStart},
+      {below + per_segment - 1, kLargeFileStart + (per_segment - 1) * record, 0xFFFFFFFF},
+  };
+  for (const auto& [before, b, c] : cases) {
+    fresh.lastrec = before;
+    ASSERT_TRUE(_makeThePack(table, fresh));
+    EXPECT_EQ(fresh.lastrec, before + 2);
+    const auto file = platform::File::open("u.dbf");
+    for (const auto& [position, expected] : {std::pair{b, " b"}, std::pair{c, " c"}}) {
+      char bytes[2];
+      ASSERT_TRUE(file->read_at(position, bytes, sizeof bytes).moved(sizeof bytes)) << position;
+      EXPECT_EQ(std::string(bytes, sizeof bytes), expected) << position;
+    }
+  }
+  call("dbcloseall");
 }
 
 }  // namespace

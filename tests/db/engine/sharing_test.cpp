@@ -203,6 +203,14 @@ TEST_P(Sharing, AnAutomaticLockWaitsAndKeepsTheOtherChange) {
   EXPECT_EQ(rows_of("t"), R"({77, "theirs", ""}{2, "", ""})");
 }
 
+TEST_P(Sharing, TheBlankBehindTheLastRecordIsNotTakenForOneThatAnotherProcessAppends) {
+  ASSERT_TRUE(use("t", Use::shared));
+  EXPECT_EQ(run("{DBGOTO(3), EOF(), n}"), "{.T., .T., 0}");
+  const auto append = [] { return use("t", Use::shared) && run("{DBAPPEND(), FIELDPUT(1, 3)}[2]") == "3" && close(); };
+  ASSERT_EQ(run_in_child([&] { return append() ? 0 : 1; }).exit_code, 0);
+  EXPECT_EQ(run("{DBGOBOTTOM(), RECNO(), EOF(), n}"), "{.T., 3, .F., 3}");
+}
+
 TEST_P(Sharing, TwoAreasOfOneProcessAreTwoUsers) {
   ASSERT_TRUE(use("t", Use::shared));
   const Held first(driver());
