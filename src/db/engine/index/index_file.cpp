@@ -113,6 +113,8 @@ bool IndexFile::diIdxGetNewPg(IndexPage& page) {
   const uint32_t number = header.ulFreePg;
   if (number == 0) {
     if (header.ulHiPg == UINT32_MAX) return fail({IndexFault::failed_write, header.ulHiPg, EFBIG});
+    // A page at the end would cover the mark of a change that another user could not finish.
+    if (ends_inside_a_page()) return fail({IndexFault::damaged_page, header.ulHiPg});
     page = IndexPage(layout_, header.ulHiPg++);
     return true;
   }

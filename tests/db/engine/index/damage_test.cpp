@@ -183,6 +183,23 @@ TEST_F(IndexDamage, AnIndexThatCouldNotBeMarkedIsMarkedAtItsClose) {
   EXPECT_EQ(errors.take(), std::vector{331});
 }
 
+// Another user of the index stops rather than grow the file over the mark.
+TEST_F(IndexDamage, NobodyGrowsAnIndexOverItsMark) {
+  ASSERT_TRUE(open_with(index, true));
+  run("DBUSEAREA(.T., NIL, 't', 'other', .T.), ORDLISTADD('x'), DBSELECTAREA(1)");
+  run("DBGOTO(5), RLOCK(), FIELDPUT(1, 'zz')");
+  {
+    const platform::FaultInjection fault({.operations = platform::kWrites, .nth = 2});
+    run("DBSKIP()");
+  }
+  EXPECT_EQ(errors.take(), std::vector{104});
+  run("DBSELECTAREA('other')");
+  for (int i = 0; i < 30 && call("indexord").integer() == 1; ++i) append_random();
+  EXPECT_EQ(errors.take(), std::vector{412});
+  call("dbcloseall");
+  EXPECT_EQ(read_file("x.idx").size() % kPage, 1U);
+}
+
 // Its tree is whole, and the next open only warns.
 TEST_F(IndexDamage, AnIndexThatMissedOnlyTheWriteCounterIsNotMarked) {
   ASSERT_TRUE(open_with(index, true));
