@@ -46,6 +46,15 @@ TEST_F(IndexedTable, ACommitOrCloseThatCannotStoreAKeyAnswersFalse) {
   }
 }
 
+TEST_F(IndexedTable, AWalkWhoseKeysAreLostSaysSo) {
+  {
+    const FaultInjection fault({.operations = platform::kWrites, .nth = 2});  // the record goes, its key does not
+    EXPECT_EQ(run("DBEVAL({|| FIELDPUT(2, 9 - n)})"), ".F.");
+  }
+  EXPECT_THAT(errors.take(), ElementsAre(104));
+  EXPECT_EQ(run("DBGOTO(2), {INDEXORD(), n}"), "{0, 8}");
+}
+
 TEST_F(IndexedTable, PackKeepsOrdersAndFilterWhetherItFailsOrNot) {
   ask("delete");
   ask("setfilter", "n > 1");

@@ -12,11 +12,13 @@ bool reread_header(const OrderLink& order) {
   return order != nullptr;
 }
 
+// False also when the table has had to give its orders up for a key that one of them could not take.
 bool change_keys(DbfIdxState& table, void (*change)(DbfIdxState&)) {
   if (table.stat.read_only) return false;
   const WriteLock lock(table, kIndexOperation);
+  const int orders = table.index_count;
   if (lock) change(table);
-  return static_cast<bool>(lock);
+  return lock && table.index_count == orders;
 }
 
 // indexsynchronize(nMode)

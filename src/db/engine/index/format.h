@@ -30,7 +30,8 @@
 // Locks: the file has none that guard its contents. Those of a shared table are read under the table's internal read
 // lock and changed under its write lock, each time starting from a prefix read under that lock, and a change ends with
 // writing the prefix. For an exclusive table the prefix is written at commit and close, so after a crash the file is
-// usually longer than it says.
+// usually longer than it says. A file that ends inside a page was left by a change that stopped half-way, and is
+// rebuilt before it can be used again.
 #pragma once
 
 #include <array>

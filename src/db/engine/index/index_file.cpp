@@ -26,6 +26,8 @@ IndexFile::IndexFile(DataFile file, const IndexPrefix& prefix, const IndexTexts&
 
 bool IndexFile::size_agrees() const { return file_.handle().size().value_or(0) == offset_of(header.ulHiPg); }
 
+bool IndexFile::ends_inside_a_page() const { return file_.handle().size().value_or(0) % kIndexPageSize != 0; }
+
 bool IndexFile::fail(IndexFault fault) {
   if (!fault_) fault_ = fault;
   return false;
@@ -42,10 +44,15 @@ bool IndexFile::diIdxReadHd() {
 }
 
 bool IndexFile::diIdxWriteHd() {
-  if (header == stored_) return !fault_;
+  if (fault_ || header == stored_) return !fault_;
+  IndexPrefix restamped = stored_;
+  restamped.ucDbfWrCnt = header.ucDbfWrCnt;
   char bytes[kIndexPrefixSize];
   header.store(bytes);
-  if (!write(0, {bytes, sizeof bytes})) return false;
+  if (!write(0, {bytes, sizeof bytes})) {
+    lost_only_counter_ = restamped == header;
+    return false;
+  }
   stored_ = header;
   return true;
 }
@@ -106,6 +113,8 @@ bool IndexFile::diIdxGetNewPg(IndexPage& page) {
   const uint32_t number = header.ulFreePg;
   if (number == 0) {
     if (header.ulHiPg == UINT32_MAX) return fail({IndexFault::failed_write, header.ulHiPg, EFBIG});
+    // A page at the end would cover the mark of a change that another user could not finish.
+    if (ends_inside_a_page()) return fail({IndexFault::damaged_page, header.ulHiPg});
     page = IndexPage(layout_, header.ulHiPg++);
     return true;
   }
@@ -130,6 +139,7 @@ bool IndexFile::diIdxFreePg(uint32_t number) {
 bool IndexFile::start_afresh() {
   if (fault_.kind == IndexFault::closed) return false;
   fault_ = {};
+  lost_only_counter_ = false;
   header.forget_tree();
   for (auto& slot : cache_) slot.reset();
   const platform::Status emptied = file_.handle().truncate(0);

@@ -36,6 +36,11 @@ class IndexFile {
   bool is_empty() const { return header.ulKeyCnt == 0; }
   bool has_written_pages() const { return pages_written_; }
   bool size_agrees() const;
+  // No write of whole pages leaves a file that ends inside a page: see `mark_as_suspect`.
+  bool ends_inside_a_page() const;
+  // Whether the fault may have left the tree on the disk half changed. A prefix that could not take the table's write
+  // counter leaves the tree whole.
+  bool may_be_half_changed() const { return pages_written_ && !lost_only_counter_; }
 
   const IndexFault& fault() const { return fault_; }
   bool fail(IndexFault fault);
@@ -56,7 +61,8 @@ class IndexFile {
   bool write_run(std::span<const IndexPage> pages);
   bool write_first_page();
 
-  // After a change that stopped half-way: makes the size disagree with the prefix, so that the next open warns.
+  // After a change that stopped half-way: makes the file end inside a page, so that the next open asks for a rebuild.
+  // The disk may refuse that too, and it may be tried again.
   void mark_as_suspect();
 
   IndexPrefix header;
@@ -75,6 +81,7 @@ class IndexFile {
   PageLayout layout_;
   bool exclusive_;
   bool pages_written_ = false;
+  bool lost_only_counter_ = false;
   IndexFault fault_;
   std::vector<std::unique_ptr<IndexPage>> cache_;
 };

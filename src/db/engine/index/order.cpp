@@ -59,7 +59,11 @@ void IndexDescriptor::close() {
     table.index_error = IndexError::none;
   }
   synchronize_indexes(table, IndexSync::flush);
-  if (write_header()) sync();
+  if (write_header()) {
+    sync();
+  } else if (file.may_be_half_changed()) {
+    file.mark_as_suspect();  // again: the disk may have room by now
+  }
   cursor.reset();
   file.fail({IndexFault::closed});
   diCloseFile(file.data());
@@ -92,7 +96,7 @@ std::optional<std::string> IndexDescriptor::diIdxEvalKeyExp() {
 bool IndexDescriptor::is_sound() {
   if (!file.fault()) return true;
   if (is_open() && !std::exchange(fault_reported, true)) {
-    if (file.has_written_pages()) file.mark_as_suspect();
+    if (file.may_be_half_changed()) file.mark_as_suspect();
     report_index_fault(table, file, path());
   }
   return false;
@@ -147,7 +151,9 @@ void diIdxCheckSync(IndexDescriptor& order) {
   if (table.index_error == IndexError::none && (missed_writes || !order.file.size_agrees())) {
     table.index_error = IndexError::maybe_corrupted;
   }
-  if (order.hides_duplicates() || order.has_condition() || header.ulKeyCnt == table.lastrec) return;
+  // Marked by a change that stopped half-way, whatever the counts say.
+  const bool half_changed = order.file.ends_inside_a_page();
+  if (!half_changed && (order.hides_duplicates() || order.has_condition() || header.ulKeyCnt == table.lastrec)) return;
   table.index_error = IndexError::out_of_step;
   table.faulty_index = &order;
 }

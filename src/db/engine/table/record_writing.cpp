@@ -25,14 +25,15 @@ void swap_with_backup(DbfIdxState& table) {
   diClearFieldFlags(table);
 }
 
-void replace_keys(DbfIdxState& table) {
+// False when the orders could not take the new keys.
+bool replace_keys(DbfIdxState& table) {
   {
     swap_with_backup(table);
     const ScopeExit swap_back([&] { swap_with_backup(table); });
     synchronize_indexes(table, IndexSync::capture_old_keys);
   }
   const TemporaryScope temporaries;
-  send(table.self(), "indexreplace");
+  return send(table.self(), "indexreplace").is_true();
 }
 
 // The buffer does not count as changed meanwhile, or key expressions and error blocks would try to write it again.
@@ -46,11 +47,10 @@ bool write_change(DbfIdxState& table) {
   written = lock && flush_rec(table, n);
   if (!written) return false;
   diWriteCounter(kCountWrite, table);
-  if (table.index_count > 0) {
-    replace_keys(table);
-    _goto(table, n);
-  }
-  return true;
+  if (table.index_count == 0) return true;
+  const bool kept = replace_keys(table);
+  _goto(table, n);
+  return kept;
 }
 
 // Taking the lock makes the table read the record again, so the change waits aside.

@@ -24,9 +24,11 @@ void forget_record(DbfIdxState& table);
 enum class Stored { failed = -1, nothing = 0, written = 1 };
 
 // Writes a pending change, always to the record it was made in, and brings the indexes up to date. After a failure,
-// which is reported, the change is still pending and the indexes are untouched.
+// which is reported, the change is still pending and the indexes are untouched; or else the record is written, and
+// the table has had to give its orders up for keys that they could not take.
 Stored put_rec(DbfIdxState& table);
-// `put_rec` before leaving the record or its lock: a change that cannot be written is dropped. False when it was.
+// `put_rec` before leaving the record or its lock: a change that cannot be written is dropped. False when it was, or
+// when its keys were lost.
 bool store_or_drop_change(DbfIdxState& table);
 
 // Writes the buffer to record `n`, which must be locked. False after an error.

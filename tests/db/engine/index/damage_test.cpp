@@ -125,6 +125,136 @@ TEST_F(IndexDamage, AFailedWriteIsReportedAndRemembered) {
   verify(order);
 }
 
+// Whichever write of a key change fails, the change is reported, and the index is not used again as if it were whole:
+// either the first use after the next open asks for a rebuild (or meets a bad page), or the index has all that the
+// table has.
+TEST_F(IndexDamage, AKeyChangeThatMissesAWriteIsNeverTakenForWhole) {
+  using enum platform::FaultEffect;
+  for (const auto effect : {fail, fail_rest, tear}) {
+    for (const bool shared : {false, true}) {
+      for (int nth = 1;; ++nth) {
+        SCOPED_TRACE(testing::Message() << "effect " << static_cast<int>(effect) << ", shared " << shared << ", write "
+                                        << nth);
+        ASSERT_TRUE(open_with(index, shared));
+        run("DBGOTO(5), RLOCK(), FIELDPUT(1, 'zz')");
+        bool struck = false;
+        {
+          const platform::FaultInjection fault({.operations = platform::kWrites, .nth = nth, .effect = effect});
+          const bool closed = send(driver(), "close").is_true();
+          struck = fault.struck();
+          EXPECT_EQ(closed, !struck);
+        }
+        const std::vector<int> reported = errors.take();
+        EXPECT_EQ(!reported.empty(), struck);
+        EXPECT_TRUE(std::ranges::all_of(reported, [](int number) { return number == 104; }));
+
+        ASSERT_TRUE(use(false) && call("ordlistadd", "x").is_true());
+        run("DBGOTOP()");
+        const std::vector<int> first_use = errors.take();
+        if (first_use == std::vector{331} || first_use == std::vector{412}) {
+          EXPECT_EQ(run("{INDEXORD(), DBREINDEX()}"), "{0, .T.}");
+        } else if (!first_use.empty()) {
+          // It has missed no more than the table's write counter, which the next write brings it.
+          EXPECT_EQ(first_use, std::vector{902});
+          run("DBGOTO(5), FIELDPUT(1, 'zz')");
+        }
+        verify(order);
+        if (!struck) break;
+      }
+    }
+  }
+}
+
+// The mark that the disk refuses at once is made when the index is closed.
+TEST_F(IndexDamage, AnIndexThatCouldNotBeMarkedIsMarkedAtItsClose) {
+  ASSERT_TRUE(open_with(index, true));
+  run("DBGOTO(5), RLOCK(), FIELDPUT(1, 'zz')");
+  {
+    const platform::FaultInjection fault(
+        {.operations = platform::kWrites | platform::kTruncates, .nth = 2, .effect = platform::FaultEffect::fail_rest});
+    run("DBSKIP()");
+  }
+  EXPECT_EQ(errors.take(), std::vector{104});
+  EXPECT_EQ(read_file("x.idx").size() % kPage, 0U);
+  call("dbcloseall");
+  ASSERT_TRUE(use(false) && call("ordlistadd", "x").is_true());
+  EXPECT_EQ(run("INDEXCHECK()"), "2");
+  run("DBGOTOP()");
+  EXPECT_EQ(errors.take(), std::vector{331});
+}
+
+// Another user of the index stops rather than grow the file over the mark.
+TEST_F(IndexDamage, NobodyGrowsAnIndexOverItsMark) {
+  ASSERT_TRUE(open_with(index, true));
+  run("DBUSEAREA(.T., NIL, 't', 'other', .T.), ORDLISTADD('x'), DBSELECTAREA(1)");
+  run("DBGOTO(5), RLOCK(), FIELDPUT(1, 'zz')");
+  {
+    const platform::FaultInjection fault({.operations = platform::kWrites, .nth = 2});
+    run("DBSKIP()");
+  }
+  EXPECT_EQ(errors.take(), std::vector{104});
+  run("DBSELECTAREA('other')");
+  for (int i = 0; i < 30 && call("indexord").integer() == 1; ++i) append_random();
+  EXPECT_EQ(errors.take(), std::vector{412});
+  call("dbcloseall");
+  EXPECT_EQ(read_file("x.idx").size() % kPage, 1U);
+}
+
+// Its tree is whole, and the next open only warns.
+TEST_F(IndexDamage, AnIndexThatMissedOnlyTheWriteCounterIsNotMarked) {
+  ASSERT_TRUE(open_with(index, true));
+  run("DBGOTO(5), RLOCK(), FIELDPUT(1, 'zz'), DBSKIP()");
+  {
+    const platform::FaultInjection fault({.operations = platform::kWrites, .nth = 2});  // the table's header goes first
+    EXPECT_EQ(run("DBCOMMIT()"), ".F.");
+  }
+  EXPECT_EQ(errors.take(), std::vector{104});
+  call("dbcloseall");
+  EXPECT_EQ(read_file("x.idx").size() % kPage, 0U);
+  ASSERT_TRUE(use(false) && call("ordlistadd", "x").is_true());
+  EXPECT_EQ(run("INDEXCHECK()"), "1");
+  EXPECT_EQ(run("DBSEEK('zz'), RECNO()"), "5");
+  EXPECT_EQ(errors.take(), std::vector{902});
+}
+
+// The record is stored and counted, and the orders are rebuilt before they are used. A count cannot tell that of an
+// order with a condition.
+TEST_F(IndexDamage, AnAppendWhoseKeyIsLostKeepsTheRecord) {
+  const Order some{"some", kLongKey, "n > -1000"};
+  ASSERT_TRUE(use(true) && build(some));
+  call("dbcloseall");
+  const std::string built = read_file("some.idx");
+  for (int nth = 1;; ++nth) {
+    SCOPED_TRACE(testing::Message() << "write " << nth);
+    write_file("t.dbf", table);
+    write_file("some.idx", built);
+    ASSERT_TRUE(use(true) && call("ordlistadd", "some").is_true());
+    bool struck = false;
+    std::string appended;
+    {
+      const platform::FaultInjection fault({.operations = platform::kWrites, .nth = nth});
+      appended = show(send(driver(), "append"));
+      struck = fault.struck();
+    }
+    EXPECT_EQ(errors.take(), struck ? std::vector{104} : std::vector<int>{});
+    EXPECT_EQ(run("LASTREC()"), appended == ".T." ? "31" : "30");
+    call("dbcloseall");
+
+    ASSERT_TRUE(use(false) && call("ordlistadd", "some").is_true());
+    run("DBGOTOP()");
+    const std::vector<int> first_use = errors.take();
+    if (appended == ".T." && struck) {
+      EXPECT_TRUE(first_use == std::vector{331} || first_use == std::vector{412});
+      EXPECT_EQ(run("{INDEXORD(), DBREINDEX()}"), "{0, .T.}");
+    } else {
+      EXPECT_EQ(first_use, std::vector<int>{});
+    }
+    verify(some);
+    if (!struck) break;
+  }
+  call("dbcloseall");
+}
+
 TEST_F(IndexDamage, AFileLongerThanItsHeaderSaysIsSuspect) {
   ASSERT_TRUE(open_with(index + std::string(kPage, '\0')));
   run("DBGOTOP()");
