@@ -48,14 +48,25 @@ void call_if_linked(Name function) {
   if (is_function(function)) call(function);
 }
 
+void run_exit_procedures() { vgs_doexits(); }
+void close_tables() { call_if_linked("dbcloseall"); }
+void sync_files() { vgsSync(); }
+void end_last_lines() { call_if_linked("qout"); }
+
+// A QUIT from within a step (an EXIT procedure, or an error that a step raises) gives that step up, but the later
+// steps are still taken: a table that is not closed loses its last record and its record count.
+constexpr void (*kShutDownSteps[])() = {run_exit_procedures, close_tables, sync_files, end_last_lines,
+                                        vgs_printer_close};
+size_t next_step = 0;
+
+void finish_shut_down() {
+  while (next_step < std::size(kShutDownSteps)) kShutDownSteps[next_step++]();
+}
+
 void shut_down() {
   SIGNAL_KBD(kInterruptSignal, nullptr);
   shutting_down = true;
-  vgs_doexits();
-  call_if_linked("dbcloseall");
-  vgsSync();
-  call_if_linked("qout");  // ends the last line on every channel
-  vgs_printer_close();
+  finish_shut_down();
 }
 
 void release_io_objects() {
@@ -74,6 +85,7 @@ void vgs_quit() {
 
   if (shutting_down) {
     report_quit_during_quit();
+    finish_shut_down();
   } else {
     shut_down();
   }

@@ -55,7 +55,7 @@ TEST_F(Lifecycle, EachWayOutHasItsCode) {
       {"refuse", 0, "[init refuse][exit]\n"},
       {"clear_memory", 0, "[end][exit]\n\r"},
       {"quit_hard", 99, "[start quit_hard]"},
-      {"quit_in_exit", 5, "[exit]\r\nFATAL ERROR 1105 during QUIT, exiting\r\n\r\n"},
+      {"quit_in_exit", 5, "[exit]\r\nFATAL ERROR 1105 during QUIT, exiting\r\n\r\n\n"},
       {"fatal_swallowed", 2, "[start fatal_swallowed][exit]\n"},
       {"break_off", 0, "[noticed][end][exit]\n"},
       {"break_held", 0, "[held][exit]\n"},
@@ -67,6 +67,17 @@ TEST_F(Lifecycle, EachWayOutHasItsCode) {
     EXPECT_EQ(outcome.exit_code, end.code);
     EXPECT_THAT(outcome.out, EndsWith(end.last_output));
     EXPECT_EQ(outcome.err, "");
+  }
+}
+
+TEST_F(Lifecycle, AQuitDuringTheShutDownStillClosesTheTables) {
+  for (const char* scenario : {"table", "table_quit_in_exit"}) {
+    SCOPED_TRACE(scenario);
+    run({scenario});
+    const std::string table = read_file("t.dbf");
+    ASSERT_GE(table.size(), 8u);
+    EXPECT_EQ(table.substr(4, 4), std::string("\3\0\0\0", 4));  // the record count
+    EXPECT_THAT(table, HasSubstr(" abc   def   ghi  "));
   }
 }
 

@@ -29,6 +29,12 @@ void swallow_errors() {
   call("errorblock", make_block([](Block&) { return Value(); }));
 }
 
+void fill_table() {
+  call("dbcreate", "t", array_of(array_of("A", "C", 5, 0)));
+  call("dbusearea", true, Value(), "t");
+  for (const char* text : {"abc", "def", "ghi"}) call("dbappend"), call("fieldput", 1, text);
+}
+
 const std::map<std::string, void (*)(Frame&)> kScenarios = {
     {"quit", [](Frame&) { call("__quit", 7); }},
     {"quit_hard", [](Frame&) { call("quit_hard"); }},
@@ -46,6 +52,8 @@ const std::map<std::string, void (*)(Frame&)> kScenarios = {
      [](Frame&) {
        for (int n = 0; n < 2; ++n) say(std::to_string(call("alert", "Sure?", array_of("Yes", "No")).integer()).c_str());
      }},
+    {"table", [](Frame&) { fill_table(); }},
+    {"table_quit_in_exit", [](Frame&) { fill_table(); }},
     {"break", [](Frame& frame) { interrupt(), frame.line(28); }},
     {"break_off",
      [](Frame& frame) {
@@ -106,7 +114,7 @@ DV_PROGRAM_PROCEDURE("lifecycle", lifecycle, 1) {
 
 DV_EXIT_PROCEDURE(finish) {
   say("exit");
-  if (scenario == "quit_in_exit") call("__quit");
+  if (scenario == "quit_in_exit" || scenario == "table_quit_in_exit") call("__quit");
   return {};
 }
 
