@@ -1,5 +1,6 @@
 // Forms on a pseudo-terminal, and what only compiled code can show of them.
 #include "core/eval/evaluator.h"
+#include "core/status.h"
 #include "core/variable/symbols.h"
 #include "forms/get/get.h"
 #include "io/terminal/support/script_session.h"
@@ -185,6 +186,33 @@ TEST(Read, TracesShowNoPassword) {
   EXPECT_EQ(show(variable("secret")), "\"hunter2\"");
   EXPECT_NE(traces.find("_get:Assign()"), std::string::npos);
   EXPECT_EQ(traces.find("hunter2"), std::string::npos) << traces;
+}
+
+TEST(Read, AFocusColourKeepsItsWholeText) {
+  const Value field = exp_eval("_GETNEW(0, 0, {|| 'a'}, 'v', '', '#112233/#445566, #778899/#AABBCC ')");
+  send(field, "setfocus");
+  EXPECT_EQ(show(Get(field)[get_ivar::kFocusColor]), R"("#778899/#AABBCC")");
+}
+
+// Cells of 8 by 16 pixels.
+DV_CLASS(TestPixelDesktop, tpixdesknew) {
+  c.method("init", [](Method&) {})
+      .access("rowsize", answers(16))
+      .access("colsize", answers(8))
+      .method("row2pixel", [](Method& m) { return m.args[1] * 16; })
+      .method("pixel2row", [](Method& m) { return m.args[1] / 16; })
+      .method("col2pixel", [](Method& m) { return m.args[1] * 8; })
+      .method("pixel2col", [](Method& m) { return m.args[1] / 8; });
+}
+
+TEST(Read, AGetInPixelUnitsConvertsItsPlaceOnce) {
+  const ScopedValue mode(vgsRuntimeStatus._GlobAppInit, kGuiMode);
+  const Held window(snapshot(declare_public("oAppWindow")));
+  const ScopeExit put_back([&window] { declare_public("oAppWindow") = window; });
+  const ScopedValue app(vgsRuntimeStatus.oApplic, (declare_public("oAppWindow") = call("tpixdesknew")).record());
+  const Value field = exp_eval("_GETNEW(48, 80, NIL, 'v', NIL, 'W/N,N/W', .T.)");
+  EXPECT_EQ(show(array_of(field[get_ivar::kRow], field[get_ivar::kColumn], send(field, "row", Value(), true))),
+            "{3, 10, 48}");
 }
 
 TEST(Read, ABreakLeavesNoReadRunning) {
