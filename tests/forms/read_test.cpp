@@ -222,6 +222,17 @@ TEST(Read, ABreakLeavesNoReadRunning) {
   EXPECT_EQ(show(exp_eval("{GETACTIVE(), READVAR(), READEXIT()}")), R"({NIL, "", .T.})");
 }
 
+TEST(Read, ASetKeyBlockThatBreaksOutLeavesTheCursorAndReadVarAlone) {
+  exp_eval("{SETPOS(2, 3), READVAR('OUTER'), __KEYBOARD(65)}");
+  call("setkey", 65, make_block([](Block&) -> Value {
+         exp_eval("{SETPOS(9, 9), READVAR('INNER')}");
+         break_sequence();
+       }));
+  EXPECT_TRUE(begin_sequence([] { call("inkeytrap", 0); }));
+  call("setkey", 65, Value());
+  EXPECT_EQ(show(exp_eval("{ROW(), COL(), READVAR()}")), R"({2, 3, "OUTER"})");
+}
+
 TEST(Read, ASetKeyBlockRunsAReadOfItsOwn) {
   ScriptSession script({
       {"{outer := '....', inner := '..', seen := {}}"},
