@@ -1,5 +1,6 @@
 // Forms on a pseudo-terminal, and what only compiled code can show of them.
 #include "core/eval/evaluator.h"
+#include "core/status.h"
 #include "core/variable/symbols.h"
 #include "forms/get/get.h"
 #include "io/terminal/support/script_session.h"
@@ -187,11 +188,49 @@ TEST(Read, TracesShowNoPassword) {
   EXPECT_EQ(traces.find("hunter2"), std::string::npos) << traces;
 }
 
+TEST(Read, AFocusColourKeepsItsWholeText) {
+  const Value field = exp_eval("_GETNEW(0, 0, {|| 'a'}, 'v', '', '#112233/#445566, #778899/#AABBCC ')");
+  send(field, "setfocus");
+  EXPECT_EQ(show(Get(field)[get_ivar::kFocusColor]), R"("#778899/#AABBCC")");
+}
+
+// Cells of 8 by 16 pixels.
+DV_CLASS(TestPixelDesktop, tpixdesknew) {
+  c.method("init", [](Method&) {})
+      .access("rowsize", answers(16))
+      .access("colsize", answers(8))
+      .method("row2pixel", [](Method& m) { return m.args[1] * 16; })
+      .method("pixel2row", [](Method& m) { return m.args[1] / 16; })
+      .method("col2pixel", [](Method& m) { return m.args[1] * 8; })
+      .method("pixel2col", [](Method& m) { return m.args[1] / 8; });
+}
+
+TEST(Read, AGetInPixelUnitsConvertsItsPlaceOnce) {
+  const ScopedValue mode(vgsRuntimeStatus._GlobAppInit, kGuiMode);
+  const Held window(snapshot(declare_public("oAppWindow")));
+  const ScopeExit put_back([&window] { declare_public("oAppWindow") = window; });
+  const ScopedValue app(vgsRuntimeStatus.oApplic, (declare_public("oAppWindow") = call("tpixdesknew")).record());
+  const Value field = exp_eval("_GETNEW(48, 80, NIL, 'v', NIL, 'W/N,N/W', .T.)");
+  EXPECT_EQ(show(array_of(field[get_ivar::kRow], field[get_ivar::kColumn], send(field, "row", Value(), true))),
+            "{3, 10, 48}");
+}
+
 TEST(Read, ABreakLeavesNoReadRunning) {
   exp_eval("{v := 'a', g := _GETNEW(0, 0, NIL, 'v'), READEXIT(.T.)}");
   put(variable("g"), "preblock", make_block([](Block&) -> Value { break_sequence(); }));
   EXPECT_TRUE(begin_sequence([] { exp_eval("READMODAL({g}, , , , , , .T.)"); }));
   EXPECT_EQ(show(exp_eval("{GETACTIVE(), READVAR(), READEXIT()}")), R"({NIL, "", .T.})");
+}
+
+TEST(Read, ASetKeyBlockThatBreaksOutLeavesTheCursorAndReadVarAlone) {
+  exp_eval("{SETPOS(2, 3), READVAR('OUTER'), __KEYBOARD(65)}");
+  call("setkey", 65, make_block([](Block&) -> Value {
+         exp_eval("{SETPOS(9, 9), READVAR('INNER')}");
+         break_sequence();
+       }));
+  EXPECT_TRUE(begin_sequence([] { call("inkeytrap", 0); }));
+  call("setkey", 65, Value());
+  EXPECT_EQ(show(exp_eval("{ROW(), COL(), READVAR()}")), R"({2, 3, "OUTER"})");
 }
 
 TEST(Read, ASetKeyBlockRunsAReadOfItsOwn) {

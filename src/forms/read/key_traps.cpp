@@ -25,15 +25,19 @@ Binding binding_of(int code, bool function_keys) {
   return {has_text ? KeyTrap::function_key_text : KeyTrap::none, {}};
 }
 
-// Whatever the block does to the cursor, the colours and READVAR() is taken back.
+// Whatever the block does to the cursor, the colours and READVAR() is taken back, also when it breaks out.
 void run_block(Value block, int code) {
-  const Value row = call("row", true), column = call("col", true);
-  const Value colors = call("setcolor"), read_var = call("readvar");
+  const Held row(call("row", true)), column(call("col", true));
+  const Held colors(call("setcolor")), read_var(call("readvar"));
+  const ScopeExit put_back([&] {
+    without_break([&] {
+      call("readvar", read_var);
+      call("setcolor", colors);
+      call("setpos", row, column, true);
+    });
+  });
   const Caller caller = nearest_caller(vgsGlobSettingC(gset::set_key_skipped_callers, ""));
   eval(block, caller.name, caller.line, read_var, code);
-  call("readvar", read_var);
-  call("setcolor", colors);
-  call("setpos", row, column, true);
 }
 
 // The buffer may have become shorter; a step over its edge must not leave the Get.

@@ -82,7 +82,7 @@ class RunningRead : Pinned {
 
   ~RunningRead() {
     active_object = Value();
-    if (!keeps_read_var_ || !outer_read_var_.empty()) call("readvar", outer_read_var_);
+    if (!keeps_read_var_ || !outer_read_var_.empty()) without_break([this] { call("readvar", outer_read_var_); });
   }
 
  private:
