@@ -142,6 +142,17 @@ TEST(Prompt, RunsKeyBlocksActionsAndNestedMenus) {
   EXPECT_TRUE(script.finish());
 }
 
+TEST(Prompt, StaysPendingWhenMenuToHasNoBlock) {
+  ScriptSession script({
+      kPrompts,
+      {"{EVAL(prompts), __MENUTO(5, 'n')}", "!312"},
+      {"{_oPrompt:itemCount, __MENUTO({|| 2}, 'n'), _oPrompt}", "{3, 2, NIL}"},
+  });
+  ASSERT_TRUE(script.wait_for_colour(3, 5, "N/W"));
+  script.type(keys::kEnter);
+  EXPECT_TRUE(script.finish());
+}
+
 TEST(Prompt, OutlastsClearMemory) {
   ScriptSession script({
       {"{__MCLEAR(), SETKEY(-1, {|| __MCLEAR()})}"},
