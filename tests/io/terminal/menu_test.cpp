@@ -191,8 +191,11 @@ TEST(DefaultMenu, ExitsOnlyWhenTheAnswerIsYes) {
       {"{_aGlobSetting[235] := 9, oTopBar:exec()}"},
   });
   ASSERT_TRUE(script.wait_for_row(0, "File Options Windows Help"));
-  script.type("fxn");
-  ASSERT_TRUE(script.wait_until_gone("Quit ..."));
+  script.type("fx");
+  ASSERT_TRUE(script.wait_for("Do you really want to exit"));
+  script.type("n");
+  ASSERT_TRUE(script.wait_until_gone("Do you really want to exit"));
+  EXPECT_TRUE(script.shows("│Exit         │"));
   script.type("xy");
   EXPECT_EQ(script.exit_code(), 9);
 }
