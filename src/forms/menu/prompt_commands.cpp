@@ -41,7 +41,8 @@ Value run_prompts(Frame& frame, int first) {
   const Value name = frame.param(first + 1, Type::text);
   const Value prompt = snapshot(prompt_place(frame, first));  // a key's action may change the variable
   if (!prompt.is_object()) return 0;
-  if (!block.is_block()) {
+  // The parameter check puts an empty block in place of a wrong value, which would run the menu and drop the choice.
+  if (!frame.args[first].is_block()) {
     vgs_rte(Err::argument_type, "code block required");
     return 0;
   }

@@ -142,6 +142,17 @@ TEST(Prompt, RunsKeyBlocksActionsAndNestedMenus) {
   EXPECT_TRUE(script.finish());
 }
 
+TEST(Prompt, StaysPendingWhenMenuToHasNoBlock) {
+  ScriptSession script({
+      kPrompts,
+      {"{EVAL(prompts), __MENUTO(5, 'n')}", "!312"},
+      {"{_oPrompt:itemCount, __MENUTO({|| 2}, 'n'), _oPrompt}", "{3, 2, NIL}"},
+  });
+  ASSERT_TRUE(script.wait_for_colour(3, 5, "N/W"));
+  script.type(keys::kEnter);
+  EXPECT_TRUE(script.finish());
+}
+
 TEST(Prompt, OutlastsClearMemory) {
   ScriptSession script({
       {"{__MCLEAR(), SETKEY(-1, {|| __MCLEAR()})}"},
@@ -157,17 +168,35 @@ TEST(DefaultMenu, IsBuiltOnceAndRunsItsActions) {
   ScriptSession script({
       {"INITIOMENU(oApplic)", "NIL"},
       {"INITIOMENU(oApplic)", "!345"},
+      {"{on := '', AEVAL(oTopBar:menuStruct(), {|e| IIF(e[1] > 1 .AND. e[2] > 0 .AND. e[3]:enabled .AND. "
+       "!e[3]:isSeparator(), on += e[4] + STR(e[3]:shortcut, 4) + ',', NIL)}), on}[3]",
+       R"("P&rinter setup 275,&Save 287,E&xit -33,&Font   0,&Default font 288,&Input/Output 280,&Color 279,)"
+       R"(&Print screen 379,Context H&elp   0,&About   0,About &Durvanta   0,")"},
       {"print := oTopBar:findMenuProperty({|i| i:id == 50002})"},
       {"{oTopBar:itemCount, print:enabled, _EnablePrinter(), print:enabled}", "{4, .F., .T., .T.}"},
       {"{seen := {}, _menu_fd_post := {|i, id, ok| AADD(seen, {i:caption, ok})}}"},
       {"{oTopBar:exec(), oTopBar:exec(), seen}[3]", R"({{"&Default font", .F.}})"},
-      {"{oTopBar:exec(), _aGlobSetting[235] := 9}", "{9003, 9}"},
-      {"oTopBar:exec()"},
+      {"oTopBar:exec()", "9003"},
   });
   ASSERT_TRUE(script.wait_for_row(0, "File Options Windows Help"));
   script.type("ofdofihd");
   ASSERT_TRUE(script.wait_for("About Durvanta ..."));
-  script.type(keys::kEnter + "fxnxy");
+  script.type(keys::kEnter);
+  EXPECT_TRUE(script.finish());
+}
+
+TEST(DefaultMenu, ExitsOnlyWhenTheAnswerIsYes) {
+  ScriptSession script({
+      {"INITIOMENU(oApplic)"},
+      {"{_aGlobSetting[235] := 9, oTopBar:exec()}"},
+  });
+  ASSERT_TRUE(script.wait_for_row(0, "File Options Windows Help"));
+  script.type("fx");
+  ASSERT_TRUE(script.wait_for("Do you really want to exit"));
+  script.type("n");
+  ASSERT_TRUE(script.wait_until_gone("Do you really want to exit"));
+  EXPECT_TRUE(script.shows("│Exit         │"));
+  script.type("xy");
   EXPECT_EQ(script.exit_code(), 9);
 }
 
