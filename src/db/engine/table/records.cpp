@@ -25,7 +25,7 @@ void hold_blank(DbfIdxState& table, uint32_t n) {
 }
 
 int position_of_index(const DbfIdxState& table, std::string_view name) {
-  const std::string path = vgs_abspath(vgs_fnm2ux(vgs_defext(name, ".idx")));
+  const std::string path = vgs_abspath(vgs_fnm2ux(vgs_defext(name, table.pcIdxExt)));
   for (int i = 0; i < table.index_count; ++i) {
     if (table.papIdx[i]->path() == path) return i + 1;
   }
