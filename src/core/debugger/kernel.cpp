@@ -81,6 +81,8 @@ void stop(const proc_frame& frame) {
 
 }  // namespace
 
+bool is_tracing_statements() { return statement_trace.is_open(); }
+
 void watch_statements(bool on) { _sstep = on ? _sstep | kStopAtNextStatement : _sstep & ~kStopAtNextStatement; }
 
 void _debugger() {

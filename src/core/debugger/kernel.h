@@ -19,4 +19,7 @@ void _debugger();
 // Sets or clears that bit, and leaves the others alone.
 void watch_statements(bool on);
 
+// Whether the statements are being written to a trace file. A file that the window named may have failed to open.
+bool is_tracing_statements();
+
 }  // namespace dv

@@ -28,6 +28,20 @@ TEST(Alert, TakesOnlyItsOwnKeysAndLeavesEverythingAsItWas) {
   EXPECT_TRUE(script.finish());
 }
 
+// Lines given as an array are not split, but their doubled and escaped semicolons still show as one.
+TEST(Alert, LinesWithoutAMarkTakeTheUsualOne) {
+  ScriptSession script({
+      {"_aGlobSetting[152] := 3"},
+      {"ALERT({'a;;b', 'c\\;d', '<<!left'})", "1"},
+  });
+  ASSERT_TRUE(script.wait_for_row(14, std::string(35, ' ') + "|  Ok  |"));
+  EXPECT_EQ(script.text(10, 35, 8), "|  a;b |");
+  EXPECT_EQ(script.text(11, 35, 8), "|  c;d |");
+  EXPECT_EQ(script.text(12, 35, 8), "| left |");
+  script.type(keys::kEnter);
+  EXPECT_TRUE(script.finish());
+}
+
 TEST(Alert, WrapsAndTruncates) {
   const std::string lay_out = "_T_ALERTSI(@t, @l, @b, @r, @g, {'Yes', 'No'}, lines, .T.)";
   ScriptSession script({

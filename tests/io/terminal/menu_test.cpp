@@ -103,6 +103,16 @@ TEST(PullDown, KeepsToTheEntriesThatFit) {
   EXPECT_TRUE(script.finish());
 }
 
+TEST(PullDown, AnInputBlockPastTheEntriesChoosesTheLastShown) {
+  ScriptSession script({
+      {"{p := POPUP(20, 0), AEVAL(ARRAY(6), {|x, n| p:addItem(MENUITEM(STR(n, 1), n))})}"},
+      {"p:inputBlock := {|m, key| IIF(key == 27, 0, -5)}"},
+      {"{p:display(), p:current, p:close()}", "{3, 3, NIL}"},
+  });
+  script.type("x" + keys::kEscape);
+  EXPECT_TRUE(script.finish());
+}
+
 const Step kPrompts{
     "prompts := {|| __ATPROMPT(2, 5, 'First', 'The first'), __ATPROMPT(3, 5, 'S\\<econd'), __ATPROMPT(4, 5, 'Third', "
     "7)}"};

@@ -36,7 +36,8 @@ void print_notice(const DebuggerStop& stop) {
   const auto add = [&](const std::string& part) { notice += notice.empty() ? part : ", " + part; };
   if (stop.enabled_console()) add("Console tempor. enabled");
   if (stop.ended_deferral()) add("DISPBEGIN() deactivated");
-  if (!trace_file_name.empty()) add("Trace to '" + trace_file_name + "'");
+  // The file that was named may not have opened.
+  if (!trace_file_name.empty() && is_tracing_statements()) add("Trace to '" + trace_file_name + "'");
   if (!notice.empty()) call("qout", "** " + notice + " **");
 }
 

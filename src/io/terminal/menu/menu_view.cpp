@@ -112,11 +112,13 @@ int MenuView::run() const {
     const std::optional<Step> step = step_for(key, position);
     if (!step) return kLeftWithoutChoice;
     if (step->position == 0 || !became_current(menu_, step->position)) continue;
-    if (!step->chosen || step->position > entry_count(menu_)) continue;
+    const int shown = shown_position(menu_, step->position);
+    if (shown != step->position && !became_current(menu_, shown)) continue;
+    if (!step->chosen) continue;
 
-    highlight(step->position);
-    const std::optional<int> result = choose(step->position, entry_at(menu_, step->position)->item);
-    leave_entry(step->position);
+    highlight(shown);
+    const std::optional<int> result = choose(shown, entry_at(menu_, shown)->item);
+    leave_entry(shown);
     if (result) return *result;
   }
 }

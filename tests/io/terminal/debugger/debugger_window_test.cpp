@@ -47,6 +47,12 @@ TEST(DebuggerWindow, RestoresTheAcceptedTextWithoutEvaluatingIt) {
   EXPECT_NE(session.file("steps").find("21:doubled()"), std::string::npos);
 }
 
+TEST(DebuggerWindow, ClaimsNoTraceThatCouldNotBeOpened) {
+  Debugged session;
+  ASSERT_TRUE(session.enter(">no/such/folder/steps\r'asked again'", "[result:] asked again"));
+  EXPECT_FALSE(session.shows("Trace to"));
+}
+
 TEST(DebuggerWindow, MovesAndResizes) {
   Debugged session;
   session.type("w+5\r");
