@@ -108,6 +108,16 @@ void delitem(Method& m) {
   detach(m.self, removed);
 }
 
+}  // namespace
+
+void free_items(Value menu) {
+  const Value items = snapshot(menu[kItems]);
+  menu[kItems] = make_array();
+  for (const Value item : items.elements()) detach(menu, item);
+}
+
+namespace {
+
 // getitem(nPosition | cName)
 Value getitem(Method& m) {
   const Value which = m.args[1];

@@ -36,6 +36,8 @@ bool has_position(Value menu, Value position);
 Value item_at(Value menu, int position);  // NIL where there is none
 int position_named(Value menu, std::string_view name);
 int current_position(Value menu);  // one beyond the items counts as none
+// Empties the item list; the items are free to join another menu.
+void free_items(Value menu);
 
 // The first item from `position` on, in the direction of `step`, that is enabled and no separator.
 int selectable_from(Value menu, int position, int step);

@@ -18,7 +18,7 @@ void init(Method& m) {
 
 void clear(Method& m) {
   m.self[kCurrent] = 0;
-  m.self[kItems] = make_array();
+  free_items(m.self);
   m.self[kAssigned] = make_array();
   nMenuItemIds = 0;
 }

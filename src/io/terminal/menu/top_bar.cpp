@@ -101,7 +101,7 @@ void clear(Method& m) {
   }
   begin_layout(m.self);
   m.self[kCurrent] = 0;
-  m.self[kItems] = make_array();
+  free_items(m.self);
   m.self[kAssigned] = make_array();
   mark_changed(m);
 }
