@@ -113,8 +113,12 @@ bool IndexFile::diIdxGetNewPg(IndexPage& page) {
   const uint32_t number = header.ulFreePg;
   if (number == 0) {
     if (header.ulHiPg == UINT32_MAX) return fail({IndexFault::failed_write, header.ulHiPg, EFBIG});
-    // A page at the end would cover the mark of a change that another user could not finish.
-    if (ends_inside_a_page()) return fail({IndexFault::damaged_page, header.ulHiPg});
+    // A page at the end would cover the mark of a change that another user could not finish, or the pages that such
+    // a change wrote without counting them, which the tree may already lead to.
+    const int64_t size = file_.handle().size().value_or(0);
+    if (size % kIndexPageSize != 0 || size > offset_of(header.ulHiPg)) {
+      return fail({IndexFault::damaged_page, header.ulHiPg});
+    }
     page = IndexPage(layout_, header.ulHiPg++);
     return true;
   }

@@ -57,22 +57,26 @@ std::string objection_to(const IndexPrefix& prefix, const IndexTexts& texts, con
   return flaw ? format("for file %s, illegal %s", path, flaw) : "";
 }
 
+void report_short_file(const DataFile& file, int64_t size) {
+  vgs_rte(Err::file_read,
+          format("'%s' is not a valid Durvanta index file (size=%d)", file.path().c_str(), static_cast<int>(size)));
+}
+
+// Page 0 is read under the lock, so that it cannot be one that a build was replacing meanwhile.
 std::optional<IndexFile> read_header(DbfIdxState& table, DataFile file, bool lock_exclusively) {
   const platform::FileInfo info = file.handle().info().value_or({});
-  PageBytes page;
-  if (!file.read(0, page.data(), page.size()).moved(page.size())) {
-    vgs_rte(Err::file_read, format("'%s' is not a valid Durvanta index file (size=%d)", file.path().c_str(),
-                                   static_cast<int>(info.size)));
-    return std::nullopt;
-  }
+  if (info.size < static_cast<int64_t>(kIndexPageSize)) return report_short_file(file, info.size), std::nullopt;
   if (has_mandatory_locks(info.mode)) {
     table.fail(kOperation, Err::developer_warning, "index has mandatory lock flag;shared operation will be impaired");
   }
   if (!table.stat.read_only && !lock_file(file, lock_exclusively || table.stat.exclusive)) return std::nullopt;
+  const int64_t size = file.handle().size().value_or(0);
+  PageBytes page;
+  if (!file.read(0, page.data(), page.size()).moved(page.size())) return report_short_file(file, size), std::nullopt;
 
   const IndexPrefix prefix = IndexPrefix::load(page.data());
   const IndexTexts texts(page);
-  if (const std::string text = objection_to(prefix, texts, file.path().c_str(), info.size); !text.empty()) {
+  if (const std::string text = objection_to(prefix, texts, file.path().c_str(), size); !text.empty()) {
     table.fail(kOperation, Err::wrong_idx_version, text, ErrorKind::fatal);
     return std::nullopt;
   }

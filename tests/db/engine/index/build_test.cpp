@@ -1,5 +1,6 @@
 // INDEX ON and REINDEX, and the bytes that they write.
 #include "core/bytes.h"
+#include "core/settings.h"
 #include "db/engine/index/key_sort.h"
 #include "db/engine/index/support/index_test.h"
 
@@ -116,6 +117,12 @@ TEST_F(IndexBuild, BigEndianFilesAreReadAndStayThatWay) {
   for (int i = 0; i < 100; ++i) append_random();
   verify(order);
   EXPECT_EQ(read_file("big.idx")[1], '\x80');
+
+  // Until it is rebuilt where new indexes are to be little-endian.
+  const ScopedValue little_endian(switches[Switch::intelcompat], true);
+  ASSERT_TRUE(call("dbreindex").is_true());
+  EXPECT_EQ(read_file("big.idx")[1], '\0');
+  verify(order);
 }
 
 }  // namespace

@@ -262,6 +262,18 @@ TEST_F(IndexDamage, AFileLongerThanItsHeaderSaysIsSuspect) {
   errors.take();
 }
 
+// Pages behind those that the header counts were written by a change that did not finish, and may be in the tree.
+TEST_F(IndexDamage, NobodyGrowsAnIndexOverPagesThatItsHeaderDoesNotCount) {
+  const std::string unfinished(kPage, 'u');
+  for (const bool shared : {false, true}) {
+    ASSERT_TRUE(open_with(index + unfinished, shared));
+    for (int i = 0; i < 30 && call("indexord").integer() == 1; ++i) append_random();
+    EXPECT_EQ(errors.take(), (std::vector{902, 412})) << shared;
+    call("dbcloseall");
+    EXPECT_EQ(read_file("x.idx").substr(index.size(), kPage), unfinished) << shared;
+  }
+}
+
 TEST_F(IndexDamage, AFilterMayCloseTheTableUnderTheOrder) {
   ASSERT_TRUE(open_with(index));
   run("DBOBJECT():orderinfo(5003, 1, NIL, {|| DBCLOSEAREA(), .F.})");

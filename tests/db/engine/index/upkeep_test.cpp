@@ -133,6 +133,29 @@ TEST_F(IndexUpkeep, AChangeThatCannotBeWrittenLeavesTheKeysAlone) {
   verify(order);
 }
 
+// The record keeps its change, and the order loses its entry.
+TEST_F(IndexUpkeep, AKeyOfAnotherTypeIsReported) {
+  create_table(4);
+  ASSERT_TRUE(build({"mixed", "IIF(n > 100, DATE(), name)"}));
+  run("DBGOTO(2), FIELDPUT(2, 500), DBGOTO(1)");
+  EXPECT_EQ(errors.take(), std::vector{317});
+  EXPECT_EQ(run("(DBGOTO(2), FIELDGET(2))"), "500");
+  send(driver(), "commit", Value(), true, true);
+  const CheckedIndex checked = check_index("mixed.idx");
+  EXPECT_EQ(checked.problem, "");
+  EXPECT_EQ(checked.entries.size(), 3U);
+  EXPECT_TRUE(std::ranges::none_of(checked.entries, [](const CheckedEntry& entry) { return entry.record == 2; }));
+}
+
+TEST_F(IndexUpkeep, AnEntryThatIsThereAlreadyIsReportedAndNotAdded) {
+  const Order order{"name", "name"};
+  create_table(4);
+  ASSERT_TRUE(build(order));
+  run("DBGOTO(2), DBOBJECT():indexappend(), DBOBJECT():indexsynchronize(0)");
+  EXPECT_EQ(errors.take(), std::vector{416});
+  verify(order);
+}
+
 TEST_F(IndexUpkeep, ABuildLeavesTheFileThatAnotherIsBuilding) {
   create_table(1);
   write_file("busy.idx", "half built");
