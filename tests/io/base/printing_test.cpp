@@ -22,7 +22,7 @@ class Printing : public testing::Test {
   }
 
   TempFolder folder_;
-  Value printer_ = variable("_oPrinter");
+  const Held printer_{call("_printernew")};  // each test its own, with no copies or driver left from another
 };
 
 TEST_F(Printing, PagesBreakAtEveryFormFeedAndWhenTheyAreFull) {
