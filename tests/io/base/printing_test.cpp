@@ -76,6 +76,9 @@ TEST_F(Printing, AFailureIsReportedAndEndsTheCopies) {
   put(printer_, "driver", "laser");
   EXPECT_THAT(complaint_of(send(printer_, "exec", 0)), HasSubstr("cannot StartDoc() in WinSpool"));
   EXPECT_EQ(lp.jobs().size(), 2u);
+  EXPECT_THAT(complaint_of(call("winspool", "/proc/self/mem", "laser")),
+              HasSubstr("Cannot open file '/proc/self/mem'"));
+  EXPECT_EQ(lp.jobs().size(), 2u);
 
   platform::set_env("PATH", folder_.path());
   EXPECT_THAT(complaint_of(send(printer_, "exec", 0)), HasSubstr("cannot CreateDC() for WinSpool"));
