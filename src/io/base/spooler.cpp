@@ -58,20 +58,28 @@ bool fail(std::string_view text) {
   return false;
 }
 
+bool cannot_open(const std::string& name) {
+  status_message("Cannot open file '" + name + "'");
+  return fail("Cannot open file '" + name + "';check access rights");
+}
+
 bool print_copy(const std::string& name, const platform::PrintJob& request, int left_margin, int top_margin) {
   auto file = platform::Stream::open(vgs_findfile(name), platform::StreamMode::read);
-  if (!file) {
-    status_message("Cannot open file '" + name + "'");
-    return fail("Cannot open file '" + name + "';check access rights");
-  }
+  if (!file) return cannot_open(name);
+  // Closing tells a file that could not be read from one that is empty.
+  auto line = file->read_line();
+  if (!line && !file->close()) return cannot_open(name);
   auto job = platform::open_print_job(request);
   if (!job) return fail("cannot CreateDC() for WinSpool");
 
   PageWriter pages(*job, left_margin, top_margin);
-  auto line = file->read_line();
   if (!line) pages.add_line("\f");  // the queue refuses a job without a page
   for (; line; line = file->read_line()) pages.add_line(*line);
-  return job->close() || fail("cannot StartDoc() in WinSpool");
+  const bool read_to_end = static_cast<bool>(file->close());
+  if (!job->close()) return fail("cannot StartDoc() in WinSpool");
+  if (read_to_end) return true;
+  status_message("Cannot read all of file '" + name + "'");
+  return fail("Cannot read all of file '" + name + "';only its first part was printed");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "core/runtime.h"
 #include "core/settings.h"
+#include "core/util/scope.h"
 #include "io/base/io_mode.h"
 #include "io/base/status_bar.h"
 #include "io/console/colour/color_string.h"
@@ -53,11 +54,14 @@ Value write_to_item(StatusItemType type, Value message, Value how = {}, Value fo
   if (!message.is_text()) return before;
 
   put(item, "data", message);
-  const bool in_font = gui_mode() && font.is_object();
-  const Value own_font = snapshot(get(item, "font"));
-  if (in_font) put(item, "font", font);
+  if (!gui_mode() || !font.is_object()) {
+    send(item, "display", how);
+    return before;
+  }
+  const Held own_font(get(item, "font"));
+  const ScopeExit restore([&] { put(item, "font", own_font); });
+  put(item, "font", font);
   send(item, "display", how);
-  if (in_font) put(item, "font", own_font);
   return before;
 }
 

@@ -22,7 +22,7 @@ class Printing : public testing::Test {
   }
 
   TempFolder folder_;
-  Value printer_ = variable("_oPrinter");
+  const Held printer_{call("_printernew")};  // each test its own, with no copies or driver left from another
 };
 
 TEST_F(Printing, PagesBreakAtEveryFormFeedAndWhenTheyAreFull) {
@@ -75,6 +75,9 @@ TEST_F(Printing, AFailureIsReportedAndEndsTheCopies) {
   EXPECT_FALSE(send(printer_, "exec", 0).is_true());
   put(printer_, "driver", "laser");
   EXPECT_THAT(complaint_of(send(printer_, "exec", 0)), HasSubstr("cannot StartDoc() in WinSpool"));
+  EXPECT_EQ(lp.jobs().size(), 2u);
+  EXPECT_THAT(complaint_of(call("winspool", "/proc/self/mem", "laser")),
+              HasSubstr("Cannot open file '/proc/self/mem'"));
   EXPECT_EQ(lp.jobs().size(), 2u);
 
   platform::set_env("PATH", folder_.path());

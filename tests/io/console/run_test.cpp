@@ -15,6 +15,12 @@ using testing::ElementsAre;
 
 class Run : public testing::Test {
  protected:
+  // Some tests change global settings, which would outlive them.
+  ~Run() override {
+    const Value settings = variable("_aGlobSetting");
+    for (int id = 1; id <= settings_before_.size(); ++id) settings[id] = settings_before_[id];
+  }
+
   // DOSERROR(), which is 0 exactly when RUN answers .T.
   static int run(const std::string& command) {
     const bool succeeded = call("__run", command).is_true();
@@ -23,6 +29,7 @@ class Run : public testing::Test {
   }
 
   TempFolder folder_;
+  const Held settings_before_{call("aclone", variable("_aGlobSetting"))};
 };
 
 TEST_F(Run, DelRemovesMatchingFilesInAnyCaseButNoFolder) {
