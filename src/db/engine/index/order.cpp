@@ -38,10 +38,12 @@ IndexDescriptor::IndexDescriptor(DbfIdxState& owner, IndexFile opened, std::stri
       key(owner, file.texts().acKeyExp()),
       counter_at_open_(owner.pucHdr.write_counter()) {}
 
-// Reading alone must not pass an order that has missed writes as being in step.
-bool IndexDescriptor::stamp(uint8_t write_counter) {
+// Reading alone must not pass an order that has missed writes as being in step: without writes of its own, only a
+// counter that has moved since the open shows that the order is in step with what others wrote. Own writes always
+// stamp, since the counter wraps and they can bring it back to its value at the open.
+bool IndexDescriptor::stamp(uint8_t write_counter, bool counted_writes) {
   if (table.stat.read_only) return true;
-  if (counter_at_open_ != write_counter) counter_at_open_.reset();
+  if (counted_writes || counter_at_open_ != write_counter) counter_at_open_.reset();
   if (!counter_at_open_ && file.diIdxReadHd()) file.header.ucDbfWrCnt = write_counter;
   return write_header();
 }

@@ -22,7 +22,7 @@ class IndexDescriptor final : public OpenIndex, Pinned {
   IndexDescriptor(DbfIdxState& owner, IndexFile opened, std::string_view name);
 
   const std::string& path() const override { return acIdxName; }
-  bool stamp(uint8_t write_counter) override;
+  bool stamp(uint8_t write_counter, bool counted_writes) override;
   bool write_header() override;
   bool sync() override { return file.data().sync(); }
   void close() override;
@@ -58,7 +58,7 @@ class IndexDescriptor final : public OpenIndex, Pinned {
   bool fault_reported = false;
 
  private:
-  std::optional<uint8_t> counter_at_open_;  // the table's, until it changes
+  std::optional<uint8_t> counter_at_open_;  // the table's, until it changes or this process writes
 };
 
 using OrderLink = std::shared_ptr<IndexDescriptor>;

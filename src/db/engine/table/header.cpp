@@ -89,12 +89,15 @@ uint8_t diWriteCounter(int code, DbfIdxState& table) {
 bool UpdateCounter(DbfIdxState& table) {
   if (!table.stat.open || table.stat.read_only) return true;
   const WriteLock lock(table, "UpdateCounter()");
-  const bool due = table.ucWrCntPend != 0 || table.ucRecStat.header_due;
+  const bool counted_writes = table.ucWrCntPend != 0;
+  const bool due = counted_writes || table.ucRecStat.header_due;
   if (!lock || !(due ? settle_counter(table) : updat_dbfhdr(table))) return false;
 
   synchronize_indexes(table, IndexSync::reread_all);
   bool stamped = true;
-  for (int i = 0; i < table.index_count; ++i) stamped &= table.papIdx[i]->stamp(table.pucHdr.write_counter());
+  for (int i = 0; i < table.index_count; ++i) {
+    stamped &= table.papIdx[i]->stamp(table.pucHdr.write_counter(), counted_writes);
+  }
   return stamped;
 }
 

@@ -16,7 +16,8 @@ class OpenIndex {
   virtual const std::string& path() const = 0;  // absolute
 
   // Stores the table's write counter, and writes the header's prefix even when the index is held exclusively.
-  virtual bool stamp(uint8_t write_counter) = 0;
+  // `counted_writes`: the counter has just taken this process's own writes, which the index has followed.
+  virtual bool stamp(uint8_t write_counter, bool counted_writes) = 0;
   virtual bool write_header() = 0;  // both header pages
   virtual bool sync() = 0;
   // Called while the table still lists the index; the table then deletes it.

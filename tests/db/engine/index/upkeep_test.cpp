@@ -192,5 +192,33 @@ TEST_F(IndexUpkeep, SeveralProcessesShareOneSetOfOrders) {
   verify_all();
 }
 
+// The counter wraps, so the writes of others and then of this process can bring it back to its value at the open.
+TEST_F(IndexUpkeep, WritesThatBringTheCounterBackRoundStillReachTheOrders) {
+  constexpr size_t kTableCounter = 31, kIndexCounter = 7;
+  create_table(10);
+  build_all();
+  call("dbcloseall");
+  reopen(true);
+  const auto at_open = static_cast<uint8_t>(read_file("t.dbf")[kTableCounter]);
+  ASSERT_GT(at_open, 1);
+  // What another process leaves behind when it has written all but the last step of a round.
+  const char before = static_cast<char>(at_open == 2 ? 255 : at_open - 1);
+  const auto set_byte = [](const std::string& path, size_t offset, char value) {
+    std::string bytes = read_file(path);
+    bytes[offset] = value;
+    write_file(path, bytes);
+  };
+  set_byte("t.dbf", kTableCounter, before);
+  for (const Order& order : orders) set_byte(order.file + ".idx", kIndexCounter, before);
+
+  run("DBGOTO(1), RLOCK(), FIELDPUT(1, 'k99'), DBCOMMIT(), DBUNLOCK()");
+  ASSERT_EQ(static_cast<uint8_t>(read_file("t.dbf")[kTableCounter]), at_open);
+  call("dbcloseall");
+  for (const Order& order : orders)
+    EXPECT_EQ(static_cast<uint8_t>(read_file(order.file + ".idx")[kIndexCounter]), at_open) << order.file;
+  reopen(true);
+  verify_all();
+}
+
 }  // namespace
 }  // namespace dv::test
