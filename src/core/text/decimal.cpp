@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "core/text/text.h"
 #include "core/util/powers.h"
@@ -56,7 +57,37 @@ double any_decimal(std::string_view text, bool large) {
   return parsed.ec == std::errc::result_out_of_range && large ? HUGE_VAL : value;
 }
 
+// The common case, as numeric fields hold it: blanks, a sign, at most DBL_DIG digits around a point, no exponent. One
+// pass over it gives what the general reading below gives; anything else is left to that.
+std::optional<double> plain_decimal(std::string_view text, bool with_exponent, size_t* used) {
+  const char* next = text.data();
+  const char* const end = next + text.size();
+  while (next != end && (*next == ' ' || *next == '\t')) ++next;
+  const bool negative = next != end && *next == '-';
+  if (next != end && (*next == '-' || *next == '+')) ++next;
+  const char* const start = next;
+  // Room for the most digits of a plain number, its point and one digit too many.
+  const char* const last = start + std::min<ptrdiff_t>(end - start, DBL_DIG + 2);
+  int64_t digits = 0;
+  for (; next != last && is_ascii_digit(*next); ++next) digits = digits * 10 + (*next - '0');
+  const char* const point = next;
+  if (next != last && *next == '.') {
+    for (++next; next != last && is_ascii_digit(*next); ++next) digits = digits * 10 + (*next - '0');
+  }
+  const bool has_point = point != next;
+  const size_t count = static_cast<size_t>(next - start) - has_point;
+  if (next == last && next != end && (is_ascii_digit(*next) || *next == '.')) return std::nullopt;
+  if (count > DBL_DIG) return std::nullopt;
+  const bool found = next != start;
+  if (found && with_exponent && next != end && (*next == 'e' || *next == 'E')) return std::nullopt;
+  if (used) *used = found ? static_cast<size_t>(next - text.data()) : 0;
+  const size_t decimals = has_point ? static_cast<size_t>(next - point) - 1 : 0;
+  const double value = static_cast<double>(digits) / kPowersOfTen[decimals];
+  return negative && value != 0 ? -value : value;
+}
+
 double read_double(std::string_view text, bool with_exponent, size_t* used) {
+  if (const std::optional<double> plain = plain_decimal(text, with_exponent, used)) return *plain;
   NumberScanner scanner(text);
   const bool negative = scanner.take_sign();
   const size_t start = scanner.position();
