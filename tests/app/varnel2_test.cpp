@@ -8,7 +8,7 @@
 #include <regex>
 #include <set>
 
-#include "io/terminal/support/terminal_session.h"
+#include "terminal/support/terminal_session.h"
 #include "support/child.h"
 #include "support/files.h"
 

@@ -3,7 +3,7 @@
 #include "core/error/report.h"
 #include "core/file/printer_file.h"
 #include "core/settings.h"
-#include "io/terminal/support/script_session.h"
+#include "terminal/support/script_session.h"
 #include "support/files.h"
 #include "support/runtime.h"
 

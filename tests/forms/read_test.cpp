@@ -3,7 +3,7 @@
 #include "core/status.h"
 #include "core/variable/symbols.h"
 #include "forms/get/get.h"
-#include "io/terminal/support/script_session.h"
+#include "terminal/support/script_session.h"
 #include "support/files.h"
 #include "support/runtime.h"
 

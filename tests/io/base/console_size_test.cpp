@@ -1,4 +1,4 @@
-#include "io/terminal/support/script_session.h"
+#include "terminal/support/script_session.h"
 
 namespace dv::test {
 namespace {

@@ -1,0 +1,211 @@
+#include "terminal/device/keyboard.h"
+
+#include <cwchar>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/keyboard/keys.h"
+#include "terminal/device/curses_library.h"
+#include "terminal/device/display.h"
+#include "terminal/device/glyphs.h"
+#include "terminal/device/raw_keys.h"
+#include "platform/console.h"
+
+namespace dv::keyboard {
+namespace {
+
+constexpr int kRubout = 127;
+constexpr int kEscapeDelayMs = 25;
+constexpr int kFirstOwnCode = 4096;  // above every code of the library
+
+static_assert(KEY_BREAK == kRawBreak && KEY_F0 == kRawF0 && KEY_LL == kRawLowerLeft, "the codes agree up to here");
+
+// Keys for which the library has no constant, or another one. What an xterm sends is understood as well, because many
+// descriptions know less than their terminals do.
+constexpr struct {
+  const char* capability;
+  const char* xterm;
+  int raw;
+} kNamedKeys[] = {
+    {"kend", "\033[F", kRawEnd},
+    {"kend", "\033[4~", kRawEnd},
+    {"khome", "\033[H", kRawHome},
+    {"khome", "\033[1~", kRawHome},
+    {"kcuu1", "\033[A", kRawUp},
+    {"kcud1", "\033[B", kRawDown},
+    {"kcuf1", "\033[C", kRawRight},
+    {"kcub1", "\033[D", kRawLeft},
+    {"kri", "\033[1;2A", kRawUp},  // with Shift, which INKEY does not tell apart
+    {"kind", "\033[1;2B", kRawDown},
+    {"kRIT", "\033[1;2C", kRawRight},
+    {"kLFT", "\033[1;2D", kRawLeft},
+    {"kcbt", "\033[Z", kRawInkeyBase + key::shift_tab},
+    {"kUP5", "\033[1;5A", kRawInkeyBase + key::ctrl_up},
+    {"kDN5", "\033[1;5B", kRawInkeyBase + key::ctrl_down},
+    {"kRIT5", "\033[1;5C", kRawCtrlRight},
+    {"kLFT5", "\033[1;5D", kRawCtrlLeft},
+    {"kHOM5", "\033[1;5H", kRawCtrlHome},
+    {"kEND5", "\033[1;5F", kRawCtrlEnd},
+    {"kPRV5", "\033[5;5~", kRawCtrlPageUp},
+    {"kNXT5", "\033[6;5~", kRawCtrlPageDown},
+    {"kent", "\033OM", kRawEnter},
+};
+
+// The numeric keypad sends Esc, "O" and the key's character moved up by this much.
+constexpr std::string_view kKeypad = "*+,-./0123456789";
+constexpr int kKeypadOffset = 'p' - '0';
+
+// An xterm's F1 to F12, and how it marks them in each row of raw codes: plain, with Shift, with Ctrl, with Alt.
+constexpr std::string_view kXtermFunctionKeys[kFunctionKeysInRow] = {"1P",  "1Q",  "1R",  "1S",  "15~", "17~",
+                                                                     "18~", "19~", "20~", "21~", "23~", "24~"};
+constexpr std::string_view kXtermModifiers[] = {"", ";2", ";5", ";3"};
+
+struct Keyboard {
+  WINDOW* pad = nullptr;  // reading from a pad never refreshes the screen
+  std::map<int, int> raw_of_code;
+  bool typed = false;  // a person is at the other end
+  bool ended = false;
+} state;
+
+// Without `relabel`, a sequence that already is one of our keys stays that key.
+void learn(const std::string& sequence, int raw, bool relabel) {
+  if (sequence.empty()) return;
+  const int known = key_defined(sequence.c_str());
+  const int own = kFirstOwnCode + raw;
+  if (known > 0 && relabel) state.raw_of_code[known] = raw;
+  if (known > KEY_LL) state.raw_of_code.try_emplace(known, raw);
+  if (known == 0 && define_key(sequence.c_str(), own) == OK) state.raw_of_code[own] = raw;
+}
+
+// An xterm's fourth row of function keys is Ctrl with Shift, and Alt is its fifth.
+void learn_alt_function_keys() {
+  if (terminal_capability("kf49").find(";3") == std::string::npos) return;
+  for (int key = 3 * kFunctionKeysInRow + 1; key <= 5 * kFunctionKeysInRow; ++key) {
+    state.raw_of_code[KEY_F0 + key] = kRawF0 + key - kFunctionKeysInRow;
+  }
+}
+
+void learn_xterm_function_keys() {
+  int raw = kRawF0;
+  for (const std::string_view modifier : kXtermModifiers) {
+    for (const std::string_view key : kXtermFunctionKeys) {
+      std::string tail(key);
+      tail.insert(tail.size() - 1, modifier);
+      learn(tail.size() == 2 ? std::string("\033O") + tail.back() : "\033[" + tail, ++raw, false);
+    }
+  }
+}
+
+void learn_keys() {
+  state.raw_of_code = {{kRubout, kRawBackspace}};
+  for (const auto& key : kNamedKeys) {
+    learn(terminal_capability(key.capability), key.raw, true);
+    learn(key.xterm, key.raw, false);
+  }
+  for (const char key : kKeypad) learn(std::string("\033O") + static_cast<char>(key + kKeypadOffset), key, false);
+  learn_xterm_function_keys();
+  learn_alt_function_keys();
+}
+
+int next_code(int timeout_ms) {
+  wtimeout(state.pad, timeout_ms);
+  return wgetch(state.pad);
+}
+
+// After Esc and "[": a key that nobody knows must not act as Esc and type the rest. False when nothing follows.
+bool skip_control_sequence() {
+  int code = next_code(0);
+  if (code == ERR) return false;
+  while (code >= ' ' && code < '@') code = next_code(kEscapeDelayMs);
+  if (code != ERR && (code < '@' || code > '~')) ungetch(code);
+  return true;
+}
+
+// The library has already waited for the rest of a sequence, so a character that is there came with the Esc.
+int escape_or_alt_key() {
+  const int next = state.typed ? next_code(0) : ERR;
+  if (next == ERR) return key::escape;
+  if (next == '[' && skip_control_sequence()) return kNoKey;
+  if (const std::optional<int> raw = raw_alt_key(next)) return *raw;
+  ungetch(next);
+  return key::escape;
+}
+
+// A character that the code page lacks is no key. A byte that the locale cannot read stands for itself.
+int typed_character(int first_byte) {
+  constexpr auto kInvalid = static_cast<std::size_t>(-1);
+  constexpr auto kIncomplete = static_cast<std::size_t>(-2);
+  std::mbstate_t shift{};
+  wchar_t character = 0;
+  const auto feed = [&](int code) {
+    const char byte = static_cast<char>(code);
+    return code == ERR || code >= KEY_MIN ? kInvalid : std::mbrtowc(&character, &byte, 1, &shift);
+  };
+  std::size_t outcome = feed(first_byte);
+  while (outcome == kIncomplete) {
+    const int code = next_code(kEscapeDelayMs);
+    outcome = feed(code);
+    if (outcome == kInvalid && code != ERR) ungetch(code);
+  }
+  return outcome == kInvalid ? first_byte : byte_of_glyph(character).value_or(kNoKey);
+}
+
+int raw_key(int code) {
+  if (code == KEY_RESIZE) display::repaint();
+  if (const auto found = state.raw_of_code.find(code); found != state.raw_of_code.end()) return found->second;
+  if (code == key::escape) return escape_or_alt_key();
+  if (code > KEY_LL) return kNoKey;
+  return code > kRubout && code < KEY_MIN ? typed_character(code) : code;
+}
+
+bool input_is_ready(int timeout_ms) {
+  return platform::wait_for_input(platform::kStandardInput, timeout_ms) == platform::Readiness::ready;
+}
+
+// Nothing when no byte could be read.
+std::optional<int> take_key() {
+  if (state.pad == nullptr) return input_is_ready(0) ? platform::read_byte(platform::kStandardInput) : std::nullopt;
+  const int code = next_code(0);
+  return code == ERR ? std::nullopt : std::optional(raw_key(code));
+}
+
+}  // namespace
+
+void attach() {
+  cbreak();
+  noecho();
+  nonl();
+  typeahead(-1);
+  set_escdelay(kEscapeDelayMs);
+  if (state.pad == nullptr) state.pad = newpad(1, 1);
+  meta(state.pad, TRUE);
+  keypad(state.pad, TRUE);
+  if (state.raw_of_code.empty()) learn_keys();
+  state.typed = platform::is_terminal(platform::kStandardInput);
+  platform::pass_control_keys(platform::kStandardInput);
+  def_prog_mode();
+}
+
+void detach() {
+  delwin(state.pad);
+  state = {.ended = state.ended};
+}
+
+int read(int timeout_ms) {
+  display::resume();
+  while (!state.ended) {
+    std::optional<int> key = take_key();
+    if (!key) {
+      if (!input_is_ready(timeout_ms)) return kNoKey;
+      key = take_key();
+    }
+    // Input that stays ready yet yields nothing. Once is not enough: a background child may have taken the byte.
+    state.ended = !key && input_is_ready(0);
+    if (key.value_or(kNoKey) != kNoKey) return *key;
+  }
+  return kEndOfInput;
+}
+
+}  // namespace dv::keyboard
