@@ -8,9 +8,9 @@
 #include <regex>
 #include <set>
 
-#include "terminal/support/terminal_session.h"
 #include "support/child.h"
 #include "support/files.h"
+#include "terminal/support/terminal_session.h"
 
 namespace dv::test {
 namespace {

@@ -3,9 +3,9 @@
 #include "core/error/report.h"
 #include "core/file/printer_file.h"
 #include "core/settings.h"
-#include "terminal/support/script_session.h"
 #include "support/files.h"
 #include "support/runtime.h"
+#include "terminal/support/script_session.h"
 
 namespace dv::test {
 namespace {

@@ -3,9 +3,9 @@
 #include "core/status.h"
 #include "core/variable/symbols.h"
 #include "forms/get/get.h"
-#include "terminal/support/script_session.h"
 #include "support/files.h"
 #include "support/runtime.h"
+#include "terminal/support/script_session.h"
 
 namespace dv::test {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "core/runtime.h"
 #include "core/status.h"
-#include "terminal/support/script_session.h"
 #include "support/child.h"
+#include "terminal/support/script_session.h"
 
 namespace dv::test {
 namespace {

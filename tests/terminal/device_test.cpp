@@ -1,10 +1,10 @@
 #include <csignal>
 
+#include "support/files.h"
+#include "support/runtime.h"
 #include "terminal/device/raw_keys.h"
 #include "terminal/keys/input_map.h"
 #include "terminal/support/terminal_session.h"
-#include "support/files.h"
-#include "support/runtime.h"
 
 namespace dv::test {
 namespace {

@@ -1,5 +1,5 @@
-#include "terminal/support/script_session.h"
 #include "support/files.h"
+#include "terminal/support/script_session.h"
 
 namespace dv::test {
 namespace {

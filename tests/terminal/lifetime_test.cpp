@@ -1,7 +1,7 @@
 #include <csignal>
 
-#include "terminal/support/script_session.h"
 #include "support/files.h"
+#include "terminal/support/script_session.h"
 
 namespace dv::test {
 namespace {

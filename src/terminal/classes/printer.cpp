@@ -4,9 +4,9 @@
 #include "core/runtime.h"
 #include "core/settings.h"
 #include "io/console/channels.h"
+#include "platform/filesystem.h"
 #include "terminal/screen/screen.h"
 #include "terminal/screen/screen_values.h"
-#include "platform/filesystem.h"
 
 namespace dv {
 namespace {

@@ -8,12 +8,12 @@
 #include <string>
 #include <utility>
 
-#include "terminal/device/curses_library.h"
-#include "terminal/device/glyphs.h"
-#include "terminal/device/keyboard.h"
 #include "platform/console.h"
 #include "platform/signals.h"
 #include "platform/system.h"
+#include "terminal/device/curses_library.h"
+#include "terminal/device/glyphs.h"
+#include "terminal/device/keyboard.h"
 
 namespace dv::display {
 namespace {

@@ -7,11 +7,11 @@
 #include <string_view>
 
 #include "core/keyboard/keys.h"
+#include "platform/console.h"
 #include "terminal/device/curses_library.h"
 #include "terminal/device/display.h"
 #include "terminal/device/glyphs.h"
 #include "terminal/device/raw_keys.h"
-#include "platform/console.h"
 
 namespace dv::keyboard {
 namespace {

@@ -3,9 +3,9 @@
 #include "core/runtime.h"
 #include "core/text/text.h"
 #include "io/console/maps/terminal_maps.h"
+#include "platform/system.h"
 #include "terminal/device/keyboard.h"
 #include "terminal/device/raw_keys.h"
-#include "platform/system.h"
 
 namespace dv {
 namespace {

@@ -15,13 +15,13 @@
 #include "io/base/io_startup.h"
 #include "io/console/key_bindings.h"
 #include "io/console/status_message.h"
+#include "platform/clock.h"
 #include "terminal/device/display.h"
 #include "terminal/device/keyboard.h"
 #include "terminal/keys/input_map.h"
 #include "terminal/screen/colours.h"
 #include "terminal/screen/screen.h"
 #include "terminal/screen/window_cursors.h"
-#include "platform/clock.h"
 
 namespace dv {
 namespace {

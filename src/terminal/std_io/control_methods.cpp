@@ -3,9 +3,9 @@
 #include "core/frame/statement_hook.h"
 #include "core/settings.h"
 #include "io/console/maps/terminal_maps.h"
+#include "platform/clock.h"
 #include "terminal/device/display.h"
 #include "terminal/std_io/terminal_std_io.h"
-#include "platform/clock.h"
 
 namespace dv {
 namespace {

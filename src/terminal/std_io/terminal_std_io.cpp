@@ -11,12 +11,12 @@
 #include "core/text/text.h"
 #include "io/console/channels.h"
 #include "io/console/maps/terminal_maps.h"
+#include "platform/system.h"
 #include "terminal/application/interrupt.h"
 #include "terminal/device/display.h"
 #include "terminal/keys/key_reader.h"
 #include "terminal/screen/colours.h"
 #include "terminal/screen/output.h"
-#include "platform/system.h"
 
 namespace dv {
 namespace {

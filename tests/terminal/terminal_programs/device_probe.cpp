@@ -1,9 +1,9 @@
 // Paints a sample and then lists the raw code of each key, without the rest of the runtime.
 #include <string>
 
+#include "platform/console.h"
 #include "terminal/device/display.h"
 #include "terminal/device/keyboard.h"
-#include "platform/console.h"
 
 int main() {
   using namespace dv;
