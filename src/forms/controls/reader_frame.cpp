@@ -13,12 +13,6 @@ namespace {
 // A terminal wait is cut into slices, so that the end of the input is seen while it waits.
 constexpr double kWaitSliceSeconds = 0.5;
 
-// In basic mode no key can come once the type-ahead buffer is empty; in terminal mode none after the end of input.
-bool no_key_can_come() {
-  if (gui_mode() || call("nextkey").integer_or(key::none) != key::none) return false;
-  return input_ended || !terminal_mode();
-}
-
 int queued_key(Value object) {
   const Value queued = get(object, "keypress");
   if (!queued.is_numeric() || queued.integer() == key::none) return key::none;
@@ -92,6 +86,12 @@ int ControlReading::next_key() {
   }
   ran_dry_ = true;
   return key::escape;
+}
+
+// In basic mode no key can come once the type-ahead buffer is empty; in terminal mode none after the end of input.
+bool no_key_can_come() {
+  if (gui_mode() || call("nextkey").integer_or(key::none) != key::none) return false;
+  return input_ended || !terminal_mode();
 }
 
 bool is_of_class(Value object, const char* class_name) {

@@ -114,6 +114,9 @@ class ControlReading {
   bool ran_dry_ = false;  // no key can come any more
 };
 
+// The end of piped input, or in basic mode an empty type-ahead buffer: a wait for a key would never end.
+bool no_key_can_come();
+
 // ISOBJCLASS(object, name): of that class or of one derived from it.
 bool is_of_class(Value object, const char* class_name);
 
