@@ -68,7 +68,7 @@ Value show(Method& m) {
 
 // Until Esc or the key, or until no key can come.
 void wait_for_release(int key) {
-  for (Loop pass; !controls::no_key_can_come(); pass.release_temporaries()) {
+  for (Loop pass; controls::key_can_come(); pass.release_temporaries()) {
     const int code = call("inkeytrap", kPressSliceSeconds).integer_or(key::none);
     if (code == key::escape || code == key) return;
   }
