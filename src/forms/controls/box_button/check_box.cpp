@@ -11,7 +11,7 @@ constexpr GuiOffset kCheckBoxOffset{50, 51, 52};
 void init(Method& m) {
   m.self[control::kClassData] = make_array(kEntries);
   at(m.self, kClassText) = "CheckBox";
-  m.super_with("init", m.args.from(1).first(5));
+  m.super("init", m.args[1], m.args[2], m.args[3], m.args[4], m.args[5]);
   at(m.self, kColorSpec) = call("_color2spe", "", array_of(5, 2, 1, 4, 3), "W/N,W+/N,W/N,W+/N,W/N");
   at(m.self, kStyle) = call("_globsetti", gset::check_box_look, "", "C");
   control::trace_with_stack("-> _CheckBox:Init() done ");

@@ -13,7 +13,7 @@ constexpr int kGuiCaptionOffset = 63;
 void init(Method& m) {
   m.self[control::kClassData] = make_array(kEntries);
   at(m.self, kClassText) = "RadioButton";
-  m.super_with("init", m.args.from(1).first(5));
+  m.super("init", m.args[1], m.args[2], m.args[3], m.args[4], m.args[5]);
   at(m.self, kColorSpec) =
       call("_color2spe", "", array_of(5, 5, 5, 2, 1, 1, 4, 3), "W/N,W/N,W+/N,W+/N,W/N,W+/N,W+/N,N/W");
   at(m.self, kStyle) = call("_globsetti", gset::radio_button_look, "", "C");
