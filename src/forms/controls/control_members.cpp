@@ -20,6 +20,8 @@ void ensure_class_data(Value control, int size) {
   if (data.size() < size) data = make_array(size);
 }
 
+Value frame_setting(int setting, std::string_view frame) { return call("_globsetti", setting, frame, "CU"); }
+
 void add_read_members(Class& c) {
   for (const Ivar any :
        {Ivar("_var_ptr"), Ivar("block"), Ivar("cargo"), Ivar("errvalbloc"), Ivar("getenabled"), Ivar("getskip"),

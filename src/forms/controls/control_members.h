@@ -30,6 +30,9 @@ inline constexpr Ivar kClassData{"classdata"};
 // Makes `classdata` an array of `size` NILs unless a subclass has made one already.
 void ensure_class_data(Value control, int size);
 
+// The frame of a global setting (13 without the focus, 14 with it) when that is a text or NIL, else `frame`.
+Value frame_setting(int setting, std::string_view frame);
+
 // The `exitstate` of a control that no READ is reading: a reader that ran by itself puts it back when it ends.
 inline constexpr int kNotInRead = -9;
 
