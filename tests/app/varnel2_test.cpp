@@ -1,6 +1,7 @@
 // The whole program, judged by the files it leaves. The tables are read with shapelib, not with our own engine.
 #include <gmock/gmock.h>
 #include <shapefil.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <map>
@@ -250,6 +251,10 @@ TEST_F(Varnel2, AFileThatFailsIsNamedAndTheEarlierTablesStay) {
   };
   std::filesystem::create_symlink("/proc/self/mem", "p2.htm");  // it opens, but its start cannot be read
   expect_failure("cannot read p2.htm");
+
+  std::filesystem::remove("p2.htm");
+  ASSERT_EQ(::mkfifo("p2.htm", 0600), 0);  // opening it would wait for a writer
+  expect_failure("cannot open p2.htm: Not a regular file");
 
   std::filesystem::remove("p2.htm");
   write_file("p2.htm", sample(2));

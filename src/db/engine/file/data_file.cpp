@@ -118,11 +118,12 @@ bool DataFile::sync() {
 }
 
 platform::Result<DataFile> diOpenFile(std::string_view name, Access access, WhenOpen when_open) {
-  FoundFile found = open_fil_search(name, {.access = access});
-  // Only the file layer can tell why a file that is there does not open.
-  if (!found && found.error != ENOENT && flags.open_error) {
-    found = open_fil_search(name, {.access = access}, {.report = true});
-  }
+  // A FIFO or a device is no table, memo or index, and opening one could wait for ever.
+  const platform::OpenMode mode{.access = access, .regular_only = true};
+  FoundFile found = open_fil_search(name, mode);
+  // Only the file layer can tell why a file that is there does not open. One that is not plain is always told of.
+  const bool reported = found.error == platform::kNotRegularFile || (found.error != ENOENT && flags.open_error);
+  if (!found && reported) found = open_fil_search(name, mode, {.report = true});
   if (!found) return platform::Status(found.error);
   const auto id = found.file.identity();
   if (!id) return id.status();
