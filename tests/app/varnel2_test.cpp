@@ -273,7 +273,7 @@ TEST_F(Varnel2, AFileThatHasNoRoomIsNamed) {
   write_file("p1.htm", sample(1));
   expect_failure(1, "cannot write p1.txt");
   EXPECT_FALSE(file_exists("p1.txt"));
-  expect_failure(8, "cannot write data.dbf");
+  expect_failure(8, "cannot write data.dbf: File too large");
 }
 
 }  // namespace
