@@ -75,6 +75,6 @@ Value edit_memo(Frame& frame) {
 
 // _TMEMOEDIT([cText], [nTop], [nLeft], [nBottom], [nRight], [lEditMode], [cUserFunction | lShowOnly], [nLineLength],
 //            [nTabSize], [nTextRow], [nTextColumn], [nWindowRow], [nWindowColumn])
-DV_BUILTIN(_tmemoedit) { return run_in_frame("durvanta", "_tmemoedit()", 0, args, edit_memo); }
+DV_BUILTIN(_tmemoedit) { return run_in_frame("durvanta", "_tmemoedit", 0, args, edit_memo); }
 
 }  // namespace dv::memo
