@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "core/text/text.h"
 #include "core/variable/symbols.h"
+#include "platform/result.h"
 
 namespace dv::app {
 namespace {
@@ -39,8 +40,9 @@ Value holds_marker(Block& b) { return csuinu(b.captured(1), vgs_getvar(b.capture
 
 std::string selected_table() { return lower_case(call("alias", static_cast<int>(selected_area)).text()); }
 
-[[noreturn]] void fail_on_table(const std::string& action) {
-  fail("cannot " + action + " " + selected_table() + ".dbf");
+[[noreturn]] void fail_on_table(const std::string& action, int os_error = 0) {
+  const std::string reason = os_error != 0 ? ": " + platform::error_text(os_error) : "";
+  fail("cannot " + action + " " + selected_table() + ".dbf" + reason);
 }
 
 // The commands answer .F. after an error that the user chose to ignore.
@@ -51,7 +53,7 @@ void require(Value answer, const char* action) {
 // The error block. What is no failed write goes to the one before.
 Value on_error(Block& b) {
   const bool write_failed = get(b.param(0), "gencode") == static_cast<int>(Err::file_write);
-  if (write_failed && !selected_table().empty()) fail_on_table("write");
+  if (write_failed && !selected_table().empty()) fail_on_table("write", get(b.param(0), "oscode").integer_or(0));
   return eval(b.captured(0), b.param(0), b.param(1), b.param(2));
 }
 

@@ -1,6 +1,7 @@
 // The whole program, judged by the files it leaves. The tables are read with shapelib, not with our own engine.
 #include <gmock/gmock.h>
 #include <shapefil.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <map>
@@ -252,6 +253,10 @@ TEST_F(Varnel2, AFileThatFailsIsNamedAndTheEarlierTablesStay) {
   expect_failure("cannot read p2.htm");
 
   std::filesystem::remove("p2.htm");
+  ASSERT_EQ(::mkfifo("p2.htm", 0600), 0);  // opening it would wait for a writer
+  expect_failure("cannot open p2.htm: Not a regular file");
+
+  std::filesystem::remove("p2.htm");
   write_file("p2.htm", sample(2));
   write_file("p2.txt/in the way", "");
   expect_failure("cannot create p2.txt");
@@ -268,7 +273,7 @@ TEST_F(Varnel2, AFileThatHasNoRoomIsNamed) {
   write_file("p1.htm", sample(1));
   expect_failure(1, "cannot write p1.txt");
   EXPECT_FALSE(file_exists("p1.txt"));
-  expect_failure(8, "cannot write data.dbf");
+  expect_failure(8, "cannot write data.dbf: File too large");
 }
 
 }  // namespace

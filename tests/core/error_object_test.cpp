@@ -48,6 +48,17 @@ TEST(ErrorObject, ABlockMayReplaceItselfOrBreak) {
   EXPECT_EQ(error_nesting(), 0);
 }
 
+TEST(ErrorObject, WhatIsNoBlockLeavesTheBlockInPlace) {
+  const Held before(call("errorblock"));
+  const ScopeExit put_back([&] { call("errorblock", before); });
+  const Held own(exp_eval("(ERRORBLOCK({|e| seen := e:gencode}), ERRORBLOCK())"));
+  for (const char* replacement : {"5", "'text'", "NIL"}) {
+    SCOPED_TRACE(replacement);
+    EXPECT_TRUE(Value(exp_eval(std::string("ERRORBLOCK(") + replacement + ")")).is_same(own));
+    EXPECT_EQ(show(exp_eval("(seen := 0, {'a' = 1, seen}[2])")), "201");
+  }
+}
+
 TEST(ErrorObject, LongLinesAreBrokenAndShortened) {
   const std::string start(56, 'a'), end(15, 'z'), piece(40, 'p');
   EXPECT_EQ(dialog_lines(start + "-----" + end), start + "-----" + end);

@@ -64,7 +64,7 @@ class Formatter {
 
   void prepare_text() {
     options().scroll_width = std::min<int>(options().scroll_width, text_.size());
-    if (!plain()) fit_template(pattern_, text_.size(), options().flags & kPictureInsertsLiterals);
+    fit_template(pattern_, text_.size(), options().flags & kPictureInsertsLiterals);
   }
 
   void prepare_number() {

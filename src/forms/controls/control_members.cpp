@@ -1,0 +1,73 @@
+#include "forms/controls/control_members.h"
+
+#include "forms/get/variable.h"
+
+namespace dv::control {
+namespace {
+
+constexpr Ivar kExitState{"exitstate"};
+
+void evaluate_focus_block(Value control, const FocusPlaces& places, bool focused) {
+  const Value block = snapshot(places.block.in(control));
+  if (block.is_nil()) return;
+  places.order == FocusBlockOrder::object_first ? eval(block, control, focused) : eval(block, focused, control);
+}
+
+}  // namespace
+
+void ensure_class_data(Value control, int size) {
+  Var data = control[kClassData];
+  if (data.size() < size) data = make_array(size);
+}
+
+Value frame_setting(int setting, std::string_view frame) { return call("_globsetti", setting, frame, "CU"); }
+
+void add_read_members(Class& c) {
+  for (const Ivar any :
+       {Ivar("_var_ptr"), Ivar("block"), Ivar("cargo"), Ivar("errvalbloc"), Ivar("getenabled"), Ivar("getskip"),
+        Ivar("guialign"), Ivar("guicappict"), Ivar("guicaption"), Ivar("guicol"), Ivar("keypress"), Ivar("onclickact"),
+        Ivar("onclickkey"), Ivar("postblock"), Ivar("preblock"), Ivar("reader")}) {
+    c.exported(any);
+  }
+  c.exported(kExitState, Type::integer, kNotInRead)
+      .exported(Ivar("name"), Type::text, "")
+      .exported(Ivar("subscript"), Type::array);
+}
+
+bool is_read_by_read(Value control) {
+  const Value state = control[kExitState];
+  return state.is_numeric() && state.number() >= -1;
+}
+
+bool take_focus(Value control, const FocusPlaces& places) {
+  if (places.has_focus.in(control).is_true()) return false;
+  const bool resets = is_read_by_read(control);
+  places.has_focus.in(control) = true;
+  evaluate_focus_block(control, places, true);
+  if (resets) control[kExitState] = 0;
+  return true;
+}
+
+bool give_up_focus(Value control, const FocusPlaces& places) {
+  if (!places.has_focus.in(control).is_true()) return false;
+  places.has_focus.in(control) = false;
+  evaluate_focus_block(control, places, false);
+  return true;
+}
+
+Value variable_value(Value control) { return exchange_variable(control); }
+
+bool store_in_variable(Value control, Value value) {
+  if (!exchange_variable(control, value).is_nil()) return true;
+  vgs_rte(Err::argument_type, "GET variable not of supported type, cannot set");
+  return false;
+}
+
+void trace_with_stack(const char* text) { DV_TRACE(kTraceObjects, "%s%s\n", text, vgsCallstack()); }
+
+void trace_axit(Value control) {
+  DV_TRACE(kTraceObjects, "=> Axit() self=%p links=%d ARR_LINKS=%d %s\n", static_cast<const void*>(control.record()),
+           static_cast<int>(control->VAR_LINKS), static_cast<int>(control->head()->ARR_LINKS), vgsCallstack());
+}
+
+}  // namespace dv::control
