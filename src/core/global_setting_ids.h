@@ -47,7 +47,8 @@ enum Id : int {
   get_home_to_character = 122,
   get_end_to_character = 123,
   gui_scroll_bar_clicks = 125,
-  list_box_wheel = 135,
+  list_box_wheel = 135,  // also: the GUI wheel gives up and down codes
+  wheel_steps_per_code = 136,
   list_box_mouse_keys = 137,
   list_box_click_ends = 138,
   check_box_mouse_keys = 139,
