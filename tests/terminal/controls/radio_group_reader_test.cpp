@@ -69,11 +69,29 @@ TEST(RadioGroupReader, ByItselfTheArrowsOnlyMove) {
   ASSERT_TRUE(script.finish());
 }
 
+// In a group of check boxes the letters check and uncheck the current item; a hot key moves to its item.
+TEST(RadioGroupReader, InAnotherGroupLettersCheckAndHotKeysMove) {
+  ScriptSession script({
+      {"{n := 0, g := _BOXGROUPNEW(), AEVAL({'&one', 't&wo', 'th&ree'}, {|c| g:addItem(_CHECKBOXNEW(1, 1, c))})}"},
+      {"{g:getItem(2):enabled := .F., g:getItem(1), g:fblock := {|o, f| IIF(f, (DEVPOS(10, 0), DEVOUT('group ' + "
+       "LTRIM(STR(++n)))), "
+       "NIL)}}"},
+      {"{g:exitstate := 0, RADGROUPHANDLER(g), g:exitstate, {g:getItem(1):buffer, g:getItem(3):buffer}}",
+       "{0, 3, 5, {.T., .T.}}"},
+  });
+  ASSERT_TRUE(entered(script));
+  // y checks item 1 and reads on; Alt+W names the disabled item 2, so item 3 becomes current, which y checks, n
+  // unchecks and x toggles, and leaves.
+  script.type("y" + alt('w') + "ynx");
+  ASSERT_TRUE(script.finish());
+}
+
 TEST(RadioGroupReader, EndsWhenPipedInputRunsOut) {
   const TempFolder folder;
   write_file(folder.path() + "/keys", "");
   ScriptSession script(with_form({{"{READMODAL(GetList), v, r:exitstate}", "{.F., 3, 7}"},
-                                  {"{r:exitstate := -9, RADGROUPHANDLER(r), r:exitstate}", "{-9, 3, -9}"}}),
+                                  {"{r:exitstate := -9, RADGROUPHANDLER(r), r:exitstate}", "{-9, 3, -9}"},
+                                  {"{RADBUTTHANDLER(r:getItem(2)), r:getItem(2):exitstate}", "{.F., -9}"}}),
                        {.input_file = folder.path() + "/keys"});
   ASSERT_TRUE(script.finish());
 }
