@@ -50,6 +50,7 @@ TEST_F(Damage, AHeaderThatDoesNotDescribeTheRecordsIsRefused) {
     restore(sound);
     patch("t.dbf", offset, bytes);
     EXPECT_EQ(read_through(), "cannot open") << offset;
+    EXPECT_THAT(errors.last().description, ::testing::HasSubstr("t.dbf")) << offset;
     EXPECT_THAT(errors.take(), ElementsAre(326)) << offset;
   }
 }
