@@ -13,12 +13,6 @@ namespace {
 // A terminal wait is cut into slices, so that the end of the input is seen while it waits.
 constexpr double kWaitSliceSeconds = 0.5;
 
-// In basic mode no key can come once the type-ahead buffer is empty; in terminal mode none after the end of input.
-bool no_key_can_come() {
-  if (gui_mode() || call("nextkey").integer_or(key::none) != key::none) return false;
-  return input_ended || !terminal_mode();
-}
-
 int queued_key(Value object) {
   const Value queued = get(object, "keypress");
   if (!queued.is_numeric() || queued.integer() == key::none) return key::none;
@@ -85,12 +79,23 @@ int ControlReading::next_key() {
   if (traits_.takes_keypress) {
     if (const int queued = queued_key(object_); queued != key::none) return queued;
   }
-  const Value mask = traits_.event_mask > 0 ? Value(traits_.event_mask) : Value();
+  const int mask = traits_.event_mask;
+  return key_or_escape([mask](Value seconds) { return call("inkeytrap", seconds, mask > 0 ? Value(mask) : Value()); },
+                       ran_dry_);
+}
+
+// In basic mode no key can come once the type-ahead buffer is empty; in terminal mode none after the end of input.
+bool key_can_come() {
+  if (gui_mode() || call("nextkey").integer_or(key::none) != key::none) return true;
+  return !input_ended && terminal_mode();
+}
+
+int key_or_escape(const std::function<Value(Value seconds)>& wait, bool& ran_dry) {
   const Value seconds = terminal_mode() ? Value(kWaitSliceSeconds) : Value(0);
-  for (Loop pass; !no_key_can_come(); pass.release_temporaries()) {
-    if (const int code = call("inkeytrap", seconds, mask).integer_or(key::none); code != key::none) return code;
+  for (Loop pass; key_can_come(); pass.release_temporaries()) {
+    if (const int code = wait(seconds).integer_or(key::none); code != key::none) return code;
   }
-  ran_dry_ = true;
+  ran_dry = true;
   return key::escape;
 }
 

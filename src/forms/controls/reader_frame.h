@@ -36,6 +36,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string_view>
 
 #include "core/runtime.h"
@@ -113,6 +114,13 @@ class ControlReading {
   bool in_read_ = false;
   bool ran_dry_ = false;  // no key can come any more
 };
+
+// False once no key can come: at the end of piped input, or in basic mode when the type-ahead buffer is empty.
+bool key_can_come();
+
+// A key wait in slices, so that the end of input is seen while it waits: the key from `wait`(seconds), or Esc once
+// no key can come. `ran_dry` tells which.
+int key_or_escape(const std::function<Value(Value seconds)>& wait, bool& ran_dry);
 
 // ISOBJCLASS(object, name): of that class or of one derived from it.
 bool is_of_class(Value object, const char* class_name);
