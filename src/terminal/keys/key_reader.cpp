@@ -120,10 +120,11 @@ int wait_for_key(double seconds) { return wait_for(update_key_buffer, seconds); 
 
 int read_key_directly() { return wait_for(pressed_key, kWithoutLimit); }
 
-int DvTui_getkey() {
+int DvTui_getkey(double seconds) {
   last_keys.push(key::none);
   if (!function_key_rest.empty()) return next_function_key_character();
-  const int key = wait_for_key(kWithoutLimit);
+  const int key = wait_for_key(seconds);
+  if (key == key::none) return key;
   if (run_set_key_block(key)) return key::none;
   function_key_rest = function_key_text(key);
   if (function_key_rest.empty()) return key;
