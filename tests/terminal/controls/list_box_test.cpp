@@ -65,6 +65,43 @@ TEST(Achoice, FramesTheListAndSplitsAText) {
   EXPECT_TRUE(script.finish());
 }
 
+// Esc reaches the user function, which goes on; Down on the last item tells it of the bottom; "x" is chosen.
+TEST(Achoice, AsksTheUserFunctionWhatToDo) {
+  ScriptSession script({
+      {"{calls := {}, answers := {2, -1, 1}}"},
+      {"ACHOICE(2, 2, 4, 20, {'one', 'two', 'three'}, .T., 'scripted')", "1"},
+      {"calls", "{{3, 1}, {2, 3}, {3, 1}}"},
+  });
+  ASSERT_TRUE(script.wait_for_row(2, "  one"));
+  script.type(kEscape + kDown + kDown + kDown + "x");
+  EXPECT_TRUE(script.finish());
+}
+
+// Items 1 to 20, with flags for the first ten only: every third and all beyond the flags cannot be chosen.
+TEST(ClassicAchoice, EndGoesToTheLastItemThatCanBeChosen) {
+  ScriptSession script({
+      {"{_aGlobSetting[29] := .F., a := {}, AEVAL(ARRAY(20), {|x, i| AADD(a, 'Item ' + LTRIM(STR(i)))})}"},
+      {"f := {.T., .T., .F., .T., .T., '.F.', .T., .T., 'n > 0', .T.}"},
+      {"n := 0"},
+      {"ACHOICE(2, 2, 6, 20, a, f)", "10"},
+      {"ACHOICE(2, 2, 6, 20, a, f, , 4)", "0"},
+      {"{calls := {}, answers := {2, 1}}"},
+      {"ACHOICE(2, 2, 6, 20, a, .T., 'scripted', 3)", "4"},
+      {"calls", "{{0, 4}, {3, 4}}"},
+  });
+  ASSERT_TRUE(script.wait_for_row(2, "  Item 1"));
+  script.type(kEnd);
+  ASSERT_TRUE(script.wait_for_row(6, "  Item 10"));
+  EXPECT_TRUE(script.wait_for_colour(6, 2, "N/W"));
+  script.type(kEnter);
+  ASSERT_TRUE(script.wait_for_row(2, "  Item 3"));
+  EXPECT_TRUE(script.wait_for_colour(3, 2, "N/W"));
+  script.type(kDown + kEscape);
+  ASSERT_TRUE(script.wait_for_row(2, "  Item 2"));
+  script.type(kDown + kEnter);
+  EXPECT_TRUE(script.finish());
+}
+
 TEST(DropDownList, PutsBackTheScreenUnderItsList) {
   ScriptSession script(
       with(kDottedScreen, {
