@@ -153,7 +153,10 @@ class ClassicChoice {
     if (state_ == Choosable::some) {
       const int at_or_after = nearest(current_, 1), before = nearest(current_ - 1, -1);
       current_ = at_or_after >= 0 ? at_or_after : before;
-      if (current_ < 0) state_ = Choosable::none, current_ = 0;
+      if (current_ < 0) {
+        state_ = Choosable::none;
+        current_ = 0;
+      }
     }
     first_ = std::clamp(current_ - relative_, 0, std::max(0, count() - visible_));
   }
@@ -346,17 +349,19 @@ class ClassicChoice {
   Mode mode_ = Mode::idle;
 };
 
-}  // namespace
-
-// ACHOICE4(nTop, nLeft, nBottom, nRight, aItems, [lSelectable | aSelectable], [cUserFunction], [nInitial],
-// [nRelativeRow]): the number of the item chosen, or 0.
-DV_PROCEDURE(achoice4) {
+Value classic_choice(Frame& frame) {
   if (screen.stdscr == nullptr) vgs_rte_fatal(Err::warning, "Achoice(): screen capability required");
-  if (frame.args.count() < 5) {
+  if (frame.args.count() <= arg::items) {
     vgs_rte(Err::argument_count, "at least 5 params required in ACHOICE");
     return 0;
   }
   return ClassicChoice(frame.args).run();
 }
+
+}  // namespace
+
+// ACHOICE4(nTop, nLeft, nBottom, nRight, aItems, [lSelectable | aSelectable], [cUserFunction], [nInitial],
+// [nRelativeRow]): the number of the item chosen, or 0. A user function sees it as ACHOICE in the call stack.
+DV_BUILTIN(achoice4) { return run_in_frame("durvanta", "achoice", kNoLine, args, classic_choice); }
 
 }  // namespace dv

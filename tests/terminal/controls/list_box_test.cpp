@@ -9,7 +9,8 @@ using namespace keys;
 
 // The screen filled with dots; `before` holds it, and `under` what lies under rows 5 to 14, columns 10 to 30.
 const std::vector<Step> kDottedScreen = {
-    {"{SETPOS(0, 0), DEVOUT(REPLICATE('.', 80 * 24)), before := SCREEN2CHR(SAVESCREEN()), under := SAVESCREEN(5, 10, "
+    {"{SETCURSOR(1), SETPOS(0, 0), DEVOUT(REPLICATE('.', 80 * 24)), before := SCREEN2CHR(SAVESCREEN()), under := "
+     "SAVESCREEN(5, 10, "
      "14, 30)}"},
 };
 
@@ -28,6 +29,7 @@ TEST(Achoice, SkipsWhatCannotBeChosenAndLeavesTheRestOfTheScreen) {
                               kHundredItems,
                               {"ACHOICE(5, 10, 14, 30, a, f)", "98"},
                               {"ACHOICE(5, 10, 14, 30, a, f)", "0"},
+                              {"SETCURSOR()", "1"},  // as it was, after many keys
                               {"{RESTSCREEN(5, 10, 14, 30, under), SCREEN2CHR(SAVESCREEN()) == before}[2]", ".T."},
                           }));
   ASSERT_TRUE(script.wait_for_row(5, std::string(10, '.') + "Item 1               " + std::string(49, '.')));

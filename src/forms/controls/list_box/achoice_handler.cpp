@@ -35,7 +35,7 @@ class Choice {
   }
 
   int run() {
-    // The cursor is hidden while the loop runs, and its shape is kept once, before the first key.
+    // Each pass hides the cursor, so its shape is kept once, before the first pass: a later look would find it hidden.
     const bool terminal = terminal_mode();
     const Value cursor = terminal ? snapshot(call("setcursor", 0)) : Value();
     const ScopeExit back([&] {
@@ -70,6 +70,7 @@ class Choice {
   }
 
   void step() {
+    if (terminal_mode()) call("setcursor", 0);
     mode_ = Mode::idle;
     called_ = exception_ = leave_ = false;
     page_ = get(box_, "itemsvisib").integer_or(0);

@@ -61,8 +61,8 @@ class ListReading : public controls::ControlReading {
   int buffer() const { return get(object(), "buffer").integer_or(0); }
   int count() const { return get(object(), "itemcount").integer_or(0); }
   bool current_is_selectable() const {
-    return Value(send(object(), "getitem", buffer())).size() >= static_cast<int>(Field::selectable) &&
-           send(object(), "getitem", buffer())[Field::selectable].is_true();
+    const Value item = send(object(), "getitem", buffer());
+    return item.size() >= static_cast<int>(Field::selectable) && item[Field::selectable].is_true();
   }
 
   Step escape(int) {
