@@ -54,7 +54,8 @@ Value replace_in_arguments(Args args, int count, Nul nul) {
   };
   const std::string_view text = text_of(0), search = text_of(1), replacement = text_of(2);
   const auto starts = find_all(text, search, {args.integer_or(3, 1), count, args.logical_or(5, false)});
-  if (starts.empty()) return snapshot(args[0]);
+  // Unchanged, the text is still measured as the replacement measures it.
+  if (starts.empty()) return text.size() < args.text(0).size() ? Value(text) : snapshot(args[0]);
 
   DVvar* result = cre_tmpvar();
   char* out = resize_text(result, spliced_length(text, starts.size(), search.size(), replacement));

@@ -60,6 +60,11 @@ DVvar* raise(Err number, ErrorKind kind, std::string_view text, const SourceLine
 DVvar* vgs_rte(Err number, std::string_view text) { return raise(number, ErrorKind::run_time, text); }
 DVvar* vgs_rte_io(Err number, std::string_view text) { return raise(number, ErrorKind::io, text); }
 
+DVvar* vgs_rte_io(Err number, std::string_view text, int os_error) {
+  const ScopedValue reason(vgsRuntimeStatus.os_error, os_error);
+  return raise(number, ErrorKind::io, text);
+}
+
 DVvar* vgs_rte_intern(Err number, std::string_view text, SourceLine where) {
   return raise(number, ErrorKind::internal, text, &where);
 }

@@ -6,7 +6,6 @@
 #include "core/keyboard/keys.h"
 #include "core/language/language.h"
 #include "core/runtime.h"
-#include "core/startup/console.h"
 #include "core/text/text.h"
 #include "terminal/keys/key_reader.h"
 #include "terminal/screen/colours.h"
@@ -18,7 +17,6 @@ namespace {
 
 constexpr size_t kWidest = 132;            // of a drawn item
 constexpr size_t kLongestFunction = 4096;  // of the user function's name
-constexpr double kKeySliceSeconds = 0.5;
 
 namespace arg {
 enum : int { top, left, bottom, right, items, selectable, function, initial, relative };
@@ -48,14 +46,6 @@ Direction direction_of(int key) {
     case key::ctrl_end:
     case key::end: return Direction::down;
     default: return Direction::none;
-  }
-}
-
-// A key, or Esc once no key can come.
-int next_key() {
-  for (;;) {
-    if (const int key = DvTui_getkey(kKeySliceSeconds); key != key::none) return key;
-    if (input_ended) return key::escape;
   }
 }
 
@@ -202,7 +192,7 @@ class ClassicChoice {
       key = key::none;
       mode_ = Mode::nothing_selectable;
     } else if (last_answer_ != kSearch) {
-      key = last_key_ = next_key();
+      key = last_key_ = DvTui_getkey_or_escape();
       mode_ = Mode::idle;
     }
     if (state_ != Choosable::none) {

@@ -23,6 +23,10 @@ class PrinterDevice : public testing::Test {
   }
 
   TempFolder folder_;
+  const ScopedValue<int> head_row_{_prt_row, 0}, head_column_{_prt_col, 0};
+  const ScopedValue<double> margin_{settings.margin, settings.margin};
+  const ScopedValue<decltype(settings.printer_controls)> controls_{settings.printer_controls,
+                                                                   settings.printer_controls};
 };
 
 TEST_F(PrinterDevice, ATwoPageReportWithAMargin) {
@@ -41,6 +45,16 @@ TEST_F(PrinterDevice, WithoutACarriageReturnTheHeadBacksUp) {
   say(0, 2, "abc");
   say(0, 3, "_");
   EXPECT_EQ(read_file("out.prn"), "  abc\b\b_");
+}
+
+TEST_F(PrinterDevice, AHeadInsideTheMarginWritesAWholeMargin) {
+  settings.printer_controls[static_cast<size_t>(PrinterControl::margin_blank)] = "m";
+  settings.printer_controls[static_cast<size_t>(PrinterControl::blank)] = "b";
+  say(0, 2, "");
+  call("set", Set::margin, 3);
+  say(0, 4, "x");
+  EXPECT_EQ(read_file("out.prn"), "bbmmmbbx");
+  EXPECT_EQ(_prt_col, 8);
 }
 
 TEST_F(PrinterDevice, DispoutGoesToTheScreenAllTheSame) {

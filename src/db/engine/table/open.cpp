@@ -119,7 +119,8 @@ bool accept_version(DbfIdxState& table, uint8_t version) {
   } else if (version == kFoxFormat) {
     table.fail(kOperation, Err::developer_warning, "'Fox' file format, some fields may be ignored");
   } else {
-    return table.fail(kOperation, Err::wrong_dbf_version, format("the file has 0x%x as version code", version));
+    return table.fail(kOperation, Err::wrong_dbf_version,
+                      format("the file has 0x%x as version code;%s", version, table.acFileName.c_str()));
   }
   return table.stat.foreign = true;
 }
