@@ -139,6 +139,25 @@ TEST(DropDownList, PutsBackTheScreenUnderItsList) {
   EXPECT_TRUE(script.finish());
 }
 
+// "&&" shows one "&", "& " marks nothing, and only the first marker sets off its letter.
+TEST(ListBox, SetsOffTheHotKeyOfEachItem) {
+  ScriptSession script(
+      {
+          {"{b := _TLISTBOXN(1, 1, 6, 12), AEVAL({'top', '&&and', 'a& b', 'x&yz&w'}, {|t| b:additem(t)}), "
+           "b:display()}"},
+      },
+      k80By24);
+  ASSERT_TRUE(script.wait_for_row(5, " │xyz&w     │"));
+  EXPECT_EQ(script.row(3), " │&and      │");
+  EXPECT_EQ(script.row(4), " │a& b      │");
+  EXPECT_EQ(script.colour(5, 3), "W+/N");
+  EXPECT_EQ(script.colour(5, 4), "W/N");
+  EXPECT_EQ(script.colour(3, 2), "W/N");
+  EXPECT_EQ(script.colour(2, 2), "W+/N") << "the current item, without focus";
+  script.type(" ");
+  EXPECT_TRUE(script.finish());
+}
+
 TEST(ListBox, ShowsTheEndOfItsLongestText) {
   ScriptSession script(
       {
