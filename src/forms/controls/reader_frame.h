@@ -85,6 +85,10 @@ class ControlReading {
   virtual void start() {}  // after the focus came and the in-READ flag was taken
   virtual Step handle(int key) = 0;
   virtual void finish() {}  // before `killfocus`
+  // The next key: by default as the traits say. A reader with a wait of its own gives Esc once no key can come.
+  virtual int next_key();
+  // What `run` answers: by default the object's `buffer`.
+  virtual Value answer() const { return get(object_, "buffer"); }
 
   Value object() const { return object_; }
   bool in_read() const { return in_read_; }  // `exitstate` was a number of -1 or more on entry
@@ -107,8 +111,6 @@ class ControlReading {
   }
 
  private:
-  int next_key();
-
   const Value object_;
   const ReaderTraits& traits_;
   bool in_read_ = false;

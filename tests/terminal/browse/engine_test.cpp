@@ -1,24 +1,7 @@
-#include "terminal/support/script_session.h"
+#include "forms/browse/table_fixture.h"
 
 namespace dv::test {
 namespace {
-
-// A table of 200 records, ID 1 to 200 and NAME "name1" ..., open and on its first record.
-std::vector<Step> over_table(const std::vector<Step>& steps, int records = 200) {
-  std::vector<Step> all = {
-      {R"(DBCREATE("t", {{"ID", "N", 5, 0}, {"NAME", "C", 20, 0}}))"},
-      {R"(DBUSEAREA(.T., , "t"))"},
-      {"AEVAL(ARRAY(" + std::to_string(records) +
-       R"(), {|x, i| DBAPPEND(), FIELDPUT(1, i), FIELDPUT(2, "name" + LTRIM(STR(i)))}))"},
-      {"DBGOTOP()"},
-      {"b := TBROWSEDB(1, 0, 22, 79)"},
-      {R"(b:addColumn(TBCOLUMNNEW("Id", {|| FIELD->ID})))"},
-      {R"(b:addColumn(TBCOLUMNNEW("Name", FIELDBLOCK("NAME"))))"},
-      {"b:headSep := CHR(196)"},
-  };
-  all.insert(all.end(), steps.begin(), steps.end());
-  return all;
-}
 
 TEST(TerminalBrowse, TheRecordFollowsTheCursorDownAPageAndToTheEnd) {
   ScriptSession script(over_table({
