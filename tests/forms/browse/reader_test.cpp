@@ -90,6 +90,44 @@ TEST(TableReader, EnterEditsTheCellAndDownPastTheEndAppends) {
   ASSERT_TRUE(script.finish());
 }
 
+// A record that another process holds is not written; the user is told, and the table keeps its data.
+TEST(TableReader, AnEditOfARecordThatAnotherProcessLocksChangesNothing) {
+  const TempFolder folder;
+  ScriptSession editor(over_table(
+                           {
+                               {"DBCLOSEAREA()"},
+                               {R"(DBUSEAREA(.T., , "t", , .T.))"},
+                               {"{DEVPOS(23, 0), DEVOUT('ready'), INKEY(0)}", "{NIL, NIL, 32}"},
+                               {"b:right()"},
+                               {"{b:exec():updated, RLOCK(), FIELD->NAME}", R"({.F., .F., "name1               "})"},
+                           },
+                           3),
+                       {.folder = folder.path()});
+  ASSERT_TRUE(editor.wait_for("ready"));
+  ScriptSession holder({{R"(DBUSEAREA(.T., , "t", , .T.))"}, {"{DBGOTO(1), RLOCK()}", "{.T., .T.}"}},
+                       {.folder = folder.path()});
+  ASSERT_TRUE(holder.finish());
+  editor.type(" " + kEnter + ctrl('Y') + "other" + kEnter);
+  ASSERT_TRUE(editor.wait_for("in use by another process"));
+  editor.type(kEnter + kEscape);
+  EXPECT_TRUE(editor.finish());
+}
+
+// On a shared table an edit and an append lock what they change, and release no lock that the program held.
+TEST(TableReader, ChangesToASharedTableKeepTheProgramsLocks) {
+  ScriptSession script(over_table(
+      {
+          {"DBCLOSEAREA()"},
+          {R"(DBUSEAREA(.T., , "t", , .T.))"},
+          {"{DBGOTO(2), RLOCK(), DBGOTO(1), b:canAppend := .T., b:right()}"},
+          {"{b:exec():updated, DBRLOCKLIST(), LASTREC(), FIELD->NAME}", R"({.T., {2}, 3, "new                 "})"},
+          {"{DBGOTO(1), FIELD->NAME}", R"({.T., "one                 "})"},
+      },
+      2));
+  script.type(kEnter + ctrl('Y') + "one" + kEnter + kDown + kDown + "new" + kEnter + kEscape);
+  EXPECT_TRUE(script.finish());
+}
+
 TEST(TableReader, PipedInputThatEndsEndsTheBrowse) {
   const TempFolder folder;
   write_file(folder.path() + "/keys", "\x1B[B\x1B[B");
