@@ -27,8 +27,8 @@
 // `run` answers NIL after error 312 for an object of another class, and sends it nothing. Otherwise it sends
 // `setfocus` and `display`, takes the in-READ flag, calls `start`, hands each key to `handle` until that answers
 // `Step::leave`, calls `finish`, puts -9 into `exitstate` when the object was not read by READ, sends `killfocus`
-// and answers the object's `buffer`. Inside READ the exit state that the reader leaves tells READ where to go; one
-// that stays -1 counts as enter, and 0 makes READ run the reader again.
+// and answers `answer()`, by default the object's `buffer`. Inside READ the exit state that the reader leaves tells
+// READ where to go; one that stays -1 counts as enter, and 0 makes READ run the reader again.
 //
 // A key comes from the object's `keypress` first when the traits say so, else from INKEYTRAP(). When no key can come
 // any more (the end of piped input, or an empty type-ahead buffer in basic mode) the reader is given Esc, and is left

@@ -1,4 +1,6 @@
 // The browse readers on a pseudo-terminal: keys move the browse, and the way a reader is left tells READ where to go.
+#include <unistd.h>
+
 #include "forms/browse/table_fixture.h"
 #include "support/files.h"
 
@@ -39,10 +41,14 @@ TEST(TableReader, AFrozenColumnStaysThroughPanEnd) {
       {R"(AEVAL(ARRAY(6), {|x, i| b:addColumn(TBCOLUMNNEW("More" + LTRIM(STR(i)), FIELDBLOCK("NAME")))}))"},
       {"b:freeze := 1"},
       {kRun, "{1, 1, 1, 8}"},
+      {kRun, "{1, 1, 1, 2}"},
       {kRun, "{1, 1, 1, 1}"},
   }));
   script.type(kEnd + kEscape);
   ASSERT_TRUE(script.wait_for_row(1, "Id    More4                More5                More6"));
+  // Paging left ends at the frozen column however often it is asked for.
+  script.type(kShiftTab + kShiftTab + kShiftTab + kEscape);
+  ASSERT_TRUE(script.wait_for_row(1, "Id    Name                 More1                More2"));
   script.type(kHome + kEscape);
   ASSERT_TRUE(script.finish());
   EXPECT_EQ(script.row(1), "Id    Name                 More1                More2");
@@ -125,6 +131,37 @@ TEST(TableReader, ChangesToASharedTableKeepTheProgramsLocks) {
       },
       2));
   script.type(kEnter + ctrl('Y') + "one" + kEnter + kDown + kDown + "new" + kEnter + kEscape);
+  EXPECT_TRUE(script.finish());
+}
+
+TEST(TableReader, ABrowseThatCannotStabiliseStillReadsItsKeys) {
+  ScriptSession script({{"b := TBROWSEDB(1, 0, 22, 79)"}, {"b:exec()", "!320"}, {"b:exitState", "-9"}});
+  script.type(kEscape);
+  EXPECT_TRUE(script.finish());
+}
+
+TEST(TableReader, AnAppendThatFailsChangesAndReportsNothing) {
+  ScriptSession script(over_table(
+      {
+          {"DBCLOSEAREA()"},
+          {R"(DBUSEAREA(.T., , "t", , .T., .T.))"},
+          {"{n := 0, b:onUpdate := {|o, code| n += code}, b:canAppend := .T.}"},
+          {"{b:exec():updated, LASTREC(), RECNO(), n}", "{.F., 2, 2, 0}"},
+      },
+      2));
+  script.type(kDown + kDown + kEscape);
+  EXPECT_TRUE(script.finish());
+}
+
+// A time-out inside READ hands control back to READ, which reads the browse again; Esc then ends the READ.
+TEST(TableReader, ATimeOutInsideReadKeepsTheForm) {
+  ScriptSession script(over_table({
+      {"b:autoRefres := 1"},
+      {"{READMODAL({b}), b:exitState, RECNO()}", "{.F., 7, 2}"},
+  }));
+  ASSERT_TRUE(script.wait_for_row(3, "    1 name1"));
+  usleep(1500000);
+  script.type(kDown + kEscape);
   EXPECT_TRUE(script.finish());
 }
 
