@@ -175,11 +175,11 @@ TEST(ListBox, ShowsTheEndOfItsLongestText) {
   EXPECT_TRUE(script.finish());
 }
 
-// A list box between two Gets: Enter on its third item goes on to the next Get, whatever the item's number.
+// A list box before two Gets: Enter on its third item goes on to the next Get, not to the third field.
 TEST(ListBox, InReadGoesOnToTheNextFieldWhateverItsResult) {
   ScriptSession script(
       {
-          {"{n := 1, x := SPACE(3), y := SPACE(3), b := _TLISTBOXN(1, 10, 5, 20), b:name := 'n'}"},
+          {"{n := 2, x := SPACE(3), y := SPACE(3), b := _TLISTBOXN(1, 10, 5, 20), b:name := 'n'}"},
           {"AEVAL({'one', 'two', 'three', 'four'}, {|t| b:additem(t)})"},
           {"{AADD(GetList, b), g := _TDVGET_(7, 10, 'x'), AADD(GetList, g), g := _TDVGET_(8, 10, 'y'), AADD(GetList, "
            "g)}"},
@@ -188,7 +188,7 @@ TEST(ListBox, InReadGoesOnToTheNextFieldWhateverItsResult) {
       },
       k80By24);
   ASSERT_TRUE(script.wait_for_row(2, "          ║one      ║"));
-  script.type(kDown + kDown + kEnter);
+  script.type(kDown + kEnter);  // from item 2, which the variable chose
   ASSERT_TRUE(script.wait_for_row(1, "          ┌─────────┐"));
   script.type("abcdef");  // each field is left when it is full
   EXPECT_TRUE(script.finish());
