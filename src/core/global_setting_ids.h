@@ -60,6 +60,7 @@ enum Id : int {
   check_box_click_ends = 140,
   radio_button_mouse_keys = 141,
   radio_group_mouse_keys = 143,
+  radio_group_click_ends = 144,  // a left click on an item accepts the group
   close_optimize = 145,
   run_shell_prefix = 147,
   run_echo = 148,
