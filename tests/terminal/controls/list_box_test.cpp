@@ -1,4 +1,7 @@
 // List boxes, drop-down lists and ACHOICE on a pseudo-terminal.
+#include <chrono>
+#include <thread>
+
 #include "support/files.h"
 #include "terminal/support/script_session.h"
 
@@ -175,11 +178,11 @@ TEST(ListBox, ShowsTheEndOfItsLongestText) {
   EXPECT_TRUE(script.finish());
 }
 
-// A list box between two Gets: Enter on its third item goes on to the next Get, whatever the item's number.
+// A list box before two Gets: Enter on its third item goes on to the next Get, not to the third field.
 TEST(ListBox, InReadGoesOnToTheNextFieldWhateverItsResult) {
   ScriptSession script(
       {
-          {"{n := 1, x := SPACE(3), y := SPACE(3), b := _TLISTBOXN(1, 10, 5, 20), b:name := 'n'}"},
+          {"{n := 2, x := SPACE(3), y := SPACE(3), b := _TLISTBOXN(1, 10, 5, 20), b:name := 'n'}"},
           {"AEVAL({'one', 'two', 'three', 'four'}, {|t| b:additem(t)})"},
           {"{AADD(GetList, b), g := _TDVGET_(7, 10, 'x'), AADD(GetList, g), g := _TDVGET_(8, 10, 'y'), AADD(GetList, "
            "g)}"},
@@ -188,9 +191,40 @@ TEST(ListBox, InReadGoesOnToTheNextFieldWhateverItsResult) {
       },
       k80By24);
   ASSERT_TRUE(script.wait_for_row(2, "          ║one      ║"));
-  script.type(kDown + kDown + kEnter);
+  script.type(kDown + kEnter);  // from item 2, which the variable chose
   ASSERT_TRUE(script.wait_for_row(1, "          ┌─────────┐"));
   script.type("abcdef");  // each field is left when it is full
+  EXPECT_TRUE(script.finish());
+}
+
+// A check box, a radio group with its third item chosen, a list box and a push button in one READ.
+TEST(ListBox, TakesItsTurnInAReadOfControls) {
+  ScriptSession script(
+      {
+          {"{lSave := .F., nColour := 3, nFruit := 1, lGo := .F., c := _TCHECKBOXNEW(2, 4, 'Save'), c:name := "
+           "'lSave'}"},
+          {"{g := _TRADIOGROUPNEW(), AEVAL({'One', 'Two', 'Three'}, {|x, i| g:addItem(_TRADIOBUTTONNEW(4 + i, 10, "
+           "x))})}"},
+          {"{g:name := 'nColour', l := _TLISTBOXN(4, 30, 9, 45), l:name := 'nFruit'}"},
+          {"AEVAL({'Apple', 'Pear', 'Plum'}, {|t| l:additem(t)})"},
+          {"{b := _TPUSHBUTTON(12, 10, '&Go'), b:name := 'lGo', GetList := {c, g, l, b}, AEVAL(GetList, {|o| "
+           "o:display()})}"},
+          {"READMODAL(GetList)"},
+          {"{lSave, nColour, nFruit, lGo}", "{.F., 3, 2, .T.}"},
+      },
+      k80By24);
+  ASSERT_TRUE(script.wait_for_cursor(2, 5));
+  EXPECT_EQ(script.text(4, 30, 16), "┌──────────────┐");
+  script.type(kTab);
+  ASSERT_TRUE(script.wait_for_cursor(7, 11));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the group empties the type-ahead buffer
+  script.type(kTab);
+  ASSERT_TRUE(script.wait_until([&] { return script.text(4, 30, 16) == "╔══════════════╗"; }, "the focused frame"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // and so does READ on entering the list box
+  script.type(kDown + kTab);
+  ASSERT_TRUE(script.wait_until([&] { return script.text(4, 30, 16) == "┌──────────────┐"; }, "the plain frame"));
+  EXPECT_EQ(script.colour(6, 31), "W+/N") << "Pear, current without focus";
+  script.type(kEnter);
   EXPECT_TRUE(script.finish());
 }
 
