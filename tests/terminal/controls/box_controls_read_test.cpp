@@ -44,5 +44,54 @@ TEST(ReadOfCheckBoxes, EndsAsEscapeWhenPipedInputRunsOut) {
   EXPECT_TRUE(script.finish());
 }
 
+// A check box above a radio group of three whose variable chooses the third; the group's frame is (3, 8) to (8, 20).
+constexpr const char* kForm =
+    "{lSave := .F., nColour := 3, c := _TCHECKBOXNEW(1, 4, 'Save'), c:block := {|v| IIF(v == NIL, lSave, lSave := v)},"
+    " g := _TRADIOGROUPNEW(), AEVAL({'Red', 'Green', 'Blue'}, {|x, i| g:addItem(_TRADIOBUTTONNEW(4 + i, 10, x))}),"
+    " g:block := {|v| IIF(v == NIL, nColour, nColour := v)}, c:display(), g:display(), GetList := {c, g}}";
+
+TEST(ReadOfARadioGroup, EntersOnItsChoiceAndMovesTheMarkByKeys) {
+  ScriptSession script({{kForm}, {"{READMODAL(GetList) != NIL, lSave, nColour, g:value}", "{.T., .T., 1, 1}"}});
+  ASSERT_TRUE(script.wait_for_cursor(1, 5));
+  EXPECT_EQ(script.text(3, 8, 1), "┌");
+  script.type(" ");
+  ASSERT_TRUE(script.wait_for_cursor(7, 11));
+  EXPECT_EQ(script.text(3, 8, 1), "╔");
+  EXPECT_EQ(script.text(7, 10, 8), "(*) Blue");
+  EXPECT_EQ(script.colour(7, 10), "W+/N");
+  script.type(keys::kUp);
+  ASSERT_TRUE(script.wait_for_cursor(6, 11));
+  EXPECT_EQ(script.colour(7, 10), "W/N");
+  script.type(keys::kUp);
+  ASSERT_TRUE(script.wait_for_cursor(5, 11));
+  script.type(" ");
+  ASSERT_TRUE(script.finish());
+  EXPECT_EQ(script.text(5, 10, 7), "(*) Red");
+  EXPECT_EQ(script.text(7, 10, 8), "( ) Blue");
+  EXPECT_EQ(script.text(3, 8, 1), "┌");
+}
+
+TEST(ReadOfARadioGroup, KeepsItsChoiceOnEscapeAndInTheNextRead) {
+  ScriptSession script({{kForm},
+                        {"{READMODAL(GetList) != NIL, nColour, g:value}", "{.T., 3, 3}"},
+                        {"{READMODAL(GetList) != NIL, nColour, g:value, g:getItem(3):buffer}", "{.T., 3, 3, .T.}"}});
+  for (int read = 1; read <= 2; ++read) {
+    ASSERT_TRUE(script.wait_for_cursor(1, 5));
+    script.type(keys::kTab);
+    ASSERT_TRUE(script.wait_for_cursor(7, 11));
+    EXPECT_EQ(script.text(7, 10, 8), "(*) Blue");
+    script.type(keys::kEscape);
+  }
+  ASSERT_TRUE(script.finish());
+}
+
+TEST(ReadOfARadioGroup, EndsAsEscapeWhenPipedInputRunsOut) {
+  ScriptSession script({{kForm},
+                        {"{GetList := {g, c}, READMODAL(GetList) != NIL, nColour, g:exitstate, g:value}",
+                         "{{OBJECT, OBJECT}, .T., 3, 7, 3}"}},
+                       {.input_file = "/dev/null"});
+  EXPECT_TRUE(script.finish());
+}
+
 }  // namespace
 }  // namespace dv::test
