@@ -192,40 +192,40 @@ TEST(TableReader, TypedLettersSeekOnTheIndex) {
       {kRun, "{15, 15, 1, 1}"},
       {kRun, "{15, 15, 1, 1}"},
   }));
-      script.type("name15" + kEscape);
-      script.type("x" + kEscape);
-      ASSERT_TRUE(script.finish());
-      EXPECT_EQ(script.bells(), 1);
-      EXPECT_EQ(script.row(3), "   15 name15");
+  script.type("name15" + kEscape);
+  script.type("x" + kEscape);
+  ASSERT_TRUE(script.finish());
+  EXPECT_EQ(script.bells(), 1);
+  EXPECT_EQ(script.row(3), "   15 name15");
 }
 
 TEST(TableReader, PipedInputThatEndsEndsTheBrowse) {
-    const TempFolder folder;
-    write_file(folder.path() + "/keys", "\x1B[B\x1B[B");
-    ScriptSession script(over_table({{kRun, "{3, 3, 3, 1}"}}), {.input_file = folder.path() + "/keys"});
-    EXPECT_TRUE(script.finish());
+  const TempFolder folder;
+  write_file(folder.path() + "/keys", "\x1B[B\x1B[B");
+  ScriptSession script(over_table({{kRun, "{3, 3, 3, 1}"}}), {.input_file = folder.path() + "/keys"});
+  EXPECT_TRUE(script.finish());
 }
 
 TEST(TableReader, ATimeOutHandsControlBack) {
-    ScriptSession script(over_table({
-        {"b:autoRefres := 1"},
-        {"{b:exec():exitState, RECNO()}", "{-9, 1}"},
-    }));
-    EXPECT_TRUE(script.finish());
+  ScriptSession script(over_table({
+      {"b:autoRefres := 1"},
+      {"{b:exec():exitState, RECNO()}", "{-9, 1}"},
+  }));
+  EXPECT_TRUE(script.finish());
 }
 
 TEST(ArrayReader, MovesThroughTheRowsAndAppendsABlankOne) {
-    ScriptSession script({
-        {"a := {{'one', 1, .T.}, {'two', 2, .F.}}"},
-        {"b := _T_TBROWAR(0, 0, 5, 30, , , , , , a)"},
-        {"b:addColumn(TBCOLUMNNEW('Word', .T.)):addColumn(TBCOLUMNNEW('N', .T.)):addColumn(TBCOLUMNNEW('L', .T.))"},
-        {"b:canAppend := .T."},
-        {"{b:exec():userArrayP, b:selectedRe, LEN(a), a[3]}", R"({3, 3, 3, {"new", 0, .F.}})"},
-    });
-    script.type(kDown + kDown + "new" + kEscape);  // the full field ends the edit
-    ASSERT_TRUE(script.finish());
-    EXPECT_EQ(script.row(0), "Word N          L");
-    EXPECT_EQ(script.row(3), "new           0 F");
+  ScriptSession script({
+      {"a := {{'one', 1, .T.}, {'two', 2, .F.}}"},
+      {"b := _T_TBROWAR(0, 0, 5, 30, , , , , , a)"},
+      {"b:addColumn(TBCOLUMNNEW('Word', .T.)):addColumn(TBCOLUMNNEW('N', .T.)):addColumn(TBCOLUMNNEW('L', .T.))"},
+      {"b:canAppend := .T."},
+      {"{b:exec():userArrayP, b:selectedRe, LEN(a), a[3]}", R"({3, 3, 3, {"new", 0, .F.}})"},
+  });
+  script.type(kDown + kDown + "new" + kEscape);  // the full field ends the edit
+  ASSERT_TRUE(script.finish());
+  EXPECT_EQ(script.row(0), "Word N          L");
+  EXPECT_EQ(script.row(3), "new           0 F");
 }
 
 }  // namespace
