@@ -42,14 +42,14 @@ void add_read_members(Class& c) {
         Ivar("onclickkey"), Ivar("postblock"), Ivar("preblock"), Ivar("reader")}) {
     c.exported(any);
   }
-  c.exported(kExitState, Type::integer, kNotInRead)
+  c.exported(kExitState, Type::integer, static_cast<int>(ExitState::unread))
       .exported(Ivar("name"), Type::text, "")
       .exported(Ivar("subscript"), Type::array);
 }
 
 bool is_read_by_read(Value control) {
   const Value state = control[kExitState];
-  return state.is_numeric() && state.number() >= -1;
+  return state.is_numeric() && state.number() >= static_cast<int>(ExitState::executing);
 }
 
 bool take_focus(Value control, const FocusPlaces& places) {
@@ -57,7 +57,7 @@ bool take_focus(Value control, const FocusPlaces& places) {
   const bool resets = is_read_by_read(control);
   places.has_focus.in(control) = true;
   evaluate_focus_block(control, places, true);
-  if (resets) control[kExitState] = 0;
+  if (resets) control[kExitState] = static_cast<int>(ExitState::stay);
   return true;
 }
 

@@ -20,6 +20,7 @@
 #pragma once
 
 #include "core/runtime.h"
+#include "forms/exit_state.h"
 
 namespace dv::control {
 
@@ -41,12 +42,9 @@ bool has_object_form(const Args& args);
 // of <wanted> class, ignored".
 void refuse_object(std::string_view class_text, int argument, Value object, const char* wanted);
 
-// The `exitstate` of a control that no READ is reading: a reader that ran by itself puts it back when it ends.
-inline constexpr int kNotInRead = -9;
-
-// _var_ptr, block, cargo, errvalbloc, exitstate (an integer, -9), getenabled, getskip, guialign, guicappict,
-// guicaption, guicol, keypress, name (a text), onclickact, onclickkey, postblock, preblock, reader (NIL: READ uses
-// GETREADER), subscript (an array).
+// _var_ptr, block, cargo, errvalbloc, exitstate (an integer, `ExitState::unread` until READ or a reader sets it),
+// getenabled, getskip, guialign, guicappict, guicaption, guicol, keypress, name (a text), onclickact, onclickkey,
+// postblock, preblock, reader (NIL: READ uses GETREADER), subscript (an array).
 void add_read_members(Class& c);
 
 // A reader runs inside READ when `exitstate` is a number of at least -1 on entry.

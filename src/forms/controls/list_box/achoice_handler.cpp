@@ -269,18 +269,13 @@ class Choice {
   Held answer_;
 };
 
-std::string wrong_class(Value object) {
-  const std::string what = object.is_object() ? call("isobjclass", object)[1].string() : "not object";
-  return "AchoiceHandler(): wrong object class - " + what;
-}
-
 }  // namespace
 
 // ACHOICEHANDLER(oList, x1, x2, x3, [cUserFunction]): the item chosen, or 0.
 DV_PROCEDURE(achoicehan) {
   const Value box = frame.args[0];
   if (!controls::is_of_class(box, "_listbox")) {
-    vgs_rte(Err::argument_type, wrong_class(box));
+    vgs_rte(Err::argument_type, controls::wrong_class_text("AchoiceHandler", box));
     return 0;
   }
   return Choice(box, frame.args[4]).run();
