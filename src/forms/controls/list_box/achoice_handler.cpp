@@ -43,7 +43,11 @@ class Choice {
         if (terminal) call("setcursor", cursor);
       });
     });
-    for (Loop pass; !left_; pass.release_temporaries()) step();
+    // Once no key can come the Esc given in its place ends the choice, even where a user function would go on.
+    for (Loop pass; !left_; pass.release_temporaries()) {
+      step();
+      if (ran_dry_ && !left_) finish(0);
+    }
     return result_;
   }
 
@@ -65,8 +69,7 @@ class Choice {
   }
 
   int next_key() {
-    bool ran_dry = false;
-    return controls::key_or_escape([](Value seconds) { return call("inkey", seconds, kChoiceEvents); }, ran_dry);
+    return controls::key_or_escape([](Value seconds) { return call("inkey", seconds, kChoiceEvents); }, ran_dry_);
   }
 
   void step() {
@@ -265,6 +268,7 @@ class Choice {
   bool none_selectable_ = true;
   Mode mode_ = Mode::idle;
   bool called_ = false, exception_ = false, leave_ = false, left_ = false;
+  bool ran_dry_ = false;  // no key can come any more
   int page_ = 0, result_ = 0, saved_current_ = 0;
   Held answer_;
 };
