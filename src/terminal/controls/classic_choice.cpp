@@ -229,7 +229,8 @@ class ClassicChoice {
       default: break;
     }
     if (!plain) {
-      if (last_answer_ != kSearch || !is_letter(key)) mode_ = Mode::exception;
+      // After a search that the user function asked for, it is asked again in mode 0 about the same key.
+      if (last_answer_ != kSearch) mode_ = Mode::exception;
       return std::nullopt;
     }
     switch (key) {
@@ -259,9 +260,10 @@ class ClassicChoice {
     follow();
   }
 
-  // The item reached takes the highlight's row when it had to move on to one that can be chosen.
+  // The item reached takes the highlight's row when it had to move on to one that can be chosen; when that is the
+  // item the key started from, the window stays as it was.
   void page(int direction) {
-    const int start = current_, relative = current_ - first_ + 1, rows = visible_ - 1;
+    const int start = current_, window = first_, relative = current_ - first_ + 1, rows = visible_ - 1;
     if (direction < 0) {
       current_ = std::max(0, current_ - rows);
       first_ = std::max(current_, first_ - rows);
@@ -274,8 +276,8 @@ class ClassicChoice {
     if (found < 0) found = nearest(current_, -direction);
     current_ = found < 0 ? start : found;
     if (current_ == start) {
-      first_ = std::clamp(first_, 0, std::max(0, count() - visible_));
-      return follow();
+      first_ = window;
+      return;
     }
     first_ = std::clamp(current_ - relative + 1, 0, std::max(0, count() - visible_));
     follow();

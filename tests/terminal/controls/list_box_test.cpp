@@ -116,6 +116,27 @@ TEST(ClassicAchoice, EndGoesToTheLastItemThatCanBeChosen) {
   EXPECT_TRUE(script.finish());
 }
 
+// Only item 3 can be chosen: PgDn finds none below it nor another above, and the window stays. A user function that
+// answers 3 after Right, a key that no item starts with, is asked again in mode 0.
+TEST(ClassicAchoice, KeepsItsWindowWhenAPageFindsNothingElse) {
+  ScriptSession script(
+      {
+          {"{_aGlobSetting[29] := .F., a := {}, AEVAL(ARRAY(10), {|x, i| AADD(a, 'Item ' + LTRIM(STR(i)))})}"},
+          {"f := {.F., .F., .T., .F., .F., .F., .F., .F., .F., .F.}"},
+          {"ACHOICE(2, 2, 6, 20, a, f)", "3"},
+          {"{calls := {}, answers := {3, 1}}"},
+          {"ACHOICE(10, 2, 14, 20, a, .T., 'scripted')", "1"},
+          {"calls", "{{3, 1}, {0, 1}}"},
+      },
+      k80By24);
+  ASSERT_TRUE(script.wait_for_row(2, "  Item 2"));
+  script.type(kPageDown + kEnter);
+  ASSERT_TRUE(script.wait_for_row(10, "  Item 1"));
+  EXPECT_EQ(script.row(2).substr(0, 8), "  Item 2");
+  script.type(kRight);
+  EXPECT_TRUE(script.finish());
+}
+
 TEST(DropDownList, PutsBackTheScreenUnderItsList) {
   ScriptSession script(
       with(kDottedScreen,
