@@ -65,6 +65,7 @@ TEST(Achoice, FramesTheListAndSplitsAText) {
           {"{SETPOS(0, 0), DEVOUT(REPLICATE('.', 80 * 24))}"},
           {"ACHOICE(2, 2, 4, 20, {'one', 'two', 'three', 'four'}, .T., , 2, , , , 'Title', 'End')", "3"},
           {"ACHOICE(0, 0, , , 'a;b;c')", "2"},
+          {"ACHOICE(8, 2, 9, , {'a', 'b'}, .T., , , , , , 'R&D Dept')", "1"},
       },
       k80By24);
   ASSERT_TRUE(script.wait_for_row(1, ".┌───────Title───────┐" + std::string(58, '.')));
@@ -72,6 +73,9 @@ TEST(Achoice, FramesTheListAndSplitsAText) {
   script.type(kDown + kEnter);
   ASSERT_TRUE(script.wait_for_row(1, "b┌───────Title───────┐" + std::string(58, '.')));
   script.type(kDown + kEnter);
+  // A title counts with every character: only an item's "&" marks a hot key.
+  ASSERT_TRUE(script.wait_for_row(7, ".┌R&D Dept┐" + std::string(69, '.')));
+  script.type(kEnter);
   EXPECT_TRUE(script.finish());
 }
 
