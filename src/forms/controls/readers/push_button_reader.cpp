@@ -29,20 +29,21 @@ class ButtonReading : public ControlReading {
 
   Step handle(int key) override;
 
-  void press() const {
-    send(object(), "select");
-    if (const Value notify = get(object(), "notify"); notify.is_block() && !notify.is_empty()) eval(notify, object());
+  void notify() const {
+    if (const Value block = get(object(), "notify"); block.is_block() && !block.is_empty()) eval(block, object());
   }
 
-  // Inside READ a button that acts by its blocks stays the current object.
+  // Inside READ a button that acts by its blocks stays the current object. The notify block sees how Enter left it.
   Step press_and_leave(int) {
-    press();
+    send(object(), "select");
     if (in_read()) set_state(acts_by_blocks_ ? stay : enter);
+    notify();
     return Step::leave;
   }
 
   Step press_by_letter(int) {
-    press();
+    send(object(), "select");
+    notify();
     return in_read() && !acts_by_blocks_ ? leave(enter) : Step::read_on;
   }
 
