@@ -7,6 +7,7 @@
 #include "core/language/language.h"
 #include "core/runtime.h"
 #include "core/text/text.h"
+#include "forms/controls/list_box/choice_protocol.h"
 #include "forms/controls/reader_frame.h"
 #include "terminal/keys/key_reader.h"
 #include "terminal/screen/colours.h"
@@ -26,9 +27,8 @@ enum : int { top, left, bottom, right, items, selectable, function, initial, rel
 // Which items can be chosen.
 enum class Choosable { none = 0, some = 1, all = 2 };
 
-// What the user function is told, and what it answers.
-enum class Mode : int { idle = 0, top_hit = 1, bottom_hit = 2, exception = 3, nothing_selectable = 4 };
-enum Answer : int { kAbandon = 0, kChoose = 1, kGoOn = 2, kSearch = 3 };
+using Mode = choice::Mode;
+using enum choice::Answer;
 
 constexpr int kNoAnswer = -1;
 
