@@ -73,5 +73,7 @@ struct RecordLock {
 RecordLock lock_for_change();
 void release(const RecordLock& lock);
 void tell_locked_out();
+// A block that reads the variable without an argument and assigns one to it, as a Get wants.
+Value variable_block(Var variable);
 
 }  // namespace dv::dbedit

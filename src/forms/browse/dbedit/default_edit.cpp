@@ -135,13 +135,7 @@ Value edit_in_get(Value browse, Value column, Value value, Value row, Value col)
       picture = Value();
     }
   }
-  const Value access = make_block(
-      {.parameters = 1},
-      [](Block& b) -> Value {
-        if (!b.param(0).is_nil()) b.captured(0) = b.param(0);
-        return b.captured(0);
-      },
-      cell);
+  const Value access = variable_block(cell);
   const Value get_object = call("_dvget_", row, at_col, "data", access, picture);
   const Value list = make_array();
   if (get_object.is_object()) {
@@ -228,6 +222,16 @@ void delete_or_recall(Value browse) {
 }
 
 }  // namespace
+
+Value variable_block(Var variable) {
+  return make_block(
+      {.parameters = 1},
+      [](Block& b) -> Value {
+        if (!b.param(0).is_nil()) b.captured(0) = b.param(0);
+        return b.captured(0);
+      },
+      variable);
+}
 
 RecordLock lock_for_change() {
   if (call("isdbexcl").is_true() || call("isdbflock").is_true() || call("isdbrlock").is_true()) return {true, false};

@@ -1,6 +1,6 @@
 // DBEDIT() on a shared table: what the keys change on disk, locks held elsewhere, FOR and WHILE, and the end of input.
 #include "support/files.h"
-#include "terminal/support/terminal_session.h"
+#include "terminal/support/script_session.h"
 
 namespace dv::test {
 namespace {
@@ -115,6 +115,21 @@ TEST(DbEdit, ShowsOnlyTheRecordsThatMeetForAndWhile) {
 TEST(DbEdit, EndsWhenNoKeyCanComeOnASharedTable) {
   TableSession table("edit", "no_keys");
   EXPECT_EQ(table.dump(), kUntouched);
+}
+
+TEST(DbEdit, RefusesWhatItCannotBrowseAndKeepsLiteralsOfComputedColumns) {
+  const TempFolder folder;
+  ScriptSession script({{"DBEDIT()", "!322"},
+                        {"DBCREATE('t', {{'ID', 'N', 3, 0}})"},
+                        {"DBUSEAREA(.T., , 't')"},
+                        {"{DBAPPEND(), FIELDPUT(1, 7)}"},
+                        {"DBEDIT(5, 0, 5, 40)", "!313"},
+                        {"DBEDIT(1, 0, 10, 40, {\"'ab' + STR(t->id, 2)\", 'id', ''}, , , , , , , , 'ID > 5')", "NIL"}},
+                       {.rows = 24, .cols = 80, .folder = folder.path()});
+  ASSERT_TRUE(script.wait_for("'AB' + STR(T->ID, 2)"));
+  EXPECT_TRUE(script.shows("ab 7"));
+  script.type(keys::kEscape);
+  EXPECT_TRUE(script.finish());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // and then writes each record to the file "dump", one a line. The argument chooses the call:
 //   edit    every field editable, appending and deleting allowed
 //   scope   FOR AGE % 20 = 0, WHILE AGE < 70, nothing editable
+//   browse  BROWSE() in its place
 //   hold    no browse: locks record 2, writes the file "held" and waits until a file "release" is there
 #include <filesystem>
 #include <fstream>
@@ -59,7 +60,9 @@ DV_PROGRAM_PROCEDURE("table_edit", main, 1) {
   }
   const Value columns = array_of("NAME", "AGE", "NOTE");
   const Value none;
-  if (how == "scope") {
+  if (how == "browse") {
+    call("browse");
+  } else if (how == "scope") {
     call("dbedit", 1, 0, 20, 79, columns, none, none, none, none, none, none, none, "AGE % 20 = 0", "AGE < 70");
   } else {
     call("dbedit", 1, 0, 20, 79, columns, true, true, true);
