@@ -22,8 +22,10 @@ enum Entry : int {
   kReadOnlyCell = 5,
   kReadOnlyMemo = 6,
   kMemoEdit = 7,
+  kCellEdit = 8,
   kDeleteQuestion = 11,
   kRecallQuestion = 12,
+  kAfterEdit = 14,
   kGetColour = 15,
   kMemoColour = 16,
 };
@@ -126,6 +128,12 @@ Value edit_in_get(Value browse, Value column, Value value, Value row, Value col)
   const Held cell(value);
   Value picture = get(column, "picture");
   Value at_col = col;
+  if (gui_mode()) {
+    // A column wider than the browse shows scrolled; the Get begins where its visible part does.
+    const int width = get(column, "width").integer_or(0);
+    const int visible = send(browse, "colvisiblewidth", get(browse, "colpos")).integer_or(width);
+    if (width > visible) at_col = std::max(send(browse, "nleft").integer(), col.integer() - width + visible);
+  }
   if (picture.is_empty()) {
     const int width = send(browse, "nright").integer() - send(browse, "nleft").integer();
     if (value.is_text() && get(column, "width").integer_or(0) > width) {
@@ -164,15 +172,20 @@ void edit_cell(Value browse, int index, std::optional<bool> appending, Update re
   if (type == "M") {
     edited = edit_memo(browse, column, value, read_only);
   } else if (read_only) {
-    if (gui_mode()) show_status_message(browse, message_text(kReadOnlyCell), message_text(kReadOnlyCell, 2));
-    if (!gui_mode()) show_read_only_notice();
+    if (gui_mode()) {
+      show_status_message(browse, message_text(kReadOnlyCell), message_text(kReadOnlyCell, 2));
+    } else {
+      show_read_only_notice();
+    }
   } else {
+    if (gui_mode()) show_status_message(browse, message_text(kCellEdit), message_text(kCellEdit, 2));
     edited = edit_in_get(browse, column, value, row, col);
   }
   if (call("lastkey").integer_or(0) != key::escape && !read_only && write_back(column, edited)) {
     send(browse, "refreshall");
     report_update(browse, report);
   }
+  if (gui_mode()) show_status_message(browse, message_text(kAfterEdit), message_text(kAfterEdit, 2));
   call("setcolor", colours);
   call("lastkey", true);
   call("setpos", row, col);
