@@ -92,7 +92,9 @@ void draw_frame() {
 void colour_cells(Value browse) {
   std::string spec = get(browse, "colorspec").string() + ",";
   while (std::ranges::count(spec, ',') < kCellItems) spec += ",";
-  put(browse, "colorspec", spec + state.colours[kCells]);
+  const std::string& cells = state.colours[kCells];
+  const std::size_t first = cells.find(','), second = first == cells.npos ? first : cells.find(',', first + 1);
+  put(browse, "colorspec", spec + cells.substr(0, second));
   const Value pair = make_block([](Block&) -> Value { return array_of(6, 7); });
   const int columns = get(browse, "colcount").integer();
   for (int i = 1; i <= columns; ++i) put(send(browse, "getcolumn", i), "colorblock", pair);
