@@ -22,6 +22,19 @@ void ensure_class_data(Value control, int size) {
 
 Value frame_setting(int setting, std::string_view frame) { return call("_globsetti", setting, frame, "CU"); }
 
+bool has_object_form(const Args& args) {
+  constexpr int kObjectFormArguments = 4;
+  const auto object_or_nil = [](Value v) { return v.is_object() || v.is_nil(); };
+  return args.count() - 1 >= kObjectFormArguments && object_or_nil(args[1]) &&
+         (args[2].is_numeric() || args[2].is_nil()) && args[3].is_object() && args[4].is_object();
+}
+
+void refuse_object(std::string_view class_text, int argument, Value object, const char* wanted) {
+  const std::string name(call("isobjclass", object)[1].text_or(""));
+  vgs_rte(Err::developer_warning, std::string(class_text) + "{..} par" + std::to_string(argument) + " object '" + name +
+                                      "'; is not of " + wanted + " class, ignored");
+}
+
 void add_read_members(Class& c) {
   for (const Ivar any :
        {Ivar("_var_ptr"), Ivar("block"), Ivar("cargo"), Ivar("errvalbloc"), Ivar("getenabled"), Ivar("getskip"),

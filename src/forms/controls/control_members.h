@@ -33,6 +33,14 @@ void ensure_class_data(Value control, int size);
 // The frame of a global setting (13 without the focus, 14 with it) when that is a text or NIL, else `frame`.
 Value frame_setting(int setting, std::string_view frame);
 
+// The form of construction (oOwner, nId, oPoint, oDimension, ...) rather than one by rows and columns: at least four
+// arguments after self, an object or NIL, a number or NIL, and two objects.
+bool has_object_form(const Args& args);
+
+// Error 902 about a construction argument of the wrong class: "<class text>{..} par<n> object '<its class>'; is not
+// of <wanted> class, ignored".
+void refuse_object(std::string_view class_text, int argument, Value object, const char* wanted);
+
 // The `exitstate` of a control that no READ is reading: a reader that ran by itself puts it back when it ends.
 inline constexpr int kNotInRead = -9;
 

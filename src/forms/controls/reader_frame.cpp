@@ -57,7 +57,7 @@ Value ControlReading::run() {
     call("__keyboard");
     call("inkey");
   }
-  return get(object_, "buffer");
+  return answer();
 }
 
 Step ControlReading::leave(ExitState state) const {

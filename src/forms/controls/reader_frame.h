@@ -27,8 +27,8 @@
 // `run` answers NIL after error 312 for an object of another class, and sends it nothing. Otherwise it sends
 // `setfocus` and `display`, takes the in-READ flag, calls `start`, hands each key to `handle` until that answers
 // `Step::leave`, calls `finish`, puts -9 into `exitstate` when the object was not read by READ, sends `killfocus`
-// and answers the object's `buffer`. Inside READ the exit state that the reader leaves tells READ where to go; one
-// that stays -1 counts as enter, and 0 makes READ run the reader again.
+// and answers `answer()`, by default the object's `buffer`. Inside READ the exit state that the reader leaves tells
+// READ where to go; one that stays -1 counts as enter, and 0 makes READ run the reader again.
 //
 // A key comes from the object's `keypress` first when the traits say so, else from INKEYTRAP(). When no key can come
 // any more (the end of piped input, or an empty type-ahead buffer in basic mode) the reader is given Esc, and is left
@@ -85,6 +85,10 @@ class ControlReading {
   virtual void start() {}  // after the focus came and the in-READ flag was taken
   virtual Step handle(int key) = 0;
   virtual void finish() {}  // before `killfocus`
+  // The next key: by default as the traits say. A reader with a wait of its own gives Esc once no key can come.
+  virtual int next_key();
+  // What `run` answers: by default the object's `buffer`.
+  virtual Value answer() const { return get(object_, "buffer"); }
 
   Value object() const { return object_; }
   bool in_read() const { return in_read_; }  // `exitstate` was a number of -1 or more on entry
@@ -107,8 +111,6 @@ class ControlReading {
   }
 
  private:
-  int next_key();
-
   const Value object_;
   const ReaderTraits& traits_;
   bool in_read_ = false;

@@ -39,10 +39,6 @@ DV_CLASS(_tTbColumn, _ttbcolumnnew) {
 
 namespace {
 
-Value block_of(BlockBody body, int parameters, const char* name) {
-  return make_block({.parameters = parameters, .name = name}, body);
-}
-
 Value array_bottom(Block& b) { return call("tbrarrbottom", b.param(0)); }
 Value array_top(Block& b) { return call("tbrarrtop", b.param(0)); }
 Value array_skip(Block& b) { return call("tbrarrskip", b.param(0), b.param(1)); }
@@ -52,46 +48,45 @@ Value table_top(Block&) { return call("dbgotop"); }
 Value table_skip(Block& b) { return call("__tbroskip", b.param(0)); }
 Value table_reader(Block& b) { return call("tbrdbhandl", b.param(0)); }
 
-Value new_browse(Args args) { return call_with("_ttbrowsenew", args.first(4)); }
+// The data source of a browse, as its blocks, and the reader that runs it.
+struct Source {
+  BlockBody bottom, top, skip, reader;
+};
+constexpr Source kArraySource{array_bottom, array_top, array_skip, array_reader};
+constexpr Source kTableSource{table_bottom, table_top, table_skip, table_reader};
+
+Value browse_over(Args args, const Source& source) {
+  const Value browse = call_with("_ttbrowsenew", args.first(4));
+  put(browse, "gobottombl", make_block({.parameters = 1, .name = "tbrowse:gobottom"}, source.bottom));
+  put(browse, "gotopblock", make_block({.parameters = 1, .name = "tbrowse:gotop"}, source.top));
+  put(browse, "skipblock", make_block({.parameters = 2, .name = "tbrowse:skip"}, source.skip));
+  put(browse, "handler", make_block({.parameters = 1, .name = "tbrowse:handler"}, source.reader));
+  send(browse, "setkeydef", true);
+  return browse;
+}
 
 }  // namespace
 
 // _T_TBROWAR(nTop, nLeft, nBottom, nRight, ..., aArray): a browse over a two-dimensional array, the tenth argument.
 DV_BUILTIN(_t_tbrowar) {
-  const Value browse = new_browse(args);
+  const Value browse = browse_over(args, kArraySource);
   if (args[9].is_array()) put(browse, "userarray", args[9]);
   put(browse, "userarrayp", 1);
-  put(browse, "gobottombl", block_of(array_bottom, 1, "tbrowse:gobottom"));
-  put(browse, "gotopblock", block_of(array_top, 1, "tbrowse:gotop"));
-  put(browse, "skipblock", block_of(array_skip, 2, "tbrowse:skip"));
-  put(browse, "handler", block_of(array_reader, 1, "tbrowse:handler"));
-  send(browse, "setkeydef", true);
   return browse;
 }
 
 // _T_TBROWDB(nTop, nLeft, nBottom, nRight): a browse over the current work area.
-DV_BUILTIN(_t_tbrowdb) {
-  const Value browse = new_browse(args);
-  put(browse, "gobottombl", block_of(table_bottom, 1, "tbrowse:gobottom"));
-  put(browse, "gotopblock", block_of(table_top, 1, "tbrowse:gotop"));
-  put(browse, "skipblock", block_of(table_skip, 2, "tbrowse:skip"));
-  put(browse, "handler", block_of(table_reader, 1, "tbrowse:handler"));
-  send(browse, "setkeydef", true);
-  return browse;
-}
+DV_BUILTIN(_t_tbrowdb) { return browse_over(args, kTableSource); }
 
 // __TBROSKIP(nSkip): the records that the current work area moved. A skip of 0 only reads the record again; only a
 // move forward from a record can end on the end-of-file position, which is then taken back.
 DV_BUILTIN(__tbroskip) {
   const int n = args.integer_or(0, 0);
   const bool on_record = !call("eof").is_true();
-  const int moved = call("dbskip", n).integer_or(0);
-  if (n == 0 || !call("eof").is_true()) return moved;
-  if (n > 0 && on_record) {
-    call("dbskip", -1);
-    return moved - 1;
-  }
-  return moved;
+  const Value moved = call("dbskip", n);
+  if (!moved.is_numeric() || n == 0 || !call("eof").is_true() || n < 0 || !on_record) return moved;
+  call("dbskip", -1);
+  return moved.integer() - 1;
 }
 
 }  // namespace dv::browse

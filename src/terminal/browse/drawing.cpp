@@ -9,9 +9,7 @@
 namespace dv::browse {
 namespace {
 
-constexpr size_t kLongestColourItem = 19;
 constexpr size_t kLongestCellText = 255;
-constexpr size_t kLongestHeadColour = 50;
 enum MemoSetting : int { kEmptyMemoText = 2, kMemoText = 3 };
 
 // The colour item last applied, shared by all browses, so that a row of cells in one colour sets it once.
@@ -25,7 +23,7 @@ std::string item_of(std::string_view colours, int item) {
     colours = comma == colours.npos ? std::string_view() : colours.substr(comma + 1);
   }
   const std::string_view text = colours.substr(0, colours.find(','));
-  return std::string(text.substr(0, kLongestColourItem));
+  return std::string(text);
 }
 
 // The colour number that a colour block or the column's defaults give, counted from 0.
@@ -84,7 +82,7 @@ void draw_frame_line(Tb tb, int row, const Segment& s) {
     } else if (gap > 0) {
       const Value head_colour = tb.column(c)[kHeadColour];
       if (is_filled_text(head_colour)) {
-        DvTui_color_to(head_colour.text().substr(0, kLongestHeadColour));
+        DvTui_color_to(head_colour.text());
         colour_cache.clear();
       } else {
         set_colour(tb, row, c, CellColour::frame, false);
@@ -147,6 +145,9 @@ void put_text(Tb tb, CellPos place, std::string_view text) {
 }
 
 void set_colour(Tb tb, int screen_row, int index, CellColour kind, bool use_block) {
+  const void* const browse = tb.self->head();
+  DV_TRACE(kTraceDrawing, "%s vgs_tbb_set_color(%p,%d,%d, %d,%d)/%d %s\n", vgs_timestr(), browse, screen_row, index,
+           static_cast<int>(kind), use_block, __LINE__, vgsCallstack());
   if (kind == CellColour::forget) return colour_cache.clear();
   int item = 0;
   if (kind != CellColour::frame) {
@@ -158,9 +159,14 @@ void set_colour(Tb tb, int screen_row, int index, CellColour kind, bool use_bloc
       item = column_colour(tb.column(index), kind, use_block);
     }
   }
+  DV_TRACE(kTraceDrawing, "%s vgs_tbb_set_color(%p,%d,%d, %d,%d)/%d row=%d/%d col=%d/%d index=%d\n", vgs_timestr(),
+           browse, screen_row, index, static_cast<int>(kind), use_block, __LINE__, screen_row, tb(kRectTop), index,
+           tb(kRectLeft), item);
   const Value colours = tb.self[kColours];
   if (!is_filled_text(colours) || item < 0) return;
   const std::string text = item_of(colours.text(), item);
+  DV_TRACE(kTraceDrawing, "%s vgs_tbb_set_color(%p,%d,%d, %d,%d)/%d color=%s\n", vgs_timestr(), browse, screen_row,
+           index, static_cast<int>(kind), use_block, __LINE__, text.c_str());
   if (text.empty() || text == colour_cache) return;
   DvTui_color_to(text);
   colour_cache = text;
@@ -178,6 +184,12 @@ void build_frame(Tb tb) {
 }
 
 bool build_line(Tb tb, int row) {
+  DV_TRACE(kTraceDrawing, "%s vgs_tbb_buildline(row=%d, color=%d)/%d -beg-\n", vgs_timestr(), row, tb(kRowPos),
+           __LINE__);
+  const ScopeExit ended([row, tb] {
+    DV_TRACE(kTraceDrawing, "%s vgs_tbb_buildline(row=%d, color=%d)/%d -end-\n", vgs_timestr(), row, tb(kRowPos),
+             __LINE__);
+  });
   const ColourSetting saved = colour_setting();
   const int distance = row - 1 - tb(kDataRow);
   const int moved = skip(tb, distance, SkipMode::plain);
@@ -196,11 +208,15 @@ bool build_line(Tb tb, int row) {
     const int w = column_width(tb, c, 0);
     if (a + w > tb.width()) return false;
     if (c != first) {
+      DV_TRACE(kTraceDrawing, "%s vgs_tbb_buildline(%p, row=%d, color=%d)/%d ii=%d w=%d\n", vgs_timestr(),
+               static_cast<const void*>(tb.self->head()), row, tb(kRowPos), __LINE__, c, w);
       const std::string separator = column_separator(tb, c);
       set_colour(tb, y, c, CellColour::frame, false);
       put_text(tb, {y, tb(kLeft) + a}, separator);
       a += static_cast<int>(separator.size());
     }
+    DV_TRACE(kTraceDrawing, "%s vgs_tbb_buildline(%p,line=%d, color=%d)/%d row=%d currRow=%d\n", vgs_timestr(),
+             static_cast<const void*>(tb.self->head()), row, tb(kRowPos), __LINE__, y, tb(kRowPos));
     const Value column = tb.column(c);
     const std::string text = cell_text(evaluate(column[kBlock], {}), column[kPicture], w);
     set_colour(tb, y, c, row == tb(kRowPos) ? CellColour::cursor_row : CellColour::ordinary, true);
@@ -216,8 +232,10 @@ bool build_line(Tb tb, int row) {
 void place_highlight(Tb tb, bool recolour) {
   const int index = tb(kColPos) - 1;
   const CellPos start{first_row(tb) + tb(kRowPos) - 1, column_start(tb, index)};
+  const int end = start.col + column_width(tb, index, 0) - 1;
+  DV_TRACE(kTraceDrawing, "%s vgs_tbb_hilite()/%d exec=%d start=%d end=%d %s\n", vgs_timestr(), __LINE__, recolour,
+           start.col, end, vgsCallstack());
   if (recolour) {
-    const int end = start.col + column_width(tb, index, 0) - 1;
     DvTui_colorwin({start.row, start.col, start.row, end}, screen.stdscr);
   }
   screen.cursor = start;
@@ -225,6 +243,9 @@ void place_highlight(Tb tb, bool recolour) {
 }
 
 void hilite(Tb tb) {
+  DV_TRACE(kTraceDrawing, "%s tb:hilite()/%d -beg- %s\n", vgs_timestr(), __LINE__, vgsCallstack());
+  const ScopeExit ended(
+      [] { DV_TRACE(kTraceDrawing, "%s tb:hilite()/%d -end- %s\n", vgs_timestr(), __LINE__, vgsCallstack()); });
   if (no_columns(tb)) return;
   const ColourSetting saved = colour_setting();
   colour_cache.clear();

@@ -16,6 +16,9 @@ Value hilite_member(Method& m) {
 
 Value dehilite_member(Method& m) {
   const Tb tb{m.self};
+  DV_TRACE(kTraceDrawing, "%s tb:dehilite()/%d -beg- %s\n", vgs_timestr(), __LINE__, vgsCallstack());
+  const ScopeExit ended(
+      [] { DV_TRACE(kTraceDrawing, "%s tb:dehilite()/%d -end- %s\n", vgs_timestr(), __LINE__, vgsCallstack()); });
   if (no_columns(tb)) return m.self;
   const ColourSetting saved = colour_setting();
   set_colour(tb, 0, 0, CellColour::forget, false);

@@ -7,10 +7,14 @@
 
 #include <string>
 
+#include "core/trace/trace.h"
 #include "forms/browse/browse.h"
 #include "terminal/cells/cell_window.h"
 
 namespace dv::browse {
+
+// Traces the drawing: rows, colours and the highlight.
+inline constexpr TraceBits kTraceDrawing = mask2(0x80);
 
 // What the next `stabilize` does.
 enum StableState : int {

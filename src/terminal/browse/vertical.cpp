@@ -10,7 +10,11 @@ namespace {
 constexpr TraceBits kTraceHitBottom = mask1(0x08);
 constexpr int kLongSkip = 1000;
 
-void highlight(Tb tb) { tb.is(kAutoLite) ? hilite(tb) : place_highlight(tb, false); }
+void highlight(Tb tb) {
+  if (!tb.is(kAutoLite)) return place_highlight(tb, false);
+  DV_TRACE(kTraceDrawing, "%s tb:stabilize()/%d %s\n", vgs_timestr(), __LINE__, vgsCallstack());
+  hilite(tb);
+}
 
 struct Step {
   int next;
@@ -237,6 +241,7 @@ Value invalidate(Method& m) {
     screen.stdscr->touch();
     DvTui_refresh();
   }
+  DV_TRACE(kTraceDrawing, "%s tb:stabilize()/%d %s\n", vgs_timestr(), __LINE__, vgsCallstack());
   hilite(tb);
   return m.self;
 }

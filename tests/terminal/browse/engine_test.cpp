@@ -1,24 +1,7 @@
-#include "terminal/support/script_session.h"
+#include "forms/browse/table_fixture.h"
 
 namespace dv::test {
 namespace {
-
-// A table of 200 records, ID 1 to 200 and NAME "name1" ..., open and on its first record.
-std::vector<Step> over_table(const std::vector<Step>& steps, int records = 200) {
-  std::vector<Step> all = {
-      {R"(DBCREATE("t", {{"ID", "N", 5, 0}, {"NAME", "C", 20, 0}}))"},
-      {R"(DBUSEAREA(.T., , "t"))"},
-      {"AEVAL(ARRAY(" + std::to_string(records) +
-       R"(), {|x, i| DBAPPEND(), FIELDPUT(1, i), FIELDPUT(2, "name" + LTRIM(STR(i)))}))"},
-      {"DBGOTOP()"},
-      {"b := TBROWSEDB(1, 0, 22, 79)"},
-      {R"(b:addColumn(TBCOLUMNNEW("Id", {|| FIELD->ID})))"},
-      {R"(b:addColumn(TBCOLUMNNEW("Name", FIELDBLOCK("NAME"))))"},
-      {"b:headSep := CHR(196)"},
-  };
-  all.insert(all.end(), steps.begin(), steps.end());
-  return all;
-}
 
 TEST(TerminalBrowse, TheRecordFollowsTheCursorDownAPageAndToTheEnd) {
   ScriptSession script(over_table({
@@ -124,6 +107,54 @@ TEST(TerminalBrowse, ForcingABrowseThatCannotStabiliseStops) {
       {"b:addColumn(TBCOLUMNNEW('A', {|| 'a'})):forceStable():stable", ".T."},
   });
   EXPECT_TRUE(script.finish());
+}
+
+TEST(TerminalBrowse, CellsTakeTheColoursOfTheirBlockAndRectangle) {
+  ScriptSession script(over_table(
+      {
+          {"b:colorSpec := 'W/N,N/W,R/B,G/B,B/W'"},
+          {"b:getColumn(2):colorBlock := {|v| {3, 4, 5}}"},
+          {"b:down():forceStable():rowPos", "2"},
+          {"b:colorRect({3, 1, 4, 1}, {3, 4}):rowPos", "2"},
+      },
+      5));
+  ASSERT_TRUE(script.finish());
+  EXPECT_EQ(script.colour(3, 6), "R/B");  // another row
+  EXPECT_EQ(script.colour(4, 6), "B/W");  // the cursor row
+  EXPECT_EQ(script.colour(4, 0), "N/W");  // the cursor cell, outside the rectangle
+  EXPECT_EQ(script.colour(5, 0), "R/B");  // inside the rectangle
+  EXPECT_EQ(script.colour(3, 0), "W/N");
+}
+
+TEST(TerminalBrowse, VisibleColumnsAreMeasuredWhereTheyShow) {
+  ScriptSession script(over_table({
+      {R"(AEVAL(ARRAY(6), {|x, i| b:addColumn(TBCOLUMNNEW("More" + LTRIM(STR(i)), FIELDBLOCK("NAME")))}))"},
+      {"b:forceStable():rightVisib", "4"},
+      {"{b:colVisibleCoord(3), b:colPos, b:colVisibleCoord(5), b:colVisibleWidth(2), b:colVisibleWidth(6)}",
+       "{27, 1, -999, 20, -99}"},
+      {"{b:colWidth(0), b:colWidth(9), b:colWidth(1)}", "{-99, -99, 5}"},
+  }));
+  EXPECT_TRUE(script.finish());
+}
+
+TEST(TerminalBrowse, HideShowsWhatWasUnderTheBrowseAndShowBringsItBack) {
+  ScriptSession script({
+      {"{DEVPOS(5, 0), DEVOUT('under the browse')}"},
+      {"b := TBROWSENEW(4, 0, 8, 30)"},
+      {"b:skipBlock := {|n| 0}"},
+      {"b:addColumn(TBCOLUMNNEW('Word', {|| 'over'})):forceStable():nBottom", "8"},
+      {"{b:hide(), INKEY(0)}", "{OBJECT, 32}"},
+      {"{b:show(), INKEY(0)}", "{OBJECT, 32}"},
+      {"{DEVPOS(5, 0), DEVOUT('scribble'), b:invalidate()}", "{NIL, NIL, OBJECT}"},
+  });
+  ASSERT_TRUE(script.wait_for_row(5, "under the browse"));
+  EXPECT_EQ(script.row(4), "");
+  script.type(" ");
+  ASSERT_TRUE(script.wait_for_row(5, "over"));
+  script.type(" ");
+  ASSERT_TRUE(script.finish());
+  EXPECT_EQ(script.row(4), "Word");
+  EXPECT_EQ(script.row(5), "over");
 }
 
 }  // namespace

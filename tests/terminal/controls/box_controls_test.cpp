@@ -78,5 +78,16 @@ TEST(TerminalRadioGroup, PlacesRelativeItemsInsideItsFrame) {
   EXPECT_EQ(script.text(6, 12, 5), "( ) a");
 }
 
+TEST(TerminalRadioGroup, FitsItsFrameToItemsWithoutCaptionsAndRefusesMixedOnes) {
+  ScriptSession script({
+      {"{g := _TRADIOGROUPNEW(), g:addItem(_TRADIOBUTTONNEW(1, 1)), g:addItem(_TRADIOBUTTONNEW(2, 1))}"},
+      {"{g:display(), g:top, g:left, g:bottom, g:right}", "{OBJECT, 0, 0, 3, 5}"},
+      {"{m := _TRADIOGROUPNEW(), m:addItem(_TRADIOBUTTONNEW(1, 1)), m:addItem(_TRADIOBUTTONNEW(-1, -1))}"},
+      {"m:display()", "!313"},
+      {"{m:top, m:addItem(_TRADIOBUTTONNEW(3, 1)):itemCount}", "{0, 3}"},
+  });
+  ASSERT_TRUE(script.finish());
+}
+
 }  // namespace
 }  // namespace dv::test

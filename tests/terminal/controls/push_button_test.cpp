@@ -25,6 +25,17 @@ TEST(TerminalPushButton, DrawsItsCaptionInEachStyle) {
   EXPECT_EQ(script.colour(10, 6), "W/N");
 }
 
+TEST(TerminalPushButton, ShowsItsMessageWhileItHasTheFocus) {
+  for (const bool leaves : {false, true}) {
+    ScriptSession script({
+        {"{SET(36, 23), b := _TPUSHBUTTON(3, 20, 'OK'), b:message := 'Saves it', b:setfocus(), b:setfocus()}"},
+        {leaves ? "{b:killfocus(), b:killfocus()}" : "NIL"},
+    });
+    ASSERT_TRUE(script.finish());
+    EXPECT_EQ(script.row(23), leaves ? "" : "Saves it");
+  }
+}
+
 TEST(TerminalPushButton, ShowsItsHotKeyWithoutTheFocus) {
   ScriptSession script({{"{b := _TPUSHBUTTON(3, 20, '&OK'), b:display()}"}});
   ASSERT_TRUE(script.finish());
@@ -66,11 +77,40 @@ TEST(TerminalPushButton, WithAStateBlockStaysCurrentWhenPressed) {
   ASSERT_TRUE(script.finish());
 }
 
+// Only a button whose construction failed is inert; the others still press.
+TEST(TerminalPushButton, PressesOnlyWithTheFocusAndWhenBuilt) {
+  ScriptSession script({
+      {"{b := _TPUSHBUTTON(1, 1, 'A'), n := 0, b:sblock := {|l, o| n += IIF(l .AND. o == b, 1, 100)}}"},
+      {"bad := _TPUSHBUTTON(1, NIL, {})", "!312"},
+      {"{b:select(), b:buffer, n}", "{OBJECT, .F., 0}"},
+      {"{b:setfocus(), b:select(), b:buffer, n}", "{OBJECT, OBJECT, .T., 1}"},
+      {"{bad:sblock := b:sblock, bad:setfocus(), bad:select(), bad:buffer, n}", "{NIL, OBJECT, OBJECT, .F., 1}"},
+      {"{b:select(13), n, INKEY()}", "{OBJECT, 2, 120}"},
+  });
+  ASSERT_TRUE(script.wait_for_row(1, " <A>"));
+  script.type("ax" + kEnter + "x");
+  ASSERT_TRUE(script.finish());
+}
+
+// The terminal controls have no native control, so no click hits them: in READ a click leaves with 9, and by itself
+// it ends the reader.
+TEST(TerminalPushButton, AClickThatMissesLeavesInReadAndEndsItsReaderAlone) {
+  ScriptSession script({
+      {"{b := _TPUSHBUTTON(3, 10, 'OK'), b:exitstate := 0, __KEYBOARD(1003), PUSHBUTTHA(b), b:exitstate}[5]", "9"},
+      {"{b:exitstate := -9, __KEYBOARD(1006, 'z'), PUSHBUTTHA(b), b:exitstate, b:buffer, INKEY()}",
+       "{-9, .T., .F., -9, .F., 122}"},
+      {"{r := _TRADIOBUTTONNEW(5, 10, 'x'), r:exitstate := 0, __KEYBOARD(1003), RADBUTTHANDLER(r), r:exitstate}[5]",
+       "9"},
+  });
+  ASSERT_TRUE(script.finish());
+}
+
 TEST(TerminalPushButton, ItsReaderEndsWhenPipedInputRunsOut) {
   const TempFolder folder;
   write_file(folder.path() + "/keys", "  ");
   ScriptSession script({{"{b := _TPUSHBUTTON(3, 10, 'OK'), n := 0, b:notify := {|o| n += IIF(o == b, 1, 100)}}"},
-                        {"{b:exec(), n, b:exitstate, b:hasFocus}", "{.T., 2, -9, .F.}"}},
+                        {"{b:exec(), n, b:exitstate, b:hasFocus}", "{.T., 2, -9, .F.}"},
+                        {"{b:setfocus(), b:select(13), b:buffer}", "{OBJECT, OBJECT, .T.}"}},
                        {.input_file = folder.path() + "/keys"});
   ASSERT_TRUE(script.finish());
 }

@@ -23,7 +23,7 @@ Value assign_message(Method& m) {
 // An empty text stores NIL.
 Value assign_tooltip(Method& m) {
   const Value text = m.args[1];
-  if (text.is_nil() || text.is_text()) at(m.self, kToolTip) = text.text_or("").empty() ? Value() : text;
+  if (text.is_nil() || text.is_text()) at(m.self, kToolTip) = text.is_empty() ? Value() : text;
   return {};
 }
 

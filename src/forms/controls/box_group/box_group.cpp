@@ -43,11 +43,8 @@ void set_initial_values(Value self) {
   at(self, kFrameWidth) = 1;
 }
 
-std::string first_class_name(Value object) { return std::string(call("isobjclass", object)[1].text_or("")); }
-
-void refuse_object(Value self, const char* which, Value object, const char* wanted) {
-  vgs_rte(Err::developer_warning, class_text(self) + "{..} " + which + " object '" + first_class_name(object) +
-                                      "'; is not of " + wanted + " class, ignored");
+void refuse(Value self, int argument, Value object, const char* wanted) {
+  control::refuse_object(class_text(self), argument, object, wanted);
   at(self, kStatus) = false;
 }
 
@@ -61,13 +58,13 @@ void take_objects(Method& m) {
     at(self, kTop) = get(point, "y");
     at(self, kLeft) = get(point, "x");
   } else {
-    refuse_object(self, "par3", point, "Point");
+    refuse(self, 3, point, "Point");
   }
   if (call("isobjclass", extent, "DIMENSION").is_true()) {
     at(self, kRight) = at(self, kLeft).number_or(0) + get(extent, "width").number_or(0);
     at(self, kBottom) = at(self, kTop).number_or(0) + get(extent, "height").number_or(0);
   } else {
-    refuse_object(self, "par4", extent, "Dimension");
+    refuse(self, 4, extent, "Dimension");
   }
   if (m.args.is_text(5)) at(self, kCaption) = m.args[5];
 }
@@ -92,12 +89,6 @@ void take_edges(Method& m) {
   control::trace_with_stack("-> _BoxGroup:Init() done ");
 }
 
-bool has_object_form(const Args& args) {
-  const auto object_or_nil = [](Value v) { return v.is_object() || v.is_nil(); };
-  return args.count() - 1 >= 4 && object_or_nil(args[1]) && (args[2].is_numeric() || args[2].is_nil()) &&
-         args[3].is_object() && args[4].is_object();
-}
-
 void init(Method& m) {
   control::ensure_class_data(m.self, kEntries);
   if (!at(m.self, kClassText).is_text()) at(m.self, kClassText) = kBoxGroupText;
@@ -106,7 +97,7 @@ void init(Method& m) {
     at(m.self, kCapCol) = kPlainCaptionColumn;
     return;
   }
-  has_object_form(m.args) ? take_objects(m) : take_edges(m);
+  control::has_object_form(m.args) ? take_objects(m) : take_edges(m);
 }
 
 Value axit(Method& m) {

@@ -4,6 +4,7 @@
 #include "builtins/value/introspection.h"
 #include "core/global_setting_ids.h"
 #include "core/status.h"
+#include "forms/controls/reader_frame.h"
 #include "io/console/positions.h"
 
 namespace dv::list_box {
@@ -66,21 +67,19 @@ void set_defaults(Value box) {
   set(LBox::gui_color, "");
 }
 
-bool is_of_class(Value object, const char* name) { return object.is_object() && object.is_a(name); }
-
 void object_form(Value box, Args a) {
   entry(box, LBox::in_pixels) = true;
   if (a[arg::owner].is_object()) entry(box, LBox::owner) = a[arg::owner];
   if (a[arg::id].number_or(0) > 0) entry(box, LBox::id) = a[arg::id];
   const Value point = a[arg::point], dimension = a[arg::dimension];
-  if (is_of_class(point, "point")) {
+  if (controls::is_of_class(point, "point")) {
     entry(box, LBox::top) = get(point, "y");
     entry(box, LBox::left) = get(point, "x");
   } else {
     vgs_rte(Err::developer_warning,
             "ListBox{..} par3 object '" + vgsObjClassName(point) + "'; is not of Point class, ignored");
   }
-  if (is_of_class(dimension, "dimension")) {
+  if (controls::is_of_class(dimension, "dimension")) {
     entry(box, LBox::right) = entry(box, LBox::left).number() + get(dimension, "width").number_or(0);
     entry(box, LBox::bottom) = entry(box, LBox::top).number() + get(dimension, "height").number_or(0);
   } else {
@@ -88,6 +87,11 @@ void object_form(Value box, Args a) {
             "ListBox{..} par4 object '" + vgsObjClassName(dimension) + "'; is not of Dimension class, ignored");
   }
   if (a[arg::style].is_numeric()) entry(box, LBox::style) = a[arg::style];
+}
+
+// A far edge before the near one is moved onto it.
+void keep_after(Value box, LBox far, LBox near) {
+  if (entry(box, far).number() < entry(box, near).number()) entry(box, far) = entry(box, near);
 }
 
 // A bottom row of 0 is not taken; top, left and right take it.
@@ -99,12 +103,10 @@ void row_column_form(Value box, Args a) {
   };
   take(LBox::top, arg::top, -1, kVertical);
   take(LBox::bottom, arg::bottom, 0, kVertical);
-  if (entry(box, LBox::bottom).number() < entry(box, LBox::top).number())
-    entry(box, LBox::bottom) = entry(box, LBox::top);
+  keep_after(box, LBox::bottom, LBox::top);
   take(LBox::left, arg::left, -1, kHorizontal);
   take(LBox::right, arg::right, -1, kHorizontal);
-  if (entry(box, LBox::right).number() < entry(box, LBox::left).number())
-    entry(box, LBox::right) = entry(box, LBox::left);
+  keep_after(box, LBox::right, LBox::left);
   if (a[arg::drop_down].is_logical()) entry(box, LBox::drop_down) = a[arg::drop_down];
   control::trace_with_stack("-> _ListBox:Init() ");
   if (kTraceObjects.on()) call("_displobj_", box);
@@ -162,7 +164,6 @@ Value assign_bitmap(Method& m) {
   return {};
 }
 
-// The variables through which READ drives any object.
 }  // namespace
 
 Value new_record(Value text, Value data) { return array_of(text, data, true, false, false); }

@@ -16,7 +16,7 @@ void make_current(Value box, int number) { put(box, "curritemno", number); }
 Value assign_current(Method& m) {
   set_status(m.self, false);
   const Value number = m.args[1];
-  if (!is_position(number) || !has_item(m.self, number.integer()) || number.number() <= 0) return {};
+  if (!is_position(number) || !has_item(m.self, number.integer())) return {};
   entry(m.self, LBox::current) = number.integer();
   set_status(m.self, true);
   entry(m.self, LBox::value_changed) = true;

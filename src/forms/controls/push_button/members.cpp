@@ -70,7 +70,9 @@ Value hittest(Method& m) {
 // A button whose construction failed evaluates no focus block.
 bool change_focus(Value self, bool focused) {
   if (is_ready(self)) return focused ? control::take_focus(self, kFocus) : control::give_up_focus(self, kFocus);
-  return self[kHasFocus].is_true() != focused && (self[kHasFocus] = focused, true);
+  if (self[kHasFocus].is_true() == focused) return false;
+  self[kHasFocus] = focused;
+  return true;
 }
 
 // The status line shows the message while the button has the focus. Only a real change saves and restores it, since
@@ -169,7 +171,9 @@ constexpr Ivar kGuiColor{"cguicolor"}, kToolTip{"ctooltip"}, kStateBlock{"cbsblo
 
 void add_stored_properties(Class& c) {
   c.read_only("caption", kCaption).assign("caption", store<kCaption, is_text>);
-  c.read_only("currenttex", kCaption).assign("currenttex", [](Method& m) { return put(m.self, "caption", m.args[1]); });
+  c.read_only("currenttex", kCaption).assign("currenttex", [](Method& m) {
+    return put(m.self, "caption", m.args[1]), Value();
+  });
   c.read_only("guicolor", kGuiColor).assign("guicolor", store<kGuiColor, is_text>);
   c.read_only("style", kStyle).assign("style", store<kStyle, is_text>);
   c.read_only("tooltip", kToolTip).assign("tooltip", store<kToolTip, is_text>);

@@ -10,7 +10,7 @@ namespace dv {
 namespace {
 
 QFont* application_font(Name property) {
-  if (!application().is_object()) return nullptr;
+  if (!application().is_a("_gApp")) return nullptr;
   const TemporaryScope temporaries;
   return toolkit_font(get(application(), property));
 }

@@ -13,6 +13,7 @@
 #include "core/runtime.h"
 #include "core/startup/program.h"
 #include "core/status.h"
+#include "gui/layer/main_window/main_window.h"
 #include "gui/layer/x11/xlib.h"
 
 namespace dv {
@@ -131,10 +132,10 @@ void DVGUIapplicProcessEvents(int ms) {
   if (pump_refused(ms)) return;
   ++pump_nesting;
   const ScopeExit lower([] { --pump_nesting; });
-  const int window = -1;
+  const int window = DVGUICurrentWindowId();
   DV_TRACE(kTracePumpDetail, "%s DVGUIapplicProcessEvents(%d)/%d winID=%d recurs=%d\n", vgs_timestr(), ms, __LINE__,
            window, pump_nesting);
-  const int deleted = 0;
+  const int deleted = dvGuiMainWin ? dvGuiMainWin->tryDeleteClossedScreens() : 0;
   if (deleted > 0) {
     DV_TRACE(kTracePumpSteps, "%s DVGUIapplicProcessEvents(%d)/%d winID=%d recurs=%d deleted=%d\n", vgs_timestr(), ms,
              __LINE__, window, pump_nesting, deleted);
