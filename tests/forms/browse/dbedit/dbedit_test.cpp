@@ -119,13 +119,15 @@ TEST(DbEdit, EndsWhenNoKeyCanComeOnASharedTable) {
 
 TEST(DbEdit, RefusesWhatItCannotBrowseAndKeepsLiteralsOfComputedColumns) {
   const TempFolder folder;
-  ScriptSession script({{"DBEDIT()", "!322"},
-                        {"DBCREATE('t', {{'ID', 'N', 3, 0}})"},
-                        {"DBUSEAREA(.T., , 't')"},
-                        {"{DBAPPEND(), FIELDPUT(1, 7)}"},
-                        {"DBEDIT(5, 0, 5, 40)", "!313"},
-                        {"DBEDIT(1, 0, 10, 40, {\"'ab' + STR(t->id, 2)\", 'id', ''}, , , , , , , , 'ID > 5')", "NIL"}},
-                       {.rows = 24, .cols = 80, .folder = folder.path()});
+  ScriptSession script(
+      {{"DBEDIT()", "!322"},
+       {"DBCREATE('t', {{'ID', 'N', 3, 0}})"},
+       {"DBUSEAREA(.T., , 't')"},
+       {"{DBAPPEND(), FIELDPUT(1, 7)}"},
+       {"DBEDIT(5, 0, 5, 40)", "!313"},
+       {"{SETPOS(20, 7), DBEDIT(1, 0, 10, 40, , {|nMode| nMode != 5}), ROW(), COL()}", "{NIL, NIL, 20, 7}"},
+       {"DBEDIT(1, 0, 10, 40, {\"'ab' + STR(t->id, 2)\", 'id', ''}, , , , , , , , 'ID > 5')", "NIL"}},
+      {.rows = 24, .cols = 80, .folder = folder.path()});
   ASSERT_TRUE(script.wait_for("'AB' + STR(T->ID, 2)"));
   EXPECT_TRUE(script.shows("ab 7"));
   script.type(keys::kEscape);
