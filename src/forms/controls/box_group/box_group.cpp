@@ -61,8 +61,9 @@ void take_objects(Method& m) {
     refuse(self, 3, point, "Point");
   }
   if (call("isobjclass", extent, "DIMENSION").is_true()) {
-    at(self, kRight) = at(self, kLeft).number_or(0) + get(extent, "width").number_or(0);
-    at(self, kBottom) = at(self, kTop).number_or(0) + get(extent, "height").number_or(0);
+    // Without a point the far edges have nothing to count from: they stay unset, for `display` to work out.
+    if (!at(self, kLeft).is_nil()) at(self, kRight) = at(self, kLeft).number() + get(extent, "width").number_or(0);
+    if (!at(self, kTop).is_nil()) at(self, kBottom) = at(self, kTop).number() + get(extent, "height").number_or(0);
   } else {
     refuse(self, 4, extent, "Dimension");
   }
