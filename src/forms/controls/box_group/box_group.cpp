@@ -101,24 +101,10 @@ void init(Method& m) {
   control::has_object_form(m.args) ? take_objects(m) : take_edges(m);
 }
 
-Value axit(Method& m) {
-  control::trace_axit(m.self);
-  return {};
-}
-
 }  // namespace
 
-void add_management(Class& c) {
-  control::add_read_members(c);
-  c.variable(control::kClassData)
-      .method("init", init, 5)
-      .method("axit", axit)
-      .method("destroy", [](Method& m) { return send(m.self, "axit"); })
-      .method("classname", [](Method& m) { return upper_case(class_text(m.self)).substr(0, 10); });
-}
-
 DV_CLASS(_BoxGroup, _boxgroupnew) {
-  add_management(c);
+  control::add_management(c, init);
   add_items(c);
   add_selection(c);
   add_layout(c);
