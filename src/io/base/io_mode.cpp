@@ -107,6 +107,9 @@ DV_BUILTIN(tbrowsenew) { return call_variant({"_gTbrowseNew", "_tTbrowseNew", "_
 DV_BUILTIN(tbcolumnnew) { return call_variant({"_gTbColumnNew", "_tTbColumnNew", "_bTbColumnNew"}, args); }
 DV_BUILTIN(tbrowsedb) { return call_variant({"_g_tbrowdb", "_t_tbrowdb", "_b_tbrowdb"}, args); }
 
+// BROWSE(...)
+DV_BUILTIN(browse) { return call_variant({"_g_browse", "_t_browse", "_b_browse"}, args); }
+
 // MEMOEDIT(...)
 DV_BUILTIN(memoedit) {
   if (flags.multibyte) vgs_initCharClasses();
