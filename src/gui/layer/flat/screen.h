@@ -60,7 +60,20 @@ QColor* DVGUIColorInitRgb(int red, int green, int blue);
 void DVGUIColorDelete(QColor* colour);
 int DVGUITextWidth(QFont* font, const char* text);
 
-// Keys, the INKEY timer and the mouse. The collect mode is a set of INKEY event-mask bits.
+// Keys, the INKEY timer and the mouse. The collect mode is a set of INKEY event-mask bits:
+enum CollectBits : int {
+  kCollectMove = 1,
+  kCollectLeftDown = 2,
+  kCollectLeftUp = 4,
+  kCollectRightDown = 8,
+  kCollectRightUp = 16,
+  kCollectMiddleDown = 32,
+  kCollectMiddleUp = 64,
+  kCollectKeyboard = 128,
+  kCollectWheel = 256,
+  kCollectLockKeys = 512,
+};
+
 bool DVGUIStartCollectKeys(int collect_mode, int window_id);
 bool DVGUIStopCollectKeys(int window_id);
 // Clears *wait_flag after the time. The screen forgets the flag when the timer stops, the wait ends or it closes.
@@ -72,6 +85,8 @@ int DVGUImouseAppX();
 int DVGUImouseAppY();
 int DVGUIMouseTrap(int window_id, int action);  // > 0 on, 0 off, < 0 only reads; the state before
 int DVGUIMouseTrapApp(int, int action);
+// Sets the INKEY status bits of Scroll Lock, Caps Lock and Num Lock from the keyboard.
+void DvGuiSyncLockKeys();
 
 // Widgets made for controls, by handle.
 bool DvGuiQWidget_SetNeedKeys(WidgetHandle widget, int flag);
