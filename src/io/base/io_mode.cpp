@@ -45,9 +45,10 @@ Value call_variant(const ModeVariants& variants, Args args) {
 
 std::span<const std::string_view> terminal_targets() {
   static constexpr std::string_view kTargets[] = {
-      "_ttbcolumnnew", "_tmemoedit",   "_t_tbrowar",    "_t_tbrowdb",   "_tcheckbox",    "_tcolornew", "_tcolorpai",
-      "_tfontnew",     "_tgetnew",     "_tlistboxn",    "_tcombobox",   "_tmenuitemnew", "_tpopupnew", "_ttopbarnew",
-      "_tpromptnew",   "_tpushbutton", "_tradiobutton", "_tradiogroup", "_tstatbari",    "_tstatusba", "_ttbrowsenew",
+      "_t_browse",     "_ttbcolumnnew", "_tmemoedit",  "_t_tbrowar",   "_t_tbrowdb",   "_tcheckbox",
+      "_tcolornew",    "_tcolorpai",    "_tfontnew",   "_tgetnew",     "_tlistboxn",   "_tcombobox",
+      "_tmenuitemnew", "_tpopupnew",    "_ttopbarnew", "_tpromptnew",  "_tpushbutton", "_tradiobutton",
+      "_tradiogroup",  "_tstatbari",    "_tstatusba",  "_ttbrowsenew",
   };
   return kTargets;
 }
