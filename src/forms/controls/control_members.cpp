@@ -1,5 +1,6 @@
 #include "forms/controls/control_members.h"
 
+#include "core/text/text.h"
 #include "forms/get/variable.h"
 
 namespace dv::control {
@@ -45,6 +46,17 @@ void add_read_members(Class& c) {
   c.exported(kExitState, Type::integer, static_cast<int>(ExitState::unread))
       .exported(Ivar("name"), Type::text, "")
       .exported(Ivar("subscript"), Type::array);
+}
+
+void add_management(Class& c, Body init) {
+  constexpr int kClassText = 1;
+  add_read_members(c);
+  c.variable(kClassData)
+      .method("init", std::move(init), 5)
+      .method("axit", [](Method& m) { return trace_axit(m.self), Value(); })
+      .method("destroy", [](Method& m) { return send(m.self, "axit"); })
+      .method("classname",
+              [](Method& m) { return upper_case(m.self[kClassData][kClassText].text_or("")).substr(0, 10); });
 }
 
 bool is_read_by_read(Value control) {

@@ -47,6 +47,11 @@ void refuse_object(std::string_view class_text, int argument, Value object, cons
 // postblock, preblock, reader (NIL: READ uses GETREADER), subscript (an array).
 void add_read_members(Class& c);
 
+// What a class that keeps its state in `classdata`, its class text in element 1, does alike to manage its objects:
+// the READ member set, `classdata`, its `init` (of five arguments), `axit` with its trace line, `destroy` (sends
+// `axit`) and `classname` (the class text in upper case, cut to 10 characters).
+void add_management(Class& c, Body init);
+
 // A reader runs inside READ when `exitstate` is a number of at least -1 on entry.
 bool is_read_by_read(Value control);
 
