@@ -223,6 +223,24 @@ TEST(ListBox, InReadGoesOnToTheNextFieldWhateverItsResult) {
 }
 
 // A check box, a radio group with its third item chosen, a list box and a push button in one READ.
+// READ gives a drop-down list no keys to open and close it by, so Tab leaves it as it leaves a list box.
+TEST(DropDownList, InReadTabGoesOnToTheNextField) {
+  ScriptSession script(
+      {
+          {"{n := 1, x := SPACE(3), b := _TCOMBOBOX(1, 10, 5, 20), b:name := 'n'}"},
+          {"AEVAL({'one', 'two', 'three'}, {|t| b:additem(t)})"},
+          {"{AADD(GetList, b), g := _TDVGET_(7, 10, 'x'), AADD(GetList, g)}"},
+          {"READMODAL(GetList)", ".T."},
+          {"{n, x}", R"({1, "abc"})"},
+      },
+      k80By24);
+  ASSERT_TRUE(script.wait_for_row(1, "          one       ▼"));
+  script.type(kTab);
+  ASSERT_TRUE(script.wait_for_cursor(7, 10));
+  script.type("abc");
+  EXPECT_TRUE(script.finish());
+}
+
 TEST(ListBox, TakesItsTurnInAReadOfControls) {
   ScriptSession script(
       {
