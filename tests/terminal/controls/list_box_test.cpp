@@ -241,6 +241,21 @@ TEST(DropDownList, InReadTabGoesOnToTheNextField) {
   EXPECT_TRUE(script.finish());
 }
 
+// A page up from item 12 over 5 rows lands on item 7, or on the nearest item above it that can be chosen.
+TEST(ListBox, ScrollsByTheCodesOfItsReader) {
+  ScriptSession script(
+      {
+          {"{b := _TLISTBOXN(1, 1, 7, 20), AEVAL(ARRAY(20), {|x, i| b:additem('i' + LTRIM(STR(i)))})}"},
+          {"{b:itemsvisib, b:select(12):scroll(-3076):curritemno, b:select(12):scroll(-3077):curritemno}",
+           "{5, 7, 17}"},
+          {"{b:itemselectable(7, .F.), b:select(12):scroll(-3076):curritemno, b:scroll(-3075):curritemno}",
+           "{.T., 6, 8}"},
+          {"{b:scroll(-3074):curritemno, b:scroll('x') == b, b:curritemno, b:hittest(1, 1)}", "{6, .T., 6, 0}"},
+      },
+      k80By24);
+  EXPECT_TRUE(script.finish());
+}
+
 TEST(ListBox, TakesItsTurnInAReadOfControls) {
   ScriptSession script(
       {
