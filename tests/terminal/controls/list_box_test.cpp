@@ -256,6 +256,19 @@ TEST(ListBox, ScrollsByTheCodesOfItsReader) {
   EXPECT_TRUE(script.finish());
 }
 
+// A short colour specification keeps the box's remaining colours; what is no colour leaves them all.
+TEST(ListBox, TakesAShortColourSpecification) {
+  ScriptSession script(
+      {
+          {"b := _TLISTBOXN(1, 1, 7, 20)"},
+          {"{b:colorspec := 'R/B,G/N', b:colorspec}", R"({NIL, "R/B,G/N,W+/N,N/W,W/N,W/N,W+/N,W+/N,W/N"})"},
+          {"{b:colorspec := {{'GR', 'N'}}, b:colorspec := 5, b:colorspec := {}, b:colorspec}",
+           R"({NIL, NIL, NIL, "GR/N,G/N,W+/N,N/W,W/N,W/N,W+/N,W+/N,W/N"})"},
+      },
+      k80By24);
+  EXPECT_TRUE(script.finish());
+}
+
 TEST(ListBox, TakesItsTurnInAReadOfControls) {
   ScriptSession script(
       {
