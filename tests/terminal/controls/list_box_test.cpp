@@ -269,6 +269,20 @@ TEST(ListBox, TakesAShortColourSpecification) {
   EXPECT_TRUE(script.finish());
 }
 
+// The caption is drawn over what was there, which comes back when the caption goes.
+TEST(ListBox, PutsBackTheScreenUnderItsCaption) {
+  ScriptSession script(
+      with(kDottedScreen,
+           {
+               {"{c := SCREEN2CHR(SAVESCREEN(3, 10, 3, 14)), b := _TLISTBOXN(5, 10, 9, 30), b:additem('one')}"},
+               {"{b:caption := 'Fruit', b:caprow := 3, b:capcol := 10, b:display()}"},
+               {"SCREEN2CHR(SAVESCREEN(3, 10, 3, 14)) == c", ".F."},
+               {"{b:caption := '', SCREEN2CHR(SAVESCREEN(3, 10, 3, 14)) == c}", "{NIL, .T.}"},
+           }),
+      k80By24);
+  EXPECT_TRUE(script.finish());
+}
+
 TEST(ListBox, TakesItsTurnInAReadOfControls) {
   ScriptSession script(
       {
