@@ -81,5 +81,16 @@ TEST_F(MainWindowOnDisplay, ShowsItsMenuBarAndAStatusBarWhoseClockMoves) {
   script.finish();
 }
 
+TEST_F(MainWindowOnDisplay, AnAcceleratorInASubMenuChoosesItsItemOnce) {
+  test::ScriptOnDisplay script(kMenuScript);
+  ASSERT_TRUE(script.window_shown());
+  ASSERT_EQ(script.results().size(), kMenuScript.size());
+  // The main window is the first window of the program; its menus have windows of their own.
+  ASSERT_TRUE(script.xdotool("search --onlyvisible --classname gui_script windowfocus --sync %1 key ctrl+a"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  EXPECT_EQ(test::file_exists("hits") ? test::read_file("hits") : "", "1");
+  script.finish();
+}
+
 }  // namespace
 }  // namespace dv
