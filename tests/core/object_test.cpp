@@ -129,6 +129,7 @@ DV_CLASS(_TestBreak, _testbreak) {
 }
 
 TEST(Objects, ABreakInAxitLeavesTheOtherReleasesToGoOn) {
+  const ScopedValue counted(axit_runs, 0);
   const proc_frame* frame = current_frame;
   const auto broken = begin_sequence([] {
     const TemporaryScope temporaries;
@@ -163,6 +164,7 @@ TEST(Objects, DeclaredClassesAreChecked) {
 }
 
 TEST(Objects, AxitRunsOnceWhenTheLastHolderGoes) {
+  const ScopedValue counted(axit_runs, 0);
   Held first, second;
   {
     const TemporaryScope temporaries;
@@ -175,6 +177,7 @@ TEST(Objects, AxitRunsOnceWhenTheLastHolderGoes) {
 }
 
 TEST(Objects, ALongChainLivesAndGoes) {
+  const ScopedValue counted(axit_runs, 0);
   constexpr int kCount = 100'000;
   Held chain;
   for (int i = 0; i < kCount; ++i) {
