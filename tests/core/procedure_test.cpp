@@ -170,6 +170,7 @@ TEST(Variables, ConstantsAndProtectedPublicsKeepWhatTheyPromise) {
   variable("limit") = 5;
   declare_protected("total", 1, Type::number) = "text";
   declare_protected("total", 2, Type::date);
+  EXPECT_THAT(log.last().description, HasSubstr("var contains D - requested N;"));
   EXPECT_EQ(log.take(), (std::vector{345, 332, 332, 201}));
 
   declare_public("plain");
