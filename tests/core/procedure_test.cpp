@@ -182,6 +182,20 @@ TEST(Variables, ConstantsAndProtectedPublicsKeepWhatTheyPromise) {
   EXPECT_FALSE(is_declared("plain"));
 }
 
+TEST(Procedures, EvenAConstantResultBecomesATemporaryOfTheCaller) {
+  const TemporaryScope temporaries;
+  const int before = tmpvar_cnt;
+  DVvar* result = nullptr;
+  {
+    Frame frame("module", "answers", 1, {});
+    frame.local(5);
+    result = frame.finish(vgs_true);
+  }
+  EXPECT_EQ(result, vgs_true);
+  EXPECT_EQ(tmpvar_cnt, before + 1);
+  EXPECT_EQ(tmpvar_at(before), vgs_true);
+}
+
 TEST(Variables, ADeletedSymbolGivesItsIndexToTheNext) {
   // Names that no other test uses, as the table is the process's.
   const int index = intern_symbol("t_gone");
