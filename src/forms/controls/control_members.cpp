@@ -66,7 +66,7 @@ bool is_read_by_read(Value control) {
 
 bool take_focus(Value control, const FocusPlaces& places) {
   if (places.has_focus.in(control).is_true()) return false;
-  const bool resets = is_read_by_read(control);
+  const bool resets = places.marks_not_left && is_read_by_read(control);
   places.has_focus.in(control) = true;
   evaluate_focus_block(control, places, true);
   if (resets) control[kExitState] = static_cast<int>(ExitState::stay);

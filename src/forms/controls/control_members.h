@@ -62,10 +62,12 @@ struct FocusPlaces {
   Place has_focus;
   Place block;
   FocusBlockOrder order = FocusBlockOrder::object_first;
+  bool marks_not_left = true;  // the push button leaves `exitstate` to its reader
 };
 
-// Gives the focus: sets the flag, evaluates the focus block with the new focus and, inside READ, makes `exitstate` 0
-// ("not left"); the -9 of a control outside READ stays. False, and nothing happens, when it had the focus already.
+// Gives the focus: sets the flag, evaluates the focus block with the new focus and, inside READ and where the places
+// say so, makes `exitstate` 0 ("not left"); the -9 of a control outside READ stays. False, and nothing happens, when
+// it had the focus already.
 bool take_focus(Value control, const FocusPlaces& places);
 
 // Takes the focus away and evaluates the focus block. False, and nothing happens, when it had no focus.

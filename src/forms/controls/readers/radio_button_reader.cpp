@@ -39,13 +39,13 @@ class RadioButtonReading : public ControlReading {
 };
 
 const KeyRule<RadioButtonReading> RadioButtonReading::kKeys[] = {
-    {{.codes = {key::escape}}, escape},
+    {button_keys::escape, escape},
     {{.codes = {key::enter, key::ctrl_enter}}, enter},
-    {{.codes = {key::down, key::right, key::ctrl_down, key::ctrl_right, key::tab}}, down},
-    {{.codes = {key::up, key::left, key::ctrl_up, key::ctrl_left, key::shift_tab}}, up},
-    {{.codes = {key::home, key::ctrl_home}}, top},
-    {{.codes = {key::end, key::ctrl_end}}, bottom},
-    {{.codes = {key::page_up, key::page_down}}, write},
+    {button_keys::down, down},
+    {button_keys::up, up},
+    {button_keys::top, top},
+    {button_keys::bottom, bottom},
+    {button_keys::write, write},
     {{.test = is_listed_click}, {}, &RadioButtonReading::click},
     {{.characters = " xX"}, {}, &RadioButtonReading::toggle},
     {{.characters = "+yYtT"}, {}, &RadioButtonReading::check},
