@@ -37,9 +37,16 @@ Value frame_setting(int setting, std::string_view frame);
 // arguments after self, an object or NIL, a number or NIL, and two objects.
 bool has_object_form(const Args& args);
 
-// Error 902 about a construction argument of the wrong class: "<class text>{..} par<n> object '<its class>'; is not
-// of <wanted> class, ignored".
-void refuse_object(std::string_view class_text, int argument, Value object, const char* wanted);
+// Where the form with a point and a dimension leaves what it takes, in `classdata`.
+struct ObjectFormPlaces {
+  Place in_pixel, owner, id, top, bottom, left, right, caption;
+};
+
+// (oOwner, nId, oPoint, oDimension, cCaption): the rectangle in pixels, its top and left from the point, its far edges
+// from them and the dimension; far edges with no near edge to count from are left alone. A point or a dimension of
+// another class raises error 902 ("<class text>{..} par3 object '<its class>'; is not of Point class, ignored") and
+// is passed over: false then.
+bool take_object_form(Method& m, std::string_view class_text, const ObjectFormPlaces& places);
 
 // The `exitstate` of a control that no READ is reading: a reader that ran by itself puts it back when it ends.
 inline constexpr int kNotInRead = -9;
