@@ -14,14 +14,6 @@ void evaluate_focus_block(Value control, const FocusPlaces& places, bool focused
   places.order == FocusBlockOrder::object_first ? eval(block, control, focused) : eval(block, focused, control);
 }
 
-// Error 902 about a construction argument of the wrong class. False, for the caller to answer.
-bool refuse_object(std::string_view class_text, int argument, Value object, const char* wanted) {
-  const std::string name(call("isobjclass", object)[1].text_or(""));
-  vgs_rte(Err::developer_warning, std::string(class_text) + "{..} par" + std::to_string(argument) + " object '" + name +
-                                      "'; is not of " + wanted + " class, ignored");
-  return false;
-}
-
 void extend(Value control, Place near, Place far, Value extent) {
   if (!near.in(control).is_nil()) far.in(control) = near.in(control).number() + extent.number_or(0);
 }
@@ -40,6 +32,13 @@ bool has_object_form(const Args& args) {
   const auto object_or_nil = [](Value v) { return v.is_object() || v.is_nil(); };
   return args.count() - 1 >= kObjectFormArguments && object_or_nil(args[1]) &&
          (args[2].is_numeric() || args[2].is_nil()) && args[3].is_object() && args[4].is_object();
+}
+
+bool refuse_object(std::string_view class_text, int argument, Value object, const char* wanted) {
+  const std::string name(call("isobjclass", object)[1].text_or(""));
+  vgs_rte(Err::developer_warning, std::string(class_text) + "{..} par" + std::to_string(argument) + " object '" + name +
+                                      "'; is not of " + wanted + " class, ignored");
+  return false;
 }
 
 bool take_object_form(Method& m, std::string_view class_text, const ObjectFormPlaces& places) {
@@ -71,7 +70,7 @@ void add_read_members(Class& c) {
         Ivar("onclickkey"), Ivar("postblock"), Ivar("preblock"), Ivar("reader")}) {
     c.exported(any);
   }
-  c.exported(kExitState, Type::integer, kNotInRead)
+  c.exported(kExitState, Type::integer, static_cast<int>(ExitState::unread))
       .exported(Ivar("name"), Type::text, "")
       .exported(Ivar("subscript"), Type::array);
 }
@@ -89,7 +88,7 @@ void add_management(Class& c, Body init) {
 
 bool is_read_by_read(Value control) {
   const Value state = control[kExitState];
-  return state.is_numeric() && state.number() >= -1;
+  return state.is_numeric() && state.number() >= static_cast<int>(ExitState::executing);
 }
 
 bool take_focus(Value control, const FocusPlaces& places) {
@@ -97,7 +96,7 @@ bool take_focus(Value control, const FocusPlaces& places) {
   const bool resets = is_read_by_read(control);
   places.has_focus.in(control) = true;
   evaluate_focus_block(control, places, true);
-  if (resets) control[kExitState] = 0;
+  if (resets) control[kExitState] = static_cast<int>(ExitState::stay);
   return true;
 }
 

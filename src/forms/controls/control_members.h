@@ -20,6 +20,7 @@
 #pragma once
 
 #include "core/runtime.h"
+#include "forms/exit_state.h"
 
 namespace dv::control {
 
@@ -37,6 +38,10 @@ Value frame_setting(int setting, std::string_view frame);
 // arguments after self, an object or NIL, a number or NIL, and two objects.
 bool has_object_form(const Args& args);
 
+// Error 902 about a construction argument of the wrong class: "<class text>{..} par<n> object '<its class>'; is not
+// of <wanted> class, ignored". False, for the caller to answer.
+bool refuse_object(std::string_view class_text, int argument, Value object, const char* wanted);
+
 // Where the form with a point and a dimension leaves what it takes, in `classdata`.
 struct ObjectFormPlaces {
   Place in_pixel, owner, id, top, bottom, left, right, caption;
@@ -44,16 +49,12 @@ struct ObjectFormPlaces {
 
 // (oOwner, nId, oPoint, oDimension, cCaption): the rectangle in pixels, its top and left from the point, its far edges
 // from them and the dimension; far edges with no near edge to count from are left alone. A point or a dimension of
-// another class raises error 902 ("<class text>{..} par3 object '<its class>'; is not of Point class, ignored") and
-// is passed over: false then.
+// another class raises error 902 (`refuse_object`) and is passed over: false then.
 bool take_object_form(Method& m, std::string_view class_text, const ObjectFormPlaces& places);
 
-// The `exitstate` of a control that no READ is reading: a reader that ran by itself puts it back when it ends.
-inline constexpr int kNotInRead = -9;
-
-// _var_ptr, block, cargo, errvalbloc, exitstate (an integer, -9), getenabled, getskip, guialign, guicappict,
-// guicaption, guicol, keypress, name (a text), onclickact, onclickkey, postblock, preblock, reader (NIL: READ uses
-// GETREADER), subscript (an array).
+// _var_ptr, block, cargo, errvalbloc, exitstate (an integer, `ExitState::unread` until READ or a reader sets it),
+// getenabled, getskip, guialign, guicappict, guicaption, guicol, keypress, name (a text), onclickact, onclickkey,
+// postblock, preblock, reader (NIL: READ uses GETREADER), subscript (an array).
 void add_read_members(Class& c);
 
 // What a class that keeps its state in `classdata`, its class text in element 1, does alike to manage its objects:
