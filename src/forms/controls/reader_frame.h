@@ -40,6 +40,7 @@
 #include <functional>
 #include <string_view>
 
+#include "core/keyboard/keys.h"
 #include "core/runtime.h"
 #include "forms/exit_state.h"
 
@@ -64,6 +65,16 @@ struct KeySet {
 
   bool has(int key) const;
 };
+
+// The keys by which the readers of single buttons leave their object, each set with one exit state.
+namespace button_keys {
+inline constexpr KeySet escape{.codes = {key::escape}};
+inline constexpr KeySet down{.codes = {key::down, key::right, key::ctrl_down, key::ctrl_right, key::tab}};
+inline constexpr KeySet up{.codes = {key::up, key::left, key::ctrl_up, key::ctrl_left, key::shift_tab}};
+inline constexpr KeySet top{.codes = {key::home, key::ctrl_home}};
+inline constexpr KeySet bottom{.codes = {key::end, key::ctrl_end}};
+inline constexpr KeySet write{.codes = {key::page_up, key::page_down}};  // not Ctrl+PgUp and Ctrl+PgDn
+}  // namespace button_keys
 
 // One rule of a key table. A rule without an action sets `leaves_with` and leaves.
 template <class R>
