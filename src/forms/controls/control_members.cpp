@@ -115,6 +115,11 @@ bool store_in_variable(Value control, Value value) {
   return false;
 }
 
+Value value_into_variable(Method& m) {
+  store_in_variable(m.self, get(m.self, "value"));
+  return {};
+}
+
 void trace_with_stack(const char* text) { DV_TRACE(kTraceObjects, "%s%s\n", text, vgsCallstack()); }
 
 void trace_axit(Value control) {

@@ -87,6 +87,9 @@ Value variable_value(Value control);
 // Stores into the GET variable; raises 312 and answers false when the variable is missing or of another type.
 bool store_in_variable(Value control, Value value);
 
+// `guiobj2var`() of a control whose `value` is what its variable holds: stores it; NIL.
+Value value_into_variable(Method& m);
+
 // The trace lines of construction and destruction, written while bit 0x8 of the first debug mask is set.
 void trace_with_stack(const char* text);  // the text, then the call stack: "-> _Gauge:Init() done Callstack:{..}"
 void trace_axit(Value control);
