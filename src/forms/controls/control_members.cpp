@@ -1,5 +1,6 @@
 #include "forms/controls/control_members.h"
 
+#include "core/text/text.h"
 #include "forms/get/variable.h"
 
 namespace dv::control {
@@ -42,14 +43,25 @@ void add_read_members(Class& c) {
         Ivar("onclickkey"), Ivar("postblock"), Ivar("preblock"), Ivar("reader")}) {
     c.exported(any);
   }
-  c.exported(kExitState, Type::integer, kNotInRead)
+  c.exported(kExitState, Type::integer, static_cast<int>(ExitState::unread))
       .exported(Ivar("name"), Type::text, "")
       .exported(Ivar("subscript"), Type::array);
 }
 
+void add_management(Class& c, Body init) {
+  constexpr int kClassText = 1;
+  add_read_members(c);
+  c.variable(kClassData)
+      .method("init", std::move(init), 5)
+      .method("axit", [](Method& m) { return trace_axit(m.self), Value(); })
+      .method("destroy", [](Method& m) { return send(m.self, "axit"); })
+      .method("classname",
+              [](Method& m) { return upper_case(m.self[kClassData][kClassText].text_or("")).substr(0, 10); });
+}
+
 bool is_read_by_read(Value control) {
   const Value state = control[kExitState];
-  return state.is_numeric() && state.number() >= -1;
+  return state.is_numeric() && state.number() >= static_cast<int>(ExitState::executing);
 }
 
 bool take_focus(Value control, const FocusPlaces& places) {
@@ -57,7 +69,7 @@ bool take_focus(Value control, const FocusPlaces& places) {
   const bool resets = is_read_by_read(control);
   places.has_focus.in(control) = true;
   evaluate_focus_block(control, places, true);
-  if (resets) control[kExitState] = 0;
+  if (resets) control[kExitState] = static_cast<int>(ExitState::stay);
   return true;
 }
 

@@ -20,6 +20,7 @@
 #pragma once
 
 #include "core/runtime.h"
+#include "forms/exit_state.h"
 
 namespace dv::control {
 
@@ -41,13 +42,15 @@ bool has_object_form(const Args& args);
 // of <wanted> class, ignored".
 void refuse_object(std::string_view class_text, int argument, Value object, const char* wanted);
 
-// The `exitstate` of a control that no READ is reading: a reader that ran by itself puts it back when it ends.
-inline constexpr int kNotInRead = -9;
-
-// _var_ptr, block, cargo, errvalbloc, exitstate (an integer, -9), getenabled, getskip, guialign, guicappict,
-// guicaption, guicol, keypress, name (a text), onclickact, onclickkey, postblock, preblock, reader (NIL: READ uses
-// GETREADER), subscript (an array).
+// _var_ptr, block, cargo, errvalbloc, exitstate (an integer, `ExitState::unread` until READ or a reader sets it),
+// getenabled, getskip, guialign, guicappict, guicaption, guicol, keypress, name (a text), onclickact, onclickkey,
+// postblock, preblock, reader (NIL: READ uses GETREADER), subscript (an array).
 void add_read_members(Class& c);
+
+// What a class that keeps its state in `classdata`, its class text in element 1, does alike to manage its objects:
+// the READ member set, `classdata`, its `init` (of five arguments), `axit` with its trace line, `destroy` (sends
+// `axit`) and `classname` (the class text in upper case, cut to 10 characters).
+void add_management(Class& c, Body init);
 
 // A reader runs inside READ when `exitstate` is a number of at least -1 on entry.
 bool is_read_by_read(Value control);

@@ -124,6 +124,10 @@ bool key_can_come();
 // no key can come. `ran_dry` tells which.
 int key_or_escape(const std::function<Value(Value seconds)>& wait, bool& ran_dry);
 
+// The text of error 312 for an object that a reader does not read: "<title>(): wrong object class - " and the
+// object's first class name, or "not object".
+std::string wrong_class_text(const char* title, Value object);
+
 // ISOBJCLASS(object, name): of that class or of one derived from it.
 bool is_of_class(Value object, const char* class_name);
 

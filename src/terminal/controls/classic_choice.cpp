@@ -7,6 +7,7 @@
 #include "core/language/language.h"
 #include "core/runtime.h"
 #include "core/text/text.h"
+#include "forms/controls/reader_frame.h"
 #include "terminal/keys/key_reader.h"
 #include "terminal/screen/colours.h"
 #include "terminal/screen/output.h"
@@ -192,6 +193,7 @@ class ClassicChoice {
       key = key::none;
       mode_ = Mode::nothing_selectable;
     } else if (last_answer_ != kSearch) {
+      ran_dry_ = !controls::key_can_come();
       key = last_key_ = DvTui_getkey_or_escape();
       mode_ = Mode::idle;
     }
@@ -206,7 +208,10 @@ class ClassicChoice {
       const Direction direction = direction_of(key);
       mode_ = direction == Direction::up ? Mode::top_hit : direction == Direction::down ? Mode::bottom_hit : Mode::idle;
     }
-    return function_.empty() ? std::nullopt : ask_function();
+    if (function_.empty()) return std::nullopt;
+    // Once no key can come the Esc given in its place ends the choice, even where the user function would go on.
+    const std::optional<int> result = ask_function();
+    return result || !ran_dry_ ? result : 0;
   }
 
   std::optional<int> handle(int key) {
@@ -335,6 +340,7 @@ class ClassicChoice {
   int current_ = 0, first_ = 0, relative_ = 0;
   int drawn_first_ = -1;
   int last_key_ = key::none;
+  bool ran_dry_ = false;  // the key of this pass came in place of one that can come no more
   int last_answer_ = kNoAnswer;
   Mode mode_ = Mode::idle;
 };

@@ -237,6 +237,11 @@ TEST(ListBox, EndsAsEscapeWhenThePipedInputRunsOut) {
           {"ACHOICE(2, 2, 6, 20, {'one', 'two', 'xray'})", "0"},
           {"{b := _TLISTBOXN(1, 10, 5, 20), b:additem('one'), b:additem('xray')}"},
           {"{b:keypress := ASC('x'), b:show(), b:curritemno, b:exitstate}", "{120, 0, 2, -9}"},
+          // A user function that would go on for ever is asked once, and the choice ends all the same.
+          {"{calls := {}, answers := AFILL(ARRAY(50), 2)}"},
+          {"{ACHOICE(2, 2, 6, 20, {'one', 'two'}, .T., 'scripted'), calls}", "{0, {{3, 1}}}"},
+          {"{calls := {}, _aGlobSetting[29] := .F.}"},
+          {"{ACHOICE(2, 2, 6, 20, {'one', 'two'}, .T., 'scripted'), LEN(calls)}", "{0, 1}"},
       },
       {.rows = 24, .input_file = folder.path() + "/keys"});
   EXPECT_TRUE(script.finish());

@@ -39,7 +39,7 @@ TerminalSession::Result group_entered(ScriptSession& script, int row) {
 
 TEST(ReadOfControls, TabAndTheArrowsMoveTheFocusAndSpaceAndEnterChangeTheVariables) {
   ScriptSession script(
-      with_form({"{READMODAL(GetList), lSave, nColour, nItem, lGo, g:value}", "{.F., .T., 2, 2, .T., 2}"}), k80By24);
+      with_form({"{READMODAL(GetList), lSave, nColour, nItem, lGo, g:value}", "{.T., .T., 2, 2, .T., 2}"}), k80By24);
   ASSERT_TRUE(script.wait_for_cursor(2, 5));
   EXPECT_EQ(script.colour(2, 4), "W+/N");
   script.type(" ");

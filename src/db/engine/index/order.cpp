@@ -35,7 +35,7 @@ IndexDescriptor::IndexDescriptor(DbfIdxState& owner, IndexFile opened, std::stri
       acIdxName(file.data().path()),
       acOrderName((name.empty() ? acIdxName : name).substr(0, kMaxOrderName)),
       usOpenIdxWrCnt(file.header.usIdxWrCnt),
-      key(owner, file.texts().acKeyExp()),
+      key(owner, file.texts().acKeyExp(), acIdxName),
       counter_at_open_(owner.pucHdr.write_counter()) {}
 
 // Reading alone must not pass an order that has missed writes as being in step: without writes of its own, only a

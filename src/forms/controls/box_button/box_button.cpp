@@ -94,13 +94,6 @@ void init(Method& m) {
   control::has_object_form(m.args) ? take_objects(m) : take_position(m);
 }
 
-Value axit(Method& m) {
-  control::trace_axit(m.self);
-  return {};
-}
-
-Value classname(Method& m) { return upper_case(class_text(m.self)).substr(0, 10); }
-
 // internal(nEntry, [xValue]): the entry, which xValue replaces when it is passed, NIL included.
 Value internal(Method& m) {
   const Value number = m.args[1];
@@ -112,18 +105,9 @@ Value internal(Method& m) {
 
 }  // namespace
 
-void add_management(Class& c) {
-  control::add_read_members(c);
-  c.variable(control::kClassData)
-      .method("init", init, 5)
-      .method("axit", axit)
-      .method("destroy", [](Method& m) { return send(m.self, "axit"); })
-      .method("classname", classname)
-      .method("internal", internal, 2);
-}
-
 DV_CLASS(_BoxButt, _boxbuttnew) {
-  add_management(c);
+  control::add_management(c, init);
+  c.method("internal", internal, 2);
   add_properties(c);
   add_geometry(c);
   add_behaviour(c);

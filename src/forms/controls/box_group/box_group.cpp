@@ -61,8 +61,9 @@ void take_objects(Method& m) {
     refuse(self, 3, point, "Point");
   }
   if (call("isobjclass", extent, "DIMENSION").is_true()) {
-    at(self, kRight) = at(self, kLeft).number_or(0) + get(extent, "width").number_or(0);
-    at(self, kBottom) = at(self, kTop).number_or(0) + get(extent, "height").number_or(0);
+    // Without a point the far edges have nothing to count from: they stay unset, for `display` to work out.
+    if (!at(self, kLeft).is_nil()) at(self, kRight) = at(self, kLeft).number() + get(extent, "width").number_or(0);
+    if (!at(self, kTop).is_nil()) at(self, kBottom) = at(self, kTop).number() + get(extent, "height").number_or(0);
   } else {
     refuse(self, 4, extent, "Dimension");
   }
@@ -100,24 +101,10 @@ void init(Method& m) {
   control::has_object_form(m.args) ? take_objects(m) : take_edges(m);
 }
 
-Value axit(Method& m) {
-  control::trace_axit(m.self);
-  return {};
-}
-
 }  // namespace
 
-void add_management(Class& c) {
-  control::add_read_members(c);
-  c.variable(control::kClassData)
-      .method("init", init, 5)
-      .method("axit", axit)
-      .method("destroy", [](Method& m) { return send(m.self, "axit"); })
-      .method("classname", [](Method& m) { return upper_case(class_text(m.self)).substr(0, 10); });
-}
-
 DV_CLASS(_BoxGroup, _boxgroupnew) {
-  add_management(c);
+  control::add_management(c, init);
   add_items(c);
   add_selection(c);
   add_layout(c);

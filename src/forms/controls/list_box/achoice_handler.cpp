@@ -43,7 +43,11 @@ class Choice {
         if (terminal) call("setcursor", cursor);
       });
     });
-    for (Loop pass; !left_; pass.release_temporaries()) step();
+    // Once no key can come the Esc given in its place ends the choice, even where a user function would go on.
+    for (Loop pass; !left_; pass.release_temporaries()) {
+      step();
+      if (ran_dry_ && !left_) finish(0);
+    }
     return result_;
   }
 
@@ -65,8 +69,7 @@ class Choice {
   }
 
   int next_key() {
-    bool ran_dry = false;
-    return controls::key_or_escape([](Value seconds) { return call("inkey", seconds, kChoiceEvents); }, ran_dry);
+    return controls::key_or_escape([](Value seconds) { return call("inkey", seconds, kChoiceEvents); }, ran_dry_);
   }
 
   void step() {
@@ -265,14 +268,10 @@ class Choice {
   bool none_selectable_ = true;
   Mode mode_ = Mode::idle;
   bool called_ = false, exception_ = false, leave_ = false, left_ = false;
+  bool ran_dry_ = false;  // no key can come any more
   int page_ = 0, result_ = 0, saved_current_ = 0;
   Held answer_;
 };
-
-std::string wrong_class(Value object) {
-  const std::string what = object.is_object() ? call("isobjclass", object)[1].string() : "not object";
-  return "AchoiceHandler(): wrong object class - " + what;
-}
 
 }  // namespace
 
@@ -280,7 +279,7 @@ std::string wrong_class(Value object) {
 DV_PROCEDURE(achoicehan) {
   const Value box = frame.args[0];
   if (!controls::is_of_class(box, "_listbox")) {
-    vgs_rte(Err::argument_type, wrong_class(box));
+    vgs_rte(Err::argument_type, controls::wrong_class_text("AchoiceHandler", box));
     return 0;
   }
   return Choice(box, frame.args[4]).run();
