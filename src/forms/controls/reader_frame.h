@@ -35,6 +35,7 @@
 // with the exit state escape should its table not leave on Esc, so that no reader waits for ever.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string_view>
@@ -119,6 +120,12 @@ class ControlReading {
       return rule.action != nullptr ? (static_cast<R&>(*this).*rule.action)(key) : leave(rule.leaves_with);
     }
     return Step::read_on;
+  }
+
+  // Whether a rule of the table has the key.
+  template <class R, size_t N>
+  static bool covers(const KeyRule<R> (&table)[N], int key) {
+    return std::ranges::any_of(table, [key](const KeyRule<R>& rule) { return rule.keys.has(key); });
   }
 
  private:
