@@ -68,6 +68,7 @@ DvGuiMainWindow::DvGuiMainWindow(const DvGuiAppWinParam* record) : QMainWindow(n
   if (hasStatusBar_) buildStatusBar();
   if (hasToolBar_) buildToolBar();
   menuBar()->installEventFilter(this);
+  if (hasMenuBar_) keepMenuBarHeight();
   if (hasMenuBar_ && mdiMode_) addScreenMenu();
   mdiMode_ ? buildMdiArea() : buildCentralScreen();
   processTimer_ = new QTimer(this);
@@ -86,6 +87,14 @@ void DvGuiMainWindow::buildStatusBar() {
   statusBar_ = new DvGuiStatusBar(statusBar());
   statusBar()->addPermanentWidget(statusBar_, width());
   statusClock_ = new DvGuiStatusClock(statusBar_, "status bar clock", kClockSeconds);
+}
+
+// An empty menu bar takes no room, so the screen would shrink when the program adds its first menu.
+void DvGuiMainWindow::keepMenuBarHeight() {
+  QAction* sample = menuBar()->addAction("M");
+  menuBar()->setMinimumHeight(menuBar()->sizeHint().height());
+  menuBar()->removeAction(sample);
+  delete sample;
 }
 
 void DvGuiMainWindow::buildToolBar() {
