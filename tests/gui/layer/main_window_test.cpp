@@ -121,6 +121,18 @@ TEST_F(MainWindowTest, TheFirstMdiScreenFillsTheAreaAndLaterOnesAreFramed) {
   EXPECT_TRUE(window()->screenMenu());
 }
 
+TEST_F(MainWindowTest, OnceAllMdiScreensAreGoneTheNextFillsTheAreaAgain) {
+  build(kMdiRecord);
+  ASSERT_TRUE(DVGUICloseWindow(1));
+  EXPECT_EQ(DVGUICurrentWindowId(), -1);
+  ASSERT_EQ(DVGUICreateWindow("waits", kMdiWindow), 1);  // the closed one is not deleted yet
+  EXPECT_FALSE(window()->screen(1)->mdiFill_);
+  ASSERT_TRUE(DVGUICloseWindow(1));
+  pump();
+  ASSERT_EQ(DVGUICreateWindow("fills", kMdiWindow), 1);
+  EXPECT_TRUE(window()->screen(1)->mdiFill_);
+}
+
 TEST_F(MainWindowTest, GeometryAnswersByMode) {
   build(kSdiRecord);
   EXPECT_EQ(DVGUIApplicWindowSize(4), std::make_pair(0, 0));

@@ -233,7 +233,9 @@ int DvGuiMainWindow::tryDeleteClossedScreens() {
     DV_TRACE(kTraceDeleted, "DvGuiMainWindow::tryDeleteClossedScreens()/%d ptr=%p\n", __LINE__,
              static_cast<void*>(closed));
     closedScreens_.removeAll(closed);
-    delete closed;
+    // An MDI child goes with the frame round it, which would stay behind empty.
+    QWidget* frame = mdi_frame(closed);
+    delete (frame ? frame : static_cast<QWidget*>(closed));
   }
   return static_cast<int>(empty.size());
 }
