@@ -25,6 +25,13 @@ TEST_F(MainWindowTest, AnSdiWindowStartsWithItsCentralScreenCurrent) {
   EXPECT_FALSE(caption_of(window()).contains(kSelectionMark));
 }
 
+TEST_F(MainWindowTest, AFlagCountsOnlyWhenItIsOne) {
+  build({.mdi = 2, .menuBar = 1});
+  EXPECT_TRUE(window()->centralScreen());
+  EXPECT_FALSE(window()->userWindow());
+  EXPECT_EQ(DVGUIStatusBarAddBox(0, 10, 1, 0), -1);
+}
+
 TEST_F(MainWindowTest, ANewScreenTakesTheLowestFreeId) {
   build(kSdiRecord);
   EXPECT_EQ(DVGUICreateWindow("two", kTopLevelWindow), 2);

@@ -71,6 +71,7 @@ DvGuiMainWindow::DvGuiMainWindow(const DvGuiAppWinParam* record) : QMainWindow(n
   if (hasMenuBar_) keepMenuBarHeight();
   if (hasMenuBar_ && mdiMode_) addScreenMenu();
   mdiMode_ ? buildMdiArea() : buildCentralScreen();
+  centralWidget()->installEventFilter(this);  // the old toolkit's main window watched its central widget itself
   processTimer_ = new QTimer(this);
   connect(processTimer_, &QTimer::timeout, this, &DvGuiMainWindow::processTimerSlot);
   DV_TRACE(kTraceWindow, "%s DvGuiMainWindow::DvGuiMainWindow() this=%p\n", vgs_timestr(), static_cast<void*>(this));
