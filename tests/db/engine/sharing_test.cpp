@@ -285,6 +285,19 @@ TEST_P(Sharing, TheLockOfAReadingAreaServesAWriterOnlyWhileNobodyElseHasOne) {
   EXPECT_EQ(ask("append"), ".T.");
 }
 
+TEST_P(Sharing, AReaderThatGotInAsAWriterCountsAWriteLock) {
+  if (GetParam() != 0) GTEST_SKIP() << "only the old scheme lets a reader compete as a writer";
+  ASSERT_TRUE(use("t", Use::shared));
+  give_up_waiting_soon();
+  switches[Switch::lock40comp] = 1;  // whose writers take other bytes
+  const auto other = platform::File::open("t.dbf", {platform::Access::read_write});
+  ASSERT_TRUE(try_lock(*other, kOldHeaderLock, LockType::write));
+  DbfIdxState& table = state();
+  ASSERT_TRUE(local_rdlock(table, "test"));
+  EXPECT_EQ(std::pair(table.iReadLocks, table.iWriteLocks), std::pair(0, 1));
+  local_rwulock(table, "test");
+}
+
 TEST_P(Sharing, TheCompatiblePlacementExcludesToo) {
   switches[Switch::lock40comp] = 1;
   Holder holder([] { return use("t", Use::shared); });

@@ -107,11 +107,16 @@ void trace_avoidance(const char* after, const DbfIdxState& table) {
       table.dbf.handle());
 }
 
+enum class Taken { nothing, read_lock, write_lock };
+
+Taken taken_if(bool locked, Taken what) { return locked ? what : Taken::nothing; }
+
 // In the old scheme a reader that does not get in competes as a writer instead.
-bool read_lock_by_other_means(const DbfIdxState& table) {
+Taken read_lock_by_other_means(const DbfIdxState& table) {
   trace_avoidance("local_rdlock() after diInternReadLock()", table);
-  if (vgsGetLock40Comp()) return lock42Unlock(table), lock42WriteLock(table);
-  return table.stat.read_only ? diInternReadLock(table) : diInternWriteLock(table);
+  if (vgsGetLock40Comp()) return lock42Unlock(table), taken_if(lock42WriteLock(table), Taken::write_lock);
+  if (table.stat.read_only) return taken_if(diInternReadLock(table), Taken::read_lock);
+  return taken_if(diInternWriteLock(table), Taken::write_lock);
 }
 
 bool wait_for_header(const DbfIdxState& table, const char* label) {
@@ -145,10 +150,13 @@ bool report_failure(DbfIdxState& table, const char* label, const char* activity,
   return table.fail(label, Err::lock_failure, text);
 }
 
-bool take_read_lock(const DbfIdxState& table, const char* label) {
-  if ((settings.multi_user_security & kTakeReadLocks) == 0) return true;
-  return keep_trying("local_rdlock", table, label, diInternReadLock) ||
-         (table.iLockMode == kOldLockMode && read_lock_by_other_means(table)) || wait_for_header(table, label);
+Taken take_read_lock(const DbfIdxState& table, const char* label) {
+  if ((settings.multi_user_security & kTakeReadLocks) == 0) return Taken::read_lock;
+  if (keep_trying("local_rdlock", table, label, diInternReadLock)) return Taken::read_lock;
+  if (table.iLockMode == kOldLockMode) {
+    if (const Taken taken = read_lock_by_other_means(table); taken != Taken::nothing) return taken;
+  }
+  return taken_if(wait_for_header(table, label), Taken::read_lock);
 }
 
 bool take_write_lock(const DbfIdxState& table, const char* label) {
@@ -169,7 +177,12 @@ bool local_rdlock(DbfIdxState& table, const char* label) {
   if (table.stat.exclusive) return true;
   const TracedLockCall traced("local_rdlock", "diInternReadLock", table, label);
   if (table.iWriteLocks > 0) return ++table.iWriteLocks, true;
-  if (table.iReadLocks > 0 || take_read_lock(table, label)) return ++table.iReadLocks, true;
+  if (table.iReadLocks > 0) return ++table.iReadLocks, true;
+  switch (take_read_lock(table, label)) {
+    case Taken::read_lock: return ++table.iReadLocks, true;
+    case Taken::write_lock: return set_levels(table, 0, 1), true;  // which holds the break key off
+    case Taken::nothing: break;
+  }
   return report_failure(table, label, "while trying to set internal read lock",
                         std::strcmp(label, "RereadHeader()") == 0);
 }
