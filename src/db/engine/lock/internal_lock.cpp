@@ -71,6 +71,11 @@ class [[nodiscard]] TracedLockCall : Pinned {
 
 using Attempt = bool (*)(const DbfIdxState&);
 
+void trace_totals(const char* routine, bool locked, const Stopwatch& waiting, int polls, int waits) {
+  DV_TRACE(kTraceLocks | kTraceAreas, "%s %s2() %s/%d ret=%d total wait=%fsec, %d*polling, %d*waiting\n", vgs_timestr(),
+           routine, SourceLine::here().file_name(), __LINE__, locked ? 0 : -1, waiting.seconds(), polls, waits);
+}
+
 bool poll(const DbfIdxState& table, Attempt attempt) {
   for (const Stopwatch polling; polling.seconds() < lock_settings.dPollSec; platform::sleep_ms(1)) {
     if (attempt(table)) return true;
@@ -92,11 +97,28 @@ bool keep_trying(const char* routine, const DbfIdxState& table, const char* labe
     vgs_process_events();
     locked = attempt(table);
   }
-  if (pass > 0) {
-    DV_TRACE(kTraceLocks | kTraceAreas, "%s %s2() %s/%d ret=%d total wait=%fsec, %d*polling, %d*waiting\n",
-             vgs_timestr(), routine, SourceLine::here().file_name(), __LINE__, locked ? 0 : -1, waiting.seconds(), pass,
-             pass - locked);
+  if (pass > 0) trace_totals(routine, locked, waiting, pass, pass - locked);
+  return locked;
+}
+
+// In the new scheme a writer tries again in bursts: many attempts at once, then a few with growing pauses.
+bool write_lock_in_bursts(const DbfIdxState& table) {
+  constexpr int kImmediate = 50, kPaused = 10;
+  const Stopwatch waiting;
+  const auto in_time = [&] { return waiting.seconds() < settings.lock_wait_seconds; };
+  const auto again = [&](int pause_ms) {
+    diInternUnlock(table);
+    platform::sleep_ms(pause_ms);
+    return diInternWriteLock(table);
+  };
+  bool locked = diInternWriteLock(table);
+  int polls = 0, waits = 0;
+  while (!locked && in_time()) {
+    for (int n = 0; n < kImmediate && !locked && in_time(); ++n, ++polls) locked = again(0);
+    int pause = lock_settings.iRetryLockSleepMs;
+    for (int n = 0; n < kPaused && !locked && in_time(); ++n, ++waits, pause += kPauseGrowthMs) locked = again(pause);
   }
+  if (polls + waits > 0) trace_totals("local_wrlock", locked, waiting, polls, waits);
   return locked;
 }
 
@@ -161,8 +183,8 @@ Taken take_read_lock(const DbfIdxState& table, const char* label) {
 
 bool take_write_lock(const DbfIdxState& table, const char* label) {
   if ((settings.multi_user_security & kTakeWriteLocks) == 0) return true;
+  if (table.iLockMode != kOldLockMode) return write_lock_in_bursts(table);
   if (keep_trying("local_wrlock", table, label, diInternWriteLock)) return true;
-  if (table.iLockMode != kOldLockMode) return false;
   if (write_lock_after_pauses(table, label)) return true;
   // The attempts gave up the read lock that an outer level counts on.
   const ScopedValue keep_error(lock_settings.iLockErrno, 0);
