@@ -1,11 +1,13 @@
 #include "db/engine/table/open.h"
 
 #include "core/error/raise.h"
+#include "core/file/names.h"
 #include "core/settings.h"
 #include "db/engine/lock/internal_lock.h"
 #include "db/engine/lock/lock_map.h"
 #include "db/engine/lock/primitives.h"
 #include "db/engine/lock/use_locks.h"
+#include "db/engine/pack/swap_note.h"
 #include "db/engine/table/addressing.h"
 #include "db/engine/table/same_file.h"
 #include "platform/filesystem.h"
@@ -24,6 +26,8 @@ Access access_of(const DbfIdxState& table) { return table.stat.read_only ? Acces
 // ---- Getting the use of the file ----
 
 bool open_table_file(DbfIdxState& table, const std::string& name) {
+  // A PACK or ZAP that died while it swapped the files in may have left the table under other names.
+  (void)recover_swap(vgs_abspath(vgs_pathname(name)));
   auto file = diOpenFile(name, access_of(table), WhenOpen::accept);
   if (file) {
     table.dbf = std::move(*file);
@@ -119,7 +123,8 @@ bool accept_version(DbfIdxState& table, uint8_t version) {
   } else if (version == kFoxFormat) {
     table.fail(kOperation, Err::developer_warning, "'Fox' file format, some fields may be ignored");
   } else {
-    return table.fail(kOperation, Err::wrong_dbf_version, format("the file has 0x%x as version code", version));
+    return table.fail(kOperation, Err::wrong_dbf_version,
+                      format("the file has 0x%x as version code;%s", version, table.acFileName.c_str()));
   }
   return table.stat.foreign = true;
 }

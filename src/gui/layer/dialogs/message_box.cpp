@@ -1,0 +1,136 @@
+// The message box with a time-out, SET KEY and first letters.
+#include "gui/layer/dialogs/message_box.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <array>
+
+#include "core/runtime.h"
+#include "forms/read/key_traps.h"
+#include "gui/layer/flat/callbacks.h"
+#include "gui/layer/screen/screen.h"
+#include "gui/layer/screen/screen_input.h"
+#include "gui/layer/screen/screen_links.h"
+
+namespace dv {
+namespace {
+
+constexpr TraceBits kTraceBox = mask1(0x4000);
+constexpr TraceBits kTraceKeys = mask1(0x4000) | mask2(0x4);
+constexpr int kPendingEventsMs = 3000;
+
+// The toolkit's buttons of our codes 1 to 7.
+constexpr std::array<QMessageBox::StandardButton, 8> kStandardButtons = {
+    QMessageBox::NoButton, QMessageBox::Ok,    QMessageBox::Cancel, QMessageBox::Yes,
+    QMessageBox::No,       QMessageBox::Abort, QMessageBox::Retry,  QMessageBox::Ignore};
+
+QMessageBox::Icon icon_of(int icon) {
+  constexpr QMessageBox::Icon kIcons[] = {QMessageBox::NoIcon, QMessageBox::Information, QMessageBox::Warning,
+                                          QMessageBox::Critical};
+  return icon >= 0 && icon <= 3 ? kIcons[icon] : QMessageBox::NoIcon;
+}
+
+// The first character of a text that is neither a blank nor the mark of an accelerator.
+QChar first_letter(const QString& text) {
+  for (const QChar c : text) {
+    if (c != ' ' && c != '&') return c.toLower();
+  }
+  return QChar();
+}
+
+}  // namespace
+
+DvGuiMessageBox::DvGuiMessageBox(const QString& caption, const QString& text, int icon, int button0, int button1,
+                                 int button2, QWidget* parent, bool modal, Qt::WindowFlags window_flags)
+    : QMessageBox(icon_of(icon), caption, text, QMessageBox::NoButton, parent, window_flags), watchedParent_(parent) {
+  setModal(modal);
+  for (const int given : {button0, button1, button2}) {
+    const int code = given & ~kDefaultButton;
+    if (code < kButtonOk || code > kButtonIgnore || buttons_.contains(code)) continue;
+    QAbstractButton* button = addButton(kStandardButtons[code]);
+    buttons_.insert(code, button);
+    if (given & kDefaultButton) setDefaultButton(static_cast<QPushButton*>(button));
+    connect(button, &QAbstractButton::clicked, this, [this, code] { endBy(code, false); });
+  }
+}
+
+DvGuiMessageBox::~DvGuiMessageBox() { stopTimer(); }
+
+void DvGuiMessageBox::setButtonText(int code, const QString& text) {
+  if (QAbstractButton* button = buttons_.value(code)) button->setText(text);
+}
+
+QString DvGuiMessageBox::buttonText(int code) const {
+  const QAbstractButton* button = buttons_.value(code);
+  return button ? button->text() : QString();
+}
+
+void DvGuiMessageBox::stopTimer() { delete std::exchange(timer_, nullptr); }
+
+void DvGuiMessageBox::endBy(int code, bool byKey) {
+  answer_ = code;
+  closedByKey_ = byKey;
+  done(code);
+}
+
+int DvGuiMessageBox::exec(int timeout_ms) {
+  timedOut_ = 0;
+  answer_ = kNoAnswer;
+  closedByKey_ = false;
+  if (watchedParent_) watchedParent_->installEventFilter(this);
+  QCoreApplication::processEvents(QEventLoop::AllEvents, kPendingEventsMs);
+  if (timeout_ms > 0) {
+    timer_ = new QTimer(this);
+    timer_->setSingleShot(true);
+    connect(timer_, &QTimer::timeout, this, &DvGuiMessageBox::timerExpiredSlot);
+    timer_->start(timeout_ms);
+  }
+  QDialog::exec();
+  stopTimer();
+  const int answer = timedOut_ ? kNoAnswer : answer_;
+  if (watchedParent_) watchedParent_->removeEventFilter(this);
+  // The release of the key that closed the box is not the program's.
+  if (closedByKey_) ++vgsRemoveKeyRelease;
+  DV_TRACE(kTraceBox, "DvGuiMessageBox::exec() retVal=%d\n", answer);
+  return answer;
+}
+
+void DvGuiMessageBox::timerExpiredSlot() {
+  stopTimer();
+  timedOut_ = 1;
+  answer_ = kNoAnswer;
+  done(kNoAnswer);
+}
+
+bool DvGuiMessageBox::eventFilter(QObject*, QEvent* event) {
+  DV_TRACE(kTraceBox, "DvGuiMessageBox::eventFilter() event=%d\n", event->type());
+  return false;
+}
+
+void DvGuiMessageBox::keyPressEvent(QKeyEvent* event) {
+  DvGuiScreen* screen = screen_links::current_screen();
+  const int code = screen ? screen->_translateKeyEvent(event) : 0;
+  int evaluated = 0;
+  if (screen && code != 0 && code != kNotTranslated) evaluated = static_cast<int>(vgsSetKeyEval(code, false));
+  DV_TRACE(kTraceKeys, "DvGuiMessageBox::keyPressEvent() event=%d qt_key=%d dv_key=%d SET KEY eval=%d %s\n",
+           event->type(), event->key(), code, evaluated, vgsCallstack());
+  if (event->key() == Qt::Key_Escape) {
+    event->accept();
+    return endBy(kNoAnswer, true);
+  }
+  const QChar typed = event->text().isEmpty() ? QChar() : event->text().at(0).toLower();
+  for (auto it = buttons_.cbegin(); !typed.isNull() && it != buttons_.cend(); ++it) {
+    if (first_letter(it.value()->text()) != typed) continue;
+    DV_TRACE(kTraceBox, "DvGuiMessageBox::keyPressEvent() char '%c' - processing button %d by 1st key\n",
+             typed.toLatin1(), it.key());
+    event->accept();
+    return endBy(it.key(), true);
+  }
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) closedByKey_ = true;
+  QMessageBox::keyPressEvent(event);
+}
+
+}  // namespace dv

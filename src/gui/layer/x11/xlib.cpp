@@ -1,0 +1,38 @@
+#include "gui/layer/x11/xlib.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+
+#include <cstdlib>
+
+namespace dv::x11 {
+namespace {
+
+// A connection of our own for the keyboard's lights, opened once; null without an X display.
+Display* keyboard_display() {
+  static Display* display = [] {
+    const char* name = std::getenv("DISPLAY");
+    return name && *name ? XOpenDisplay(nullptr) : nullptr;
+  }();
+  return display;
+}
+
+}  // namespace
+
+bool display_opens(const std::string& name) {
+  Display* display = XOpenDisplay(name.empty() ? nullptr : name.c_str());
+  if (!display) return false;
+  XCloseDisplay(display);
+  return true;
+}
+
+bool lock_is_on(LockKey lock) {
+  static const char* const kNames[] = {"Scroll Lock", "Caps Lock", "Num Lock"};
+  Display* display = keyboard_display();
+  if (!display) return false;
+  Bool on = False;
+  const Atom indicator = XInternAtom(display, kNames[lock], False);
+  return XkbGetNamedIndicator(display, indicator, nullptr, &on, nullptr, nullptr) && on;
+}
+
+}  // namespace dv::x11

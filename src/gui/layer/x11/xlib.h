@@ -1,0 +1,15 @@
+// What the toolkit does not tell of the X server. Xlib's names clash with the toolkit's, so they stay behind this.
+#pragma once
+
+#include <string>
+
+namespace dv::x11 {
+
+// Whether a connection to the display of that name (empty: $DISPLAY) can be opened now.
+bool display_opens(const std::string& name);
+
+enum LockKey : int { kScrollLock, kCapsLock, kNumLock };
+// Whether the keyboard's light of the lock is on; false without an X display.
+bool lock_is_on(LockKey lock);
+
+}  // namespace dv::x11

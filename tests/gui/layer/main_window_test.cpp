@@ -1,0 +1,151 @@
+#include "gui/support/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+#include "gui/layer/flat/application.h"
+#include "gui/layer/flat/screen.h"
+#include "gui/layer/main_window/captions.h"
+#include "gui/layer/main_window/user_window.h"
+#include "gui/layer/screen/screen.h"
+
+namespace dv {
+namespace {
+
+using test::kMdiRecord;
+using test::kSdiRecord;
+using test::MainWindowTest;
+
+TEST_F(MainWindowTest, AnSdiWindowStartsWithItsCentralScreenCurrent) {
+  build(kSdiRecord);
+  EXPECT_EQ(DVGUICurrentWindowId(), 1);
+  EXPECT_EQ(DVGUIMaxWindowId(), 1);
+  EXPECT_EQ(window()->centralScreen(), window()->screen(1));
+  EXPECT_FALSE(caption_of(window()).contains(kSelectionMark));
+}
+
+TEST_F(MainWindowTest, ANewScreenTakesTheLowestFreeId) {
+  build(kSdiRecord);
+  EXPECT_EQ(DVGUICreateWindow("two", kTopLevelWindow), 2);
+  EXPECT_EQ(DVGUICreateWindow("three", kTopLevelWindow), 3);
+  EXPECT_EQ(DVGUICreateWindow("", kMdiWindow), -1);  // no MDI area
+  ASSERT_TRUE(DVGUICloseWindow(2));
+  EXPECT_EQ(DVGUIMaxWindowId(), 3);
+  EXPECT_EQ(DVGUICreateWindow("again", kTopLevelWindow), 2);  // free at once, before the pump deletes the old one
+  EXPECT_EQ(DVGUICreateWindow(nullptr, kTopLevelWindow), 4);
+  EXPECT_EQ(DVGUISetUserWindowCaption(4, nullptr), std::string("Window #4"));
+}
+
+TEST_F(MainWindowTest, TheSelectionMarksTheCaptionOfTheCurrentScreen) {
+  build(kSdiRecord);
+  DVGUIApplicWindowCaption("Main");
+  DVGUICreateWindow("two", kTopLevelWindow);
+  DVGUICreateWindow("three", kTopLevelWindow);
+  ASSERT_TRUE(DVGUISelectWindow(2));
+  EXPECT_EQ(caption_of(window()->screen(2)), "[*] - two");
+  EXPECT_EQ(DVGUISetUserWindowCaption(2, nullptr), std::string("two"));
+  ASSERT_TRUE(DVGUISelectWindow(3));
+  EXPECT_EQ(caption_of(window()->screen(2)), "two");
+  EXPECT_EQ(caption_of(window()->screen(3)), "[*] - three");
+  ASSERT_TRUE(DVGUISelectWindow(1));
+  EXPECT_EQ(caption_of(window()), "[*] - Main");  // the main window holds screen 1's mark
+  EXPECT_FALSE(DVGUISelectWindow(9));
+  EXPECT_EQ(DVGUICurrentWindowId(), 1);
+  ASSERT_TRUE(DVGUISelectWindow(-1));
+  EXPECT_EQ(DVGUICurrentWindowId(), -1);
+  EXPECT_EQ(caption_of(window()), "Main");
+}
+
+TEST_F(MainWindowTest, ACaptionKeepsWhatTheToolkitWouldTakeForItsMark) {
+  build(kSdiRecord);
+  DVGUICreateWindow("two", kTopLevelWindow);
+  DVGUISetUserWindowCaption(2, "a [*] b");
+  EXPECT_EQ(DVGUISetUserWindowCaption(2, nullptr), std::string("a [*] b"));
+  EXPECT_EQ(window()->screen(2)->windowTitle(), "a [*][*] b");
+}
+
+TEST_F(MainWindowTest, ClosingTheCurrentScreenSelectsTheNextAndThePumpDeletesIt) {
+  build(kSdiRecord);
+  DVGUICreateWindow("two", kTopLevelWindow);
+  DVGUICreateWindow("three", kTopLevelWindow);
+  DVGUISelectWindow(3);
+  const QPointer<DvGuiScreen> third = window()->screen(3);
+  const QPointer<DvGuiScreen> second = window()->screen(2);
+  const WidgetHandle label = DVGUICreateLabel(2, "kept", 0, 0, 30, 10, nullptr);
+  ASSERT_NE(label, 0);
+  ASSERT_TRUE(DVGUICloseWindow(3));
+  EXPECT_EQ(DVGUICurrentWindowId(), 1);  // after the highest comes the lowest
+  ASSERT_TRUE(DVGUICloseWindow(2));
+  EXPECT_EQ(window()->tryDeleteClossedScreens(), 1);
+  EXPECT_TRUE(third.isNull());
+  EXPECT_FALSE(second.isNull());  // it still holds a widget
+  ASSERT_TRUE(DVGUIDeleteWidget(label));
+  pump();
+  EXPECT_TRUE(second.isNull());
+  EXPECT_FALSE(DVGUIDeleteWidget(label));
+}
+
+TEST_F(MainWindowTest, UnknownIdsGiveTheFailureValues) {
+  build(kSdiRecord);
+  EXPECT_EQ(DVGUIUserWindowWidth(7), 0);
+  EXPECT_EQ(DVGUIWindowHScrollBarMode(7), -1);
+  EXPECT_EQ(DVGUISetUserWindowCaption(7, "x"), std::string());
+  EXPECT_FALSE(DVGUIFocusWindow(7));
+  EXPECT_FALSE(DVGUIRaiseWindow(7));
+  EXPECT_EQ(DVGUICreateWidget(kPushButton, 7, "b", 0, 0, 10, 10, 1, nullptr, nullptr), 0);
+}
+
+TEST_F(MainWindowTest, ScrollBarModesOfTheRecordTurnIntoThoseOfTheScreens) {
+  build(kSdiRecord);
+  ASSERT_TRUE(DVGUISetWindowHScrollBarMode(0, flat_scroll_mode(kRecordScrollOff)));
+  EXPECT_EQ(DVGUIWindowHScrollBarMode(1), kFlatScrollOff);
+  ASSERT_TRUE(DVGUISetWindowVScrollBarMode(1, flat_scroll_mode(kRecordScrollOn)));
+  EXPECT_EQ(DVGUIWindowVScrollBarMode(0), kFlatScrollOn);
+}
+
+TEST_F(MainWindowTest, TheFirstMdiScreenFillsTheAreaAndLaterOnesAreFramed) {
+  build(kMdiRecord);
+  DvGuiScreen* first = window()->screen(1);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(DVGUISetUserWindowCaption(1, nullptr), std::string("Window #1"));
+  EXPECT_TRUE(first->mdiFill_);
+  EXPECT_EQ(first->size(), window()->userWindow()->viewport()->size());
+  DVGUIResizeApplicWindow(640, 480, 0);
+  pump();
+  EXPECT_EQ(first->size(), window()->userWindow()->viewport()->size());
+  ASSERT_EQ(DVGUICreateWindow("second", kMdiWindow), 2);
+  DvGuiScreen* second = window()->screen(2);
+  EXPECT_FALSE(second->mdiFill_);
+  EXPECT_TRUE(mdi_frame(second)->windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_TRUE(window()->screenMenu());
+}
+
+TEST_F(MainWindowTest, GeometryAnswersByMode) {
+  build(kSdiRecord);
+  EXPECT_EQ(DVGUIApplicWindowSize(4), std::make_pair(0, 0));
+  EXPECT_EQ(DVGUIApplicWindowGeometry(99), -1);
+  EXPECT_EQ(DVGUIApplicWindowSize(3), std::make_pair(window()->x(), window()->y()));
+  DVGUIResizeImage(0, 300, 200);         // the window grows no larger than what its screen holds
+  DVGUIResizeApplicWindow(300, 200, 1);  // the screen shows that much
+  pump();
+  EXPECT_EQ(window()->centralScreen()->viewport()->size(), QSize(300, 200));
+}
+
+TEST(ApplicationStyle, MotifAndCdeAreReadBackAsMotif) {
+  EXPECT_EQ(DVGUIApplicStyle(2), 1);
+  EXPECT_EQ(DVGUIApplicStyle(0), 1);
+  EXPECT_EQ(DVGUIApplicStyle(3), 3);
+}
+
+TEST(ApplicationWithoutWindow, EveryFunctionFails) {
+  ASSERT_FALSE(dvGuiMainWin);
+  EXPECT_EQ(DVGUICreateWindow("x", kTopLevelWindow), -1);
+  EXPECT_EQ(DVGUIAddMenu(-1, "File", nullptr), -1);
+  EXPECT_EQ(DVGUIStatusBarAddBox(0, 10, 1, 0), -1);
+  EXPECT_EQ(DVGUICurrentWindowId(), -1);
+  DVGUIapplicProcessEvents(10);  // the pump has no window to ask
+}
+
+}  // namespace
+}  // namespace dv

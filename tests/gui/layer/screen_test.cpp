@@ -1,0 +1,309 @@
+#include "gui/layer/screen/screen.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QTest>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "core/keyboard/key_buffer.h"
+#include "core/util/scope.h"
+#include "gui/layer/flat/callbacks.h"
+#include "gui/layer/input/key_table.h"
+#include "gui/layer/screen/region_stream.h"
+#include "gui/layer/screen/saved_region.h"
+#include "gui/layer/screen/screen_input.h"
+#include "gui/layer/screen/text_cursor.h"
+
+namespace dv {
+namespace {
+
+class ScreenTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (dvGuiKeyMap.empty()) DVQinkeyDefTransl(nullptr);
+    screen_ = std::make_unique<DvGuiScreen>(nullptr, 7);
+    screen_->resize(300, 200);
+    screen_->show();
+    _key_buf.clear();
+  }
+  void TearDown() override { _key_buf.clear(); }
+
+  std::vector<int> keys() {
+    std::vector<int> taken;
+    while (!_key_buf.empty()) taken.push_back(_key_buf.take());
+    return taken;
+  }
+
+  QImage pixels(int x, int y, int w, int h) const { return screen_->copyImageRect(x, y, w, h); }
+
+  std::unique_ptr<DvGuiScreen> screen_;
+};
+
+TEST_F(ScreenTest, TextGrowsTheImageAndIsMeasuredInItsFont) {
+  EXPECT_EQ(screen_->imageWidth(), 1);
+  const QFont font = QApplication::font();
+  const int width = screen_->drawText(0, 0, "Harvest", &font, nullptr, nullptr);
+  EXPECT_EQ(width, QFontMetrics(font).horizontalAdvance("Harvest"));
+  EXPECT_GE(screen_->imageWidth(), width);
+  EXPECT_EQ(screen_->lastTextRect().height(), QFontMetrics(font).height());
+  EXPECT_EQ(screen_->contentsSize(), QSize(screen_->imageWidth(), screen_->imageHeight()));
+}
+
+TEST_F(ScreenTest, FiguresWithReversedCornersAreDrawnWhole) {
+  screen_->drawRectangle(60, 40, 10, 10, 0, 1, "#FF0000", "#00FF00");
+  const QImage image = pixels(0, 0, 70, 50);
+  EXPECT_EQ(image.pixelColor(10, 10), QColor(Qt::red));
+  EXPECT_EQ(image.pixelColor(30, 25), QColor(Qt::green));
+  screen_->drawEllipse(40, 40, 40, 40, 1, "red", nullptr, nullptr, nullptr);  // no box: nothing divides by 0
+  EXPECT_EQ(pixels(40, 40, 1, 1).pixelColor(0, 0), QColor(Qt::black));        // "red" is no colour name here
+}
+
+TEST_F(ScreenTest, ImageStopsGrowingAtItsLimit) {
+  screen_->resizeImage(40000, 10);
+  EXPECT_EQ(screen_->imageWidth(), DvGuiScreen::kLargestImage);
+  EXPECT_EQ(screen_->imageHeight(), 10);
+}
+
+TEST_F(ScreenTest, ScrollingMovesOnlyInsideTheRectangle) {
+  screen_->setImageSize(20, 20);
+  const QColor red(Qt::red);
+  screen_->drawRect(0, 0, 20, 20, 1, true, &red);  // a frame in the foreground round a red inside
+  const QImage before = pixels(0, 0, 20, 20);
+  screen_->scrollMove(2, 2, 10, 10, 0, -1);
+  EXPECT_EQ(pixels(2, 2, 10, 1).pixelColor(5, 0), screen_->background());  // the freed row
+  EXPECT_EQ(pixels(0, 12, 20, 1), before.copy(0, 12, 20, 1));              // the row below stays
+}
+
+TEST_F(ScreenTest, RegionIdsAreReusedOldestFirst) {
+  screen_->setImageSize(50, 50);
+  EXPECT_EQ(screen_->saveRegion(0, 0, 10, 10, 0), 1);
+  EXPECT_EQ(screen_->saveRegion(0, 0, 0, 0, 1), 2);
+  EXPECT_EQ(screen_->regionPtr(2)->rect, QRect(0, 0, 50, 50));
+  EXPECT_FALSE(screen_->removeRegion(1));  // still linked
+  EXPECT_EQ(screen_->savedRegionLinks(1, 0), 1);
+  EXPECT_EQ(screen_->savedRegionLinks(1, -1), 0);
+  EXPECT_EQ(screen_->savedRegionLinks(2, -1), 0);
+  EXPECT_TRUE(screen_->removeRegion(1));
+  EXPECT_TRUE(screen_->removeRegion(2));
+  EXPECT_EQ(screen_->savedRegionLinks(9, 0), -1);
+  EXPECT_EQ(screen_->saveRegion(0, 0, 5, 5, 0), 1);
+  EXPECT_EQ(screen_->saveRegion(0, 0, 5, 5, 0), 2);
+  EXPECT_EQ(screen_->saveRegion(0, 0, 5, 5, 0), 3);
+}
+
+TEST_F(ScreenTest, RegionRestoredElsewhereShowsItsTopLeftPart) {
+  screen_->setImageSize(200, 100);
+  const QColor blue(Qt::blue);
+  screen_->drawRect(10, 10, 50, 20, 1, true, &blue);
+  const QImage saved = pixels(10, 10, 50, 20);
+  const int id = screen_->saveRegion(10, 10, 50, 20, 1);
+  ASSERT_TRUE(screen_->restoreRegionTo(id, 100, 40, 30, 30));
+  EXPECT_EQ(pixels(100, 40, 30, 20), saved.copy(0, 0, 30, 20));
+  EXPECT_EQ(pixels(100, 60, 30, 10).pixelColor(0, 0), screen_->background());
+}
+
+struct Stream {
+  char* bytes = nullptr;
+  int length = 0;
+  ~Stream() { std::free(bytes); }
+};
+
+TEST_F(ScreenTest, StreamedRegionRestoresTheSamePixels) {
+  screen_->setImageSize(120, 80);
+  screen_->drawRectangle(3, 4, 102, 53, 20, 3, "#123456", "#ABCDEF");
+  const QImage before = pixels(3, 4, 100, 50);
+  Stream stream;
+  stream.bytes = screen_->saveRegionToStream(3, 4, 100, 50, 1, -1, &stream.length);
+  ASSERT_NE(stream.bytes, nullptr);
+  const std::string header(stream.bytes, region_stream::kHeaderLength);
+  EXPECT_EQ(header.substr(7, 8), QString::number(stream.length).rightJustified(8, '0').toStdString());
+  EXPECT_EQ(header.substr(15), " 500 058    PNG rec=0003,0004,0100,0050 ---");
+  EXPECT_EQ(stream.bytes[stream.length], '\0');
+
+  screen_->clearRegion(0, 0, 119, 79, false, false, false);
+  EXPECT_EQ(screen_->restoreRegionFromStream(-1, 0, 0, 0, 0, stream.bytes, stream.length), 0);
+  EXPECT_EQ(pixels(3, 4, 100, 50), before);
+  const int id = screen_->restoreRegionFromStream(1, 0, 0, 0, 0, stream.bytes, stream.length);
+  EXPECT_GT(id, 0);
+  EXPECT_TRUE(screen_->regionPtr(id)->compressed);
+}
+
+TEST_F(ScreenTest, StreamThatHoldsNoPictureLeavesTheScreenAlone) {
+  screen_->setImageSize(60, 60);
+  const QColor red(Qt::red);
+  screen_->drawRect(0, 0, 60, 60, 1, true, &red);
+  const QImage before = pixels(0, 0, 60, 60);
+  Stream stream;
+  stream.bytes = screen_->saveRegionToStream(0, 0, 10, 10, 1, -1, &stream.length);
+  ASSERT_NE(stream.bytes, nullptr);
+  std::memcpy(stream.bytes + 16, "501", 3);  // not our mark: the whole stream is taken for a picture, and is none
+  EXPECT_EQ(screen_->restoreRegionFromStream(-1, 0, 0, 10, 10, stream.bytes, stream.length), -1);
+  const char garbage[] = "no picture at all";
+  EXPECT_EQ(screen_->restoreRegionFromStream(-1, 0, 0, 10, 10, garbage, sizeof garbage), -1);
+  EXPECT_EQ(screen_->restoreRegionFromStream(-1, 0, 0, 10, 10, garbage, 1), -1);
+  EXPECT_EQ(pixels(0, 0, 60, 60), before);
+}
+
+TEST_F(ScreenTest, StreamFormats) {
+  screen_->setImageSize(30, 30);
+  Stream jpeg, gif, wide;
+  jpeg.bytes = screen_->saveRegionToStream(0, 0, 10, 10, -6, 50, &jpeg.length);
+  ASSERT_NE(jpeg.bytes, nullptr);
+  EXPECT_NE(std::string(jpeg.bytes, 7), "---img=");
+  EXPECT_EQ(screen_->saveRegionToStream(0, 0, 10, 10, 7, -1, &gif.length), nullptr);  // no GIF writer
+  EXPECT_EQ(gif.length, 0);
+  EXPECT_EQ(screen_->saveRegionToStream(-1000, 0, 10, 10, 1, -1, &wide.length), nullptr);  // x overruns its field
+}
+
+TEST_F(ScreenTest, HeaderRectangleCoversNoMoreThanThePicture) {
+  screen_->setImageSize(30, 30);
+  Stream stream;
+  stream.bytes = screen_->saveRegionToStream(0, 0, 10, 10, 1, -1, &stream.length);
+  ASSERT_NE(stream.bytes, nullptr);
+  std::memcpy(stream.bytes + 45, "9999,9999", 9);  // a header that asks for far more than the picture holds
+  EXPECT_EQ(screen_->restoreRegionFromStream(-1, 0, 0, 0, 0, stream.bytes, stream.length), 0);
+  EXPECT_EQ(screen_->imageWidth(), 30);
+}
+
+TEST_F(ScreenTest, CopyOfARectangleLeftOfTheImageKeepsItsOffset) {
+  screen_->setImageSize(20, 20);
+  const QColor red(Qt::red);
+  screen_->drawRect(0, 0, 20, 20, 1, true, &red);
+  const QImage copy = screen_->copyImageRect(-5, 0, 10, 10);
+  EXPECT_NE(copy.pixelColor(2, 5), QColor(Qt::red));
+  EXPECT_EQ(copy.pixelColor(7, 5), QColor(Qt::red));
+}
+
+// Keys.
+struct KeyCase {
+  const char* title;
+  Qt::Key key;
+  Qt::KeyboardModifiers modifiers;
+  const char* text;
+  int inkey;
+};
+
+void press(QWidget* target, const KeyCase& key) {
+  const QString text = QString::fromUtf8(key.text);
+  QKeyEvent down(QEvent::KeyPress, key.key, key.modifiers, text);
+  QKeyEvent up(QEvent::KeyRelease, key.key, key.modifiers, text);
+  QApplication::sendEvent(target, &down);
+  QApplication::sendEvent(target, &up);
+}
+
+const KeyCase kKeys[] = {
+    {"F2", Qt::Key_F2, Qt::NoModifier, "", -1},
+    {"Ctrl+A", Qt::Key_A, Qt::ControlModifier, "\x01", 1},
+    {"e acute", Qt::Key_Eacute, Qt::NoModifier, "é", 233},
+    {"Tab", Qt::Key_Tab, Qt::NoModifier, "\t", 9},
+    {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier, "", 271},
+    {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, "", 404},
+    {"a", Qt::Key_A, Qt::NoModifier, "a", 97},
+    {"Shift+A", Qt::Key_A, Qt::ShiftModifier, "A", 65},
+    {"Alt+A", Qt::Key_A, Qt::AltModifier, "a", 286},
+    {"Alt+Shift+A", Qt::Key_A, Qt::AltModifier | Qt::ShiftModifier, "A", 65},
+    {"Ctrl+Alt+A", Qt::Key_A, Qt::ControlModifier | Qt::AltModifier, "", 286},
+    {"Shift+1", Qt::Key_Exclam, Qt::ShiftModifier, "!", 33},
+    {"Alt+1", Qt::Key_1, Qt::AltModifier, "1", 376},
+    {"Escape", Qt::Key_Escape, Qt::NoModifier, "\x1b", 27},
+    {"Down", Qt::Key_Down, Qt::NoModifier, "", 24},
+};
+
+TEST_F(ScreenTest, KeysBecomeInkeyCodes) {
+  screen_->startCollectKeys(kCollectKeyboard);
+  for (const KeyCase& key : kKeys) {
+    press(screen_->canvas(), key);
+    EXPECT_EQ(keys(), std::vector<int>{key.inkey}) << key.title;
+  }
+}
+
+TEST_F(ScreenTest, CapsLockShiftsOnlyLettersTypedAlone) {
+  screen_->startCollectKeys(kCollectKeyboard);
+  press(screen_->canvas(), {"Caps Lock", Qt::Key_CapsLock, Qt::NoModifier, "", 0});
+  const ScopeExit off([this] { press(screen_->canvas(), {"Caps Lock", Qt::Key_CapsLock, Qt::NoModifier, "", 0}); });
+  const KeyCase with_caps[] = {
+      {"A", Qt::Key_A, Qt::NoModifier, "A", 65},         {"Tab", Qt::Key_Tab, Qt::NoModifier, "\t", 9},
+      {"Ctrl+A", Qt::Key_A, Qt::ControlModifier, "", 1}, {"Alt+A", Qt::Key_A, Qt::AltModifier, "a", 286},
+      {"F2", Qt::Key_F2, Qt::NoModifier, "", -1},        {"e acute", Qt::Key_Eacute, Qt::NoModifier, "É", 201},
+  };
+  for (const KeyCase& key : with_caps) {
+    press(screen_->canvas(), key);
+    EXPECT_EQ(keys(), std::vector<int>{key.inkey}) << key.title;
+  }
+}
+
+TEST_F(ScreenTest, KeysPassWhileNotCollected) {
+  press(screen_->canvas(), kKeys[0]);
+  EXPECT_TRUE(keys().empty());
+  screen_->startCollectKeys(kCollectKeyboard);
+  screen_->stopCollectKeys();
+  press(screen_->canvas(), kKeys[0]);
+  EXPECT_TRUE(keys().empty());
+}
+
+TEST_F(ScreenTest, ReleaseAfterAMessageBoxIsSwallowed) {
+  screen_->startCollectKeys(kCollectKeyboard);
+  vgsRemoveKeyRelease = 1;
+  QKeyEvent up(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a");
+  QApplication::sendEvent(screen_->canvas(), &up);
+  EXPECT_EQ(vgsRemoveKeyRelease, 0);
+  press(screen_->canvas(), kKeys[6]);
+  EXPECT_EQ(keys(), std::vector<int>{97});
+}
+
+TEST_F(ScreenTest, MouseButtonsBecomeInkeyCodes) {
+  screen_->setImageSize(100, 100);
+  screen_->startCollectKeys(kCollectLeftDown | kCollectLeftUp | kCollectRightDown);
+  QTest::mouseClick(screen_->canvas(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 30));
+  EXPECT_EQ(keys(), (std::vector<int>{1002, 1003}));
+  EXPECT_EQ(screen_->mouseX(), 20);
+  EXPECT_EQ(screen_->mouseY(), 30);
+  QTest::mouseClick(screen_->canvas(), Qt::LeftButton, Qt::ShiftModifier, QPoint(5, 5));
+  EXPECT_EQ(keys(), (std::vector<int>{1012, 1013}));
+  QTest::mouseClick(screen_->canvas(), Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+  EXPECT_EQ(keys(), std::vector<int>{1004});  // right button up is not collected
+}
+
+TEST_F(ScreenTest, InkeyTimerClearsTheWaitFlagOnce) {
+  int waiting = 1;
+  screen_->inkeyStartTimer(20, &waiting);
+  QTest::qWait(100);
+  EXPECT_EQ(waiting, 0);
+  waiting = 5;
+  screen_->inkeyTimerExpiredSlot();  // forgotten already: nothing is written
+  EXPECT_EQ(waiting, 5);
+}
+
+TEST_F(ScreenTest, CursorCoversItsCell) {
+  const QFontMetrics metrics(QApplication::font());
+  const int w = metrics.maxWidth(), h = metrics.height();
+  screen_->setTextCursor(false, 20, 32, kCursorBox, true);
+  EXPECT_EQ(screen_->cursorRect(), QRect(20, 32, w, h));
+  screen_->setTextCursor(false, 20, 32, kCursorBox, false);
+  EXPECT_EQ(screen_->cursorRect(), QRect(20, 32 - h, w, h));
+  screen_->setTextCursor(false, 20, 32, kCursorUnderscore, true);
+  EXPECT_EQ(screen_->cursorRect(), QRect(20, 32 + h - 3, w, 3));
+  screen_->setTextCursor(false, 100, 50, -6, false);
+  EXPECT_EQ(screen_->cursorRect(), QRect(100, 50, 32, 32));
+  screen_->setTextCursor(false, 20, 32, -16, true);
+  EXPECT_EQ(screen_->cursorRect(), QRect(20 + w / 2 - 10, 32 + h / 2 - 10, 20, 20));
+  const auto* style = screen_->cursorStyle();
+  screen_->setTextCursor(true, 30, 32, -16, true);
+  EXPECT_EQ(screen_->cursorStyle(), style);  // the same style only moves
+  EXPECT_TRUE(screen_->setTextCursor(false, 0, 0, -7, true));
+  EXPECT_EQ(screen_->cursorStyle(), style);
+  screen_->setTextCursor(false, 0, 0, kCursorNone, true);
+  EXPECT_EQ(screen_->cursorStyle(), nullptr);
+}
+
+TEST_F(ScreenTest, CloseRequestBeforeTheProgramClosesIsRefused) {
+  screen_->close();
+  EXPECT_TRUE(screen_->isVisible());
+}
+
+}  // namespace
+}  // namespace dv
