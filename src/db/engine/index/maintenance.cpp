@@ -5,6 +5,9 @@
 #include "core/value/display.h"
 #include "db/engine/index/order.h"
 #include "db/engine/index/tree_edit.h"
+#include "db/engine/table/addressing.h"
+#include "db/engine/table/record_store.h"
+#include "db/engine/table/records.h"
 
 namespace dv {
 namespace {
@@ -86,6 +89,24 @@ void add_keys_of_new_record(DbfIdxState& table) {
   remember_keys(table);
   table.DiNdxOp = IndexSync::appended;
   if (!table.stat.exclusive) store_held_keys(table);
+}
+
+bool withdraw_new_record(DbfIdxState& table) {
+  const uint32_t record = table.lastrec;
+  const bool keys_held = table.index_count == 0 || (holds_keys(table) && table.pending_key_record == record);
+  if (!table.stat.open || !table.stat.exclusive || record == 0 || table.recno != record || !keys_held) return false;
+  table.DiNdxOp = IndexSync::flush;
+  for_each_order(table, [](IndexDescriptor& order) { order.vOldKey.reset(); });
+  table.ucRecStat.changed = false;
+  forget_record(table);
+  // A gathered record that cannot reach the file is taken back with the others that failed.
+  if (flush_gathered(table) && table.lastrec == record) {
+    table.lastrec = record - 1;
+    if (!table.dbf.handle().truncate(diRecordPos(table, record))) return false;
+    table.ucRecStat.header_due = true;
+  }
+  diGoPhantom(table);
+  return true;
 }
 
 void capture_old_keys(DbfIdxState& table) {
