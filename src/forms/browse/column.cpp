@@ -43,7 +43,11 @@ Value assign_data(Method& m) {
   return {};
 }
 
-Value probe(Value self) { return eval(self[kBlock], Value()); }
+// The value as the block answers it: passing it on would copy a memo out as text.
+Value probe(Value self) {
+  DVvar* nil = vgs_nil;
+  return eval_with(self[kBlock], Args(1, &nil));
+}
 
 Value data_type(Method& m) {
   const Value v = probe(m.self);

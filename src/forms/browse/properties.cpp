@@ -57,7 +57,7 @@ Value assign_headsep(Method& m) {
 }
 
 Value assign_timeout(Method& m) {
-  if (m.args[1].type() == Type::number || m.args[1].is_numeric()) {
+  if (m.args[1].is_numeric()) {
     m.self[kTimeout] = std::clamp(m.args[1].number(), 0.0, kLongestTimeout);
   }
   return {};
@@ -107,7 +107,7 @@ Value set_style(Method& m) {
 Value data(Method& m) {
   Value n = get(m.self, "colpos");
   const Value wanted = m.args[1], replacement = m.args[2];
-  if (wanted.type() == Type::number || wanted.is_numeric()) {
+  if (wanted.is_numeric()) {
     if (wanted.number() >= 1 && wanted.number() <= get(m.self, "colcount").number()) {
       n = wanted;
     } else if (!replacement.is_nil()) {

@@ -6,6 +6,7 @@
 #include "core/keyboard/keys.h"
 #include "core/startup/console.h"
 #include "core/status.h"
+#include "forms/controls/control_members.h"
 
 namespace dv::controls {
 namespace {
@@ -20,12 +21,12 @@ int queued_key(Value object) {
   return queued.integer();
 }
 
+}  // namespace
+
 std::string wrong_class_text(const char* title, Value object) {
   const std::string what = object.is_object() ? call("isobjclass", object)[1].string() : "not object";
   return std::string(title) + "(): wrong object class - " + what;
 }
-
-}  // namespace
 
 bool KeySet::has(int key) const {
   if (key == key::none) return false;
@@ -40,8 +41,7 @@ Value ControlReading::run() {
   }
   send(object_, "setfocus");
   send(object_, "display");
-  const Value state = get(object_, "exitstate");
-  in_read_ = state.is_numeric() && state.number() >= static_cast<int>(ExitState::executing);
+  in_read_ = control::is_read_by_read(object_);
   start();
   if (traits_.empties_typeahead) call("__keyboard");
   for (Loop pass; handle(next_key()) == Step::read_on; pass.release_temporaries()) {

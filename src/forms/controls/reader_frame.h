@@ -35,10 +35,12 @@
 // with the exit state escape should its table not leave on Esc, so that no reader waits for ever.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string_view>
 
+#include "core/keyboard/keys.h"
 #include "core/runtime.h"
 #include "forms/exit_state.h"
 
@@ -63,6 +65,16 @@ struct KeySet {
 
   bool has(int key) const;
 };
+
+// The keys by which the readers of single buttons leave their object, each set with one exit state.
+namespace button_keys {
+inline constexpr KeySet escape{.codes = {key::escape}};
+inline constexpr KeySet down{.codes = {key::down, key::right, key::ctrl_down, key::ctrl_right, key::tab}};
+inline constexpr KeySet up{.codes = {key::up, key::left, key::ctrl_up, key::ctrl_left, key::shift_tab}};
+inline constexpr KeySet top{.codes = {key::home, key::ctrl_home}};
+inline constexpr KeySet bottom{.codes = {key::end, key::ctrl_end}};
+inline constexpr KeySet write{.codes = {key::page_up, key::page_down}};  // not Ctrl+PgUp and Ctrl+PgDn
+}  // namespace button_keys
 
 // One rule of a key table. A rule without an action sets `leaves_with` and leaves.
 template <class R>
@@ -110,6 +122,12 @@ class ControlReading {
     return Step::read_on;
   }
 
+  // Whether a rule of the table has the key.
+  template <class R, size_t N>
+  static bool covers(const KeyRule<R> (&table)[N], int key) {
+    return std::ranges::any_of(table, [key](const KeyRule<R>& rule) { return rule.keys.has(key); });
+  }
+
  private:
   const Value object_;
   const ReaderTraits& traits_;
@@ -123,6 +141,10 @@ bool key_can_come();
 // A key wait in slices, so that the end of input is seen while it waits: the key from `wait`(seconds), or Esc once
 // no key can come. `ran_dry` tells which.
 int key_or_escape(const std::function<Value(Value seconds)>& wait, bool& ran_dry);
+
+// The text of error 312 for an object that a reader does not read: "<title>(): wrong object class - " and the
+// object's first class name, or "not object".
+std::string wrong_class_text(const char* title, Value object);
 
 // ISOBJCLASS(object, name): of that class or of one derived from it.
 bool is_of_class(Value object, const char* class_name);

@@ -45,8 +45,10 @@ Value call_variant(const ModeVariants& variants, Args args) {
 
 std::span<const std::string_view> terminal_targets() {
   static constexpr std::string_view kTargets[] = {
-      "_tcheckbox",  "_tcolornew",  "_tcolorpai",   "_tfontnew",     "_tgetnew",     "_tmenuitemnew", "_tpopupnew",
-      "_ttopbarnew", "_tpromptnew", "_tpushbutton", "_tradiobutton", "_tradiogroup", "_tstatbari",    "_tstatusba",
+      "_t_browse",     "_ttbcolumnnew", "_tmemoedit",  "_t_tbrowar",   "_t_tbrowdb",   "_tcheckbox",
+      "_tcolornew",    "_tcolorpai",    "_tfontnew",   "_tgetnew",     "_tlistboxn",   "_tcombobox",
+      "_tmenuitemnew", "_tpopupnew",    "_ttopbarnew", "_tpromptnew",  "_tpushbutton", "_tradiobutton",
+      "_tradiogroup",  "_tstatbari",    "_tstatusba",  "_ttbrowsenew",
   };
   return kTargets;
 }
@@ -105,6 +107,9 @@ DV_BUILTIN(getnew) { return call_variant({"_gGetNew", "_tGetNew", "_bGetNew"}, a
 DV_BUILTIN(tbrowsenew) { return call_variant({"_gTbrowseNew", "_tTbrowseNew", "_bTbrowseNew"}, args); }
 DV_BUILTIN(tbcolumnnew) { return call_variant({"_gTbColumnNew", "_tTbColumnNew", "_bTbColumnNew"}, args); }
 DV_BUILTIN(tbrowsedb) { return call_variant({"_g_tbrowdb", "_t_tbrowdb", "_b_tbrowdb"}, args); }
+
+// BROWSE(...)
+DV_BUILTIN(browse) { return call_variant({"_g_browse", "_t_browse", "_b_browse"}, args); }
 
 // MEMOEDIT(...)
 DV_BUILTIN(memoedit) {

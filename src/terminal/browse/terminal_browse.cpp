@@ -27,7 +27,7 @@ void restore_region(Value region) {
 
 Value init(Method& m) {
   const Tb tb{m.self};
-  CellWindow& window = require_screen("TBrowseNew(): screen capability required");
+  CellWindow& window = require_screen("TBrowseNew()");
   m.self[kGuiColours] = make_array();
   m.self[kColours] = call("setcolor");
   tb.set(kRowPos, 1);

@@ -10,12 +10,12 @@ namespace {
 constexpr char kHotKeyMarker = '&';
 constexpr int kSavedMessageSize = 5;  // what _MESSAGE() answers is an array of so many elements
 
-void write(CellPos place, std::string_view text, Value colour) {
+}  // namespace
+
+void write_at(CellPos place, std::string_view text, Value colour) {
   const TemporaryScope temporaries;
   dvi_devout(place.row, place.col, text, colour, kUnitNone);
 }
-
-}  // namespace
 
 std::string colour_item(Value colours, int number) {
   const std::vector<ColorItem> items = color_items(colours.text_or(""));
@@ -27,17 +27,17 @@ void draw_caption(CellPos place, std::string_view caption, bool enabled, Value c
   const size_t marker = caption.find(kHotKeyMarker);
   std::string text(caption);
   if (marker != caption.npos) text.erase(marker, 1);
-  write(place, text, make_text(colour_item(colours, enabled ? items.text : items.disabled)));
+  write_at(place, text, make_text(colour_item(colours, enabled ? items.text : items.disabled)));
   if (!enabled || marker == caption.npos || marker >= text.size()) return;
-  write({place.row, place.col + static_cast<int>(marker)}, text.substr(marker, 1),
-        make_text(colour_item(colours, items.hot_key)));
+  write_at({place.row, place.col + static_cast<int>(marker)}, text.substr(marker, 1),
+           make_text(colour_item(colours, items.hot_key)));
 }
 
 void draw_mark(CellPos place, std::string_view style, std::string_view mark, Value colour) {
   constexpr size_t kOpening = 0, kClosing = 3;
-  if (style.size() > kOpening) write(place, style.substr(kOpening, 1), colour);
-  if (style.size() > kClosing) write({place.row, place.col + 2}, style.substr(kClosing, 1), colour);
-  write({place.row, place.col + 1}, mark, colour);
+  if (style.size() > kOpening) write_at(place, style.substr(kOpening, 1), colour);
+  if (style.size() > kClosing) write_at({place.row, place.col + 2}, style.substr(kClosing, 1), colour);
+  write_at({place.row, place.col + 1}, mark, colour);
   dvi_setcursor(place.row, place.col + 1, kUnitNone);
 }
 

@@ -8,8 +8,12 @@
 
 namespace dv::controls {
 
-// Item `number` of a colour specification, counted from 1, as "foreground/background". A missing item is the first.
+// Item `number` of a colour specification, counted from 1, as "foreground/background". A missing item is the first,
+// so that a short specification (any SETCOLOR() but the default gives one) still draws every part.
 std::string colour_item(Value colours, int number);
+
+// Writes text at a cell in a colour, as DEVOUT() does.
+void write_at(CellPos place, std::string_view text, Value colour);
 
 // The colour items of a caption: its text, its hot key, and the text of a disabled control.
 struct CaptionColours {

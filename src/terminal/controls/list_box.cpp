@@ -7,6 +7,7 @@
 #include "core/status.h"
 #include "core/text/text.h"
 #include "io/console/device.h"
+#include "terminal/controls/drawing.h"
 
 namespace dv::list_box {
 namespace {
@@ -30,22 +31,16 @@ enum Colour : int {
 
 class Colours {
  public:
-  explicit Colours(Value box) {
-    for (const Value item : call("color2stra", get(box, "colorspec")).elements()) items_.push_back(item.string());
-  }
-  // An item that the specification lacks is its first one.
-  std::string operator[](Colour which) const {
-    if (items_.empty()) return "";
-    return which <= std::ssize(items_) ? items_[which - 1] : items_.front();
-  }
+  explicit Colours(Value box) : spec_(get(box, "colorspec")) {}
+  std::string operator[](Colour which) const { return controls::colour_item(spec_, which); }
 
  private:
-  std::vector<std::string> items_;
+  const Held spec_;
 };
 
 void write_at(int row, int column, std::string_view text, const std::string& colour) {
   const TemporaryScope temporaries;
-  dvi_devout(row, column, text, colour, kUnitNone);
+  controls::write_at({row, column}, text, make_text(colour));
 }
 
 Value saved_region(int top, int left, int bottom, int right) {

@@ -6,6 +6,7 @@
 #include "core/runtime.h"
 #include "core/text/text.h"
 #include "forms/controls/reader_frame.h"
+#include "terminal/controls/drawing.h"
 
 namespace dv::push_button {
 namespace {
@@ -17,15 +18,9 @@ constexpr char kHotKeyMark = '&';
 // The items of `colorspec`.
 enum ColorItem : int { kPlain = 1, kFocused = 2, kPressed = 3, kHotKey = 4 };
 
-// A colour list that lacks the item gives the first one.
-std::string color_of(Value items, int item) {
-  if (items.size() >= item) return items[item].string();
-  return items.size() > 0 ? items[kPlain].string() : "";
-}
-
-void write_at(double row, double col, std::string_view text, std::string_view color) {
-  call("devpos", row, col, call("_stdunitpi"));
-  call("devout", text, color);
+void write_at(int row, int col, std::string_view text, const std::string& color) {
+  const TemporaryScope temporaries;
+  controls::write_at({row, col}, text, make_text(color));
 }
 
 struct Caption {
@@ -44,23 +39,23 @@ Caption caption_of(Value button) {
 // show([lPressed]): the caption alone, between the two characters of the style, or in a frame of eight.
 Value show(Method& m) {
   const bool focused = get(m.self, "hasfocus").is_true(), pressed = m.args.logical_or(1, false);
-  const Value items = call("color2stra", get(m.self, "colorspec"));
-  const std::string color = color_of(items, focused ? (pressed ? kPressed : kFocused) : kPlain);
+  const Held items(get(m.self, "colorspec"));
+  const std::string color = controls::colour_item(items, focused ? (pressed ? kPressed : kFocused) : kPlain);
   const std::string style(get(m.self, "style").text_or(""));
   const Caption caption = caption_of(m.self);
-  const double row = m.self[kRow].number_or(0), col = m.self[kCol].number_or(0);
+  const int row = m.self[kRow].integer_or(0), col = m.self[kCol].integer_or(0);
   const bool plain = trimmed(style).empty();
   if (plain) {
     write_at(row, col, caption.text, color);
   } else if (style.size() >= kFrameLength) {
-    call("dispbox", row - 1, col, row + 1, col + static_cast<double>(caption.text.size()) + 1, style, color);
+    call("dispbox", row - 1, col, row + 1, col + static_cast<int>(caption.text.size()) + 1, style, color);
     write_at(row, col + 1, caption.text, color);
   } else {
     write_at(row, col, style.substr(0, 1) + caption.text + style.substr(1, 1), color);
   }
   if (caption.hot_key > 0 && !focused) {
-    write_at(row, col + static_cast<double>(caption.hot_key) - (plain ? 1 : 0), caption.letter,
-             color_of(items, kHotKey));
+    write_at(row, col + static_cast<int>(caption.hot_key) - (plain ? 1 : 0), caption.letter,
+             controls::colour_item(items, kHotKey));
   }
   call("setpos", row, plain ? col : col + 1);
   return {};

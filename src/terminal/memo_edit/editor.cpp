@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "core/startup/console.h"
 #include "terminal/keys/key_reader.h"
+#include "terminal/memo_edit/trace.h"
 #include "terminal/screen/screen.h"
 
 namespace dv::memo {
@@ -39,6 +40,7 @@ MemoEditor::MemoEditor(const EditRequest& request)
       visible_cols_(std::clamp(window_.cols(), 1, text_.width())),
       scroll_with_cursor_(!edit_) {
   text_.load(request.text, tab_size_);
+  if (kTraceMemoEdit.on()) request_text_ = request.text;
   place_cursor_at_start(request);
 }
 
@@ -66,10 +68,12 @@ std::optional<std::string> MemoEditor::run() {
       DvTui_setpos(callers_cursor);
     });
   });
+  trace_text("start", request_text_);
   call("memoscorei", flags.insert);
   start_user_function();
   display();
   if (!display_only_) key_loop();
+  if (saved_) trace_text("end", *saved_);
   return saved_;
 }
 
@@ -78,11 +82,13 @@ void MemoEditor::key_loop() {
   const Mode after_ordinary_key = edit_ ? Mode::idle : Mode::unchanged;
   while (running_) {
     const int key = next_key();
+    trace_key(key, flags.insert, wrap_, cursor_, top_, offset_);
     Action action = action_of_key(key);
     const bool asked = hand_over(key, action);
     perform(action);
     display();
     if (!asked && running_) follow_up(after_ordinary_key);
+    trace_lines(text_);
   }
 }
 

@@ -112,6 +112,7 @@ class MemoEditor {
   bool running_ = true;
   bool input_ended_ = false;
   std::optional<std::string> saved_;
+  std::string request_text_;  // kept only for the trace
 };
 
 Action action_of_key(int key);

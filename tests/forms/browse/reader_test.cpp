@@ -165,6 +165,40 @@ TEST(TableReader, ATimeOutInsideReadKeepsTheForm) {
   EXPECT_TRUE(script.finish());
 }
 
+TEST(TableReader, AMemoCellIsEditedInAFramedWindow) {
+  ScriptSession script({
+      {R"(DBCREATE("m", {{"ID", "N", 5, 0}, {"NOTE", "M", 10, 0}}))"},
+      {R"({DBUSEAREA(.T., , "m"), DBAPPEND(), FIELDPUT(2, "hello"), DBAPPEND(), DBGOTOP()})"},
+      {"b := TBROWSEDB(1, 0, 22, 79)"},
+      {R"(b:addColumn(TBCOLUMNNEW("Id", {|| FIELD->ID})):addColumn(TBCOLUMNNEW("Note", FIELDBLOCK("NOTE"))))"},
+      {"{b:right(), b:getColumn(2):dataType}", R"({OBJECT, "M"})"},
+      {"{b:exec():updated, TRIM(FIELD->NOTE)}", R"({.T., "hello!"})"},
+  });
+  ASSERT_TRUE(script.wait_for_row(2, "    0 <MEMO>"));
+  script.type(kEnter);
+  ASSERT_TRUE(script.wait_for_row(4, "  │hello                                                                     │"));
+  EXPECT_EQ(script.text(3, 2, 3), "┌──");
+  script.type(kEnd + "!" + ctrl('W'));
+  ASSERT_TRUE(script.wait_for_row(4, ""));
+  script.type(kEscape);
+  EXPECT_TRUE(script.finish());
+}
+
+// Typed letters seek on the controlling index, in capitals when its key is; a letter that finds nothing rings.
+TEST(TableReader, TypedLettersSeekOnTheIndex) {
+  ScriptSession script(over_table({
+      {R"x(DBCREATEINDEX("t", "UPPER(NAME)", {|| UPPER(FIELD->NAME)}))x"},
+      {"{DBGOTOP(), b:incrSearch := .T., b:refreshAll()}"},
+      {kRun, "{15, 15, 1, 1}"},
+      {kRun, "{15, 15, 1, 1}"},
+  }));
+  script.type("name15" + kEscape);
+  script.type("x" + kEscape);
+  ASSERT_TRUE(script.finish());
+  EXPECT_EQ(script.bells(), 1);
+  EXPECT_EQ(script.row(3), "   15 name15");
+}
+
 TEST(TableReader, PipedInputThatEndsEndsTheBrowse) {
   const TempFolder folder;
   write_file(folder.path() + "/keys", "\x1B[B\x1B[B");

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/global_settings.h"
+#include "core/settings.h"
+#include "core/util/scope.h"
+
 namespace dv::memo {
 namespace {
 
@@ -128,6 +132,21 @@ TEST(MemoText, GrowsAsLinesAreAdded) {
   EXPECT_EQ(memo.lines(), 34);
   EXPECT_GE(memo.room(), memo.lines() + 2);
   EXPECT_EQ(plain(memo).size(), 100 + 2 * 33 + 1);
+}
+
+TEST(MemoText, KeepsADoubleByteGlyphWhole) {
+  constexpr unsigned char kLead = 0xB0, kTrail = 0xA1;
+  const ScopedValue multibyte(flags.multibyte, true);
+  const ScopedValue leads(lead_bytes, lead_bytes), trails(trail_bytes, trail_bytes);
+  lead_bytes[kLead] = trail_bytes[kTrail] = true;
+  const std::string glyph{static_cast<char>(kLead), static_cast<char>(kTrail)};
+  MemoText memo = loaded("abcd", 5);
+  const Cursor cursor = memo.type_glyph({0, 4}, glyph, kInsert);
+  EXPECT_EQ(lines_of(memo), "abcd|3;" + glyph + "|1;");
+  EXPECT_EQ(cursor, (Cursor{1, 2}));
+  EXPECT_EQ(memo.glyph_pos({1, 1}), 2);
+  memo.delete_at({1, 1});
+  EXPECT_EQ(memo.trimlen(1), 0);
 }
 
 TEST(MemoText, FindsWords) {

@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "gui/layer/flat/application.h"
+#include "gui/layer/flat/screen.h"
 #include "gui/layer/main_window/captions.h"
 #include "gui/layer/main_window/user_window.h"
 #include "gui/layer/screen/screen.h"
@@ -125,8 +126,10 @@ TEST_F(MainWindowTest, GeometryAnswersByMode) {
   EXPECT_EQ(DVGUIApplicWindowSize(4), std::make_pair(0, 0));
   EXPECT_EQ(DVGUIApplicWindowGeometry(99), -1);
   EXPECT_EQ(DVGUIApplicWindowSize(3), std::make_pair(window()->x(), window()->y()));
-  DVGUIResizeApplicWindow(300, 200, 1);
-  EXPECT_EQ(DVGUIApplicWindowSize(2), std::make_pair(300, 200));
+  DVGUIResizeImage(0, 300, 200);         // the window grows no larger than what its screen holds
+  DVGUIResizeApplicWindow(300, 200, 1);  // the screen shows that much
+  pump();
+  EXPECT_EQ(window()->centralScreen()->viewport()->size(), QSize(300, 200));
 }
 
 TEST(ApplicationStyle, MotifAndCdeAreReadBackAsMotif) {

@@ -137,5 +137,25 @@ TEST(TerminalBrowse, VisibleColumnsAreMeasuredWhereTheyShow) {
   EXPECT_TRUE(script.finish());
 }
 
+TEST(TerminalBrowse, HideShowsWhatWasUnderTheBrowseAndShowBringsItBack) {
+  ScriptSession script({
+      {"{DEVPOS(5, 0), DEVOUT('under the browse')}"},
+      {"b := TBROWSENEW(4, 0, 8, 30)"},
+      {"b:skipBlock := {|n| 0}"},
+      {"b:addColumn(TBCOLUMNNEW('Word', {|| 'over'})):forceStable():nBottom", "8"},
+      {"{b:hide(), INKEY(0)}", "{OBJECT, 32}"},
+      {"{b:show(), INKEY(0)}", "{OBJECT, 32}"},
+      {"{DEVPOS(5, 0), DEVOUT('scribble'), b:invalidate()}", "{NIL, NIL, OBJECT}"},
+  });
+  ASSERT_TRUE(script.wait_for_row(5, "under the browse"));
+  EXPECT_EQ(script.row(4), "");
+  script.type(" ");
+  ASSERT_TRUE(script.wait_for_row(5, "over"));
+  script.type(" ");
+  ASSERT_TRUE(script.finish());
+  EXPECT_EQ(script.row(4), "Word");
+  EXPECT_EQ(script.row(5), "over");
+}
+
 }  // namespace
 }  // namespace dv::test

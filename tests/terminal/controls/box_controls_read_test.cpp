@@ -31,6 +31,17 @@ TEST(ReadOfCheckBoxes, MovesTheFocusAndChangesTheVariables) {
   EXPECT_EQ(script.text(3, 4, 9), "[ ] Print");
 }
 
+TEST(ReadOfCheckBoxes, ReportsAVariableThatOnlyAControlChanged) {
+  ScriptSession script({{kCheckBoxes},
+                        {"{READMODAL({c}), lSave, UPDATED()}", "{.T., .T., .T.}"},
+                        {"{READMODAL({c}), lSave, UPDATED()}", "{.F., .T., .F.}"}});
+  for (const std::string& key : {std::string(" "), keys::kEnter}) {
+    ASSERT_TRUE(script.wait_for_cursor(2, 5));
+    script.type(key);
+  }
+  ASSERT_TRUE(script.finish());
+}
+
 TEST(ReadOfCheckBoxes, EscapeKeepsTheVariables) {
   ScriptSession script({{kCheckBoxes}, {"{READMODAL(GetList), lSave, lPrint}", "{.F., .F., .T.}"}});
   ASSERT_TRUE(script.wait_for_cursor(2, 5));

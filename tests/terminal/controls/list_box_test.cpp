@@ -65,6 +65,7 @@ TEST(Achoice, FramesTheListAndSplitsAText) {
           {"{SETPOS(0, 0), DEVOUT(REPLICATE('.', 80 * 24))}"},
           {"ACHOICE(2, 2, 4, 20, {'one', 'two', 'three', 'four'}, .T., , 2, , , , 'Title', 'End')", "3"},
           {"ACHOICE(0, 0, , , 'a;b;c')", "2"},
+          {"ACHOICE(8, 2, 9, , {'a', 'b'}, .T., , , , , , 'R&D Dept')", "1"},
       },
       k80By24);
   ASSERT_TRUE(script.wait_for_row(1, ".┌───────Title───────┐" + std::string(58, '.')));
@@ -72,6 +73,9 @@ TEST(Achoice, FramesTheListAndSplitsAText) {
   script.type(kDown + kEnter);
   ASSERT_TRUE(script.wait_for_row(1, "b┌───────Title───────┐" + std::string(58, '.')));
   script.type(kDown + kEnter);
+  // A title counts with every character: only an item's "&" marks a hot key.
+  ASSERT_TRUE(script.wait_for_row(7, ".┌R&D Dept┐" + std::string(69, '.')));
+  script.type(kEnter);
   EXPECT_TRUE(script.finish());
 }
 
@@ -113,6 +117,27 @@ TEST(ClassicAchoice, EndGoesToTheLastItemThatCanBeChosen) {
   script.type(kDown + kEscape);
   ASSERT_TRUE(script.wait_for_row(2, "  Item 2"));
   script.type(kDown + kEnter);
+  EXPECT_TRUE(script.finish());
+}
+
+// Only item 3 can be chosen: PgDn finds none below it nor another above, and the window stays. A user function that
+// answers 3 after Right, a key that no item starts with, is asked again in mode 0.
+TEST(ClassicAchoice, KeepsItsWindowWhenAPageFindsNothingElse) {
+  ScriptSession script(
+      {
+          {"{_aGlobSetting[29] := .F., a := {}, AEVAL(ARRAY(10), {|x, i| AADD(a, 'Item ' + LTRIM(STR(i)))})}"},
+          {"f := {.F., .F., .T., .F., .F., .F., .F., .F., .F., .F.}"},
+          {"ACHOICE(2, 2, 6, 20, a, f)", "3"},
+          {"{calls := {}, answers := {3, 1}}"},
+          {"ACHOICE(10, 2, 14, 20, a, .T., 'scripted')", "1"},
+          {"calls", "{{3, 1}, {0, 1}}"},
+      },
+      k80By24);
+  ASSERT_TRUE(script.wait_for_row(2, "  Item 2"));
+  script.type(kPageDown + kEnter);
+  ASSERT_TRUE(script.wait_for_row(10, "  Item 1"));
+  EXPECT_EQ(script.row(2).substr(0, 8), "  Item 2");
+  script.type(kRight);
   EXPECT_TRUE(script.finish());
 }
 
@@ -237,6 +262,11 @@ TEST(ListBox, EndsAsEscapeWhenThePipedInputRunsOut) {
           {"ACHOICE(2, 2, 6, 20, {'one', 'two', 'xray'})", "0"},
           {"{b := _TLISTBOXN(1, 10, 5, 20), b:additem('one'), b:additem('xray')}"},
           {"{b:keypress := ASC('x'), b:show(), b:curritemno, b:exitstate}", "{120, 0, 2, -9}"},
+          // A user function that would go on for ever is asked once, and the choice ends all the same.
+          {"{calls := {}, answers := AFILL(ARRAY(50), 2)}"},
+          {"{ACHOICE(2, 2, 6, 20, {'one', 'two'}, .T., 'scripted'), calls}", "{0, {{3, 1}}}"},
+          {"{calls := {}, _aGlobSetting[29] := .F.}"},
+          {"{ACHOICE(2, 2, 6, 20, {'one', 'two'}, .T., 'scripted'), LEN(calls)}", "{0, 1}"},
       },
       {.rows = 24, .input_file = folder.path() + "/keys"});
   EXPECT_TRUE(script.finish());

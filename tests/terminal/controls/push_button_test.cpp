@@ -92,6 +92,19 @@ TEST(TerminalPushButton, PressesOnlyWithTheFocusAndWhenBuilt) {
   ASSERT_TRUE(script.finish());
 }
 
+// The terminal controls have no native control, so no click hits them: in READ a click leaves with 9, and by itself
+// it ends the reader.
+TEST(TerminalPushButton, AClickThatMissesLeavesInReadAndEndsItsReaderAlone) {
+  ScriptSession script({
+      {"{b := _TPUSHBUTTON(3, 10, 'OK'), b:exitstate := 0, __KEYBOARD(1003), PUSHBUTTHA(b), b:exitstate}[5]", "9"},
+      {"{b:exitstate := -9, __KEYBOARD(1006, 'z'), PUSHBUTTHA(b), b:exitstate, b:buffer, INKEY()}",
+       "{-9, .T., .F., -9, .F., 122}"},
+      {"{r := _TRADIOBUTTONNEW(5, 10, 'x'), r:exitstate := 0, __KEYBOARD(1003), RADBUTTHANDLER(r), r:exitstate}[5]",
+       "9"},
+  });
+  ASSERT_TRUE(script.finish());
+}
+
 TEST(TerminalPushButton, ItsReaderEndsWhenPipedInputRunsOut) {
   const TempFolder folder;
   write_file(folder.path() + "/keys", "  ");

@@ -35,7 +35,7 @@ std::vector<Step> with_form(const std::vector<Step>& then) {
 TEST(RadioGroupReader, EscOnEntryKeepsTheChoiceAndASecondReadStartsOnIt) {
   ScriptSession script(with_form({
       {"{READMODAL(GetList), v, r:value}", "{.F., 3, 3}"},
-      {"{READMODAL(GetList), v, r:value, a}", "{.F., 2, 2, \"ab\"}"},
+      {"{READMODAL(GetList), v, r:value, a}", "{.T., 2, 2, \"ab\"}"},
   }));
   ASSERT_TRUE(entered(script));
   script.type(kEscape);

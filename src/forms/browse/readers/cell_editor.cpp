@@ -2,6 +2,7 @@
 
 #include "core/global_settings.h"
 #include "core/keyboard/keys.h"
+#include "core/settings.h"
 #include "core/status.h"
 #include "forms/browse/browse.h"
 #include "forms/browse/record_lock.h"
@@ -13,9 +14,12 @@ constexpr const char* kReadOnlyMark = "Read-Only";
 constexpr int kMarkRow = 0, kMarkColumn = 50;
 constexpr double kMarkSeconds = 2;
 constexpr int kMemoMargin = 2, kSmallestMemoSpan = 3;
-enum Setting : int { kCursorSetting = 16, kPixelSetting = 44 };
+constexpr int kCursorSetting = static_cast<int>(Set::cursor), kPixelSetting = static_cast<int>(Set::pixel);
 enum GlobalSetting : int { kSingleFrame = 13 };
 enum Edge : int { kTop, kLeft, kBottom, kRight, kEdges };
+
+// VALTYPE(), which would see a memo as the text that passing it copies out.
+Value type_of(Value v) { return v.type() == Type::memo ? Value("M") : call("valtype", v); }
 
 Value unit() { return call("_stdunitpi", Value(), false, false); }
 
@@ -144,7 +148,7 @@ void edit_cell(Value browse, CellSource source, bool appended) {
   put(browse, "enablemous", false);
 
   if (read_only) write_at(kMarkRow, kMarkColumn, kReadOnlyMark);
-  const Held type(call("valtype", eval(block)));
+  const Held type(type_of(eval_with(block, {})));
   const bool memo = source == CellSource::table && type.text() == "M";
   if (memo) {
     edit_memo(browse, column, copy, read_only);

@@ -59,7 +59,6 @@ inline std::string class_text(Value button) { return std::string(at(button, kCla
 inline bool is_box_button(Value value) { return value.is_object() && value.is_a("_BoxButt"); }
 
 // The members of `_BoxButt`, in the files of this folder.
-void add_management(Class& c);
 void add_properties(Class& c);
 void add_geometry(Class& c);
 void add_behaviour(Class& c);

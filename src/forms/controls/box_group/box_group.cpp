@@ -43,31 +43,9 @@ void set_initial_values(Value self) {
   at(self, kFrameWidth) = 1;
 }
 
-void refuse(Value self, int argument, Value object, const char* wanted) {
-  control::refuse_object(class_text(self), argument, object, wanted);
-  at(self, kStatus) = false;
-}
-
-// (oOwner, nId, oPoint, oDimension, cCaption): the frame in pixels.
-void take_objects(Method& m) {
-  const Value self = m.self, point = m.args[3], extent = m.args[4];
-  at(self, kInPixel) = true;
-  if (m.args[1].is_object()) at(self, kOwner) = m.args[1];
-  if (m.args.number_or(2, 0) > 0) at(self, kId) = m.args[2];
-  if (call("isobjclass", point, "POINT").is_true()) {
-    at(self, kTop) = get(point, "y");
-    at(self, kLeft) = get(point, "x");
-  } else {
-    refuse(self, 3, point, "Point");
-  }
-  if (call("isobjclass", extent, "DIMENSION").is_true()) {
-    at(self, kRight) = at(self, kLeft).number_or(0) + get(extent, "width").number_or(0);
-    at(self, kBottom) = at(self, kTop).number_or(0) + get(extent, "height").number_or(0);
-  } else {
-    refuse(self, 4, extent, "Dimension");
-  }
-  if (m.args.is_text(5)) at(self, kCaption) = m.args[5];
-}
+// Where the form with a point and a dimension leaves what it takes.
+constexpr control::ObjectFormPlaces kObjectForm{entry(kInPixel), entry(kOwner), entry(kId),    entry(kTop),
+                                                entry(kBottom),  entry(kLeft),  entry(kRight), entry(kCaption)};
 
 // (nTop, nLeft, nBottom, nRight, xPixel): a bottom of 0 is no bottom.
 void take_edges(Method& m) {
@@ -97,27 +75,17 @@ void init(Method& m) {
     at(m.self, kCapCol) = kPlainCaptionColumn;
     return;
   }
-  control::has_object_form(m.args) ? take_objects(m) : take_edges(m);
-}
-
-Value axit(Method& m) {
-  control::trace_axit(m.self);
-  return {};
+  if (!control::has_object_form(m.args)) {
+    take_edges(m);
+  } else if (!control::take_object_form(m, class_text(m.self), kObjectForm)) {
+    at(m.self, kStatus) = false;
+  }
 }
 
 }  // namespace
 
-void add_management(Class& c) {
-  control::add_read_members(c);
-  c.variable(control::kClassData)
-      .method("init", init, 5)
-      .method("axit", axit)
-      .method("destroy", [](Method& m) { return send(m.self, "axit"); })
-      .method("classname", [](Method& m) { return upper_case(class_text(m.self)).substr(0, 10); });
-}
-
 DV_CLASS(_BoxGroup, _boxgroupnew) {
-  add_management(c);
+  control::add_management(c, init);
   add_items(c);
   add_selection(c);
   add_layout(c);

@@ -55,7 +55,6 @@ inline int item_count(Value group) { return items(group).size(); }
 inline int current(Value group) { return at(group, kCurrent).integer_or(0); }
 
 // The members of `_BoxGroup`, in the files of this folder.
-void add_management(Class& c);
 void add_items(Class& c);
 void add_selection(Class& c);
 void add_layout(Class& c);

@@ -5,6 +5,7 @@
 #include "core/keyboard/keys.h"
 #include "core/settings.h"
 #include "core/status.h"
+#include "forms/controls/list_box/choice_protocol.h"
 #include "forms/controls/list_box/list_box.h"
 #include "forms/controls/reader_frame.h"
 #include "forms/read/key_traps.h"
@@ -14,11 +15,8 @@ namespace {
 
 constexpr int kChoiceEvents = 510;  // the event mask of its key wait
 
-// What the user function is told.
-enum class Mode : int { idle = 0, top_hit = 1, bottom_hit = 2, exception = 3, nothing_selectable = 4 };
-
-// What the user function answers.
-enum Answer : int { kAbandon = 0, kChoose = 1, kGoOn = 2, kSearch = 3 };
+using Mode = choice::Mode;
+using enum choice::Answer;
 
 bool is_mouse_event(int key) { return key >= key::first_mouse && key <= key::first_mouse + 34; }
 
@@ -43,7 +41,11 @@ class Choice {
         if (terminal) call("setcursor", cursor);
       });
     });
-    for (Loop pass; !left_; pass.release_temporaries()) step();
+    // Once no key can come the Esc given in its place ends the choice, even where a user function would go on.
+    for (Loop pass; !left_; pass.release_temporaries()) {
+      step();
+      if (ran_dry_ && !left_) finish(0);
+    }
     return result_;
   }
 
@@ -65,8 +67,7 @@ class Choice {
   }
 
   int next_key() {
-    bool ran_dry = false;
-    return controls::key_or_escape([](Value seconds) { return call("inkey", seconds, kChoiceEvents); }, ran_dry);
+    return controls::key_or_escape([](Value seconds) { return call("inkey", seconds, kChoiceEvents); }, ran_dry_);
   }
 
   void step() {
@@ -265,14 +266,10 @@ class Choice {
   bool none_selectable_ = true;
   Mode mode_ = Mode::idle;
   bool called_ = false, exception_ = false, leave_ = false, left_ = false;
+  bool ran_dry_ = false;  // no key can come any more
   int page_ = 0, result_ = 0, saved_current_ = 0;
   Held answer_;
 };
-
-std::string wrong_class(Value object) {
-  const std::string what = object.is_object() ? call("isobjclass", object)[1].string() : "not object";
-  return "AchoiceHandler(): wrong object class - " + what;
-}
 
 }  // namespace
 
@@ -280,7 +277,7 @@ std::string wrong_class(Value object) {
 DV_PROCEDURE(achoicehan) {
   const Value box = frame.args[0];
   if (!controls::is_of_class(box, "_listbox")) {
-    vgs_rte(Err::argument_type, wrong_class(box));
+    vgs_rte(Err::argument_type, controls::wrong_class_text("AchoiceHandler", box));
     return 0;
   }
   return Choice(box, frame.args[4]).run();

@@ -197,10 +197,12 @@ bool matches_text(const Search& search, std::string_view original) {
   return match || (search.ignore_leading && item.empty() && !original.empty() && search.text == " ");
 }
 
-// From `start` to the last item, then from the first up to the one before `start`.
+// From `start` to the last item, then from the first up to the one before `start`. A start beyond the last item
+// finds nothing.
 template <class Test>
 int first_from(Value box, int start, Test test) {
   const int last = item_count(box);
+  if (start > last) return 0;
   for (int i = start; i <= last; ++i) {
     if (test(i)) return i;
   }

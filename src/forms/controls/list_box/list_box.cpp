@@ -1,7 +1,6 @@
 // `_ListBox`: the state array, the construction, and the members that only manage the object.
 #include "forms/controls/list_box/list_box.h"
 
-#include "builtins/value/introspection.h"
 #include "core/global_setting_ids.h"
 #include "core/status.h"
 #include "forms/controls/reader_frame.h"
@@ -24,9 +23,6 @@ enum : int { top = 1, left, bottom, right, drop_down, pixels };  // the row and 
 enum : int { owner = 1, id, point, dimension, style };           // the object form
 }  // namespace arg
 
-// A setting that is text or NIL is taken as it stands, so an unset one leaves the entry NIL.
-Value frame_setting(int id, const char* fallback) { return call("_globsetti", id, fallback, "CU"); }
-
 Value default_colors() {
   const Value spec = call("_color2spe", call("setcolor"), array_of(1, 5, 1, 2, 3, 1, 4, 1), kFallbackColors);
   return spec.text_or("") == kFromDefaultColors ? Value(kDefaultColors) : spec;
@@ -46,8 +42,9 @@ void set_defaults(Value box) {
   set(LBox::caption, "");
   set(LBox::message, "");
   set(LBox::colors, default_colors());
-  set(LBox::cold_box, frame_setting(gset::control_single_frame, kSingleFrame));
-  set(LBox::hot_box, frame_setting(gset::control_double_frame, kDoubleFrame));
+  // A setting that is text or NIL is taken as it stands, so an unset one leaves the entry NIL.
+  set(LBox::cold_box, control::frame_setting(gset::control_single_frame, kSingleFrame));
+  set(LBox::hot_box, control::frame_setting(gset::control_double_frame, kDoubleFrame));
   for (const LBox off : {LBox::drop_down, LBox::has_focus, LBox::is_open, LBox::value_changed, LBox::displayed,
                          LBox::hit_top, LBox::hit_bottom, LBox::select_by_click}) {
     set(off, false);
@@ -57,7 +54,7 @@ void set_defaults(Value box) {
   set(static_cast<LBox>(34), 0);
   set(LBox::owner, variable("oapplic"));
   set(LBox::status, true);
-  set(LBox::marker, frame_setting(gset::drop_down_mark, kDropDownMark));
+  set(LBox::marker, control::frame_setting(gset::drop_down_mark, kDropDownMark));
   set(LBox::list_save, make_array());
   set(LBox::caption_save, make_array());
   set(LBox::column_left, 1);
@@ -76,15 +73,13 @@ void object_form(Value box, Args a) {
     entry(box, LBox::top) = get(point, "y");
     entry(box, LBox::left) = get(point, "x");
   } else {
-    vgs_rte(Err::developer_warning,
-            "ListBox{..} par3 object '" + vgsObjClassName(point) + "'; is not of Point class, ignored");
+    control::refuse_object("ListBox", arg::point, point, "Point");
   }
   if (controls::is_of_class(dimension, "dimension")) {
     entry(box, LBox::right) = entry(box, LBox::left).number() + get(dimension, "width").number_or(0);
     entry(box, LBox::bottom) = entry(box, LBox::top).number() + get(dimension, "height").number_or(0);
   } else {
-    vgs_rte(Err::developer_warning,
-            "ListBox{..} par4 object '" + vgsObjClassName(dimension) + "'; is not of Dimension class, ignored");
+    control::refuse_object("ListBox", arg::dimension, dimension, "Dimension");
   }
   if (a[arg::style].is_numeric()) entry(box, LBox::style) = a[arg::style];
 }
@@ -114,12 +109,6 @@ void row_column_form(Value box, Args a) {
 
 bool is_owner_and_id(Args a) { return a.count() == 3 && a[arg::owner].is_object() && a[arg::id].is_numeric(); }
 
-bool is_object_form(Args a) {
-  const Value owner = a[arg::owner], id = a[arg::id];
-  return a.count() > arg::dimension && (owner.is_object() || owner.is_nil()) && (id.is_numeric() || id.is_nil()) &&
-         a[arg::point].is_object() && a[arg::dimension].is_object();
-}
-
 // init([nTop], [nLeft], [nBottom], [nRight], [lDropDown], [lInPixel]) or init(oOwner, nId, oPoint, oDimension,
 // [nStyle])
 void init(Method& m) {
@@ -128,7 +117,7 @@ void init(Method& m) {
   if (m.args.count() == 1) return;
   if (is_owner_and_id(m.args)) {
     vgs_rte(Err::developer_warning, "ListBox{oOwner,nResourceID} unsupported, using defaults");
-  } else if (is_object_form(m.args)) {
+  } else if (control::has_object_form(m.args)) {
     object_form(m.self, m.args);
   } else {
     row_column_form(m.self, m.args);

@@ -37,14 +37,18 @@ class RadioGroupReading : public ControlReading {
   Value current() const { return get(group(), "buffer"); }
   void check(Value state) const { send(group(), "select", Value(), state); }
 
-  // A radio group starts on its choice, which it confirms; entering any other group changes no item.
+  // A radio group starts on its choice, else on its current item, and checks it; another group checks nothing on
+  // entry. With no current item the reader starts on the first one.
   void start() override {
-    if (const Value choice = get(group(), "value"); exclusive() && choice.integer_or(0) > 0) {
-      send(group(), "getitem", choice);
-      send(group(), "select", true);
-    } else {
-      current().integer_or(0) == 0 ? send(group(), "firstitem") : send(group(), "getitem", current());
+    const bool radio = exclusive();
+    const int choice = get(group(), "value").integer_or(0);
+    const int start_at = radio && choice > 0 ? choice : current().integer_or(0);
+    if (start_at == 0) {
+      send(group(), "firstitem");
+      return;
     }
+    send(group(), "getitem", start_at);
+    if (radio) send(group(), "select", true);
   }
 
   Step handle(int key) override;

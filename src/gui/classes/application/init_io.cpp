@@ -7,6 +7,7 @@
 #include "core/status.h"
 #include "core/text/text.h"
 #include "io/base/io_startup.h"
+#include "io/base/status_bar.h"
 
 namespace dv {
 namespace {
@@ -23,16 +24,26 @@ Value made_if_linked(std::string_view class_function) {
   return is_function(class_function) ? call(Name(class_function)) : Value();
 }
 
+// The clock comes first; the message takes the rest of the bar.
+void add_status_items(Value bar) {
+  constexpr int kClockRoom = 80;  // pixels
+  const Value clock = call("_gstatbari", kClockItem, "", "ClockItem", 0, kClockRoom, true);
+  const Value message = call("_gstatbari", kMessageItem, "", "DefMsgItem", kClockRoom + 1, Value(), true);
+  for (const Value item : {clock, message}) {
+    put(item, "style", 1);
+    send(bar, "additem", item);
+  }
+}
+
 }  // namespace
 
-// _gInitIo(aArguments): makes the application object, which brings up the toolkit and the main window, the standard
-// i/o object and their companions.
+// _gInitIo(aArguments): makes the application object, which brings up the toolkit, the main window and the standard
+// i/o object, and their companions.
 DV_PROCEDURE(_ginitio) {
   const Value arguments = frame.param(0);
   begin_io_startup();
   const Value window = declare_constant("oapplic", call("_gappwindow"));
   vgsRuntimeStatus.oApplic = window;
-  vgsRuntimeStatus._oStdIO = declare_constant("_ostdio", call("_gstdionew"));
   declare_constant("_omouse", made_if_linked("_mousenew"));
   declare_constant("_ostatusba", get(window, "statusbar"));
   const Value printer = declare_constant("_oprinter", made_if_linked("_printernew"));
@@ -41,8 +52,11 @@ DV_PROCEDURE(_ginitio) {
   declare_constant("oprinter", printer);
   call("set", Set::input, true);
   if (!asked_for(arguments, "-NOSPOOL")) vgsSetSpoolOn();
+  const Value status_bar = get(window, "statusbar");
+  add_status_items(status_bar);
   send(window, "display");
-  send(get(window, "statusbar"), "show");
+  send(status_bar, "show");
+  send(status_bar, "startclock", 1);
   call("_setsortab");
   finish_io_startup();
   return {};

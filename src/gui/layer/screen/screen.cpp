@@ -95,7 +95,6 @@ DvGuiScreen::~DvGuiScreen() {
   refreshTimer_->disconnect(this);
   if (inkeyTimer_) inkeyTimer_->disconnect(this);
   removeEventFilter(this);
-  screen_links::forget(this);
 }
 
 QWidget* DvGuiScreen::createWidget(int type, int x1, int y1, int x2, int y2, const char* text, bool enabled,

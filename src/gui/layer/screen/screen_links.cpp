@@ -9,7 +9,6 @@
 #include "core/settings.h"
 #include "gui/layer/main_window/main_window.h"
 #include "gui/layer/screen/screen.h"
-#include "gui/layer/screen/screen_input.h"
 #include "gui/layer/text/conversion.h"
 #include "gui/layer/widgets/handles.h"
 #include "gui/layer/widgets/widget.h"
@@ -29,15 +28,13 @@ std::string to_bytes(const QString& text, const QFont* font) {
   return bytes;
 }
 
-QWidget* create_widget(int type, QWidget* parent) {
-  return type < 0 ? nullptr : DvGuiWidget::create(static_cast<unsigned>(type), parent);
-}
-
-QWidget* widget_of(long handle) { return dv::widget_of(handle); }
+QWidget* create_widget(int type, QWidget* parent) { return DvGuiWidget::create(static_cast<unsigned>(type), parent); }
 
 void deref_widget(QWidget* widget) {
   if (DvGuiWidget* mixin = dv_widget(widget)) mixin->derefDVobj();
 }
+
+QWidget* widget_of(long handle) { return dv::widget_of(handle); }
 
 bool needs_keys(QObject* object) {
   const DvGuiWidget* mixin = dv_widget(object);
@@ -71,10 +68,7 @@ void release_screen(DvGuiScreen* screen) {
 }
 
 int offer_event(QEvent* event, QObject* object) {
-  return dvGuiMainWin ? dvGuiMainWin->invokeCallBackFn(event, object, "Screen") : 1;
+  return dvGuiMainWin ? dvGuiMainWin->invokeCallBackFn(event, object, "EventHandler") : 1;
 }
-
-// The main window holds its screens by guarded pointers, which let go by themselves.
-void forget(DvGuiScreen*) {}
 
 }  // namespace dv::screen_links

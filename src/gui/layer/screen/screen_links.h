@@ -37,9 +37,8 @@ bool is_memo_edit(QObject* object);
 
 DvGuiScreen* current_screen();
 void release_screen(DvGuiScreen* screen);
-// The application's answer to an event of a screen: 0 eats it; no callback answers 1.
+// The application's answer to an event of a screen: 0 eats it; without a main window 1.
 int offer_event(QEvent* event, QObject* object);
-void forget(DvGuiScreen* screen);
 
 }  // namespace screen_links
 }  // namespace dv

@@ -1,0 +1,128 @@
+#include "gui/support/display_session.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "gui/layer/x11/xlib.h"
+#include "platform/clock.h"
+
+namespace dv::test {
+namespace {
+
+constexpr int kFirstDisplay = 90;
+constexpr int kDisplayChoices = 400;
+constexpr int kPollMs = 50;
+constexpr int kServerStartMs = 10'000;
+
+bool display_in_use(int number) {
+  return file_exists("/tmp/.X11-unix/X" + std::to_string(number)) ||
+         file_exists("/tmp/.X" + std::to_string(number) + "-lock");
+}
+
+int free_display() {
+  for (int offset = 0; offset < kDisplayChoices; ++offset) {
+    const int number = kFirstDisplay + (getpid() + offset) % kDisplayChoices;
+    if (!display_in_use(number)) return number;
+  }
+  return kFirstDisplay;
+}
+
+template <class Test>
+bool poll_until(Test done, int timeout_ms) {
+  for (const double end = platform::steady_seconds() + timeout_ms / 1000.0; platform::steady_seconds() < end;) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+  }
+  return done();
+}
+
+// The first line that a command writes.
+std::string first_line_of(const std::string& command) {
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return "";
+  char line[256] = "";
+  if (!std::fgets(line, sizeof line, pipe)) line[0] = '\0';
+  ::pclose(pipe);
+  std::string text(line);
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+VirtualDisplay::VirtualDisplay() : name_(":" + std::to_string(free_display())) {
+  if (const char* before = std::getenv("DISPLAY")) display_before_ = before;
+  const std::string display = name_;
+  server_ = std::make_unique<Child>(
+      [display] {
+        ::execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset",
+                 static_cast<char*>(nullptr));
+        return 127;
+      },
+      RunOptions{.timeout_ms = 10 * 60'000});
+  ::setenv("DISPLAY", name_.c_str(), 1);
+  ready_ = poll_until([this] { return x11::display_opens(name_); }, kServerStartMs);
+}
+
+VirtualDisplay::~VirtualDisplay() {
+  if (server_) server_->kill();
+  if (display_before_.empty()) {
+    ::unsetenv("DISPLAY");
+  } else {
+    ::setenv("DISPLAY", display_before_.c_str(), 1);
+  }
+}
+
+ScriptOnDisplay::ScriptOnDisplay(const std::vector<std::string>& expressions) {
+  std::vector<std::string> arguments{built_program("gui_script")};
+  arguments.insert(arguments.end(), expressions.begin(), expressions.end());
+  program_ = std::make_unique<Child>(
+      [arguments] {
+        std::vector<char*> argv;
+        for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        ::unsetenv("QT_QPA_PLATFORM");
+        ::execv(argv[0], argv.data());
+        return 127;
+      },
+      RunOptions{.timeout_ms = 2 * 60'000});
+}
+
+bool ScriptOnDisplay::window_shown(int timeout_ms) {
+  const std::string search =
+      "xdotool search --onlyvisible --pid " + std::to_string(program_->id()) + " 2>/dev/null | tail -1";
+  if (!poll_until([&] { return !(window_ = first_line_of(search)).empty(); }, timeout_ms)) return false;
+  xdotool("windowactivate --sync %w");
+  return xdotool("windowfocus --sync %w");
+}
+
+std::vector<std::string> ScriptOnDisplay::results(int timeout_ms) {
+  if (!poll_until([] { return file_exists("results"); }, timeout_ms)) return {};
+  std::vector<std::string> lines;
+  std::istringstream in(read_file("results"));
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+bool ScriptOnDisplay::xdotool(const std::string& arguments) const {
+  std::string command = arguments;
+  for (size_t at; (at = command.find("%w")) != command.npos;) command.replace(at, 2, window_);
+  return std::system(("xdotool " + command + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+QImage ScriptOnDisplay::screenshot() const {
+  const std::string file = folder_.path() + "/screen.png";
+  if (std::system(("import -window root " + file + " >/dev/null 2>&1").c_str()) != 0) return {};
+  return QImage(QString::fromStdString(file));
+}
+
+Outcome ScriptOnDisplay::finish() {
+  xdotool("key --window %w Escape");
+  return program_->wait();
+}
+
+}  // namespace dv::test

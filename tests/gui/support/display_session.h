@@ -1,0 +1,54 @@
+// GUI programs on a real display: a virtual X server of the test's own, a program of tests/gui/gui_programs on it,
+// keys and clicks typed with xdotool, and screenshots of the whole screen.
+#pragma once
+
+#include <QImage>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/child.h"
+#include "support/files.h"
+
+namespace dv::test {
+
+// An Xvfb of 1024 x 768 pixels on a display number that no other server uses; DISPLAY names it while this lives.
+class VirtualDisplay {
+ public:
+  VirtualDisplay();
+  ~VirtualDisplay();
+  VirtualDisplay(const VirtualDisplay&) = delete;
+  VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+  bool ready() const { return ready_; }
+  const std::string& name() const { return name_; }
+
+ private:
+  std::string name_;
+  std::unique_ptr<Child> server_;
+  std::string display_before_;
+  bool ready_ = false;
+};
+
+// `gui_script` with the expressions, in a scratch folder, on the display.
+class ScriptOnDisplay {
+ public:
+  explicit ScriptOnDisplay(const std::vector<std::string>& expressions);
+
+  // The main window is mapped and has the keyboard focus; false when it did not come.
+  bool window_shown(int timeout_ms = 20'000);
+  // The lines of the results file once the program has written it; empty when it did not.
+  std::vector<std::string> results(int timeout_ms = 30'000);
+  // Runs xdotool with the arguments, against the program's window where they name "%w".
+  bool xdotool(const std::string& arguments) const;
+  QImage screenshot() const;
+  // Ends the program with a key, or kills it.
+  Outcome finish();
+
+ private:
+  TempFolder folder_;
+  std::string window_;
+  std::unique_ptr<Child> program_;
+};
+
+}  // namespace dv::test
