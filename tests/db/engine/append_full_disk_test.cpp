@@ -50,13 +50,16 @@ class AppendOntoAFullDisk : public TableTest {
   }
 };
 
-// `fail` is a disk that has room for the record but not for its memo, `fail_rest` one that has room for nothing more.
+// `fail` is a disk that has room for the record but not for its memo, `fail_rest` one that has room for nothing more,
+// where not even a count in place can be written: a shared table needs that much to take a record back.
 TEST_F(AppendOntoAFullDisk, EachRecordArrivesWholeOrNotAtAll) {
-  for (const FaultEffect effect : {FaultEffect::fail, FaultEffect::fail_rest}) {
+  const std::pair<Use, FaultEffect> cases[] = {
+      {Use::exclusive, FaultEffect::fail}, {Use::exclusive, FaultEffect::fail_rest}, {Use::shared, FaultEffect::fail}};
+  for (const auto& [how, effect] : cases) {
     for (int nth = 1;; ++nth) {
-      SCOPED_TRACE(testing::Message() << "write " << nth);
+      SCOPED_TRACE(testing::Message() << (how == Use::shared ? "shared" : "exclusive") << ", write " << nth);
       const std::string table = read_file("t.dbf"), memos = read_file("t.dbt"), index = read_file("x.idx");
-      ASSERT_TRUE(use("t") && call("ordlistadd", "x").is_true());
+      ASSERT_TRUE(use("t", how) && call("ordlistadd", "x").is_true());
       bool struck = false;
       {
         const FaultInjection fault({.operations = platform::kWrites, .nth = nth, .effect = effect});
@@ -109,7 +112,8 @@ class SmallFileSystem {
   std::string error_;
 };
 
-// 0 to 300 KB free, in steps: the records that made it are whole, and the message names the file and the reason.
+// 0 to 300 KB free, in steps, shared and exclusive in turn: the records that made it are whole, and the message names
+// the file and the reason.
 TEST_F(AppendOntoAFullDisk, OntoAFileSystemThatFillsUp) {
   create("big", kStructure);
   for (int i = 1; i <= 99; ++i) fill(format(R"({{"b%02d", "%s"}})", i, std::string(kMemo, 'a' + i % 26).c_str()));
@@ -124,7 +128,8 @@ TEST_F(AppendOntoAFullDisk, OntoAFileSystemThatFillsUp) {
     for (const char* file : {"t.dbf", "t.dbt", "x.idx"}) {
       std::filesystem::copy_file(file, std::string("small/") + file);
     }
-    ASSERT_TRUE(use("small/t") && call("ordlistadd", "small/x").is_true());
+    ASSERT_TRUE(use("small/t", room % (2 * kStep) == 0 ? Use::exclusive : Use::shared) &&
+                call("ordlistadd", "small/x").is_true());
     call("__dbapp", "big");
     call("dbclosearea");
     for (const ErrorLog::Entry& entry : errors.entries) {
