@@ -51,7 +51,7 @@ void remember_keys(DbfIdxState& table) {
   table.pending_key_record = table.recno;
   for_each_order(table, [&](IndexDescriptor& order) {
     order.vOldKey = order.diIdxEvalKeyExp();
-    order.vOldFor = meets(table, order.bFor);
+    order.vOldFor = order.meets_condition();
   });
 }
 
@@ -126,7 +126,7 @@ bool withdraw_from_shared(DbfIdxState& table, uint32_t record) {
   }
   for_each_order(table, [&](IndexDescriptor& order) {
     const std::optional<std::string> key = order.diIdxEvalKeyExp();
-    if (key && meets(table, order.bFor)) diIdxDeleteKey(order, {*key, record});
+    if (key && order.meets_condition()) diIdxDeleteKey(order, {*key, record});
   });
   diWriteCounter(kCountWrite, table);
   dbf_runlock(table, record);
@@ -160,7 +160,7 @@ void replace_keys(DbfIdxState& table) {
     const std::optional<std::string> old_key = std::exchange(order.vOldKey, std::nullopt);
     const bool was_listed = !is_new && old_key && order.vOldFor;
     const std::optional<std::string> key = order.diIdxEvalKeyExp();
-    const bool belongs = key && meets(table, order.bFor);
+    const bool belongs = key && order.meets_condition();
     if (was_listed && belongs && key == old_key) return;
     if (was_listed) diIdxDeleteKey(order, {*old_key, record});
     if (belongs) diIdxAddKey(order, {*key, record});
