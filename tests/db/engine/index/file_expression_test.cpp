@@ -91,6 +91,17 @@ TEST_F(FileExpression, AKeyOrConditionThatActsIsRefusedAndRunsNothing) {
   }
 }
 
+// One that only acts on some records passes the open, and is stopped where it would act.
+TEST_F(FileExpression, AKeyThatActsLaterIsRefusedThereAndTheIndexGivenUp) {
+  write_index_with(kKey, "IIF(RECNO() == 3, __RUN('touch ran'), PADR(name, 100))");
+  ASSERT_TRUE(use(false) && call("ordlistadd", "x").is_true());
+  run("DBGOTO(3), FIELDPUT(1, 'zz'), DBGOTO(1)");
+  EXPECT_NE(errors.last().description.find("x.idx"), std::string::npos) << errors.last().description;
+  EXPECT_EQ(errors.take(), std::vector{202});
+  EXPECT_EQ(run("INDEXORD()"), "0");
+  EXPECT_FALSE(platform::exists("ran"));
+}
+
 TEST_F(FileExpression, AKeyThatEndsTheProgramDoesNotEndIt) {
   write_index_with(kKey, "__QUIT()");
   constexpr int kWentOn = 3;
