@@ -165,6 +165,7 @@ bool read_structure(DbfIdxState& table) {
   table.usHdrLen = header_length;
   table.usRecSize = table.pucHdr.record_length();
   table.pucRec.assign(table.usRecSize, ' ');
+  forget_blanks(table);
   table.pucBackup = table.pucRec;
   return true;
 }
