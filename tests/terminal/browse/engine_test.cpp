@@ -137,6 +137,18 @@ TEST(TerminalBrowse, VisibleColumnsAreMeasuredWhereTheyShow) {
   EXPECT_TRUE(script.finish());
 }
 
+// Frozen columns that fill the width leave no room for the others: their width is 0, never less.
+TEST(TerminalBrowse, ColumnsBehindFrozenOnesThatFillTheWidthHaveNoWidth) {
+  ScriptSession script({
+      {"b := TBROWSENEW(2, 0, 10, 20)"},
+      {"b:skipBlock := {|n| 0}"},
+      {"b:addColumn(TBCOLUMNNEW('A', {|| REPLICATE('a', 30)})):addColumn(TBCOLUMNNEW('B', {|| 'b'}))"},
+      {"b:freeze := 1"},
+      {"{b:forceStable():leftVisibl, b:rightVisib, b:configure():colWidth(1), b:colWidth(2)}", "{0, 0, 21, 0}"},
+  });
+  EXPECT_TRUE(script.finish());
+}
+
 TEST(TerminalBrowse, HideShowsWhatWasUnderTheBrowseAndShowBringsItBack) {
   ScriptSession script({
       {"{DEVPOS(5, 0), DEVOUT('under the browse')}"},
