@@ -15,8 +15,6 @@ enum MemoSetting : int { kEmptyMemoText = 2, kMemoText = 3 };
 // The colour item last applied, shared by all browses, so that a row of cells in one colour sets it once.
 std::string colour_cache;
 
-bool is_filled_text(Value v) { return v.is_text() && v.type() != Type::memo && !v.text().empty(); }
-
 std::string item_of(std::string_view colours, int item) {
   for (int i = 0; i < item && !colours.empty(); ++i) {
     const size_t comma = colours.find(',');

@@ -13,8 +13,6 @@ constexpr int kNoColumn = -99;
 constexpr int kMemoWidth = 6;
 constexpr int kMostHeadingLines = 100;
 
-bool is_filled_text(Value v) { return v.is_text() && v.type() != Type::memo && !v.text().empty(); }
-
 int parts_of(Value text) {
   return is_filled_text(text) ? static_cast<int>(std::count(text.text().begin(), text.text().end(), ';')) + 1 : 0;
 }
