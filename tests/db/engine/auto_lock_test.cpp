@@ -29,6 +29,8 @@ namespace {
 class AutoLock : public TableTest {
  protected:
   void SetUp() override {
+    questions.clear();
+    user_choices.clear();
     variable("_aglobsetting")[gset::auto_lock_wait] = 10;
     variable("_aglobsetting")[gset::lock_protocol_file] = "locks.log";
     make("t", R"({{"n","N",2,0}})", "{{1}, {2}}");

@@ -82,6 +82,9 @@ void report_index_fault(DbfIdxState& table, const IndexFile& file, const std::st
 
 // Notes in the table's `index_error` what the counters and the size of an order give away.
 void diIdxCheckSync(IndexDescriptor& order);
+// Where the counters leave doubt, reads the whole order against the table: an order that does not hold what the table
+// does is noted as out of step, to be rebuilt before it is used. The table's record is left to the caller to settle.
+void diIdxVerify(IndexDescriptor& order);
 // Reports and clears that note.
 void diIdxReportError(DbfIdxState& table, SourceLine where = SourceLine::here());
 // Traces the counters of the controlling order, and answers what they show.

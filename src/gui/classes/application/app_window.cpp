@@ -5,8 +5,10 @@
 #include "core/startup/console.h"
 #include "core/startup/program.h"
 #include "core/startup/quit.h"
+#include "core/startup/signals.h"
 #include "core/status.h"
 #include "gui/classes/application/gui_app.h"
+#include "gui/classes/application/interrupt.h"
 #include "gui/classes/support/native.h"
 #include "gui/layer/flat/application.h"
 #include "gui/layer/flat/fonts.h"
@@ -136,6 +138,7 @@ void init(Method& m) {
   vgsRuntimeStatus._oStdIO = declare_constant("_ostdio", call("_gstdionew"));
   vgsRuntimeStatus.window_manager = window_manager = is_function("_gwindowsnew") ? call("_gwindowsnew") : Value();
   refresh_key_status = refresh_gui_key_status;
+  ptr_signal_abort = signal_gAbort;
   self[kStatusBar] = call("_gstatusba", self);
   const bool sized = m.args.is_numeric(4) && m.args.is_numeric(5);
   send(self, "resize", sized ? m.args[4] : Value(kRowsAtFirst), sized ? m.args[5] : Value(kColumnsAtFirst), false);
