@@ -126,6 +126,16 @@ TEST(TerminalBrowse, CellsTakeTheColoursOfTheirBlockAndRectangle) {
   EXPECT_EQ(script.colour(3, 0), "W/N");
 }
 
+// The colour trace says how long the array was that a colour block answered.
+TEST(TerminalBrowse, TheColourTraceCountsWhatTheColourBlockAnswered) {
+  ScriptSession script(
+      over_table({{"b:getColumn(2):colorBlock := {|v| {3, 4, 5}}"}, {"b:forceStable():stable", ".T."}}, 2),
+      {.error_file = "errors"}, {"-debugmask2=0x80"});
+  ASSERT_TRUE(script.finish());
+  EXPECT_NE(script.file("errors").find("col=1/0 index=2 arrlength=3"), std::string::npos);
+  EXPECT_NE(script.file("errors").find("col=0/0 index=0\n"), std::string::npos);
+}
+
 TEST(TerminalBrowse, VisibleColumnsAreMeasuredWhereTheyShow) {
   ScriptSession script(over_table({
       {R"(AEVAL(ARRAY(6), {|x, i| b:addColumn(TBCOLUMNNEW("More" + LTRIM(STR(i)), FIELDBLOCK("NAME")))}))"},
