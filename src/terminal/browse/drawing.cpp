@@ -159,15 +159,9 @@ void set_colour(Tb tb, int screen_row, int index, CellColour kind, bool use_bloc
       item = column_colour(tb.column(index), kind, use_block, answered);
     }
   }
-  if (answered < 0) {
-    DV_TRACE(kTraceDrawing, "%s vgs_tbb_set_color(%p,%d,%d, %d,%d)/%d row=%d/%d col=%d/%d index=%d\n", vgs_timestr(),
-             browse, screen_row, index, static_cast<int>(kind), use_block, __LINE__, screen_row, tb(kRectTop), index,
-             tb(kRectLeft), item);
-  } else {
-    DV_TRACE(kTraceDrawing, "%s vgs_tbb_set_color(%p,%d,%d, %d,%d)/%d row=%d/%d col=%d/%d index=%d arrlength=%d\n",
-             vgs_timestr(), browse, screen_row, index, static_cast<int>(kind), use_block, __LINE__, screen_row,
-             tb(kRectTop), index, tb(kRectLeft), item, answered);
-  }
+  DV_TRACE(kTraceDrawing, "%s vgs_tbb_set_color(%p,%d,%d, %d,%d)/%d row=%d/%d col=%d/%d index=%d%s\n", vgs_timestr(),
+           browse, screen_row, index, static_cast<int>(kind), use_block, __LINE__, screen_row, tb(kRectTop), index,
+           tb(kRectLeft), item, (answered < 0 ? std::string() : " arrlength=" + std::to_string(answered)).c_str());
   const Value colours = tb.self[kColours];
   if (!is_filled_text(colours) || item < 0) return;
   const std::string text = item_of(colours.text(), item);
