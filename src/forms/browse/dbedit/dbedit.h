@@ -71,7 +71,8 @@ struct RecordLock {
   bool taken = false;
 };
 RecordLock lock_for_change();
-void release(const RecordLock& lock);
+// The lock of `record`, by default the current one, when it was taken for the change.
+void release(const RecordLock& lock, int record = 0);
 void tell_locked_out();
 // A block that reads the variable without an argument and assigns one to it, as a Get wants.
 Value variable_block(Var variable);

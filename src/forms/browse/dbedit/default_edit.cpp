@@ -193,15 +193,18 @@ void edit_cell(Value browse, int index, std::optional<bool> appending, Update re
   call("set", kCursorSwitch, cursor);
 }
 
-// Down on the last record: a blank record, and each of its field columns in turn.
+// Down on the last record: a blank record, and each of its field columns in turn. The locks that the program holds
+// stay; the new record's own lock, which the append takes on a shared table, goes once its columns are edited.
 void append_and_edit(Value browse) {
   const int count = call("lastrec").integer();
-  call("dbappend");
+  const bool locks_on_append = !call("isdbexcl").is_true() && !call("isdbflock").is_true();
+  call("dbappend", false);
   const int added = recno();
   if (call("neterr").is_true() || call("lastrec").integer() <= count || added != call("lastrec").integer()) {
     tell("No record could be added to the table");
     return;
   }
+  const ScopeExit unlock([&] { release({.granted = true, .taken = locks_on_append}, added); });
   report_update(browse, kAppended);
   refresh_all(browse);
   const int columns = get(browse, "colcount").integer();
@@ -252,8 +255,8 @@ RecordLock lock_for_change() {
   return {locked, locked};
 }
 
-void release(const RecordLock& lock) {
-  if (lock.taken) send(call("dbobject"), "unlock", recno());
+void release(const RecordLock& lock, int record) {
+  if (lock.taken) send(call("dbobject"), "unlock", record > 0 ? record : recno());
 }
 
 void tell_locked_out() {

@@ -71,6 +71,8 @@ TEST(DbEdit, ChangesOnDiskExactlyWhatTheKeysDid) {
             "1*zed       |10|\n2 p2        |20|new note 2 \n3 p3        |30|note 3\n4 p4        |40|note 4\n"
             "5 p5        |50|note 5\n6 p6        |60|note 6\n7 p7        |70|note 7\n8 p8        |80|note 8\n"
             "9 nine      |55|\n");
+  // The lock that the program held stays, and the browse keeps none of its own.
+  EXPECT_EQ(read_file(table.folder() + "/locks"), "8\n");
 }
 
 TEST(DbEdit, LeavesARecordThatAnotherProcessHoldsAndSaysSo) {

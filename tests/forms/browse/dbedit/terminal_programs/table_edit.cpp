@@ -1,6 +1,7 @@
 // Browses the table "people" of its folder (made with eight records when it is missing) with DBEDIT(), opened shared,
 // and then writes each record to the file "dump", one a line. The argument chooses the call:
-//   edit    every field editable, appending and deleting allowed
+//   edit    every field editable, appending and deleting allowed; the program holds the lock of record 8 the while,
+//           and writes the records it holds locked afterwards to the file "locks"
 //   scope   FOR AGE % 20 = 0, WHILE AGE < 70, nothing editable
 //   browse  BROWSE() in its place
 //   hold    no browse: locks record 2, writes the file "held" and waits until a file "release" is there
@@ -65,7 +66,12 @@ DV_PROGRAM_PROCEDURE("table_edit", main, 1) {
   } else if (how == "scope") {
     call("dbedit", 1, 0, 20, 79, columns, none, none, none, none, none, none, none, "AGE % 20 = 0", "AGE < 70");
   } else {
+    call("dbgoto", kRecords);
+    call("dbrlock", kRecords);
+    call("dbgotop");
     call("dbedit", 1, 0, 20, 79, columns, true, true, true);
+    std::ofstream locks("locks");
+    for (const Value record : call("dbrlocklist").elements()) locks << record.integer() << "\n";
   }
   dump();
   return {};
