@@ -71,6 +71,9 @@ struct RecordLock {
   bool taken = false;
 };
 RecordLock lock_for_change();
+// Adds a blank record and keeps the locks that the program holds; on a shared table the new record comes locked.
+// None when no record could be added, which the user is told.
+std::optional<RecordLock> append_blank();
 // The lock of `record`, by default the current one, when it was taken for the change.
 void release(const RecordLock& lock, int record = 0);
 void tell_locked_out();

@@ -115,8 +115,14 @@ Value edit_memo(Value browse, Value column, Value value, bool read_only) {
   return edited;
 }
 
-void show_read_only_notice() {
+// For a while, or until a key comes.
+void show_read_only_notice(Value browse) {
   constexpr std::string_view kNotice = "Read-Only";
+  if (gui_mode()) {
+    show_status_message(browse, message_text(kReadOnlyCell), message_text(kReadOnlyCell, 2));
+    call("inkey", kNoticeSeconds);
+    return;
+  }
   call("devpos", kNoticeRow, kNoticeColumn);
   call("devout", kNotice);
   call("inkey", kNoticeSeconds);
@@ -172,11 +178,7 @@ void edit_cell(Value browse, int index, std::optional<bool> appending, Update re
   if (type == "M") {
     edited = edit_memo(browse, column, value, read_only);
   } else if (read_only) {
-    if (gui_mode()) {
-      show_status_message(browse, message_text(kReadOnlyCell), message_text(kReadOnlyCell, 2));
-    } else {
-      show_read_only_notice();
-    }
+    show_read_only_notice(browse);
   } else {
     if (gui_mode()) show_status_message(browse, message_text(kCellEdit), message_text(kCellEdit, 2));
     edited = edit_in_get(browse, column, value, row, col);
@@ -193,18 +195,13 @@ void edit_cell(Value browse, int index, std::optional<bool> appending, Update re
   call("set", kCursorSwitch, cursor);
 }
 
-// Down on the last record: a blank record, and each of its field columns in turn. The locks that the program holds
-// stay; the new record's own lock, which the append takes on a shared table, goes once its columns are edited.
+// Down on the last record: a blank record, and each of its field columns in turn. The new record's lock goes once
+// its columns are edited.
 void append_and_edit(Value browse) {
-  const int count = call("lastrec").integer();
-  const bool locks_on_append = !call("isdbexcl").is_true() && !call("isdbflock").is_true();
-  call("dbappend", false);
+  const std::optional<RecordLock> lock = append_blank();
+  if (!lock) return;
   const int added = recno();
-  if (call("neterr").is_true() || call("lastrec").integer() <= count || added != call("lastrec").integer()) {
-    tell("No record could be added to the table");
-    return;
-  }
-  const ScopeExit unlock([&] { release({.granted = true, .taken = locks_on_append}, added); });
+  const ScopeExit unlock([&] { release(*lock, added); });
   report_update(browse, kAppended);
   refresh_all(browse);
   const int columns = get(browse, "colcount").integer();
@@ -247,6 +244,17 @@ Value variable_block(Var variable) {
         return b.captured(0);
       },
       variable);
+}
+
+std::optional<RecordLock> append_blank() {
+  const int count = call("lastrec").integer();
+  const bool locks_new_record = !call("isdbexcl").is_true() && !call("isdbflock").is_true();
+  call("dbappend", false);
+  if (call("neterr").is_true() || call("lastrec").integer() <= count || recno() != call("lastrec").integer()) {
+    tell("No record could be added to the table");
+    return std::nullopt;
+  }
+  return RecordLock{.granted = true, .taken = locks_new_record};
 }
 
 RecordLock lock_for_change() {

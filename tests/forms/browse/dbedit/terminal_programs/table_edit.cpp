@@ -1,9 +1,10 @@
 // Browses the table "people" of its folder (made with eight records when it is missing) with DBEDIT(), opened shared,
 // and then writes each record to the file "dump", one a line. The argument chooses the call:
-//   edit    every field editable, appending and deleting allowed; the program holds the lock of record 8 the while,
-//           and writes the records it holds locked afterwards to the file "locks"
+//   edit    every field editable, appending and deleting allowed
 //   scope   FOR AGE % 20 = 0, WHILE AGE < 70, nothing editable
 //   browse  BROWSE() in its place
+// With "edit" and "browse" the program holds the lock of record 8 the while, and afterwards writes the records that
+// it holds locked to the file "locks".
 //   hold    no browse: locks record 2, writes the file "held" and waits until a file "release" is there
 #include <filesystem>
 #include <fstream>
@@ -61,15 +62,11 @@ DV_PROGRAM_PROCEDURE("table_edit", main, 1) {
   }
   const Value columns = array_of("NAME", "AGE", "NOTE");
   const Value none;
-  if (how == "browse") {
-    call("browse");
-  } else if (how == "scope") {
+  if (how == "scope") {
     call("dbedit", 1, 0, 20, 79, columns, none, none, none, none, none, none, none, "AGE % 20 = 0", "AGE < 70");
   } else {
-    call("dbgoto", kRecords);
     call("dbrlock", kRecords);
-    call("dbgotop");
-    call("dbedit", 1, 0, 20, 79, columns, true, true, true);
+    how == "browse" ? call("browse") : call("dbedit", 1, 0, 20, 79, columns, true, true, true);
     std::ofstream locks("locks");
     for (const Value record : call("dbrlocklist").elements()) locks << record.integer() << "\n";
   }
