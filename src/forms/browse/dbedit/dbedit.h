@@ -12,6 +12,10 @@
 
 namespace dv::dbedit {
 
+// The user function's modes, its first argument, and what it answers; BROWSE() speaks the same protocol.
+enum Mode : int { kIdle = 0, kTopHit = 1, kBottomHit = 2, kEmpty = 3, kKey = 4, kStart = 5 };
+enum Answer : int { kEnd = 0, kGoOn = 1, kRefresh = 2, kAppend = 3 };
+
 struct DbEdit {
   int id = 0;
   Held browse;

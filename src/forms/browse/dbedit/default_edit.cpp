@@ -12,9 +12,6 @@
 namespace dv::dbedit {
 namespace {
 
-// The user function's modes and answers.
-enum Mode : int { kBottomHit = 2, kKey = 4, kStart = 5 };
-enum Answer : int { kEnd = 0, kGoOn = 1, kRefresh = 2 };
 // What `onupdate` hears.
 enum Update : int { kAppended = 1, kEdited = 2, kEditedAfterAppend = 3 };
 // The entries of the message table.
