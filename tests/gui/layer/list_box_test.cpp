@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QTest>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "gui/layer/widgets/handles.h"
 #include "gui/layer/widgets/list_box.h"
 #include "gui/support/main_window.h"
+#include "support/files.h"
 
 namespace dv {
 namespace {
@@ -142,14 +144,22 @@ TEST_F(ListBoxTest, TextsReadBackAsTheyWereGivenAlsoUnderGuiAscii) {
   flags.guiascii = false;
 }
 
-TEST_F(ListBoxTest, APictureItemShowsItsFileNameAndAMissingPictureIsEmpty) {
+TEST_F(ListBoxTest, APictureItemShowsItsPictureAndFileNameAndAMissingPictureIsEmpty) {
+  const test::TempFolder folder;
+  QImage dot(12, 10, QImage::Format_RGB32);
+  dot.fill(Qt::red);
+  ASSERT_TRUE(dot.save("dot.png"));
   const WidgetHandle box = list({});
+  DvGuiListBox_InsertItem(box, 0, "dot.png", 1, 1);
   DvGuiListBox_InsertItem(box, 0, "/nonexistent/picture.png", 1, 1);
-  DvGuiLbItem* item = native(box)->itemAt(1);
-  ASSERT_TRUE(item);
-  EXPECT_TRUE(item->isBitmap());
-  EXPECT_EQ(item->text(), "/nonexistent/picture.png");
-  EXPECT_TRUE(item->data(Qt::DecorationRole).isNull());
+  DvGuiListBox_SetItem(box, 1, "dot.png", 1, 1);  // the same: kept
+  const DvGuiLbItem* shown = native(box)->itemAt(1);
+  ASSERT_TRUE(shown);
+  EXPECT_TRUE(shown->isBitmap());
+  EXPECT_EQ(shown->data(Qt::DecorationRole).value<QPixmap>().size(), QSize(12, 10));
+  const DvGuiLbItem* missing = native(box)->itemAt(2);
+  EXPECT_EQ(missing->text(), "/nonexistent/picture.png");
+  EXPECT_TRUE(missing->data(Qt::DecorationRole).isNull());
 }
 
 TEST_F(ListBoxTest, TopAndBottomItemsFollowScrolling) {
