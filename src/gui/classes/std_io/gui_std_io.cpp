@@ -33,7 +33,7 @@ void require_gui_mode() {
 int application_measure(Name message, int fallback) {
   if (!application().is_object()) return fallback;
   const TemporaryScope temporaries;
-  const int measured = cc_round2int(send(application(), message).number_or(fallback));
+  const int measured = cc_round2int(get(application(), message).number_or(fallback));
   return measured > 0 ? measured : fallback;
 }
 

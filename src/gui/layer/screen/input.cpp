@@ -141,6 +141,12 @@ void print_key(int raw, int code, Modifiers held) {
   trace("%s\n", line.c_str());
 }
 
+// Caps Lock counts for the letters of the table alone: another letter is what Shift alone makes of it.
+QString as_typed(QString text, Modifiers held) {
+  if (!locks.caps || text.size() != 1 || text.at(0).unicode() < 128 || !text.at(0).isLetter()) return text;
+  return held.shift ? text.toUpper() : text.toLower();
+}
+
 // Mouse codes by button: down, up, double click.
 struct ButtonCodes {
   Qt::MouseButton button;
@@ -220,7 +226,7 @@ int DvGuiScreen::_translateKeyEvent(QKeyEvent* event) {
   if (!event) return kNotTranslated;
   const Modifiers held = modifiers_of(event->modifiers());
   if (!locks.read) locks = {true, lockKeyState(2) != 0, lockKeyState(3) != 0, lockKeyState(1) != 0};
-  const QString text = event->text();
+  const QString text = as_typed(event->text(), held);
   const int uni = text.isEmpty() ? 0 : text.at(0).unicode();
   const bool printable = uni >= ' ' && uni != 0x7F;
   int raw = table_key(event->key());
