@@ -30,12 +30,12 @@ enum DesktopUnit : int { kPixels = 1, kMillimetres = 2 };
 const char* first_class_name = "";
 
 [[noreturn]] void refuse(const std::string& complaint, int exit_code) {
-  exit_with_message("\n--- Error in GUI start-up: " + complaint + "\n", kShortPause, exit_code);
+  exit_with_message("\n--- " + complaint + "\n", kShortPause, exit_code);
 }
 
 void require_gui_build(const char* class_name) {
   if (vgsRuntimeStatus._GlobAppMode & kGuiMode) return;
-  refuse(format("the main program was not built for GUI mode, which the %s class needs", class_name), kExitWrongIoMode);
+  refuse(format("the program was not built for GUI mode, which the %s class needs", class_name), kExitWrongIoMode);
 }
 
 void create_toolkit() {
@@ -45,7 +45,7 @@ void create_toolkit() {
   for (std::string& word : words) argv.push_back(word.data());
   const std::string problem = DVGUIapplicDisplayProblem();
   if (!problem.empty() || DVGUIapplicCreate(static_cast<int>(argv.size()), argv.data()) == 0) {
-    refuse("GUI mode cannot start: " + (problem.empty() ? std::string("the toolkit refused") : problem),
+    refuse("cannot start GUI mode: " + (problem.empty() ? std::string("the toolkit refused") : problem),
            kExitWrongIoMode);
   }
 }
@@ -128,7 +128,7 @@ Value program_arguments() {
 void start_gui(const char* class_name) {
   require_gui_build(class_name);
   if (vgsRuntimeStatus._GlobAppInit != kNoIoMode) {
-    refuse(format("the %s class was already instantiated", first_class_name), kExitWrongIoMode);
+    refuse(format("cannot start GUI mode: the %s class was already instantiated", first_class_name), kExitWrongIoMode);
   }
   create_toolkit();
   ++_GlobAppLinks;

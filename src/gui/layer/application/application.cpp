@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/frame/statement_hook.h"
 #include "core/runtime.h"
 #include "core/startup/program.h"
 #include "core/status.h"
@@ -174,6 +175,7 @@ void DVGUIProcessEvents() {
 void DVGUIapplicPostUserEvent(int event_type) {
   if (event_type < kFirstUserEvent || event_type > QEvent::MaxUser || !qApp) return;
   QCoreApplication::postEvent(qApp, new QEvent(static_cast<QEvent::Type>(event_type)));
+  event_timing.events_pending = true;
   DV_TRACE(kTracePosting, "%s %s/%d DVGUIapplicPostUserEvent() user-event %d posted %s\n", vgs_timestr(), "dvqapplic",
            __LINE__, event_type, vgsCallstack());
 }
@@ -187,6 +189,7 @@ unsigned DVGUIapplicPostKbdEvent(const char* text) {
     for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
       QCoreApplication::postEvent(qApp, new QKeyEvent(type, 0, Qt::NoModifier, letter));
     }
+    event_timing.events_pending = true;
     ++posted;
     DV_TRACE(kTracePosting, "%s %s/%d DVGUIapplicPostKbdEvent() #%u = %d=%c posted %s\n", vgs_timestr(), "dvqapplic",
              __LINE__, posted, static_cast<unsigned char>(*c), *c, vgsCallstack());

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "builtins/system/event_names.h"
+#include "core/frame/statement_hook.h"
 #include "core/runtime.h"
 #include "gui/layer/flat/main_window.h"
 #include "gui/layer/main_window/main_window.h"
@@ -18,7 +19,11 @@ constexpr TraceBits kTraceSending = mask3(0x800);
 
 void send_key(QWidget* receiver, QEvent::Type type, QKeyCombination key, bool at_once) {
   auto* event = new QKeyEvent(type, key.key(), key.keyboardModifiers());
-  if (!at_once) return QCoreApplication::postEvent(receiver, event);
+  if (!at_once) {
+    QCoreApplication::postEvent(receiver, event);
+    event_timing.events_pending = true;
+    return;
+  }
   if (kTraceSending.on()) {
     trace("-->QApplication::sendEvent():%d receiver=%p event=%s\n", __LINE__, static_cast<void*>(receiver),
           vgs_eventName(type).c_str());

@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "gui/layer/flat/application.h"
+
+namespace dv {
+namespace {
+
+// Clicks the button of that text in the dialog that is about to run.
+void click_later(const QString& text) {
+  QTimer::singleShot(50, [text] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    for (QAbstractButton* button : box->buttons()) {
+      if (button->text() == text) return button->click();
+    }
+  });
+}
+
+TEST(MessageDialog, ButtonsWithTextsOfTheirOwnTakeFreeCodes) {
+  click_later("third");
+  EXPECT_EQ(DVGUImessageBox(kQuestionPicture, -1, "Sure?", "Ask", -1, kOk, -1, "first", nullptr, "third", nullptr, 2, 1,
+                            0, nullptr),
+            3);
+  click_later("OK");
+  EXPECT_EQ(
+      DVGUImessageBox(kWarning, -1, "Sure?", "Ask", -1, kOk, -1, "first", nullptr, "third", nullptr, 0, 1, 0, nullptr),
+      2);
+}
+
+TEST(MessageDialog, ATimeOutAnswersZero) {
+  EXPECT_EQ(DVGUImessageBox(kInformation, -1, "Wait", "", kOk, kCancel, 0, nullptr, nullptr, nullptr, nullptr, 1, 1,
+                            100, nullptr),
+            0);
+}
+
+}  // namespace
+}  // namespace dv
