@@ -43,11 +43,13 @@ Notification notification_of(int event) {
   }
 }
 
-int _bb_gappwindow_gencallback(DVvar* object, int event, int window_id, const char* origin) {
+// The record that the layer was given belonged to `init`'s frame and may hold another value by now, so the
+// application object is looked up afresh.
+int _bb_gappwindow_gencallback(DVvar*, int event, int window_id, const char* origin) {
   static bool running = false;
   if (running) return 1;
-  const Value self(object);
-  if (!self.is_object() || !application().is_object()) return -1;
+  const Value self = application();
+  if (!self.is_object() || !self.is_a("_gAppWindow")) return -1;
   const TemporaryScope temporaries;
   const Value block = self[kNotifyBlocks][notification_of(event)];
   if (!block.is_block()) return -1;
@@ -133,6 +135,8 @@ void init(Method& m) {
   build_main_window(self, attributes);
   vgsRuntimeStatus.window_manager = window_manager = is_function("_gwindowsnew") ? call("_gwindowsnew") : Value();
   refresh_key_status = refresh_gui_key_status;
+  // The status bar asks the standard i/o object about colours, so it comes first, as in terminal mode.
+  if (!std_io().is_object()) vgsRuntimeStatus._oStdIO = declare_constant("_ostdio", call("_gstdionew"));
   self[kStatusBar] = call("_gstatusba", self);
   if (m.args.is_numeric(4) && m.args.is_numeric(5)) send(self, "resize", m.args[4], m.args[5], false);
   if (m.args.is_numeric(2) && m.args.is_numeric(3)) send(self, "move", m.args[2], m.args[3]);

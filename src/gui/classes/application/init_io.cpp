@@ -32,7 +32,8 @@ DV_PROCEDURE(_ginitio) {
   begin_io_startup();
   const Value window = declare_constant("oapplic", call("_gappwindow"));
   vgsRuntimeStatus.oApplic = window;
-  vgsRuntimeStatus._oStdIO = declare_constant("_ostdio", call("_gstdionew"));
+  if (!std_io().is_object()) vgsRuntimeStatus._oStdIO = declare_constant("_ostdio", call("_gstdionew"));
+  send(std_io(), "initscreen", false);  // measured again, now that the application object is known
   declare_constant("_omouse", made_if_linked("_mousenew"));
   declare_constant("_ostatusba", get(window, "statusbar"));
   const Value printer = declare_constant("_oprinter", made_if_linked("_printernew"));
