@@ -226,9 +226,13 @@ TEST_F(ScreenTest, CapsLockShiftsOnlyLettersTypedAlone) {
   press(screen_->canvas(), {"Caps Lock", Qt::Key_CapsLock, Qt::NoModifier, "", 0});
   const ScopeExit off([this] { press(screen_->canvas(), {"Caps Lock", Qt::Key_CapsLock, Qt::NoModifier, "", 0}); });
   const KeyCase with_caps[] = {
-      {"A", Qt::Key_A, Qt::NoModifier, "A", 65},         {"Tab", Qt::Key_Tab, Qt::NoModifier, "\t", 9},
-      {"Ctrl+A", Qt::Key_A, Qt::ControlModifier, "", 1}, {"Alt+A", Qt::Key_A, Qt::AltModifier, "a", 286},
-      {"F2", Qt::Key_F2, Qt::NoModifier, "", -1},        {"e acute", Qt::Key_Eacute, Qt::NoModifier, "É", 201},
+      {"A", Qt::Key_A, Qt::NoModifier, "A", 65},
+      {"Tab", Qt::Key_Tab, Qt::NoModifier, "\t", 9},
+      {"Ctrl+A", Qt::Key_A, Qt::ControlModifier, "", 1},
+      {"Alt+A", Qt::Key_A, Qt::AltModifier, "a", 286},
+      {"F2", Qt::Key_F2, Qt::NoModifier, "", -1},
+      {"e acute", Qt::Key_Eacute, Qt::NoModifier, "É", 233},
+      {"Shift+e acute", Qt::Key_Eacute, Qt::ShiftModifier, "é", 201},
   };
   for (const KeyCase& key : with_caps) {
     press(screen_->canvas(), key);

@@ -17,6 +17,25 @@ constexpr int kFirstDisplay = 90;
 constexpr int kDisplayChoices = 400;
 constexpr int kPollMs = 50;
 constexpr int kServerStartMs = 10'000;
+constexpr int kEndMs = 5'000;
+
+// The first line that a command writes.
+std::string first_line_of(const std::string& command) {
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return "";
+  char line[256] = "";
+  if (!std::fgets(line, sizeof line, pipe)) line[0] = '\0';
+  ::pclose(pipe);
+  std::string text(line);
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
+}
+
+// Whether the process still runs; a process that has ended and waits to be reaped counts as gone.
+bool process_alive(int id) {
+  const std::string state = first_line_of("ps -o stat= -p " + std::to_string(id));
+  return !state.empty() && state[0] != 'Z';
+}
 
 bool display_in_use(int number) {
   return file_exists("/tmp/.X11-unix/X" + std::to_string(number)) ||
@@ -38,18 +57,6 @@ bool poll_until(Test done, int timeout_ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
   }
   return done();
-}
-
-// The first line that a command writes.
-std::string first_line_of(const std::string& command) {
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return "";
-  char line[256] = "";
-  if (!std::fgets(line, sizeof line, pipe)) line[0] = '\0';
-  ::pclose(pipe);
-  std::string text(line);
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-  return text;
 }
 
 }  // namespace
@@ -120,9 +127,26 @@ QImage ScriptOnDisplay::screenshot() const {
   return QImage(QString::fromStdString(file));
 }
 
+int ScriptOnDisplay::visible_windows() const {
+  const std::string list =
+      "xdotool search --onlyvisible --pid " + std::to_string(program_->id()) + " 2>/dev/null | wc -l";
+  const std::string count = first_line_of(list);
+  return count.empty() ? 0 : std::stoi(count);
+}
+
+bool ScriptOnDisplay::dialog_shown(int timeout_ms) {
+  if (!poll_until([this] { return visible_windows() >= 2; }, timeout_ms)) return false;
+  const std::string newest =
+      first_line_of("xdotool search --onlyvisible --pid " + std::to_string(program_->id()) + " 2>/dev/null | tail -1");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // until its loop runs
+  return std::system(("xdotool windowfocus --sync " + newest + " >/dev/null 2>&1").c_str()) == 0;
+}
+
 Outcome ScriptOnDisplay::finish() {
-  xdotool("key --window %w Escape");
-  return program_->wait();
+  xdotool("windowfocus --sync %w");
+  xdotool("key Escape");
+  if (poll_until([this] { return !process_alive(program_->id()); }, kEndMs)) return program_->wait();
+  return program_->kill();
 }
 
 }  // namespace dv::test

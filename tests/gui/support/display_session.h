@@ -42,6 +42,9 @@ class ScriptOnDisplay {
   // Runs xdotool with the arguments, against the program's window where they name "%w".
   bool xdotool(const std::string& arguments) const;
   QImage screenshot() const;
+  int visible_windows() const;
+  // Waits for a second window, a dialog, and gives it the focus; false when none came.
+  bool dialog_shown(int timeout_ms = 10'000);
   // Ends the program with a key, or kills it.
   Outcome finish();
 
