@@ -58,6 +58,18 @@ TEST_F(MainWindowTest, AStatusTextWithoutColoursTakesTheFirstOnesBack) {
   EXPECT_EQ(box->text(), "calm");  // a time-out clears nothing
 }
 
+TEST_F(MainWindowTest, TheClockStaysStoppedUntilItIsStartedAgain) {
+  build(kSdiRecord);
+  auto* clock = window()->findChild<DvGuiStatusClock*>("status bar clock");
+  ASSERT_TRUE(clock);
+  EXPECT_TRUE(clock->running());  // from the start, though it reports to nobody
+  DVGUIStatusBarStopClock();
+  DVGUIStatusBarStartClock(1);  // only changes the interval of a running clock
+  EXPECT_FALSE(clock->running());
+  DVGUIStatusBarSetClock(nullptr, 1);
+  EXPECT_TRUE(clock->running());
+}
+
 TEST_F(MainWindowTest, WidgetsAreMadeByTypeAndFoundByHandle) {
   build(kSdiRecord);
   const WidgetHandle button = DVGUICreateWidget(kPushButton, 0, "Go", 10, 10, 40, 20, 1, nullptr, "tip");
