@@ -6,6 +6,9 @@
 #include <QTest>
 #include <vector>
 
+#include "core/runtime.h"
+#include "gui/layer/flat/application.h"
+#include "gui/layer/flat/screen.h"
 #include "gui/layer/main_window/status_bar.h"
 #include "gui/layer/widgets/handles.h"
 #include "gui/layer/widgets/widget.h"
@@ -68,6 +71,16 @@ TEST_F(MainWindowTest, TheClockStaysStoppedUntilItIsStartedAgain) {
   EXPECT_FALSE(clock->running());
   DVGUIStatusBarSetClock(nullptr, 1);
   EXPECT_TRUE(clock->running());
+}
+
+TEST_F(MainWindowTest, PostedKeysBecomeInkeyCodesOfTheCurrentScreen) {
+  build(kSdiRecord);
+  ASSERT_TRUE(DVGUIStartCollectKeys(128, 0));  // the keyboard bit of the INKEY event mask
+  EXPECT_EQ(DVGUIapplicPostKbdEvent("a\xE9"), 2u);
+  pump();
+  DVGUIStopCollectKeys(0);
+  EXPECT_EQ(call("inkey").integer_or(0), 'a');
+  EXPECT_EQ(call("inkey").integer_or(0), 0xE9);
 }
 
 TEST_F(MainWindowTest, WidgetsAreMadeByTypeAndFoundByHandle) {
