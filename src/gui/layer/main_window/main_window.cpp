@@ -79,7 +79,9 @@ DvGuiMainWindow::DvGuiMainWindow(const DvGuiAppWinParam* record) : QMainWindow(n
 
 DvGuiMainWindow::~DvGuiMainWindow() {
   DV_TRACE(kTraceWindow, "%s DvGuiMainWindow::~DvGuiMainWindow() this=%p\n", vgs_timestr(), static_cast<void*>(this));
-  if (toolButtons_) toolButtons_->disconnect(this);
+  // The screens go after this part of the window, and their last events must not find it.
+  if (dvGuiMainWin == this) dvGuiMainWin = nullptr;
+  for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
   delScreenMenu();
   for (const QPointer<DvGuiPopupMenu>& menu : popupMenus_) delete menu.data();
 }
