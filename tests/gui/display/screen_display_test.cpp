@@ -121,8 +121,9 @@ TEST_F(DisplayTest, MessageBoxAnswersNothingOnItsTimeOut) {
 TEST_F(DisplayTest, RunTimeErrorShowsItsDialog) {
   auto program = start({"@1 + \"a\""});
   ASSERT_TRUE(program->dialog_shown()) << "no error dialog";
-  program->xdotool("key a");  // Abort
+  program->xdotool("key Return");  // Abort, the first choice
   const Outcome outcome = program->finish();
+  EXPECT_EQ(outcome.signal, 0) << "the program did not end by itself";
   EXPECT_NE(outcome.exit_code, 0);
   EXPECT_TRUE(program->results(1000).empty());
 }
