@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "gui/layer/flat/application.h"
+#include "gui/layer/flat/screen.h"
 #include "gui/layer/main_window/captions.h"
 #include "gui/layer/main_window/user_window.h"
 #include "gui/layer/screen/screen.h"
@@ -22,6 +23,13 @@ TEST_F(MainWindowTest, AnSdiWindowStartsWithItsCentralScreenCurrent) {
   EXPECT_EQ(DVGUIMaxWindowId(), 1);
   EXPECT_EQ(window()->centralScreen(), window()->screen(1));
   EXPECT_FALSE(caption_of(window()).contains(kSelectionMark));
+}
+
+TEST_F(MainWindowTest, AFlagCountsOnlyWhenItIsOne) {
+  build({.mdi = 2, .menuBar = 1});
+  EXPECT_TRUE(window()->centralScreen());
+  EXPECT_FALSE(window()->userWindow());
+  EXPECT_EQ(DVGUIStatusBarAddBox(0, 10, 1, 0), -1);
 }
 
 TEST_F(MainWindowTest, ANewScreenTakesTheLowestFreeId) {
@@ -120,13 +128,27 @@ TEST_F(MainWindowTest, TheFirstMdiScreenFillsTheAreaAndLaterOnesAreFramed) {
   EXPECT_TRUE(window()->screenMenu());
 }
 
+TEST_F(MainWindowTest, OnceAllMdiScreensAreGoneTheNextFillsTheAreaAgain) {
+  build(kMdiRecord);
+  ASSERT_TRUE(DVGUICloseWindow(1));
+  EXPECT_EQ(DVGUICurrentWindowId(), -1);
+  ASSERT_EQ(DVGUICreateWindow("waits", kMdiWindow), 1);  // the closed one is not deleted yet
+  EXPECT_FALSE(window()->screen(1)->mdiFill_);
+  ASSERT_TRUE(DVGUICloseWindow(1));
+  pump();
+  ASSERT_EQ(DVGUICreateWindow("fills", kMdiWindow), 1);
+  EXPECT_TRUE(window()->screen(1)->mdiFill_);
+}
+
 TEST_F(MainWindowTest, GeometryAnswersByMode) {
   build(kSdiRecord);
   EXPECT_EQ(DVGUIApplicWindowSize(4), std::make_pair(0, 0));
   EXPECT_EQ(DVGUIApplicWindowGeometry(99), -1);
   EXPECT_EQ(DVGUIApplicWindowSize(3), std::make_pair(window()->x(), window()->y()));
-  DVGUIResizeApplicWindow(300, 200, 1);
-  EXPECT_EQ(DVGUIApplicWindowSize(2), std::make_pair(300, 200));
+  DVGUIResizeImage(0, 300, 200);         // the window grows no larger than what its screen holds
+  DVGUIResizeApplicWindow(300, 200, 1);  // the screen shows that much
+  pump();
+  EXPECT_EQ(window()->centralScreen()->viewport()->size(), QSize(300, 200));
 }
 
 TEST(ApplicationStyle, MotifAndCdeAreReadBackAsMotif) {

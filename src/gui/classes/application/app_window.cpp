@@ -5,12 +5,15 @@
 #include "core/startup/console.h"
 #include "core/startup/program.h"
 #include "core/startup/quit.h"
+#include "core/startup/signals.h"
 #include "core/status.h"
 #include "gui/classes/application/gui_app.h"
+#include "gui/classes/application/interrupt.h"
 #include "gui/classes/support/native.h"
 #include "gui/layer/flat/application.h"
 #include "gui/layer/flat/fonts.h"
 #include "gui/layer/flat/main_window.h"
+#include "gui/layer/flat/screen.h"
 #include "gui/layer/screen/screen_input.h"
 
 namespace dv {
@@ -25,6 +28,7 @@ constexpr int kFirstScreen = 1;
 constexpr int kFamilyLength = 64;
 constexpr const char* kScreenFamily = "Monospace";
 constexpr int kScreenFontSize = 11;
+constexpr int kRowsAtFirst = 25, kColumnsAtFirst = 80;
 
 // The notify blocks, by the event they answer; every other event goes to the first.
 enum Notification : int { kNotifyAll = 1, kNotifyClose, kNotifyMove, kNotifyResize, kNotifications = kNotifyResize };
@@ -133,12 +137,13 @@ void init(Method& m) {
   self[kAttributes] = attributes;
   make_font(self);
   build_main_window(self, attributes);
+  vgsRuntimeStatus._oStdIO = declare_constant("_ostdio", call("_gstdionew"));
   vgsRuntimeStatus.window_manager = window_manager = is_function("_gwindowsnew") ? call("_gwindowsnew") : Value();
   refresh_key_status = refresh_gui_key_status;
-  // The status bar asks the standard i/o object about colours, so it comes first, as in terminal mode.
-  if (!std_io().is_object()) vgsRuntimeStatus._oStdIO = declare_constant("_ostdio", call("_gstdionew"));
+  ptr_signal_abort = signal_gAbort;
   self[kStatusBar] = call("_gstatusba", self);
-  if (m.args.is_numeric(4) && m.args.is_numeric(5)) send(self, "resize", m.args[4], m.args[5], false);
+  const bool sized = m.args.is_numeric(4) && m.args.is_numeric(5);
+  send(self, "resize", sized ? m.args[4] : Value(kRowsAtFirst), sized ? m.args[5] : Value(kColumnsAtFirst), false);
   if (m.args.is_numeric(2) && m.args.is_numeric(3)) send(self, "move", m.args[2], m.args[3]);
 }
 
@@ -156,6 +161,7 @@ void resize(Method& m) {
   if (rows <= 0 || columns <= 0) return;
   const int height = pixels ? rows : rows * get(m.self, "rowsize").integer_or(1);
   const int width = pixels ? columns : columns * get(m.self, "colsize").integer_or(1);
+  DVGUIResizeImage(0, width, height);
   DVGUIResizeApplicWindow(width, height, 1);
 }
 

@@ -164,6 +164,8 @@ DV_CLASS(_gApp, _gappnew) {
       .access("apptype", [](Method&) { return std::string(1, vgsIoModeLetter()); })
       .access("colsize", cell_size<kAcross>)
       .access("rowsize", cell_size<kDown>)
+      .method("colsize", cell_size<kAcross>)
+      .method("rowsize", cell_size<kDown>)
       .method("init", init)
       .method("axit", axit)
       .method("prgargs", [](Method& m) { return m.self[kArguments]; })

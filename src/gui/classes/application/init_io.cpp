@@ -4,18 +4,22 @@
 #include "core/file/printer_file.h"
 #include "core/runtime.h"
 #include "core/settings.h"
+#include "core/startup/console.h"
 #include "core/status.h"
 #include "core/text/text.h"
 #include "io/base/io_startup.h"
+#include "io/base/status_bar.h"
 
 namespace dv {
 namespace {
 
 bool asked_for(Value arguments, std::string_view option) {
-  for (const Value argument : arguments.elements()) {
-    if (upper_case(argument.text_or("")).starts_with(option)) return true;
-  }
-  return false;
+  return find_option(arguments, [option](std::string_view text) { return text.starts_with(option); }).has_value();
+}
+
+void note_io_mode() {
+  const char letter = vgsIoModeLetter();
+  write_error(format("\nNote: i/o mode used = %c, corresponding to -io=%c compilation\n", letter, ascii_lower(letter)));
 }
 
 // Made by name, so that a program that lacks the class goes on without it.
@@ -23,27 +27,42 @@ Value made_if_linked(std::string_view class_function) {
   return is_function(class_function) ? call(Name(class_function)) : Value();
 }
 
+// The clock comes first; the message takes the rest of the bar.
+void add_status_items(Value bar) {
+  constexpr int kClockRoom = 80;  // pixels
+  const Value clock = call("_gstatbari", kClockItem, "", "ClockItem", 0, kClockRoom, true);
+  const Value message = call("_gstatbari", kMessageItem, "", "DefMsgItem", kClockRoom + 1, Value(), true);
+  for (const Value item : {clock, message}) {
+    put(item, "style", 1);
+    send(bar, "additem", item);
+  }
+}
+
 }  // namespace
 
-// _gInitIo(aArguments): makes the application object, which brings up the toolkit and the main window, the standard
-// i/o object and their companions.
+// _gInitIo(aArguments): makes the application object, which brings up the toolkit, the main window and the standard
+// i/o object, and their companions.
 DV_PROCEDURE(_ginitio) {
   const Value arguments = frame.param(0);
   begin_io_startup();
+  read_setup_options(arguments);
   const Value window = declare_constant("oapplic", call("_gappwindow"));
   vgsRuntimeStatus.oApplic = window;
-  if (!std_io().is_object()) vgsRuntimeStatus._oStdIO = declare_constant("_ostdio", call("_gstdionew"));
   send(std_io(), "initscreen", false);  // measured again, now that the application object is known
   declare_constant("_omouse", made_if_linked("_mousenew"));
   declare_constant("_ostatusba", get(window, "statusbar"));
   const Value printer = declare_constant("_oprinter", made_if_linked("_printernew"));
+  if (asked_for(arguments, "-TESTIO")) note_io_mode();
   declare_io_variables();
   declare_constant("oappwindow", window);
   declare_constant("oprinter", printer);
   call("set", Set::input, true);
   if (!asked_for(arguments, "-NOSPOOL")) vgsSetSpoolOn();
+  const Value status_bar = get(window, "statusbar");
+  add_status_items(status_bar);
   send(window, "display");
-  send(get(window, "statusbar"), "show");
+  send(status_bar, "show");
+  send(status_bar, "startclock", 1);
   call("_setsortab");
   finish_io_startup();
   return {};

@@ -1,5 +1,8 @@
 // The classes `_gTopBar`, `_gPopUp` and `_gMenuItem`: menus that the main window's menu bar shows. Displaying the bar
 // builds its tree through the flat functions; each item keeps the ids that the main window gave it.
+#include <memory>
+#include <vector>
+
 #include "core/runtime.h"
 #include "core/status.h"
 #include "forms/menu/item.h"
@@ -22,6 +25,17 @@ constexpr Ivar kBuilt{"lbuilt"};
 constexpr int kMenuBar = -1;
 constexpr int kNoId = -1;
 enum AcceleratorPart { kAcceleratorsKey = 1, kAcceleratorsText = 2 };
+
+// The layer keeps a record of each item that it calls back; these are they, for as long as the bar's tree stands.
+std::vector<std::unique_ptr<Held>>& called_back() {
+  static std::vector<std::unique_ptr<Held>> items;
+  return items;
+}
+
+DVvar* kept_for_callbacks(Value item) {
+  called_back().push_back(std::make_unique<Held>(item));
+  return called_back().back()->record();
+}
 
 bool has_ids(Value item) { return item[kMenuId].integer_or(kNoId) >= 0 && item[kParentId].is_numeric(); }
 
@@ -61,7 +75,7 @@ void build_item(Value item, int parent_id) {
     if (item[kMenuId].integer() >= 0) build_menu(data, item[kMenuId].integer());
     return;
   }
-  const int id = DVGUIAddMenuItem(parent_id, caption.c_str(), _bb_gmenu_ItemCallback, item.record(), font);
+  const int id = DVGUIAddMenuItem(parent_id, caption.c_str(), _bb_gmenu_ItemCallback, kept_for_callbacks(item), font);
   item[kMenuId] = id;
   if (id < 0) return;
   if (get(item, "checked").is_true()) DVGUISetMenuItemChecked(parent_id, id, 1);
@@ -82,12 +96,16 @@ void build_bar_entry(Value item) {
   if (holder >= 0) build_item(item, holder);
 }
 
-// display(): builds the bar's tree afresh in the main window.
+// display(): builds the bar's tree in the main window, afresh when its items have changed. Choosing an item displays
+// the bar again, from inside the item's callback, which must then find its menus standing.
 void display_bar(Method& m) {
+  if (m.self[kBuilt].is_true() && !m.self[kChanged].is_true()) return;
   DVGUIDelAllMenues();
+  called_back().clear();
   forget_ids(m.self);
   for (const Value item : snapshot(m.self[kItems]).elements()) build_bar_entry(item);
   m.self[kBuilt] = true;
+  m.self[kChanged] = false;
 }
 
 // exec(): runs the bar from the keyboard and answers the id of the item chosen, or 0.
@@ -100,12 +118,14 @@ Value exec_bar(Method& m) {
 
 void clear_bar(Method& m) {
   if (m.self[kBuilt].is_true()) DVGUIDelAllMenues();
+  called_back().clear();
   m.self[kBuilt] = false;
   m.super("clear");
 }
 
 Value axit_bar(Method& m) {
   if (m.self[kBuilt].is_true() && gui_mode()) DVGUIDelAllMenues();
+  called_back().clear();
   return m.super("axit");
 }
 
@@ -156,7 +176,7 @@ Value accelerator_text(Method& m) {
 
 // The menu item's call when it is highlighted (0) or chosen (1).
 int _bb_gmenu_ItemCallback(int id, DVvar* object, int activated) {
-  const Value item(object);
+  const Held item(object);
   if (!item.is_object() || !is_item(item)) return 0;
   const TemporaryScope temporaries;
   const Value message = get(item, "message");

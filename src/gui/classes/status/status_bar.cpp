@@ -10,6 +10,7 @@
 #include "core/status.h"
 #include "gui/classes/support/native.h"
 #include "gui/layer/flat/callbacks.h"
+#include "gui/layer/flat/fonts.h"
 #include "gui/layer/flat/main_window.h"
 #include "gui/layer/flat/screen.h"
 #include "io/base/members.h"
@@ -21,6 +22,13 @@ using namespace status_item;
 
 constexpr Place kBoxId{kClassData, 9};
 constexpr int kMillisecondsPerSecond = 1000;
+constexpr int kWindowSize = 1;
+
+// The item that the clock reports to; the layer keeps this record of it while the clock runs.
+Held& clock_item() {
+  static Held item;
+  return item;
+}
 
 bool is_clock(Value item) { return kType.in(item) == kClockItem; }
 bool has_box(Value item) { return kBoxId.in(item).integer_or(0) > 0; }
@@ -44,14 +52,17 @@ std::pair<Colour, Colour> colours_of(Value spec) {
   return {colour_of(text.substr(0, slash)), colour_of(slash == std::string::npos ? "" : text.substr(slash + 1))};
 }
 
-// A user or message item stretches to the end of the bar when it has no width of its own.
+// A user or message item stretches to the end of the bar when it has no width of its own; the clock is as wide as
+// its text.
 void make_box(Value item) {
+  constexpr int kClockMargin = 8;
   const int type = kType.in(item).integer_or(kUserItem);
   kStretch.in(item) = type == kUserItem || type == kMessageItem ? 1 : 0;
-  const int width =
-      is_clock(item) ? kClockWidth * get(application(), "colsize").integer_or(1) : kWidth.in(item).integer_or(0);
-  kBoxId.in(item) = DVGUIStatusBarAddBox(kColumn.in(item).integer_or(0), width, kStyle.in(item).integer_or(1),
-                                         kStretch.in(item).integer());
+  const int column = kColumn.in(item).integer_or(0);
+  int width = kWidth.in(item).integer_or(0);
+  if (is_clock(item)) width = DVGUIfontWidthChar(toolkit_font(kFont.in(item)), "00:00:00") + kClockMargin;
+  if (width < 1) width = std::max(1, DVGUIApplicWindowSize(kWindowSize).first - column);
+  kBoxId.in(item) = DVGUIStatusBarAddBox(column, width, kStyle.in(item).integer_or(1), kStretch.in(item).integer());
 }
 
 void init(Method& m) {
@@ -108,7 +119,8 @@ Value startclock(Method& m) {
   if (!clock.is_object()) return false;
   const int seconds = m.args.number_or(1, 0) >= 1 ? m.args.integer(1) : 1;
   kClockInterval.in(clock) = seconds;
-  DVGUIStatusBarSetClock(clock.record(), seconds);
+  clock_item() = clock;
+  DVGUIStatusBarSetClock(clock_item().record(), seconds);
   return true;
 }
 
@@ -116,6 +128,7 @@ Value stopclock(Method& m) {
   const Value clock = send(m.self, "getitem", -kClockItem);
   if (!clock.is_object() || kClockInterval.in(clock).number_or(0) <= 0) return false;
   DVGUIStatusBarStopClock();
+  clock_item() = Value();
   put(clock, "data", "");
   send(clock, "display");
   kClockInterval.in(clock) = 0;

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTimer>
 
 #include "builtins/system/event_names.h"
 #include "core/runtime.h"
@@ -135,14 +136,29 @@ void DvGuiMainWindow::resize(int w, int h, int mode) {
     resize(bounded_w, bounded_h);
     DV_TRACE(kTraceResize, "DvGuiMainWindow::resize(%d,%d,%d) new w/h=%d/%d\n", w, h, mode, bounded_w, bounded_h);
   } else if (mode == 1) {
+    // The screen's contents bound the window from above; they follow the image only once it is drawn on.
+    if (centralScreen_) centralScreen_->adjustContentsSize();
+    if (layout()) layout()->activate();  // a window not yet shown has not placed its central widget
+    // A screen's own frame is not its room: the size is that of what it shows.
     const QWidget* central = centralWidget();
-    const int W = bounded_w + (width() - (central ? central->width() : 0));
-    const int H = bounded_h + (height() - (central ? central->height() : 0));
+    const int frame = centralScreen_ ? 2 * centralScreen_->frameWidth() : 0;
+    const int W = bounded_w + frame + (width() - (central ? central->width() : 0));
+    const int H = bounded_h + frame + (height() - (central ? central->height() : 0));
     resize(W, H);
     DV_TRACE(kTraceResize, "DvGuiMainWindow::resize(%d,%d,%d) corrected new w/h=%d/%d\n", w, h, mode, W, H);
+    if (!isVisible()) pendingCentralSize_ = QSize(w, h);
   } else if (kTraceMessages.on()) {
     qDebug("DvGuiMainWindow::resize() Resize mode incorrect (%d). Should be 0 or 1.", mode);
   }
+}
+
+// The bars of a window that was never shown have no height yet, so a size asked for the central widget is asked again
+// once they have.
+void DvGuiMainWindow::showEvent(QShowEvent* e) {
+  QMainWindow::showEvent(e);
+  if (!pendingCentralSize_.isValid()) return;
+  const QSize asked = std::exchange(pendingCentralSize_, QSize());
+  QTimer::singleShot(0, this, [this, asked] { resize(asked.width(), asked.height(), 1); });
 }
 
 void DvGuiMainWindow::resize(int w, int h) {

@@ -134,6 +134,7 @@ class DvGuiMainWindow : public QMainWindow {
   bool eventFilter(QObject* source, QEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+  void showEvent(QShowEvent* e) override;
 
  private:
   struct DvGuiMenuCallbackStruct {
@@ -143,6 +144,7 @@ class DvGuiMainWindow : public QMainWindow {
 
   void buildStatusBar();
   void buildToolBar();
+  void keepMenuBarHeight();
   void buildMdiArea();
   void buildCentralScreen();
   QWidget* captionHolder(int id) const;
@@ -163,6 +165,7 @@ class DvGuiMainWindow : public QMainWindow {
   QPoint mousePos_;
   QSize maxSize_{QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
   QSize minSize_{0, 0};
+  QSize pendingCentralSize_;
   QTimer* processTimer_ = nullptr;
   int processTime_ = 3000;
   int nextMenuId_ = 0;
