@@ -10,6 +10,7 @@
 #include "gui/layer/flat/dialogs.h"
 #include "gui/layer/flat/screen.h"
 #include "gui/layer/screen/screen.h"
+#include "gui/layer/widgets/handles.h"
 #include "gui/support/main_window.h"
 
 namespace dv::test {
@@ -87,6 +88,31 @@ TEST_F(MainWindowTest, InkeyTimerStopsWhereItStarted) {
   waiting = 3;
   pump(100);
   EXPECT_EQ(waiting, 3);
+}
+
+TEST_F(MainWindowTest, WidgetsOfAScreenAreForgottenWhenTheyGo) {
+  build(kSdiRecord);
+  DvGuiScreen* screen = window()->currentScreen();
+  screen->setImageSize(100, 50);
+  const WidgetHandle label = DVGUICreateLabel(0, "Name", 10, 10, 50, 20, nullptr);
+  const WidgetHandle over = DVGUICreateLabel(0, "Over", 0, 0, 100, 40, nullptr);
+  ASSERT_NE(label, 0);
+  EXPECT_FALSE(widget_of(label)->isVisible()) << "a widget lying under a new one is hidden";
+  EXPECT_TRUE(widget_of(over)->isVisible());
+  QSize hint;
+  QObject::connect(screen, &DvGuiScreen::maxSizeHint, [&hint](QSize size) { hint = size; });
+  DvGuiQWidget_Move(over, 300, 200);
+  pump();
+  EXPECT_EQ(screen->contentsSize(), QSize(400, 240));
+  EXPECT_EQ(hint, QSize(400, 240) + QSize(screen->frameWidth(), screen->frameWidth()));
+  const int region = screen->saveRegion(0, 0, 100, 50, 0);
+  EXPECT_TRUE(DVGUIDeleteWidget(label));
+  pump();
+  EXPECT_EQ(screen->registeredWidgets().size(), 1u);
+  EXPECT_TRUE(screen->restoreRegion(region));  // shows no widget that is gone
+  DvGuiQWidget_Delete(over);
+  pump();
+  EXPECT_FALSE(screen->holdsWidgets());
 }
 
 TEST(Bitmaps, CacheGivesANewBitmapEachTime) {
