@@ -100,7 +100,7 @@ TEST_F(DisplayTest, KeysAndClicksBecomeInkeyCodes) {
     ASSERT_TRUE(program->file_written("ready"));
     if (run.caps_lock) program->xdotool("key Caps_Lock");
     for (const char* typing : {"key F2", "key ctrl+a", "click 1", "type \xC3\xA9", "key Tab"}) {
-      pause();
+      pause(300);
       program->xdotool(typing);
     }
     EXPECT_EQ(program->results(), (std::vector<std::string>{".T.", "{-1, 1, 1002, 233, 9}"})) << run.title;
