@@ -109,6 +109,17 @@ TEST_F(DisplayTest, KeysAndClicksBecomeInkeyCodes) {
   }
 }
 
+// Shift and the letter come at the same moment, and are two keys all the same.
+TEST_F(DisplayTest, AcceptTakesWhatIsTypedUpToEnter) {
+  auto program = start({"FCLOSE(FCREATE(\"ready\"))", "__ACCEPT(\"Name? \")"});
+  ASSERT_TRUE(program->file_written("ready"));
+  pause(300);
+  program->xdotool("type --delay 100 bAnBx");
+  program->xdotool("key BackSpace Return");
+  EXPECT_EQ(program->results(), (std::vector<std::string>{".T.", "\"bAnB\""}));
+  program->finish();
+}
+
 TEST_F(DisplayTest, AlertAnswersTheButtonChosen) {
   auto program = start({"ALERT(\"Pick one\", {\"Apple\", \"Banana\", \"Cherry\"})"});
   ASSERT_TRUE(program->dialog_shown());
