@@ -20,15 +20,18 @@ constexpr int kFewPages = 500, kManyPages = 2000;
 constexpr double kLevel = 1.1;  // peak memory that grows no more than this counts as level
 
 constexpr Comparison kComparisons[] = {
-    {"varnel2, 500 pages / plain loop", "pages/ours", "pages/plain_records", 3},
+    {"varnel2, 500 pages / C staging loop", "pages/ours", "pages/staging", 1.3},
+    {"varnel2, 500 pages / plain loop", "pages/ours", "pages/plain_records", 1.1},
     {"  the loop searching unpadded text", "pages/ours", "pages/plain_text"},
-    {"varnel2, 2000 pages / 500 pages", "pages/many", "pages/ours", 4.5, 32, kLevel},
+    {"varnel2, 2000 pages / 500 pages", "pages/many", "pages/ours", 4.5, 16, kLevel},
     {"APPEND FROM SDF / INSERT", "append/ours", "append/sqlite", 2},
-    {"DBEVAL count / stepping", "count/ours", "count/sqlite", 2},
+    {"DBAPPEND, FIELDPUT / shapelib", "put/ours", "put/shapelib", 0.7},
+    {"DBEVAL count / stepping", "count/ours", "count/sqlite", 1},
     {"  SQLite with its file mapped", "count/ours", "count/mapped"},
+    {"FIELDGET, DBSKIP / shapelib", "scan/ours", "scan/shapelib", 0.7},
     {"INDEX ON / CREATE INDEX", "index/ours", "index/sqlite", 2, 64},
     {"DBSEEK / prepared SELECT", "seek/ours", "seek/sqlite", 2},
-    {"  SQLite with its file mapped", "seek/ours", "seek/mapped"},
+    {"  SQLite with its file mapped", "seek/ours", "seek/mapped", 1},
 };
 
 const fs::path kPrograms = fs::read_symlink("/proc/self/exe").parent_path();
@@ -110,6 +113,8 @@ void add_pages() {
   };
   add("pages/ours", varnel2(kFewPages));
   add("pages/many", varnel2(kManyPages));
+  add("pages/staging",
+      {{kPrograms / "bench_staging_loop"}, pages(kFewPages), printed_answer(kFewPages * kMarkersPerPage)});
   for (const std::string searched : {"records", "text"}) {
     add("pages/plain_" + searched,
         {{kPrograms / "bench_plain_pages", searched}, pages(kFewPages), printed_answer(kFewPages * kMarkersPerPage)});
@@ -136,6 +141,13 @@ void add_tables(const std::string& side, const fs::path& program, const std::vec
   job("seek", cents_of_sought_records(), link_indexed);
 }
 
+// A record at a time, beside shapelib, which reads the table that our append made.
+void add_record_loops(const std::string& side, const fs::path& program) {
+  add("put/" + side, {{program, "put"}, [] { link_input(kInputs / kLinesFile); }, printed_answer(kRecords)});
+  add("scan/" + side,
+      {{program, "scan"}, [] { link_input(kIndexed / "table.dbf"); }, printed_answer(records_meeting_condition())});
+}
+
 void add_mapped_sqlite() {
   const auto job = [](const char* name, int64_t answer) {
     return Job{{kPrograms / "bench_sqlite", name, "mapped"},
@@ -152,6 +164,8 @@ bool compare() {
   add_tables("ours", kPrograms / "bench_tables", {"table.dbf", "table.idx"});
   add_tables("sqlite", kPrograms / "bench_sqlite", {"table.db"});
   add_mapped_sqlite();
+  add_record_loops("ours", kPrograms / "bench_tables");
+  add_record_loops("shapelib", kPrograms / "bench_shapelib");
   Report report;
   benchmark::RunSpecifiedBenchmarks(&report);
   return report.print(kComparisons);

@@ -6,26 +6,49 @@
 namespace dv::bench {
 namespace {
 
-double median(std::vector<Usage> usages, double Usage::*figure) {
-  std::ranges::sort(usages, {}, figure);
-  return (usages[usages.size() / 2].*figure + usages[(usages.size() - 1) / 2].*figure) / 2;
+double median(std::vector<double> figures) {
+  std::ranges::sort(figures);
+  return (figures[figures.size() / 2] + figures[(figures.size() - 1) / 2]) / 2;
+}
+
+std::vector<double> figures(const std::vector<Usage>& usages, double Usage::*figure) {
+  std::vector<double> all;
+  for (const Usage& usage : usages) all.push_back(usage.*figure);
+  return all;
 }
 
 // The median times and the highest peak.
 Usage typical(const std::vector<Usage>& usages) {
-  return {median(usages, &Usage::seconds), median(usages, &Usage::cpu_seconds),
+  return {median(figures(usages, &Usage::seconds)), median(figures(usages, &Usage::cpu_seconds)),
           std::ranges::max(usages, {}, &Usage::peak_mb).peak_mb};
+}
+
+// The runs of the two sides, taken in pairs in the order they ran: a pair ran close together, so a drift of the
+// machine's speed moves both of its runs.
+struct Ratios {
+  double median, least, most;
+};
+
+Ratios paired_ratios(const std::vector<Usage>& ours, const std::vector<Usage>& reference, double Usage::*figure) {
+  std::vector<double> ratios;
+  for (size_t i = 0; i < std::min(ours.size(), reference.size()); ++i) {
+    ratios.push_back(ours[i].*figure / reference[i].*figure);
+  }
+  return {median(ratios), std::ranges::min(ratios), std::ranges::max(ratios)};
 }
 
 void print_limit(double limit) { limit == kNoLimit ? std::printf(" %6s", "-") : std::printf(" %6g", limit); }
 
-bool print_row(const Comparison& c, const Usage& ours, const Usage& reference) {
-  const double ratio = ours.seconds / reference.seconds;
+bool print_row(const Comparison& c, const std::vector<Usage>& our_runs, const std::vector<Usage>& reference_runs) {
+  const Usage ours = typical(our_runs), reference = typical(reference_runs);
+  const Ratios ratio = paired_ratios(our_runs, reference_runs, &Usage::seconds);
   const bool met =
-      ratio <= c.most_ratio && ours.peak_mb < c.most_mb && ours.peak_mb <= reference.peak_mb * c.most_growth;
-  std::printf("%-34s %8.3f %8.3f %6.2f", c.work, ours.seconds, reference.seconds, ratio);
+      ratio.median <= c.most_ratio && ours.peak_mb < c.most_mb && ours.peak_mb <= reference.peak_mb * c.most_growth;
+  std::printf("%-38s %8.3f %8.3f %6.2f (%.2f-%.2f)", c.work, ours.seconds, reference.seconds, ratio.median, ratio.least,
+              ratio.most);
   print_limit(c.most_ratio);
-  std::printf(" %10.2f %8.1f %7.1f", ours.cpu_seconds / reference.cpu_seconds, ours.peak_mb, reference.peak_mb);
+  std::printf(" %10.2f %8.1f %7.1f", paired_ratios(our_runs, reference_runs, &Usage::cpu_seconds).median, ours.peak_mb,
+              reference.peak_mb);
   print_limit(c.most_mb);
   std::puts(met ? "" : "  MISSED");
   return met;
@@ -47,12 +70,12 @@ void Report::ReportRuns(const std::vector<Run>& runs) {
 }
 
 bool Report::print(std::span<const Comparison> comparisons) const {
-  std::printf("\n%-34s %8s %8s %6s %6s %10s %8s %7s %6s\n", "work / reference", "ours s", "ref s", "ratio", "limit",
-              "CPU ratio", "ours MB", "ref MB", "limit");
+  std::printf("\n%-38s %8s %8s %18s %6s %10s %8s %7s %6s\n", "work / reference", "ours s", "ref s", "ratio (range)",
+              "limit", "CPU ratio", "ours MB", "ref MB", "limit");
   bool met = true;
   for (const Comparison& c : comparisons) {
     if (!usages_.contains(c.ours) || !usages_.contains(c.reference)) continue;
-    met &= print_row(c, typical(usages_.at(c.ours)), typical(usages_.at(c.reference)));
+    met &= print_row(c, usages_.at(c.ours), usages_.at(c.reference));
   }
   return met;
 }

@@ -1,7 +1,9 @@
 // The table that both sides of a comparison work on.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -45,6 +47,21 @@ inline std::string code_of(uint32_t record) {
     rest = rest >= kLetters ? rest / kLetters : scrambled(record + rest);
   }
   return code;
+}
+
+// Takes a column off the front of a line of the SDF file, without its padding.
+inline std::string_view take(std::string_view& line, const Column& column) {
+  std::string_view text = line.substr(0, column.width);
+  line.remove_prefix(text.size());
+  text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+template <class Number>
+Number parsed(std::string_view digits) {
+  Number number = 0;
+  std::from_chars(digits.begin(), digits.end(), number);
+  return number;
 }
 
 // The record that the n-th seek looks for.

@@ -10,7 +10,6 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -53,21 +52,6 @@ class Statement {
 void sync_database() {
   const int file = open(kDatabase, O_RDONLY);
   require(fdatasync(file) == 0 && close(file) == 0);
-}
-
-// Takes a column off the front of the line, without its padding.
-std::string_view take(std::string_view& line, const Column& column) {
-  std::string_view text = line.substr(0, column.width);
-  line.remove_prefix(text.size());
-  text.remove_prefix(text.find_first_not_of(' '));
-  return text.substr(0, text.find_last_not_of(' ') + 1);
-}
-
-template <class Number>
-Number parsed(std::string_view digits) {
-  Number number = 0;
-  std::from_chars(digits.begin(), digits.end(), number);
-  return number;
 }
 
 int64_t append() {

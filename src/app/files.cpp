@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "app/failure.h"
+#include "core/file/names.h"
+#include "platform/filesystem.h"
 
 namespace dv::app {
 namespace {
@@ -14,10 +16,22 @@ std::string trouble(const char* action, const std::string& name) {
   return format("cannot %s %s%s%s", action, name.c_str(), error ? ": " : "", error ? std::strerror(error) : "");
 }
 
+// A FIFO in a page's place would keep the open waiting for a writer for ever.
+void refuse_unless_plain(const std::string& name) {
+  const auto info = platform::file_info(vgs_pathname(name));
+  if (info && !info->is_regular()) {
+    fail(format("cannot open %s: %s", name.c_str(), platform::error_text(platform::kNotRegularFile).c_str()));
+  }
+}
+
+int open_plain(Statement where, const std::string& name) {
+  refuse_unless_plain(name);
+  return where.call("fopen", name).integer();
+}
+
 }  // namespace
 
-InputFile::InputFile(Statement where, std::string name)
-    : name_(std::move(name)), handle_(where.call("fopen", name_).integer()) {
+InputFile::InputFile(Statement where, std::string name) : name_(std::move(name)), handle_(open_plain(where, name_)) {
   if (handle_ < 0) fail(trouble("open", name_));
 }
 

@@ -3,12 +3,16 @@
 #include <map>
 
 #include "app/failure.h"
+#include "app/fit.h"
 #include "core/eval/macro.h"
 #include "core/frame/statement_hook.h"
+#include "core/global_setting_ids.h"
 #include "core/operator/operators.h"
 #include "core/settings.h"
 #include "core/text/text.h"
 #include "core/variable/symbols.h"
+#include "db/engine/memo/dbt.h"
+#include "platform/result.h"
 
 namespace dv::app {
 namespace {
@@ -39,8 +43,20 @@ Value holds_marker(Block& b) { return csuinu(b.captured(1), vgs_getvar(b.capture
 
 std::string selected_table() { return lower_case(call("alias", static_cast<int>(selected_area)).text()); }
 
-[[noreturn]] void fail_on_table(const std::string& action) {
-  fail("cannot " + action + " " + selected_table() + ".dbf");
+// The setting is looked up each time, as the program's statements may replace the array.
+Value overflow_reports() {
+  const Value settings = vgs_sym_var("_AGLOBSETT");
+  return settings.size() >= gset::report_number_overflow ? snapshot(settings[gset::report_number_overflow]) : Value();
+}
+
+void set_overflow_reports(Value reports) {
+  const Value settings = vgs_sym_var("_AGLOBSETT");
+  if (settings.size() >= gset::report_number_overflow) settings[gset::report_number_overflow] = reports;
+}
+
+[[noreturn]] void fail_on_table(const std::string& action, int os_error = 0) {
+  const std::string reason = os_error != 0 ? ": " + platform::error_text(os_error) : "";
+  fail("cannot " + action + " " + selected_table() + ".dbf" + reason);
 }
 
 // The commands answer .F. after an error that the user chose to ignore.
@@ -51,7 +67,7 @@ void require(Value answer, const char* action) {
 // The error block. What is no failed write goes to the one before.
 Value on_error(Block& b) {
   const bool write_failed = get(b.param(0), "gencode") == static_cast<int>(Err::file_write);
-  if (write_failed && !selected_table().empty()) fail_on_table("write");
+  if (write_failed && !selected_table().empty()) fail_on_table("write", get(b.param(0), "oscode").integer_or(0));
   return eval(b.captured(0), b.param(0), b.param(1), b.param(2));
 }
 
@@ -126,10 +142,20 @@ void Statement::append_sdf(const std::string& file) const {
 }
 
 void Statement::replace(const Field& field, std::string_view text) const {
-  field.symbol.field_or_variable() = field.length > 0 ? text.substr(0, field.length) : text;
+  const size_t width = field.length > 0 ? field.length : kLongestMemo;
+  field.symbol.field_or_variable() = cut_to(text, width);
 }
 
-void Statement::replace(const Field& field, int number) const { field.symbol.field_or_variable() = number; }
+// A number too wide for its field is stored as the table engine stores one when it is not asked to report it.
+void Statement::replace(const Field& field, int number) const {
+  const bool fits = std::ssize(std::to_string(number)) <= field.length;
+  const Held reported(fits ? Value() : overflow_reports());
+  if (!fits) set_overflow_reports(false);
+  const ScopeExit restore([&] {
+    if (!fits) set_overflow_reports(reported);
+  });
+  field.symbol.field_or_variable() = number;
+}
 
 void Statement::empty_table() const {
   const Value nil;

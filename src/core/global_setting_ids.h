@@ -35,8 +35,13 @@ enum Id : int {
   gui_column_sample = 35,
   gui_line_spacing = 36,
   gui_error_caption = 39,
+  achoice_left_right_leave = 88,  // without a user function
   basic_new_line = 97,
   basic_other_new_line = 98,
+  achoice_choice_ends = 99,  // a choice by a letter or by Space ends ACHOICE, unless SET CONFIRM is on
+  achoice_select_by_space = 100,
+  achoice_udf_letters = 101,  // letters search although a user function is in use
+  achoice_select_by_click = 102,
   prompt_select_by_space = 103,
   quit_wait_seconds = 105,
   gui_status_clock_margin = 106,
@@ -55,6 +60,7 @@ enum Id : int {
   check_box_click_ends = 140,
   radio_button_mouse_keys = 141,
   radio_group_mouse_keys = 143,
+  radio_group_click_ends = 144,  // a left click on an item accepts the group
   close_optimize = 145,
   run_shell_prefix = 147,
   run_echo = 148,
@@ -67,6 +73,8 @@ enum Id : int {
   info_box_frame = 160,
   text_box_frame = 161,
   text_box_colors = 162,
+  memo_line_ends = 165,
+  memo_soft_returns = 166,
   boxes_movable = 168,
   box_move_keys = 171,
   gui_key_event = 172,
@@ -81,6 +89,7 @@ enum Id : int {
   dbv_single_line = 186,
   dbv_pack_escaped = 187,
   gui_get_fast_edit = 189,
+  memo_edit_switches = 190,
   lock_popup_delay = 194,
   lock_popup_seconds = 195,
   auto_lock_wait = 196,
@@ -117,6 +126,7 @@ enum Id : int {
   exit_item_exit_code = 235,
   other_quit_exit_code = 236,
   print_color = 240,
+  achoice_every_key = 241,  // mouse events are handled, and the user function hears every key
   wait_forces_console = 243,
   margin_is_page_margin = 245,
   resize_sets_limits = 246,

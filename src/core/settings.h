@@ -81,6 +81,7 @@ enum class Set {
   key_conversion = 67,
   spare_68 = 68,
   gui_event_wait = 69,
+  spare_70 = 70,
   event_records = 71,
   db_iso = 72,  // dbread_iso and dbwrite_iso together
   dbread_iso = 73,
@@ -196,7 +197,8 @@ struct Settings {
   char nul_replacement = '?';
   int key_conversion = 0;
   int gui_event_wait = 1000;  // milliseconds; 0 or less counts as 1000
-  int event_records = 100;    // records between two event checks; 0 or less counts as 100
+  int spare_70 = 0;
+  int event_records = 100;  // records between two event checks; 0 or less counts as 100
   int trace_selector = 0;
   int gui_cursor_shape = 0;
   double lock_wait_seconds = 10;

@@ -4,6 +4,7 @@ namespace dv {
 
 // How a reader left its object: the `exitstate` of everything that READ drives. Any other number counts as `stay`.
 enum class ExitState : int {
+  unread = -9,     // a control that no READ is reading: it is run by itself
   executing = -1,  // while an object runs its own modal loop
   stay = 0,
   up = 1,

@@ -139,9 +139,17 @@ File& File::operator=(File&& other) noexcept {
 File::~File() { (void)close(); }
 
 Result<File> File::open(const std::string& path, const OpenMode& mode) {
-  auto file = posix::adopt(retry([&] { return ::open(path.c_str(), open_flags(mode), mode.permissions); }));
+  // Opening a FIFO waits for its other end unless it is asked not to.
+  const int waits = mode.regular_only ? O_NONBLOCK : 0;
+  auto file = posix::adopt(retry([&] { return ::open(path.c_str(), open_flags(mode) | waits, mode.permissions); }));
   if (!file) return file;
-  if (const auto info = file->info(); info && info->is_folder()) return Status(EISDIR);
+  const auto info = file->info();
+  if (info && info->is_folder()) return Status(EISDIR);
+  if (!mode.regular_only) return file;
+  if (!info) return info.status();
+  if (info->kind != FileKind::regular) return Status(kNotRegularFile);
+  const int flags = ::fcntl(file->descriptor(), F_GETFL);
+  if (flags < 0 || ::fcntl(file->descriptor(), F_SETFL, flags & ~O_NONBLOCK) < 0) return last_error();
   return file;
 }
 

@@ -24,6 +24,7 @@ struct OpenMode {
   bool truncate = false;
   bool exclusive = false;  // with `create`: fail with EEXIST when the name is taken
   bool append = false;
+  bool regular_only = false;  // refuse anything but a plain file with kNotRegularFile, and never wait for a writer
   unsigned permissions = kDefaultPermissions;
 };
 

@@ -9,7 +9,7 @@
 
 namespace dv::platform {
 
-std::string error_text(int error) { return std::strerror(error); }
+std::string error_text(int error) { return error == kNotRegularFile ? "Not a regular file" : std::strerror(error); }
 
 namespace posix {
 

@@ -9,6 +9,9 @@
 
 namespace dv::platform {
 
+// The one error number of ours beside the system's: a FIFO, socket or device stands where a plain file must be.
+inline constexpr int kNotRegularFile = 0x10000;
+
 // The system's message for an error number.
 std::string error_text(int error);
 

@@ -1,6 +1,7 @@
 // The whole program, judged by the files it leaves. The tables are read with shapelib, not with our own engine.
 #include <gmock/gmock.h>
 #include <shapefil.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <map>
@@ -198,6 +199,28 @@ TEST_F(Varnel2, LongLinesLoseNothing) {
   EXPECT_THAT(column("ti.dbf", "WOS"), ElementsAre(std::string(20, '7')));
 }
 
+// Values too long for their fields are cut, and the run goes on.
+TEST_F(Varnel2, CutsWhatDoesNotFit) {
+  const std::string abstract = repeated("0123456789", 1'000'000);
+  const std::string link = R"(<a title="more by this author">A</a>; )";
+  const auto title_page = [](const std::string& title) {
+    return "<div class=\"title\">\n<value>" + title + "</value>\n";
+  };
+  const std::string utf8_title = std::string(253, 'a') + "\xC3\xA9", latin1_title = std::string(253, 'a') +
+                                                                                    "\xE9"
+                                                                                    "b";
+  convert({"<td>Author(s):" + repeated(link, 10'000) + "</td>\n<td>Abstract:" + abstract + "</td>\n",
+           title_page(utf8_title), title_page(latin1_title)});
+
+  const std::string kept = abstract_of(0);
+  EXPECT_GT(kept.size(), 1'000'000u);
+  EXPECT_TRUE(abstract.starts_with(kept));
+  const std::vector<std::string> positions = column("au.dbf", "AUNR");
+  ASSERT_EQ(positions.size(), 10'000u);
+  EXPECT_EQ(positions[9'998], "9999");
+  EXPECT_THAT(column("ti.dbf", "TI"), ElementsAre("", std::string(253, 'a'), latin1_title.substr(0, 254)));
+}
+
 TEST_F(Varnel2, SplitsAddressesFromTheRight) {
   const std::pair<std::string, std::string> cases[] = {
       {"A, B, C, D, E.", "A, B|C|D|E|"}, {"A, B, C, D, me@x.org.", "A|B|C|D|me@x.org"},
@@ -252,6 +275,10 @@ TEST_F(Varnel2, AFileThatFailsIsNamedAndTheEarlierTablesStay) {
   expect_failure("cannot read p2.htm");
 
   std::filesystem::remove("p2.htm");
+  ASSERT_EQ(::mkfifo("p2.htm", 0600), 0);  // opening it would wait for a writer
+  expect_failure("cannot open p2.htm: Not a regular file");
+
+  std::filesystem::remove("p2.htm");
   write_file("p2.htm", sample(2));
   write_file("p2.txt/in the way", "");
   expect_failure("cannot create p2.txt");
@@ -268,7 +295,18 @@ TEST_F(Varnel2, AFileThatHasNoRoomIsNamed) {
   write_file("p1.htm", sample(1));
   expect_failure(1, "cannot write p1.txt");
   EXPECT_FALSE(file_exists("p1.txt"));
-  expect_failure(8, "cannot write data.dbf");
+  expect_failure(8, "cannot write data.dbf: File too large");
+}
+
+// More lines than the line table takes below 2 GB: the run stops at once, and the table stays small.
+TEST_F(Varnel2, APageTooLargeForTheLineTableIsNamed) {
+  write_file("p1.htm", sample(1));
+  write_file("p2.htm", repeated("x\n", 600'000));
+  const Outcome outcome = run();
+  EXPECT_EQ(outcome.exit_code, 2);
+  EXPECT_THAT(outcome.err, HasSubstr("p2.htm is too large for the line table: 600000 lines, room for "));
+  EXPECT_LT(std::filesystem::file_size("data.dbf"), size_t{1} << 20);
+  EXPECT_EQ(column("ti.dbf", "NR").size(), 1U);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -58,6 +59,20 @@ TEST_F(FileTest, OpenSaysWhyItFailed) {
   EXPECT_EQ(File::open("missing").error(), ENOENT);
   EXPECT_EQ(File::open("d").error(), EISDIR);
   EXPECT_EQ(File::open("d/f", {.access = Access::write, .create = true, .exclusive = true}).error(), EEXIST);
+}
+
+// A FIFO would keep the open waiting for a writer that never comes.
+TEST_F(FileTest, OnlyAPlainFileOpensWhereOneIsAskedFor) {
+  write_file("plain", "x");
+  write_file("d/f", "");
+  ASSERT_EQ(::mkfifo("fifo", 0600), 0);
+  EXPECT_EQ(File::open("fifo", {.regular_only = true}).error(), kNotRegularFile);
+  EXPECT_EQ(File::open("/dev/null", {.access = Access::read_write, .regular_only = true}).error(), kNotRegularFile);
+  EXPECT_EQ(File::open("d", {.regular_only = true}).error(), EISDIR);
+  auto plain = File::open("plain", {.regular_only = true});
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(::fcntl(plain->descriptor(), F_GETFL) & O_NONBLOCK, 0);
+  EXPECT_EQ(error_text(kNotRegularFile), "Not a regular file");
 }
 
 TEST_F(FileTest, AFileSizeLimitIsAWriteError) {

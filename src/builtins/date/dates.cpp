@@ -44,52 +44,52 @@ Value date_part(Value argument, const char* function, int DMY::*part, int width)
 }  // namespace
 
 // DATE(): today.
-DV_BUILTIN(date) { return make_date(today()); }
+DV_PURE_BUILTIN(date) { return make_date(today()); }
 
 // CTOD(cDate): from the SET DATE format; the empty date when it is none.
-DV_BUILTIN(ctod) {
+DV_PURE_BUILTIN(ctod) {
   if (!args.is_text(0)) return vgs_empty_date;
   return make_date(vgsStr2Date(trimmed(until_nul(args.text(0).substr(0, kMaxDateText)))));
 }
 
 // DTOC(dDate): in the SET DATE format.
-DV_BUILTIN(dtoc) {
+DV_PURE_BUILTIN(dtoc) {
   if (args[0].is_date()) return vgsDate2Str(args[0].day());
   vgs_rte(Err::argument_type, "DTOC: wrong argument");
   return vgs_empty_str;
 }
 
 // DTOS(dDate): "YYYYMMDD", or eight blanks.
-DV_BUILTIN(dtos) {
+DV_PURE_BUILTIN(dtos) {
   const int32_t date = args[0].day();
   if (args.has(0) && !args[0].is_date()) vgs_rte(Err::argument_type, "DTOS: wrong argument");
   return vgsDate2Dtos(date);
 }
 
 // DOW(dDate): 1 for Sunday to 7 for Saturday.
-DV_BUILTIN(dow) {
+DV_PURE_BUILTIN(dow) {
   if (args.count() != 1 || args[0].day() == 0) return vgs_zero;
   return weekday(args[0].day()) + 1;
 }
 
 // CDOW([dDate]): the name of the day.
-DV_BUILTIN(cdow) {
+DV_PURE_BUILTIN(cdow) {
   const int32_t date = date_or_today(args[0], "CDOW").value_or(0);
   if (date == 0) return vgs_empty_str;
   return naming_language().day_names[weekday(date)];
 }
 
 // CMONTH([dDate]): the name of the month.
-DV_BUILTIN(cmonth) {
+DV_PURE_BUILTIN(cmonth) {
   const int month = vgsDate2DMY(date_or_today(args[0], "CMONTH").value_or(0)).month;
   if (month < 1) return vgs_empty_str;
   return naming_language().month_names[month - 1];
 }
 
 // MONTH([dDate])
-DV_BUILTIN(month) { return date_part(args[0], "MONTH", &DMY::month, kMonthWidth); }
+DV_PURE_BUILTIN(month) { return date_part(args[0], "MONTH", &DMY::month, kMonthWidth); }
 
 // YEAR([dDate])
-DV_BUILTIN(year) { return date_part(args[0], "YEAR", &DMY::year, kYearWidth); }
+DV_PURE_BUILTIN(year) { return date_part(args[0], "YEAR", &DMY::year, kYearWidth); }
 
 }  // namespace dv

@@ -38,9 +38,9 @@ std::string time_text(TimeForm form, const platform::LocalTime& now) {
 }  // namespace
 
 // SECONDS([lSinceMidnight]): since local midnight; for .F. or 0, whole seconds since 1970.
-DV_BUILTIN(seconds) { return args.truth_or(0, true) ? vgs_daysecs() : static_cast<double>(std::time(nullptr)); }
+DV_PURE_BUILTIN(seconds) { return args.truth_or(0, true) ? vgs_daysecs() : static_cast<double>(std::time(nullptr)); }
 
 // TIME([nForm])
-DV_BUILTIN(time) { return time_text(static_cast<TimeForm>(args.integer_or(0, 0)), platform::local_time()); }
+DV_PURE_BUILTIN(time) { return time_text(static_cast<TimeForm>(args.integer_or(0, 0)), platform::local_time()); }
 
 }  // namespace dv

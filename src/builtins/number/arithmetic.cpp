@@ -44,46 +44,46 @@ Value combined_bits(Args args, Combine combine) {
 }  // namespace
 
 // ABS(n): the absolute value, of the same kind.
-DV_BUILTIN(abs) {
+DV_PURE_BUILTIN(abs) {
   if (is_integer(args[0].type())) return std::abs(int64_t{args.integer(0)});
   if (!args.is_numeric(0)) return vgs_zero;
   return make_number(std::fabs(args.number(0)), args[0]->dec);
 }
 
 // INT(n): cut toward zero.
-DV_BUILTIN(int) {
+DV_PURE_BUILTIN(int) {
   if (is_integer(args[0].type())) return args[0];
   const double x = args.number_or(0, 0);
   return fits_integer(x) ? Value(static_cast<int32_t>(x)) : make_number(vgsTruncToZero(x), 0);
 }
 
 // ROUND(n, [nDecimals])
-DV_BUILTIN(round) {
+DV_PURE_BUILTIN(round) {
   if (!args.is_numeric(0)) return make_number(0, 0);
   const int decimals = args.integer_or(1, 0);
   return make_number(cc_round(args.number(0), decimals), std::clamp(decimals, 0, UINT8_MAX));
 }
 
 // NUM2INT(n): the nearest integer, or 0 when there is none.
-DV_BUILTIN(num2int) {
+DV_PURE_BUILTIN(num2int) {
   const double x = args.number_or(0, 0);
   return fits_integer(x) ? static_cast<int32_t>(x + std::copysign(0.5, x)) : 0;
 }
 
 // LOG(n): the natural logarithm, or 0 when there is none.
-DV_BUILTIN(log) {
+DV_PURE_BUILTIN(log) {
   const double x = args.number_or(0, 0);
   return x > 0 ? make_number(std::log(x)) : Value(vgs_zero);
 }
 
 // MAX(x1, x2, ...): the first argument that has an order decides which kind takes part.
-DV_BUILTIN(max) { return winner(args, std::greater<Value>()); }
+DV_PURE_BUILTIN(max) { return winner(args, std::greater<Value>()); }
 
 // MIN(x1, x2, ...)
-DV_BUILTIN(min) { return winner(args, std::less<Value>()); }
+DV_PURE_BUILTIN(min) { return winner(args, std::less<Value>()); }
 
 // MINMAX(xLow, x, xHigh): x held to the range.
-DV_BUILTIN(minmax) {
+DV_PURE_BUILTIN(minmax) {
   if (args.count() < 3) return vgs_nil;
   const Value low = args[0], value = args[1], high = args[2];
   if (!is_ordered(low)) return value;
@@ -92,9 +92,9 @@ DV_BUILTIN(minmax) {
 }
 
 // BINAND(x1, x2, ...): of numbers and hexadecimal texts.
-DV_BUILTIN(binand) { return combined_bits(args, std::bit_and<int32_t>()); }
+DV_PURE_BUILTIN(binand) { return combined_bits(args, std::bit_and<int32_t>()); }
 
 // BINXOR(x1, x2, ...)
-DV_BUILTIN(binxor) { return combined_bits(args, std::bit_xor<int32_t>()); }
+DV_PURE_BUILTIN(binxor) { return combined_bits(args, std::bit_xor<int32_t>()); }
 
 }  // namespace dv

@@ -127,13 +127,13 @@ std::optional<int32_t> parse_hex(std::string_view text) {
 }
 
 // STR(n, [nWidth], [nDecimals])
-DV_BUILTIN(str) { return str_of(args); }
+DV_PURE_BUILTIN(str) { return str_of(args); }
 
 // STRZERO(n, [nWidth], [nDecimals])
-DV_BUILTIN(strzero) { return zero_filled(str_of(args)); }
+DV_PURE_BUILTIN(strzero) { return zero_filled(str_of(args)); }
 
 // VAL(cText): the number at its front.
-DV_BUILTIN(val) {
+DV_PURE_BUILTIN(val) {
   const Value value = args[0];
   if (value.is_text()) return leading_number(value.text());
   if (value.is_numeric()) return snapshot(value);
@@ -141,13 +141,13 @@ DV_BUILTIN(val) {
 }
 
 // HEX2NUM(cHex): NIL for what is no hexadecimal number.
-DV_BUILTIN(hex2num) {
+DV_PURE_BUILTIN(hex2num) {
   const auto number = parse_hex(args.text_or(0, ""));
   return number ? Value(*number) : Value();
 }
 
 // NUM2HEX(n, [nDigits], [lPrefix])
-DV_BUILTIN(num2hex) {
+DV_PURE_BUILTIN(num2hex) {
   if (!args.is_numeric(0)) return vgs_nil;
   const int digits = args.integer_or(1, 0);
   return format("%s%.*X", args.truth_or(2, false) ? "0x" : "", digits >= 1 && digits <= kMaxHexDigits ? digits : 1,

@@ -64,7 +64,7 @@ class Formatter {
 
   void prepare_text() {
     options().scroll_width = std::min<int>(options().scroll_width, text_.size());
-    if (!plain()) fit_template(pattern_, text_.size(), options().flags & kPictureInsertsLiterals);
+    fit_template(pattern_, text_.size(), options().flags & kPictureInsertsLiterals);
   }
 
   void prepare_number() {
@@ -209,7 +209,7 @@ std::string transformed(Value value, std::string_view picture) {
 }
 
 // TRANSFORM(x, [cPicture])
-DV_BUILTIN(transform) {
+DV_PURE_BUILTIN(transform) {
   if (args.count() > 0) return transformed(args[0], args.text_or(1, ""));
   vgs_rte(Err::missing_argument, "in TRANSFORM()");
   return vgs_empty_str;

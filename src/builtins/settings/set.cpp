@@ -73,11 +73,12 @@ struct IntegerSetting {
 };
 
 constexpr IntegerSetting kIntegerSettings[] = {
-    {Set::decimals, &settings.decimals, 0, UINT8_MAX},   {Set::epoch, &settings.epoch},
-    {Set::message_row, &settings.message_row},           {Set::outmode, &vgs_flagto.outmode},
-    {Set::no_input_key, &settings.no_input_key},         {Set::key_conversion, &settings.key_conversion, 0, 2},
-    {Set::gui_event_wait, &settings.gui_event_wait},     {Set::event_records, &settings.event_records},
-    {Set::gui_cursor_shape, &settings.gui_cursor_shape}, {Set::lock_mode, &settings.lock_mode, 0, 2},
+    {Set::decimals, &settings.decimals, 0, UINT8_MAX}, {Set::epoch, &settings.epoch},
+    {Set::message_row, &settings.message_row},         {Set::outmode, &vgs_flagto.outmode},
+    {Set::no_input_key, &settings.no_input_key},       {Set::key_conversion, &settings.key_conversion, 0, 2},
+    {Set::gui_event_wait, &settings.gui_event_wait},   {Set::spare_70, &settings.spare_70},
+    {Set::event_records, &settings.event_records},     {Set::gui_cursor_shape, &settings.gui_cursor_shape},
+    {Set::lock_mode, &settings.lock_mode, 0, 2},
 };
 
 Value change_integer(const IntegerSetting& entry, std::optional<int> value) {

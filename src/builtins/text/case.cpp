@@ -23,18 +23,18 @@ bool first_character_is(Value text, Test test) {
 }  // namespace
 
 // UPPER(cText)
-DV_BUILTIN(upper) { return converted(args[0], vgsNatUpperBuf); }
+DV_PURE_BUILTIN(upper) { return converted(args[0], vgsNatUpperBuf); }
 
 // LOWER(cText)
-DV_BUILTIN(lower) { return converted(args[0], vgsNatLowerBuf); }
+DV_PURE_BUILTIN(lower) { return converted(args[0], vgsNatLowerBuf); }
 
 // ISUPPER(cText): of its first character.
-DV_BUILTIN(isupper) { return first_character_is(args[0], vgsNatIsUpper); }
+DV_PURE_BUILTIN(isupper) { return first_character_is(args[0], vgsNatIsUpper); }
 
 // ISLOWER(cText)
-DV_BUILTIN(islower) { return first_character_is(args[0], vgsNatIsLower); }
+DV_PURE_BUILTIN(islower) { return first_character_is(args[0], vgsNatIsLower); }
 
 // ISDIGIT(cText)
-DV_BUILTIN(isdigit) { return first_character_is(args[0], is_ascii_digit); }
+DV_PURE_BUILTIN(isdigit) { return first_character_is(args[0], is_ascii_digit); }
 
 }  // namespace dv

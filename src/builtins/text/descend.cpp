@@ -77,7 +77,7 @@ Value descending_logical(bool state) {
 }  // namespace
 
 // DESCEND(x): for descending index keys.
-DV_BUILTIN(descend) {
+DV_PURE_BUILTIN(descend) {
   if (args.count() == 0) return vgs_rte(Err::argument_count, "DESCEND(): requires one argument");
   const Value value = args[0];
   if (value.is_text()) return descending_text(value);

@@ -103,13 +103,13 @@ std::optional<std::string> unpack_text(std::string_view text) {
 }
 
 // __CHRZIP(cText, [nMethod], [lEscape]): method 0 is run-length, any other LZW.
-DV_BUILTIN(__chrzip) {
+DV_PURE_BUILTIN(__chrzip) {
   const PackMethod method = args.integer_or(1, 0) == 0 ? PackMethod::run_length : PackMethod::lzw;
   return pack_text(args.text_or(0, ""), method, args.logical_or(2, false));
 }
 
 // __CHRUZP(cText)
-DV_BUILTIN(__chruzp) {
+DV_PURE_BUILTIN(__chruzp) {
   if (const auto text = unpack_text(args.text_or(0, ""))) return *text;
   vgs_rte(Err::developer_warning, "CharUnpack() unknown algorithm");
   return args[0];

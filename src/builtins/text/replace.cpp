@@ -54,7 +54,8 @@ Value replace_in_arguments(Args args, int count, Nul nul) {
   };
   const std::string_view text = text_of(0), search = text_of(1), replacement = text_of(2);
   const auto starts = find_all(text, search, {args.integer_or(3, 1), count, args.logical_or(5, false)});
-  if (starts.empty()) return snapshot(args[0]);
+  // Unchanged, the text is still measured as the replacement measures it.
+  if (starts.empty()) return text.size() < args.text(0).size() ? Value(text) : snapshot(args[0]);
 
   DVvar* result = cre_tmpvar();
   char* out = resize_text(result, spliced_length(text, starts.size(), search.size(), replacement));
@@ -100,13 +101,13 @@ std::vector<std::string> split_text(std::string_view text, int parts) {
 }
 
 // STRTRAN(cText, cSearch, [cReplace], [nFirst], [nCount], [lIgnoreCase]): a count below 1 is 1.
-DV_BUILTIN(strtran) {
+DV_PURE_BUILTIN(strtran) {
   if (switches[Switch::zerobyte] && (holds_nul(args[0]) || holds_nul(args[1]))) return length_aware_strtran(args);
   return replace_in_arguments(args, std::max(args.integer_or(4, kStrtranLimit), 1), Nul::ends_text);
 }
 
 // _STRTRAN(cText, cSearch, [cReplace], [nFirst], [nCount], [lIgnoreCase]): a count below 1 replaces nothing.
-DV_BUILTIN(_strtran) { return length_aware_strtran(args); }
+DV_PURE_BUILTIN(_strtran) { return length_aware_strtran(args); }
 
 // __SPLITTXT(cText, [nParts]): the lines of a message, as an array.
 DV_PROCEDURE(__splittxt) {

@@ -21,7 +21,7 @@ Value refuse_substr(Err number, const std::string& reason) {
 }  // namespace
 
 // AT(cPart, cText, [nStart]): the position of the first occurrence, or 0.
-DV_BUILTIN(at) {
+DV_PURE_BUILTIN(at) {
   if (!two_texts(args)) return vgs_int_zero;
   const std::string_view text = args.text(1);
   const int start = std::max(args.integer_or(2, 1), 1);
@@ -31,16 +31,16 @@ DV_BUILTIN(at) {
 }
 
 // RAT(cPart, cText): the position of the last occurrence, or 0.
-DV_BUILTIN(rat) { return two_texts(args) ? vgs_strrstr(args.text(0), args.text(1)) + 1 : 0; }
+DV_PURE_BUILTIN(rat) { return two_texts(args) ? vgs_strrstr(args.text(0), args.text(1)) + 1 : 0; }
 
 // ATANYCHAR(cCharacters, cText): the first position that holds one of the characters, or 0.
-DV_BUILTIN(atanychar) {
+DV_PURE_BUILTIN(atanychar) {
   const size_t offset = args.text_or(1, "").find_first_of(args.text_or(0, ""));
   return offset == std::string_view::npos ? 0 : offset + 1;
 }
 
 // SUBSTR(cText, nStart, [nCount]): a negative start counts from the end, and 0 is 1.
-DV_BUILTIN(substr) {
+DV_PURE_BUILTIN(substr) {
   if (args.count() != 2 && args.count() != 3) {
     return refuse_substr(Err::argument_count, format("has 2 or 3 arguments, not %d ", args.count()));
   }
@@ -60,31 +60,31 @@ DV_BUILTIN(substr) {
 }
 
 // LEFT(cText, nCount)
-DV_BUILTIN(left) {
+DV_PURE_BUILTIN(left) {
   const std::string_view text = args.text_or(0, "");
   return text.substr(0, held_to(args.integer_or(1, 0), text));
 }
 
 // RIGHT(cText, nCount)
-DV_BUILTIN(right) {
+DV_PURE_BUILTIN(right) {
   const std::string_view text = args.text_or(0, "");
   return text.substr(text.size() - held_to(args.integer_or(1, 0), text));
 }
 
 // LEN(x): of a text or an array; else 0.
-DV_BUILTIN(len) {
+DV_PURE_BUILTIN(len) {
   if (args.count() == 0 || args[0]->VAR_STYPE == Mode::undeclared) return vgs_errval;
   return args.is_text(0) ? std::ssize(args.text(0)) : args[0].size();
 }
 
 // STRLEN(cText): the length up to the first NUL, unless DV_SET("zerobyte") is on.
-DV_BUILTIN(strlen) {
+DV_PURE_BUILTIN(strlen) {
   const std::string_view text = args.text_or(0, "");
   return (switches[Switch::zerobyte] ? text : until_nul(text)).size();
 }
 
 // STRPEEK(cText, nPosition): the code of that character, or 0.
-DV_BUILTIN(strpeek) {
+DV_PURE_BUILTIN(strpeek) {
   if (!text_and_number(args)) return vgs_errval;
   const std::string_view text = args.text(0);
   const int position = args.integer(1);
@@ -93,7 +93,7 @@ DV_BUILTIN(strpeek) {
 }
 
 // ASC(cText): the code of the first character, or 0.
-DV_BUILTIN(asc) {
+DV_PURE_BUILTIN(asc) {
   const std::string_view text = args.text_or(0, "");
   return text.empty() ? 0 : code_of(text.front());
 }

@@ -51,17 +51,17 @@ std::string characters_of(Value code, int number) {
 }  // namespace
 
 // ALLTRIM(x)
-DV_BUILTIN(alltrim) { return trim_value(args[0], trimmed); }
+DV_PURE_BUILTIN(alltrim) { return trim_value(args[0], trimmed); }
 
 // LTRIM(x)
-DV_BUILTIN(ltrim) { return args.count() == 1 ? trim_value(args[0], left_trimmed) : Value(vgs_empty_str); }
+DV_PURE_BUILTIN(ltrim) { return args.count() == 1 ? trim_value(args[0], left_trimmed) : Value(vgs_empty_str); }
 
 // TRIM(x), RTRIM(x)
-DV_BUILTIN(trim) { return args.count() == 1 ? trim_value(args[0], right_trimmed) : Value(vgs_empty_str); }
-DV_ALIAS(rtrim, trim);
+DV_PURE_BUILTIN(trim) { return args.count() == 1 ? trim_value(args[0], right_trimmed) : Value(vgs_empty_str); }
+DV_PURE_ALIAS(rtrim, trim);
 
 // CHR(nCode, ...)
-DV_BUILTIN(chr) {
+DV_PURE_BUILTIN(chr) {
   if (args.count() == 0) vgs_rte(Err::argument_count, "CHR(): at least one argument required");
   std::string text;
   for (int i = 0; i < args.count(); ++i) text += characters_of(args[i], i + 1);
@@ -69,10 +69,10 @@ DV_BUILTIN(chr) {
 }
 
 // SPACE(nCount)
-DV_BUILTIN(space) { return padded_right("", args.integer_or(0, 0), ' '); }
+DV_PURE_BUILTIN(space) { return padded_right("", args.integer_or(0, 0), ' '); }
 
 // REPLICATE(cText, nCount)
-DV_BUILTIN(replicate) {
+DV_PURE_BUILTIN(replicate) {
   const std::string_view unit = args.text_or(0, "");
   return written_text(unit.size() * std::max(args.integer_or(1, 0), 0), [&](std::span<char> out) {
     while (!out.empty()) out = out.subspan(unit.copy(out.data(), unit.size()));
@@ -80,7 +80,7 @@ DV_BUILTIN(replicate) {
 }
 
 // PADR(x, nWidth, [cFill]): cut or filled to exactly that width.
-DV_BUILTIN(padr) {
+DV_PURE_BUILTIN(padr) {
   const int width = args.integer_or(1, 0);
   if (width <= 0) return vgs_empty_str;
   const std::string_view fills = until_nul(args.text_or(2, ""));
@@ -90,7 +90,7 @@ DV_BUILTIN(padr) {
 }
 
 // HARDCR(cText): soft carriage returns become hard ones.
-DV_BUILTIN(hardcr) {
+DV_PURE_BUILTIN(hardcr) {
   if (!args.is_text(0)) return vgs_errval;
   const bool needs_line_feed = vgsGlobSettingL(kSoftReturnNeedsLineFeed, true);
   const WorkingCopy copy(args[0]);

@@ -40,8 +40,8 @@ Value nil_after(Err number, const char* text) {
 
 }  // namespace
 
-// EVAL(bBlock, [x ...]): the result of a block.
-DV_BUILTIN(eval) {
+// EVAL(bBlock, [x ...]): the result of a block. A block that an expression from a file makes keeps to its restrictions.
+DV_PURE_BUILTIN(eval) {
   if (args.count() == 0) return nil_after(Err::argument_count, "in EVAL()");
   return vgsBlockEval(args[0], args.count() - 1, args.vector() + 1);
 }

@@ -9,6 +9,7 @@ namespace dv {
 namespace {
 
 constexpr int kAlertArguments = 8;
+constexpr int kAchoiceArguments = 15;
 constexpr int kBoxArguments = 13;
 enum BoxArgument { kCorners = 4, kFrame = 4, kOnlyInGui = 7, kFirstGraphicOption = 9, kSecondGraphicOption = 10 };
 enum FrameType { kFromCharacters = 0, kDoubleFrame = 2 };
@@ -26,6 +27,9 @@ bool is_box_drawn(Args args) {
 
 // ALERT(cText, [aChoices], ...): shows a message and answers the number of the choice.
 DV_BUILTIN(alert) { return std_io().is_object() ? send_with(std_io(), "alert", args.first(kAlertArguments)) : 0; }
+
+// ACHOICE(nTop, nLeft, nBottom, nRight, aItems, ...): shows a list of choices and answers the number of the one chosen.
+DV_BUILTIN(achoice) { return std_io().is_object() ? send_with(std_io(), "achoice", args.first(kAchoiceArguments)) : 0; }
 
 // DISPBOX(nTop, nLeft, nBottom, nRight, [xFrame], [cColor], ...): draws a frame; .F. when this mode draws none.
 DV_BUILTIN(dispbox) {

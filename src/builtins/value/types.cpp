@@ -57,7 +57,7 @@ std::string type_letters(const DVvar* v, TypeDetail detail) {
 }
 
 // VALTYPE(x, [nMode]): the type letter of a value.
-DV_BUILTIN(valtype) {
+DV_PURE_BUILTIN(valtype) {
   TracedCall traced("valtype");
   if (args.count() == 0 || !args.vector()[0]) return "UE";
   return type_letters(args[0], detail_of(args[1]));
@@ -82,7 +82,7 @@ DV_BUILTIN(type) {
 }
 
 // EMPTY(x): whether a value is blank, zero, false or without elements.
-DV_BUILTIN(empty) {
+DV_PURE_BUILTIN(empty) {
   const Emptiness emptiness = args.count() == 1 ? vgsIsEmpty(args[0]) : Emptiness::no_rule;
   if (emptiness == Emptiness::no_rule) return vgs_errval;
   return emptiness == Emptiness::empty;

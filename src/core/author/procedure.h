@@ -122,16 +122,27 @@ DVvar* run_in_frame(const char* module_name, const char* name, int line, Args ar
 
 }  // namespace dv
 
-// A native built-in: the body sees `Args args` and returns a Value. It opens no frame.
-#define DV_BUILTIN(name)                                                                                          \
-  static ::dv::Value dv_body_##name(::dv::Args args);                                                             \
-  static ::dv::DVvar* dv_entry_##name(int argc, ::dv::DVvar** argv) { return dv_body_##name({argc, argv}); }      \
-  static const ::dv::Descriptor dv_link_##name(::dv::Descriptor::Kind::runtime_function, #name, dv_entry_##name); \
+#define DV_NATIVE(name, reach)                                                                                   \
+  static ::dv::Value dv_body_##name(::dv::Args args);                                                            \
+  static ::dv::DVvar* dv_entry_##name(int argc, ::dv::DVvar** argv) { return dv_body_##name({argc, argv}); }     \
+  static const ::dv::Descriptor dv_link_##name(::dv::Descriptor::Kind::runtime_function, #name, dv_entry_##name, \
+                                               reach);                                                           \
   static ::dv::Value dv_body_##name([[maybe_unused]] ::dv::Args args)
+
+// A native built-in: the body sees `Args args` and returns a Value. It opens no frame. It is taken to act beyond its
+// answer, so an expression that a file brought may not call it.
+#define DV_BUILTIN(name) DV_NATIVE(name, ::dv::Reach::acts)
+
+// A built-in that only computes its answer from its arguments, the clock and the current record: a text, number, date
+// or conversion function, or one that reads a field. Index keys and conditions that files bring may call it.
+#define DV_PURE_BUILTIN(name) DV_NATIVE(name, ::dv::Reach::computes)
 
 // A second name for a built-in or procedure defined above it in the same file.
 #define DV_ALIAS(name, function) \
   static const ::dv::Descriptor dv_link_##name(::dv::Descriptor::Kind::runtime_function, #name, dv_entry_##function)
+#define DV_PURE_ALIAS(name, function)                                                                                \
+  static const ::dv::Descriptor dv_link_##name(::dv::Descriptor::Kind::runtime_function, #name, dv_entry_##function, \
+                                               ::dv::Reach::computes)
 
 #define DV_FRAMED(kind, module_name, name, line, body, entry, link)              \
   static ::dv::Value body(::dv::Frame& frame);                                   \

@@ -91,11 +91,7 @@ DV_CLASS(error, errornew) {
 DV_PROCEDURE(errorblock) {
   const Value replacement = frame.optional_param(0, Type::block);
   const Value previous = snapshot(error_block());
-  if (!replacement.is_nil()) {
-    error_block() = replacement;
-  } else if (frame.args.has(0)) {
-    error_block() = default_block();  // in place of what is no block
-  }
+  if (!replacement.is_nil()) error_block() = replacement;  // what is no block arrives as NIL, and changes nothing
   return previous;
 }
 

@@ -27,6 +27,8 @@ ErrorMessage vgs_rtemsg(Err number);
 
 DVvar* vgs_rte(Err number, std::string_view text);
 DVvar* vgs_rte_io(Err number, std::string_view text);
+// The same, with the system's error number in the error's `oscode`. DOSERROR() stays as it was.
+DVvar* vgs_rte_io(Err number, std::string_view text, int os_error);
 DVvar* vgs_rte_intern(Err number, std::string_view text, SourceLine where = SourceLine::here());
 [[noreturn]] void vgs_rte_fatal(Err number, std::string_view text);
 [[noreturn]] void vgs_rte_break();

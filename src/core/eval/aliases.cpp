@@ -110,9 +110,10 @@ class AliasedName final : public Node {
     return field ? field : rtee_evalerror(Err::undefined_variable, "access of undefined field " + name_.shown());
   }
 
+  // A name that the frame lacks is no error of its own: the evaluation just ends with the error value.
   DVvar* frame_variable() const {
     DVvar* found = vgsLocalByName(name_.text(), chain_.last().kind);
-    return name_.defined(found->VAR_TYPE == Type::error ? nullptr : found);
+    return found->VAR_TYPE == Type::error ? nullptr : found;
   }
 
   // Assigns when `given` is not null.

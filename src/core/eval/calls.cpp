@@ -4,6 +4,7 @@
 #include "core/eval/evaluator.h"
 #include "core/link/linker.h"
 #include "core/object/dispatch.h"
+#include "core/value/access.h"
 
 namespace dv::evaluator {
 namespace {
@@ -45,15 +46,20 @@ class Call final : public Node {
   Call(std::string_view name, Arguments arguments) : name_(lower_case(name)), arguments_(std::move(arguments)) {}
 
   DVvar* value() const override {
-    if (!function_) function_ = function_named(vgsExpandShortName(name_));
-    if (!function_) return rtee_evalerror(Err::undefined_function, "access of undefined function " + name_);
-    return invoke(name_, arguments_, function_);
+    if (!entry_) entry_ = function_entry(vgsExpandShortName(name_));
+    if (!entry_) return rtee_evalerror(Err::undefined_function, "access of undefined function " + name_);
+    if (entry_->reach == Reach::acts && refused_in_file("function '" + name_ + "'")) return nullptr;
+    // The program's own functions are its own code, which a file's restrictions do not bind.
+    const bool own_code = entry_->reach == Reach::own_code;
+    const ScopedValue free(expression_file, own_code ? nullptr : expression_file);
+    const ScopedValue unbounded(text_budget, own_code ? kNoTextBudget : text_budget);
+    return invoke(name_, arguments_, entry_->function);
   }
 
  private:
   std::string name_;
   Arguments arguments_;
-  mutable Function function_ = nullptr;  // the function table never changes
+  mutable const FunctionEntry* entry_ = nullptr;  // the function table never changes
 };
 
 }  // namespace
@@ -64,7 +70,8 @@ Tree call_node(std::string_view function, Arguments arguments) {
 
 Tree message_node(Tree object, std::string_view message, Arguments arguments) {
   arguments.insert(arguments.begin(), {std::move(object)});
-  return operation([name = lower_case(message), arguments = std::move(arguments)] {
+  return operation([name = lower_case(message), arguments = std::move(arguments)]() -> DVvar* {
+    if (refused_in_file("message '" + name + "'")) return nullptr;
     return invoke(name, arguments, [&](int argc, DVvar** argv) { return csnodome(name, false, argc, argv); });
   });
 }

@@ -93,6 +93,13 @@ class Records : Pinned {
   size_t size_;
 };
 
+// The file whose expression runs now, or null while the program's own code runs.
+inline const std::string* expression_file = nullptr;
+
+// False while the program's own code runs. Else the running expression came from a file, which may not do `what`
+// ("function 'ferase'", "an assignment"): answers true after raising 202, which names the file.
+bool refused_in_file(std::string_view what);
+
 // The parameters of the innermost running block.
 struct Parameters {
   std::span<const std::string> names;

@@ -21,7 +21,7 @@ DVvar* choose(size_t count, Argument argument) {
 DVvar* rtee_iif(int argc, DVvar** argv) {
   return choose(argc, [argv](size_t i) { return argv[i]; });
 }
-const Descriptor kIfFunction(Descriptor::Kind::runtime_function, "if", rtee_iif);
+const Descriptor kIfFunction(Descriptor::Kind::runtime_function, "if", rtee_iif, Reach::computes);
 
 }  // namespace
 
@@ -38,7 +38,8 @@ Tree unary_node(UnaryOperator apply, Tree operand) {
 }
 
 Tree step_node(UnaryOperator apply, Tree target) {
-  return operation([apply, target = std::move(target)] { return target->step(apply); });
+  return operation(
+      [apply, target = std::move(target)] { return refused_in_file("an assignment") ? nullptr : target->step(apply); });
 }
 
 Tree binary_node(BinaryOperator apply, Tree left, Tree right) {
@@ -52,8 +53,9 @@ Tree binary_node(BinaryOperator apply, Tree left, Tree right) {
 }
 
 Tree assignment_node(Tree target, Tree source, CompoundOperator compound) {
-  return operation(
-      [target = std::move(target), source = std::move(source), compound] { return target->assign(*source, compound); });
+  return operation([target = std::move(target), source = std::move(source), compound] {
+    return refused_in_file("an assignment") ? nullptr : target->assign(*source, compound);
+  });
 }
 
 Tree short_circuit_node(bool decisive, Tree left, Tree right) {

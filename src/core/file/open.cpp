@@ -56,9 +56,10 @@ std::optional<std::string> availability(const std::string& path) {
 
 void report_open_error(const FoundFile& failed, const std::string& name, Access access) {
   const std::optional<std::string> available = availability(failed.path);
-  const std::string reason = error_wording(failed.error, &ErrorWording::when_opening) +
-                             (available ? *available + ", required = " + (access == Access::read_write ? "r/w" : "read")
-                                        : "File not available");
+  std::string reason = error_wording(failed.error, &ErrorWording::when_opening);
+  if (!reason.ends_with(';')) reason += ';';  // the system's own texts have no separator of their own
+  reason +=
+      available ? *available + ", required = " + (access == Access::read_write ? "r/w" : "read") : "File not available";
   vgs_rte_io(Err::file_open,
              format("Open error for '%s';(requested '%s');%s", failed.path.c_str(), name.c_str(), reason.c_str()));
 }

@@ -50,7 +50,8 @@ void add_function(const Descriptor& descriptor) {
   const std::string name = lower_case(std::string_view(descriptor.name).substr(0, kSignificantName));
   const int position = find_fun(name);
   if (position >= 0) return;
-  functions().insert(functions().begin() - position, {name, descriptor.function});
+  const Reach reach = descriptor.kind == Kind::application_function ? Reach::own_code : descriptor.reach;
+  functions().insert(functions().begin() - position, {name, descriptor.function, reach});
   if (trace_level >= 1) {
     trace("_init_ftab/%d:  fun [%s] ptrCurr = %p\n", static_cast<int>(descriptor.kind), name.c_str(), &descriptor);
   }
@@ -95,7 +96,8 @@ bool answers_false(Value result) { return !result.truth_or(true); }
 
 }  // namespace
 
-Descriptor::Descriptor(Kind what, const char* called, Function entry) : kind(what), name(called), function(entry) {
+Descriptor::Descriptor(Kind what, const char* called, Function entry, Reach reaching)
+    : kind(what), name(called), function(entry), reach(reaching) {
   enlist(this);
 }
 
@@ -138,9 +140,14 @@ int find_fun(std::string_view name) {
   return answer;
 }
 
-Function function_named(std::string_view name) {
+const FunctionEntry* function_entry(std::string_view name) {
   const int position = find_fun(lower_case(name));
-  return position > 0 ? functions()[position].function : nullptr;
+  return position > 0 ? &functions()[position] : nullptr;
+}
+
+Function function_named(std::string_view name) {
+  const FunctionEntry* entry = function_entry(name);
+  return entry ? entry->function : nullptr;
 }
 
 Function required_function(std::string_view name) {

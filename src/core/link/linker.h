@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/link/descriptor.h"
 #include "core/value/record.h"
 
 namespace dv {
@@ -12,6 +13,7 @@ namespace dv {
 struct FunctionEntry {
   std::string name;
   Function function;
+  Reach reach = Reach::acts;
 };
 
 // Binds every descriptor, and creates the reserved variables `nil`, `getlist` and `durvanta`.
@@ -25,6 +27,7 @@ int find_fun(std::string_view name);
 
 // The function of a name in any case, or null.
 Function function_named(std::string_view name);
+const FunctionEntry* function_entry(std::string_view name);
 
 // The same, but a missing function raises 308 and gives one that answers NIL.
 Function required_function(std::string_view name);

@@ -17,13 +17,15 @@ Value field_size(Args args, StructureItem item) {
 }  // namespace
 
 // FCOUNT(): how many fields there are.
-DV_BUILTIN(fcount) { return table_property(vgs_int_zero, "fcount"); }
+DV_PURE_BUILTIN(fcount) { return table_property(vgs_int_zero, "fcount"); }
 
 // DBSTRUCT(): {name, type, length, decimals} for each field.
 DV_BUILTIN(dbstruct) { return table_message(kOptional, make_array(), "dbstruct"); }
 
 // FIELDGET(xField): the value in the current record.
-DV_BUILTIN(fieldget) { return names_a_field(args[0]) ? table_message(kRequired, {}, "fieldget", args[0]) : Value(); }
+DV_PURE_BUILTIN(fieldget) {
+  return names_a_field(args[0]) ? table_message(kRequired, {}, "fieldget", args[0]) : Value();
+}
 
 // FIELDPUT(xField, xValue, [cOptions]): stores a value in the current record and answers it as stored, or NIL.
 DV_BUILTIN(fieldput) {
@@ -35,25 +37,25 @@ DV_BUILTIN(fieldput) {
 }
 
 // FIELDNAME(nField), FIELD(nField): the name, or "".
-DV_BUILTIN(fieldname) {
+DV_PURE_BUILTIN(fieldname) {
   return args.is_numeric(0) ? table_message(kOptional, vgs_empty_str, "fieldname", args[0]) : Value(vgs_empty_str);
 }
-DV_ALIAS(field, fieldname);
+DV_PURE_ALIAS(field, fieldname);
 
 // FIELDPOS(cName): the number, or 0.
-DV_BUILTIN(fieldpos) {
+DV_PURE_BUILTIN(fieldpos) {
   return args.is_text(0) ? table_message(kOptional, vgs_int_zero, "fieldpos", args[0]) : Value(vgs_int_zero);
 }
 
 // FIELDTYPE(xField): the type letter.
-DV_BUILTIN(fieldtype) {
+DV_PURE_BUILTIN(fieldtype) {
   if (!names_a_field(args[0])) return vgs_empty_str;
   return table_message(kOptional, vgs_empty_str, "fieldinfo", kFieldType, args[0]);
 }
 
 // FIELDLEN(xField, [lRaw]), FIELDDECI(xField, [lRaw]): raw, they are the two bytes of a character field's length.
-DV_BUILTIN(fieldlen) { return field_size(args, kFieldLength); }
-DV_BUILTIN(fielddeci) { return field_size(args, kFieldDecimals); }
+DV_PURE_BUILTIN(fieldlen) { return field_size(args, kFieldLength); }
+DV_PURE_BUILTIN(fielddeci) { return field_size(args, kFieldDecimals); }
 
 // AFIELDS([aNames], [aTypes], [aLengths], [aDecimals]): fills the arrays as far as the shortest goes.
 DV_BUILTIN(afields) {

@@ -45,22 +45,22 @@ DV_BUILTIN(dbskip) {
 }
 
 // EOF(), BOF(): whether the last move ran past the end, or the start.
-DV_BUILTIN(eof) { return table_property(true, "eof"); }
-DV_BUILTIN(bof) { return table_property(true, "bof"); }
+DV_PURE_BUILTIN(eof) { return table_property(true, "eof"); }
+DV_PURE_BUILTIN(bof) { return table_property(true, "bof"); }
 
 // RECNO(): the number of the current record.
-DV_BUILTIN(recno) { return table_property(vgs_int_zero, "recno"); }
+DV_PURE_BUILTIN(recno) { return table_property(vgs_int_zero, "recno"); }
 
 // LASTREC(), RECCOUNT(): how many records there are.
-DV_BUILTIN(lastrec) { return table_property(vgs_int_zero, "lastrec"); }
-DV_ALIAS(reccount, lastrec);
+DV_PURE_BUILTIN(lastrec) { return table_property(vgs_int_zero, "lastrec"); }
+DV_PURE_ALIAS(reccount, lastrec);
 
 // RECSIZE(), HEADER(): the bytes of a record, and those before the first.
 DV_BUILTIN(recsize) { return table_property(vgs_int_zero, "recsize"); }
 DV_BUILTIN(header) { return table_property(vgs_int_zero, "header"); }
 
 // DELETED(): whether the current record is marked as deleted.
-DV_BUILTIN(deleted) { return table_property(false, "deleted"); }
+DV_PURE_BUILTIN(deleted) { return table_property(false, "deleted"); }
 
 // FOUND([lFound]): whether the last search succeeded; sets it.
 DV_BUILTIN(found) {

@@ -3,6 +3,7 @@
 #include "core/startup/quit.h"
 #include "db/builtins/current_table.h"
 #include "db/drivers/area/selection.h"
+#include "db/drivers/info_codes.h"
 
 namespace dv {
 namespace {
@@ -21,7 +22,7 @@ class OneToMany {
     const AreaScope there = AreaScope::of_driver(child_);
     // The blank record at EOF belongs to no parent, not even to one with a blank key.
     if (get(child_, "eof").is_true()) return false;
-    const Value key = exp_eval(call("indexkey").string());
+    const Value key = child_key();
     return same_family(wanted.type(), key.type()) && !key_text_.empty() && wanted == key;
   }
 
@@ -40,6 +41,12 @@ class OneToMany {
 
  private:
   Value parent_key() const { return snapshot(exp_eval(key_text_)); }
+
+  // Computed by the order's own block, which keeps to what its file may do.
+  Value child_key() const {
+    const Value block = send(child_, "orderinfo", OrderInfo::key_block);
+    return block.is_block() ? eval(block) : Value(vgs_empty_str);
+  }
 
   Value parent_, child_;
   std::string key_text_;

@@ -84,13 +84,14 @@ void word_right(Get self) {
   move_to(self, std::min(next_word(buffer, self.position()), buffer.size() - 1), "get:WordRight()");
 }
 
-// The separator that the last key asked for, or else the next one. What was typed so far is moved up to it.
+// The character of the last key, normally the separator that asked for this move, or else the next separator. What was
+// typed so far is moved up to it.
 void to_decimal_position(Get self) {
   EditBuffer buffer = self.buffer();
   if (!is_numeric(buffer.type)) return;
   const int pos = self.position(), point = self.count_of(kDecimalPosition);
   const char typed = static_cast<char>(last_keys.at(0));
-  size_t found = is_one_of(typed, ".,") ? buffer.text.find(typed, pos) : std::string::npos;
+  size_t found = buffer.text.find(typed, pos);
   if (found == std::string::npos) found = buffer.mask.find_first_of(".,", pos);
   if (found == std::string::npos) return;
 

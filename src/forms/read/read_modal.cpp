@@ -110,7 +110,10 @@ int read_object(Value object, Value list) {
   }
   activate(object);
   const Value reader = get(object, "reader");
-  return reader.is_block() ? eval(reader, object, list).integer_or(0) : get_reader(object, list);
+  if (!reader.is_block()) return get_reader(object, list);
+  // The reader of a control answers the control's value, such as the number of the item chosen, and never a place.
+  const Value answer = eval(reader, object, list);
+  return is_get(object) ? answer.integer_or(0) : 0;
 }
 
 int first_position(Value list, Value start, MoveRules rules) {

@@ -5,6 +5,7 @@
 #include "core/language/language.h"
 #include "core/status.h"
 #include "core/text/text.h"
+#include "forms/get/variable.h"
 #include "forms/read/state.h"
 #include "forms/read/validation.h"
 
@@ -82,11 +83,14 @@ class Reader {
     }
   }
 
+  // A control takes its value from its variable and gives it back: a change counts as an update, as a Get's does.
   void let_object_run() const {
     set_exit_state(object_, executing);
+    const Held before(exchange_variable(object_));
     send(object_, "guivar2obj");
     send(object_, "exec");
     send(object_, "guiobj2var");
+    if (!is_same_value(exchange_variable(object_), before)) read_state.updatedflag = true;
     const ExitState state = exit_state(object_);
     if (state == executing || (state == mouse && call("lastkey").integer_or(key::none) == key::left_double)) {
       set_exit_state(object_, enter);

@@ -18,8 +18,6 @@ struct Assignment {
   Value before, after;
 };
 
-bool is_same_value(Value a, Value b) { return same_family(a.type(), b.type()) && a == b; }
-
 // A block may answer with another block.
 Value evaluate(Value clause, Value object) {
   do clause = eval(clause, object);
@@ -103,6 +101,8 @@ bool passes_valid(Value object, Check check) {
 Check check_of(Value check_only) { return check_only.logical_or(false) ? Check::only : Check::and_act; }
 
 }  // namespace
+
+bool is_same_value(Value a, Value b) { return same_family(a.type(), b.type()) && a == b; }
 
 bool may_enter(Value object, Check check) {
   const bool allowed = passes_when(object) && !read_state.killflag;

@@ -43,6 +43,16 @@ Value call_variant(const ModeVariants& variants, Args args) {
   return call_with(std::string_view(name), args);
 }
 
+std::span<const std::string_view> terminal_targets() {
+  static constexpr std::string_view kTargets[] = {
+      "_t_browse",     "_ttbcolumnnew", "_tmemoedit",  "_t_tbrowar",   "_t_tbrowdb",   "_tcheckbox",
+      "_tcolornew",    "_tcolorpai",    "_tfontnew",   "_tgetnew",     "_tlistboxn",   "_tcombobox",
+      "_tmenuitemnew", "_tpopupnew",    "_ttopbarnew", "_tpromptnew",  "_tpushbutton", "_tradiobutton",
+      "_tradiogroup",  "_tstatbari",    "_tstatusba",  "_ttbrowsenew",
+  };
+  return kTargets;
+}
+
 Value public_object(Name name) { return is_declared(name) ? object_or_nil(variable(name)) : Value(); }
 
 bool may_instantiate(std::string_view class_name) {
@@ -57,7 +67,7 @@ bool may_instantiate(std::string_view class_name) {
 // _CHECKINIT(cClassName): whether the class, by the first letter of its name, belongs to the running mode.
 DV_BUILTIN(_checkinit) { return may_instantiate(args.text(0)); }
 
-// EXTERN_T(): nothing is left to do, because a program links the terminal classes as a whole.
+// EXTERN_T(): names the terminal targets and does nothing else; a program links the terminal classes as a whole.
 DV_BUILTIN(extern_t) { return {}; }
 
 // APPOBJECT()
@@ -97,6 +107,9 @@ DV_BUILTIN(getnew) { return call_variant({"_gGetNew", "_tGetNew", "_bGetNew"}, a
 DV_BUILTIN(tbrowsenew) { return call_variant({"_gTbrowseNew", "_tTbrowseNew", "_bTbrowseNew"}, args); }
 DV_BUILTIN(tbcolumnnew) { return call_variant({"_gTbColumnNew", "_tTbColumnNew", "_bTbColumnNew"}, args); }
 DV_BUILTIN(tbrowsedb) { return call_variant({"_g_tbrowdb", "_t_tbrowdb", "_b_tbrowdb"}, args); }
+
+// BROWSE(...)
+DV_BUILTIN(browse) { return call_variant({"_g_browse", "_t_browse", "_b_browse"}, args); }
 
 // MEMOEDIT(...)
 DV_BUILTIN(memoedit) {

@@ -1,6 +1,7 @@
 // Reaching the variant of a class or function that belongs to the running i/o mode.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "core/author/call.h"
@@ -27,5 +28,9 @@ Value public_object(Name name);
 
 // _CHECKINIT(): whether a class of this name may be instantiated now. If not, it has raised 338.
 bool may_instantiate(std::string_view class_name);
+
+// The class functions and functions of the terminal mode that are created or called by name only. The terminal
+// start-up names them through EXTERN_T(), so that a program for the terminal has every one.
+std::span<const std::string_view> terminal_targets();
 
 }  // namespace dv

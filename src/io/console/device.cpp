@@ -52,7 +52,10 @@ void head_to_column(int column) {
   } else if (column < _prt_col) {
     for (; _prt_col > target; --_prt_col) write_control(PrinterControl::backspace);
   }
-  for (; _prt_col < margin; ++_prt_col) write_control(PrinterControl::margin_blank);
+  // A head inside the margin, as after SET MARGIN grew, starts a whole margin from where it stands.
+  if (_prt_col < margin) {
+    for (int i = 0; i < margin; ++i, ++_prt_col) write_control(PrinterControl::margin_blank);
+  }
   for (; _prt_col < target; ++_prt_col) write_control(PrinterControl::blank);
 }
 

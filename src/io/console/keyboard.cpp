@@ -16,17 +16,31 @@ namespace {
 struct Posting {
   std::vector<int32_t> keys;
   bool additive = false;
+  bool complete = true;  // nothing was left out before the posting
 };
 
-// The break key's character says that the next one is a negative code.
+// The break key's character says that the next one is a negative code. Only `limit` bytes are read.
+std::vector<int32_t> keys_of_text(std::string_view text, size_t limit) {
+  std::vector<int32_t> keys;
+  for (size_t used = 0; used < limit; ++used) {
+    const unsigned char code = text[used];
+    if (code != terminal_watch.break_key) {
+      keys.push_back(code);
+    } else if (++used < text.size()) {
+      keys.push_back(-static_cast<unsigned char>(text[used]));
+    }
+  }
+  return keys;
+}
+
+// The room is counted in bytes, so a negative code takes two places.
 Posting posting_of_text(Args args) {
   Posting posting{.additive = args.truth_or(1, false)};
-  bool negative = false;
-  for (const unsigned char code : until_nul(args.text(0))) {
-    const bool is_lead = !negative && code == terminal_watch.break_key;
-    if (!is_lead) posting.keys.push_back(negative ? -code : code);
-    negative = is_lead;
-  }
+  if (!posting.additive) _key_buf.clear();
+  const std::string_view text = until_nul(args.text(0));
+  const size_t room = _key_buf.room();
+  posting.complete = text.size() <= room;
+  posting.keys = keys_of_text(text, std::min(text.size(), room));
   return posting;
 }
 
@@ -89,7 +103,7 @@ DV_BUILTIN(__keyboard) {
   const int start = _key_buf.size();
   const bool fitted = std::ranges::all_of(posting.keys, [](int32_t code) { return _key_buf.append(code); });
   if (kTraceKeyboard.on()) trace_posting(posting, start, args.text_or(0, ""));
-  return fitted;
+  return fitted && posting.complete;
 }
 
 // INKEY([nSeconds], [nEventMask], ...)

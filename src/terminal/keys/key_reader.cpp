@@ -72,7 +72,9 @@ int slice_ms(double seconds_left) {
   return static_cast<int>(std::clamp(std::ceil(seconds_left * 1000), 0.0, longest));
 }
 
-int wait_for(int (*next_key)(int timeout_ms), double seconds) {
+enum class AtEnd { quit, escape };
+
+int wait_for(int (*next_key)(int timeout_ms), double seconds, AtEnd at_end = AtEnd::quit) {
   const double deadline = platform::steady_seconds() + seconds;
   for (int clock_second = -1;;) {
     serve_pending_signal();
@@ -83,7 +85,7 @@ int wait_for(int (*next_key)(int timeout_ms), double seconds) {
     update_terminal();
     const int slice = slice_ms(deadline - platform::steady_seconds());
     if (const int key = next_key(slice); key != key::none || slice == 0) return key;
-    if (input_ended && seconds == kWithoutLimit) return give_up_waiting();
+    if (input_ended && seconds == kWithoutLimit) return at_end == AtEnd::escape ? key::escape : give_up_waiting();
     if (input_ended) platform::sleep_ms(slice);
   }
 }
@@ -109,6 +111,21 @@ int next_function_key_character() {
   return key;
 }
 
+int next_getkey(AtEnd at_end) {
+  last_keys.push(key::none);
+  if (!function_key_rest.empty()) return next_function_key_character();
+  const int key = wait_for(update_key_buffer, kWithoutLimit, at_end);
+  if (run_set_key_block(key)) return key::none;
+  function_key_rest = function_key_text(key);
+  if (function_key_rest.empty()) return key;
+  const int first = next_function_key_character();
+  if (flags.multibyte) {
+    _key_buf.clear();
+    for (unsigned char byte : std::exchange(function_key_rest, {})) _key_buf.append(byte);
+  }
+  return first;
+}
+
 }  // namespace
 
 void fill_key_buffer() {
@@ -120,20 +137,9 @@ int wait_for_key(double seconds) { return wait_for(update_key_buffer, seconds); 
 
 int read_key_directly() { return wait_for(pressed_key, kWithoutLimit); }
 
-int DvTui_getkey() {
-  last_keys.push(key::none);
-  if (!function_key_rest.empty()) return next_function_key_character();
-  const int key = wait_for_key(kWithoutLimit);
-  if (run_set_key_block(key)) return key::none;
-  function_key_rest = function_key_text(key);
-  if (function_key_rest.empty()) return key;
-  const int first = next_function_key_character();
-  if (flags.multibyte) {
-    _key_buf.clear();
-    for (unsigned char byte : std::exchange(function_key_rest, {})) _key_buf.append(byte);
-  }
-  return first;
-}
+int DvTui_getkey() { return next_getkey(AtEnd::quit); }
+
+int DvTui_getkey_or_escape() { return next_getkey(AtEnd::escape); }
 
 int DvTui_pollkey() {
   static std::int64_t next_poll_ms = 0;

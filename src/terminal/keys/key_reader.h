@@ -21,6 +21,8 @@ int wait_for_key(double seconds);
 // Waits for a key as ACCEPT does: a key with a SET KEY block runs that and gives 0, and a function key with a text
 // gives one character of it at each call.
 int DvTui_getkey();
+// The same, but once no key can come any more it gives Esc, so that the editor waiting for it is left.
+int DvTui_getkey_or_escape();
 
 // The next key from the keyboard itself, past the buffer and the history. Waits for it.
 int read_key_directly();

@@ -134,8 +134,10 @@ TEST(Evaluator, ReachesTheNamedVariablesOfTheRunningProcedure) {
   const NamedVariable locals[] = {{"Ltotal", &total}, {"Pself", &self}, {nullptr, nullptr}};
   frame.record().locals = locals;
   EXPECT_EQ(show(exp_eval("(_l->total += 1, _o->tries := 2, _q->tries *= _v->total, _o->tries)")), "10");
-  EXPECT_EQ(exp_eval("_p->total"), vgs_errval);
-  EXPECT_THAT(log.take(), ElementsAre(307));
+  for (const char* missing : {"_p->total", "_l->self", "_s->total", "_v->nosuch", "_v->nosuch + 1"}) {
+    EXPECT_EQ(exp_eval(missing), vgs_errval) << missing;
+  }
+  EXPECT_THAT(log.take(), ElementsAre());
 }
 
 TEST(Evaluator, NamesFunctionsAndMessagesByText) {

@@ -88,6 +88,8 @@ TEST_F(FileLayer, FailuresSayWhy) {
   EXPECT_THAT(
       errors_.last().description,
       testing::EndsWith("Create error for 'd';(requested 'd');Is a directory;File available, attrib = read/write"));
+  EXPECT_EQ(opened("d", {.report = true}), "-");
+  EXPECT_THAT(errors_.last().description, testing::HasSubstr("(requested 'd');Is a directory;File available"));
 }
 
 TEST_F(FileLayer, ABusyFileIsRetriedButAFullDiskIsNot) {

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <random>
 
 #include "db/engine/support/table_test.h"
@@ -48,6 +50,7 @@ TEST_F(Damage, AHeaderThatDoesNotDescribeTheRecordsIsRefused) {
     restore(sound);
     patch("t.dbf", offset, bytes);
     EXPECT_EQ(read_through(), "cannot open") << offset;
+    EXPECT_THAT(errors.last().description, ::testing::HasSubstr("t.dbf")) << offset;
     EXPECT_THAT(errors.take(), ElementsAre(326)) << offset;
   }
 }
@@ -94,6 +97,29 @@ TEST_F(Damage, ARecordThatCannotBeReadIsBlankAndNotWritable) {
   EXPECT_THAT(errors.take(), testing::Not(IsEmpty()));
   close();
   EXPECT_EQ(read_file("t.dbf"), cut);
+}
+
+// Opening a FIFO would wait for a writer, so a table or memo that is one is refused at once, by name.
+TEST_F(Damage, AFileThatIsNotPlainIsRefusedAtOnce) {
+  for (const char* file : {"t.dbf", "t.dbt"}) {
+    SCOPED_TRACE(file);
+    const std::vector<std::string> before = contents();
+    ASSERT_EQ(std::remove(file), 0);
+    ASSERT_EQ(::mkfifo(file, 0600), 0);
+    const Outcome outcome = run_in_child(
+        [this] {
+          const bool opened = use("t");
+          const ErrorLog::Entry last = errors.last();
+          std::printf("%d %s", static_cast<int>(last.number), last.description.c_str());
+          return opened ? 1 : 0;
+        },
+        {.timeout_ms = 5'000});
+    EXPECT_FALSE(outcome.timed_out);
+    EXPECT_EQ(outcome.exit_code, 0);
+    EXPECT_THAT(outcome.out, ::testing::HasSubstr(file));
+    ASSERT_EQ(std::remove(file), 0);
+    restore(before);
+  }
 }
 
 TEST_F(Damage, MemoFaultsHaveNumbers) {

@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include "core/util/scope.h"
 #include "db/engine/lock/primitives.h"
 #include "db/engine/pack/record_copy.h"
 #include "db/engine/support/table_test.h"
@@ -97,22 +98,68 @@ TEST_F(Pack, WhenEvenTheWayBackFailsACompleteSetRemains) {
   }
 }
 
-TEST_F(Pack, AKillAtAnyStepLeavesOldOrNewWhole) {
-  for (const Shape& shape : {kPlain, kMemos, kZap}) {
-    for (int nth = 1, killed = true; killed; ++nth) {
-      prepare(shape);
-      killed = run_in_child([&] {
-                 use("t");
-                 const FaultInjection fault({.nth = nth, .effect = FaultEffect::kill});
-                 return ask(std::string(shape.message)) == ".T." ? 0 : 1;
-               }).signal != 0;
-      EXPECT_THAT(surviving_rows(shape), testing::AnyOf(killed ? shape.before : shape.after, shape.after)) << nth;
-      EXPECT_TRUE(shape.files.size() > 1 || file_exists("t.dbf"));
+// The next open, or the next PACK, finishes what a killed one left half done, and removes every file that it made.
+TEST_F(Pack, AKillAtAnyStepLeavesOldOrNewWholeForTheNextOpen) {
+  for (const bool packs_next : {false, true}) {
+    for (const Shape& shape : {kPlain, kMemos, kZap}) {
+      for (int nth = 1, killed = true; killed; ++nth) {
+        SCOPED_TRACE(format("%s of %s, killed at operation %d", shape.message, shape.structure, nth));
+        prepare(shape);
+        killed = run_in_child([&] {
+                   use("t");
+                   const FaultInjection fault({.nth = nth, .effect = FaultEffect::kill});
+                   return ask(std::string(shape.message)) == ".T." ? 0 : 1;
+                 }).signal != 0;
+        EXPECT_TRUE(shape.files.size() > 1 || file_exists("t.dbf"));
+        ASSERT_TRUE(use("t"));
+        if (packs_next) {
+          EXPECT_EQ(ask(std::string(shape.message)), ".T.");
+        }
+        const std::string shown = rows();
+        close();
+        EXPECT_THAT(shown, testing::AnyOf(killed && !packs_next ? shape.before : shape.after, shape.after));
+        EXPECT_EQ(file_names(), shape.files);
+      }
     }
   }
 }
 
-TEST_F(Pack, SyncsOnlyTheNewFileAndKeepsItsLinkModeAndNeighbours) {
+TEST_F(Pack, AKillLeavesNothingInTheWorkFolder) {
+  ASSERT_TRUE(platform::make_folder("work"));
+  platform::set_env("DVPACKDIR", "work");
+  const ScopeExit unset([] { platform::set_env("DVPACKDIR", ""); });
+  for (int nth = 1, killed = true; killed; ++nth) {
+    prepare(kMemos);
+    killed = run_in_child([&] {
+               use("t");
+               const FaultInjection fault({.nth = nth, .effect = FaultEffect::kill});
+               return ask("pack") == ".T." ? 0 : 1;
+             }).signal != 0;
+    ASSERT_TRUE(use("t"));
+    close();
+    EXPECT_THAT(file_names("work"), IsEmpty()) << nth;
+    EXPECT_THAT(file_names(), ElementsAre("t.dbf", "t.dbt", "t.dbv", "work")) << nth;
+  }
+}
+
+TEST_F(Pack, ANoteThatMatchesNoPointOfTheSwapIsLeftWithTheFiles) {
+  prepare(kMemos);
+  const std::string here = *platform::real_path(".");
+  const auto in = [&](const char* name) { return platform::join_path(here, name); };
+  // The renames were all made, and something else then took the aside name of the memo file.
+  write_file("t.dbf.swap", format("move %s\t%s\nmove %s\t%s\nmove %s\t%s\nmove %s\t%s\nswap\n", in("t.dbf").c_str(),
+                                  in("o.dbf").c_str(), in("t.dbt").c_str(), in("o.dbt").c_str(), in("n.dbt").c_str(),
+                                  in("t.dbt").c_str(), in("n.dbf").c_str(), in("t.dbf").c_str()));
+  write_file("o.dbt", "not ours");
+  ASSERT_TRUE(use("t"));
+  close();
+  EXPECT_EQ(rows_of("t"), kMemos.before);
+  EXPECT_EQ(read_file("o.dbt"), "not ours");
+  EXPECT_TRUE(file_exists("t.dbf.swap"));
+}
+
+// The new file, and the folder once the new file has its name there.
+TEST_F(Pack, SyncsTheNewFileAndItsFolderAndKeepsItsLinkModeAndNeighbours) {
   prepare(kPlain);
   const std::string taken = format("data/new%05d.dbf", platform::process_id());
   write_file(taken, "somebody's");
@@ -124,7 +171,7 @@ TEST_F(Pack, SyncsOnlyTheNewFileAndKeepsItsLinkModeAndNeighbours) {
   const FaultInjection syncs({.operations = platform::kSyncs, .nth = 0});
   EXPECT_EQ(ask("pack"), ".T.");
   close();
-  EXPECT_EQ(syncs.count(), 1);
+  EXPECT_EQ(syncs.count(), 2);
   EXPECT_EQ(rows_of("data/real"), R"({"b"}{"c"}{"d"})");
   EXPECT_EQ(platform::file_info("t.dbf")->permissions(), 0660U);
   EXPECT_EQ(read_file(taken), "somebody's");

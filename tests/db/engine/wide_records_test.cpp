@@ -26,6 +26,20 @@ TEST_F(WideRecords, FollowChangesAndPack) {
   expect_rows_as_in_file();
 }
 
+// Each record is read after each of the others, longer and shorter, and after changes that wrote into its padding.
+TEST_F(WideRecords, ReadOneAfterAnotherAsTheFileHoldsThem) {
+  fill(R"({{REPLICATE("x", 1500)}, {"short"}, {""}, {REPLICATE("y", 2000)}, {"z"}})");
+  run(R"({DBGOTO(3), DBDELETE(), DBGOTO(2), FIELDPUT(1, "short" + SPACE(1000) + "end"), DBGOTO(5)})");
+  const std::string expected[] = {"{1500, .F.}", "{1008, .F.}", "{0, .T.}", "{2000, .F.}", "{1, .F.}"};
+  for (int before = 1; before <= 5; ++before) {
+    for (int n = 1; n <= 5; ++n) {
+      run("DBGOTO(" + std::to_string(before) + "), DBGOTO(" + std::to_string(n) + ")");
+      EXPECT_EQ(run("{LEN(TRIM(line)), DELETED()}"), expected[n - 1]) << n << " after " << before;
+    }
+  }
+  expect_rows_as_in_file();
+}
+
 TEST_F(WideRecords, DoNotKeepWhatFailedToBeWritten) {
   fill(R"({{"one"}, {"two"}})");
   call("dbgotop");

@@ -44,6 +44,18 @@ TEST_F(WriteFailure, AChangeThatCannotBeWrittenDoesNotFollowTheMove) {
   EXPECT_EQ(rows_of("t"), kRows);
 }
 
+TEST_F(WriteFailure, TheMessageNamesTheFileAndTheReason) {
+  ASSERT_TRUE(use("t"));
+  ask("fieldput", 1, "lost");
+  {
+    const FaultInjection fault({.operations = platform::kWrites});
+    ask("skip");
+  }
+  EXPECT_THAT(errors.last().description, ::testing::HasSubstr("t.dbf' fd="));
+  EXPECT_THAT(errors.last().description, ::testing::HasSubstr("errno=28 (No space left on device)"));
+  EXPECT_THAT(errors.take(), ElementsAre(104));
+}
+
 TEST_F(WriteFailure, AMemoThatCannotBeWrittenLeavesTheField) {
   ASSERT_TRUE(use("t"));
   for (const int nth : {1, 2}) {

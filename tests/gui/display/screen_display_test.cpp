@@ -67,11 +67,14 @@ TEST_F(DisplayTest, OutputOfExpressionsShowsInPlace) {
   const std::vector<std::string> results = program->results();
   ASSERT_EQ(results.size(), 9u);
   const int cw = std::stoi(results[0]), rh = std::stoi(results[1]);
-  pause();
-  const QImage shot = program->screenshot();
+  QImage shot;
+  QRect blue;
+  for (int tries = 0; tries < 25 && blue.isEmpty(); ++tries) {  // the window is painted when the program waits
+    pause();
+    shot = program->screenshot();
+    blue = bounds_of(shot, is_blue);
+  }
   ASSERT_FALSE(shot.isNull());
-
-  const QRect blue = bounds_of(shot, is_blue);
   ASSERT_FALSE(blue.isEmpty()) << "the coloured text is not shown";
   EXPECT_NEAR(blue.width(), 8 * cw, 1);
   EXPECT_NEAR(blue.height(), rh, 1);
@@ -92,16 +95,29 @@ struct KeyRun {
 
 TEST_F(DisplayTest, KeysAndClicksBecomeInkeyCodes) {
   for (const KeyRun run : {KeyRun{"plain", false}, KeyRun{"Caps Lock on", true}}) {
-    auto program = start({"{INKEY(15, 130), INKEY(15, 130), INKEY(15, 130), INKEY(15, 130), INKEY(15, 130)}"});
+    auto program = start({"FCLOSE(FCREATE(\"ready\"))",
+                          "{INKEY(15, 130), INKEY(15, 130), INKEY(15, 130), INKEY(15, 130), INKEY(15, 130)}"});
+    ASSERT_TRUE(program->file_written("ready"));
     if (run.caps_lock) program->xdotool("key Caps_Lock");
     for (const char* typing : {"key F2", "key ctrl+a", "click 1", "type \xC3\xA9", "key Tab"}) {
-      pause();
+      pause(300);
       program->xdotool(typing);
     }
-    EXPECT_EQ(program->results(), std::vector<std::string>{"{-1, 1, 1002, 233, 9}"}) << run.title;
+    EXPECT_EQ(program->results(), (std::vector<std::string>{".T.", "{-1, 1, 1002, 233, 9}"})) << run.title;
     if (run.caps_lock) program->xdotool("key Caps_Lock");
     program->finish();
   }
+}
+
+// Shift and the letter come at the same moment, and are two keys all the same.
+TEST_F(DisplayTest, AcceptTakesWhatIsTypedUpToEnter) {
+  auto program = start({"FCLOSE(FCREATE(\"ready\"))", "__ACCEPT(\"Name? \")"});
+  ASSERT_TRUE(program->file_written("ready"));
+  pause(300);
+  program->xdotool("type --delay 100 bAnBx");
+  program->xdotool("key BackSpace Return");
+  EXPECT_EQ(program->results(), (std::vector<std::string>{".T.", "\"bAnB\""}));
+  program->finish();
 }
 
 TEST_F(DisplayTest, AlertAnswersTheButtonChosen) {
@@ -121,8 +137,9 @@ TEST_F(DisplayTest, MessageBoxAnswersNothingOnItsTimeOut) {
 TEST_F(DisplayTest, RunTimeErrorShowsItsDialog) {
   auto program = start({"@1 + \"a\""});
   ASSERT_TRUE(program->dialog_shown()) << "no error dialog";
-  program->xdotool("key a");  // Abort
+  program->xdotool("key Return");  // Abort, the first choice
   const Outcome outcome = program->finish();
+  EXPECT_EQ(outcome.signal, 0) << "the program did not end by itself";
   EXPECT_NE(outcome.exit_code, 0);
   EXPECT_TRUE(program->results(1000).empty());
 }

@@ -1,5 +1,6 @@
 #include "gui/support/display_session.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -13,8 +14,6 @@
 namespace dv::test {
 namespace {
 
-constexpr int kFirstDisplay = 90;
-constexpr int kDisplayChoices = 400;
 constexpr int kPollMs = 50;
 constexpr int kServerStartMs = 10'000;
 constexpr int kEndMs = 5'000;
@@ -37,19 +36,6 @@ bool process_alive(int id) {
   return !state.empty() && state[0] != 'Z';
 }
 
-bool display_in_use(int number) {
-  return file_exists("/tmp/.X11-unix/X" + std::to_string(number)) ||
-         file_exists("/tmp/.X" + std::to_string(number) + "-lock");
-}
-
-int free_display() {
-  for (int offset = 0; offset < kDisplayChoices; ++offset) {
-    const int number = kFirstDisplay + (getpid() + offset) % kDisplayChoices;
-    if (!display_in_use(number)) return number;
-  }
-  return kFirstDisplay;
-}
-
 template <class Test>
 bool poll_until(Test done, int timeout_ms) {
   for (const double end = platform::steady_seconds() + timeout_ms / 1000.0; platform::steady_seconds() < end;) {
@@ -61,16 +47,26 @@ bool poll_until(Test done, int timeout_ms) {
 
 }  // namespace
 
-VirtualDisplay::VirtualDisplay() : name_(":" + std::to_string(free_display())) {
+// The server chooses a display number that no other server has, and tells it through a pipe.
+VirtualDisplay::VirtualDisplay() {
   if (const char* before = std::getenv("DISPLAY")) display_before_ = before;
-  const std::string display = name_;
+  int ends[2];
+  if (::pipe(ends) != 0) return;
+  const std::string descriptor = std::to_string(ends[1]);
   server_ = std::make_unique<Child>(
-      [display] {
-        ::execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset",
-                 static_cast<char*>(nullptr));
+      [descriptor] {
+        ::execlp("Xvfb", "Xvfb", "-displayfd", descriptor.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                 "-noreset", static_cast<char*>(nullptr));
         return 127;
       },
       RunOptions{.timeout_ms = 10 * 60'000});
+  ::close(ends[1]);
+  std::string number;
+  pollfd reader{.fd = ends[0], .events = POLLIN};
+  for (char c; ::poll(&reader, 1, kServerStartMs) == 1 && ::read(ends[0], &c, 1) == 1 && c != '\n';) number += c;
+  ::close(ends[0]);
+  if (number.empty()) return;
+  name_ = ":" + number;
   ::setenv("DISPLAY", name_.c_str(), 1);
   ready_ = poll_until([this] { return x11::display_opens(name_); }, kServerStartMs);
 }
@@ -105,6 +101,10 @@ bool ScriptOnDisplay::window_shown(int timeout_ms) {
   if (!poll_until([&] { return !(window_ = first_line_of(search)).empty(); }, timeout_ms)) return false;
   xdotool("windowactivate --sync %w");
   return xdotool("windowfocus --sync %w");
+}
+
+bool ScriptOnDisplay::file_written(const std::string& name, int timeout_ms) const {
+  return poll_until([&name] { return file_exists(name); }, timeout_ms);
 }
 
 std::vector<std::string> ScriptOnDisplay::results(int timeout_ms) {

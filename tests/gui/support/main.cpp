@@ -9,10 +9,11 @@
 #include "platform/signals.h"
 
 // The runtime starts in the basic mode; then the toolkit starts as GUI mode would start it, on the offscreen platform
-// unless told otherwise, also when the tests are only listed.
+// and with a runtime folder of the build's unless told otherwise, also when the tests are only listed.
 int main(int argc, char** argv) {
   using namespace dv::platform;
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  setenv("XDG_RUNTIME_DIR", DV_GUI_RUNTIME, 0);
   testing::InitGoogleTest(&argc, argv);
   if (const auto nothing = File::open("/dev/null")) (void)redirect(kStandardInput, *nothing);
   dv::start_runtime(1, argv, {.module_name = "gui_tests", .core_dump = true});

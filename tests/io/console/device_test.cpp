@@ -5,6 +5,7 @@
 #include "io/console/channels.h"
 #include "support/child.h"
 #include "support/files.h"
+#include "support/restore.h"
 #include "support/runtime.h"
 
 namespace dv::test {
@@ -12,17 +13,15 @@ namespace {
 
 class PrinterDevice : public testing::Test {
  protected:
-  PrinterDevice() {
-    call("set", Set::printfile, "out.prn");
-    call("set", Set::device, "PRINTER");
-  }
-
   static void say(double row, double column, Value value) {
     call("devpos", row, column);
     call("devout", value);
   }
 
   TempFolder folder_;
+  const ScopedSet print_file_{Set::printfile, "out.prn"};
+  const ScopedSet device_{Set::device, "PRINTER"};
+  const ScopedValue<int> head_row_{_prt_row, 0}, head_column_{_prt_col, 0};
 };
 
 TEST_F(PrinterDevice, ATwoPageReportWithAMargin) {
@@ -41,6 +40,16 @@ TEST_F(PrinterDevice, WithoutACarriageReturnTheHeadBacksUp) {
   say(0, 2, "abc");
   say(0, 3, "_");
   EXPECT_EQ(read_file("out.prn"), "  abc\b\b_");
+}
+
+TEST_F(PrinterDevice, AHeadInsideTheMarginWritesAWholeMargin) {
+  settings.printer_controls[static_cast<size_t>(PrinterControl::margin_blank)] = "m";
+  settings.printer_controls[static_cast<size_t>(PrinterControl::blank)] = "b";
+  say(0, 2, "");
+  call("set", Set::margin, 3);
+  say(0, 4, "x");
+  EXPECT_EQ(read_file("out.prn"), "bbmmmbbx");
+  EXPECT_EQ(_prt_col, 8);
 }
 
 TEST_F(PrinterDevice, DispoutGoesToTheScreenAllTheSame) {

@@ -41,6 +41,16 @@ DV_EXIT_PROCEDURE(farewell) {
   return {};
 }
 
+// SCRIPTED(nMode, nItem, ...): a user function whose answers a test gives. Records {nMode, nItem} in the array `calls`
+// and answers the next element of the array `answers`, 0 once they are used up.
+DV_PROGRAM_PROCEDURE("script", scripted, 5) {
+  const Value calls = declare_public("calls"), answers = declare_public("answers");
+  if (!calls.is_array()) return 0;
+  calls.append(array_of(frame.args[0], frame.args[1]));
+  const int next = calls.size();
+  return next <= answers.size() ? Value(answers[next]) : Value(0);
+}
+
 // SPIN(): runs statements until the program is ended.
 DV_PROGRAM_PROCEDURE("script", spin, 3) {
   for (;;) frame.line(4);

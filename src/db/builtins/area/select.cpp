@@ -41,7 +41,7 @@ bool select_area(Value which) {
 DV_BUILTIN(dbselectarea) { return args.count() == 0 ? Value(current_area_number()) : Value(select_area(args[0])); }
 
 // SELECT([cAlias]): the number of the area with that alias, 0 when there is none; or that of the current area.
-DV_BUILTIN(select) {
+DV_PURE_BUILTIN(select) {
   if (args.count() == 0) return current_area_number();
   vgs_parcheck(args, 0, "CEMV", kWrongRaises);
   const std::string_view name = trimmed(args.text(0));
@@ -49,13 +49,13 @@ DV_BUILTIN(select) {
   const WorkArea* area = vgsFindArea(alias_part(name));
   return area ? area->areaNo : 0;
 }
-DV_ALIAS(warea, select);
+DV_PURE_ALIAS(warea, select);
 
 // USED(): whether a table is open in the current area.
-DV_BUILTIN(used) { return table_in_use(); }
+DV_PURE_BUILTIN(used) { return table_in_use(); }
 
 // ALIAS([nArea]): the alias of an area's table.
-DV_BUILTIN(alias) {
+DV_PURE_BUILTIN(alias) {
   if (is_given_but_no_number(args, 0)) return vgs_empty_str;
   return property_of(args.count() == 0 ? current_area : vgsAreaByNo(args.integer(0)), "alias");
 }
@@ -67,7 +67,7 @@ DV_BUILTIN(dbobject) {
 }
 
 // DBF([xArea], [lFull]): the file name of an area's table; with any logical, its whole path.
-DV_BUILTIN(dbf) {
+DV_PURE_BUILTIN(dbf) {
   const bool named = args.is_numeric(0) || !trimmed(args.text_or(0, "")).empty();
   const Value path = property_of(named ? vgsSelect(args[0], SelectMode::find) : current_area, "filespec");
   if (args[1].is_logical() || !path.is_text()) return path;

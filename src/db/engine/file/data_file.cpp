@@ -31,13 +31,16 @@ void forget(Handle file) {
   std::erase_if(open_files(), [&](const OpenFile& entry) { return entry.descriptor == file.descriptor(); });
 }
 
-std::string span_text(Handle file, int64_t offset, size_t size) {
-  return format("fd=%d, %zu bytes %" PRId64 "...%" PRId64, file.descriptor(), size, offset,
+std::string span_text(const std::string& path, Handle file, int64_t offset, size_t size) {
+  return format("'%s' fd=%d, %zu bytes %" PRId64 "...%" PRId64, path.c_str(), file.descriptor(), size, offset,
                 offset + static_cast<int64_t>(size) - 1);
 }
 
+// A short transfer with no error is the end of the file, which the system has no text for.
 std::string attempts_text(int error, const char* caller) {
-  return format("errno=%d, tried 1 times for %f seconds;invoked from %s", error, file_retry.timeout_seconds, caller);
+  const std::string reason = error != 0 ? " (" + platform::error_text(error) + ")" : "";
+  return format("errno=%d%s, tried 1 times for %f seconds;invoked from %s", error, reason.c_str(),
+                file_retry.timeout_seconds, caller);
 }
 
 }  // namespace
@@ -77,9 +80,9 @@ platform::Transfer DataFile::read(int64_t offset, void* buffer, size_t size) con
 bool DataFile::read_all(int64_t offset, void* buffer, size_t size, const char* caller) const {
   const platform::Transfer got = read(offset, buffer, size);
   if (got.moved(size)) return true;
-  vgs_rte_io(Err::file_read,
-             format("Could not READ file %s;could read only %zu bytes;%s", span_text(file_, offset, size).c_str(),
-                    got.count, attempts_text(got.error, caller).c_str()));
+  vgs_rte_io(Err::file_read, format("Could not READ file %s;could read only %zu bytes;%s",
+                                    span_text(path_, file_, offset, size).c_str(), got.count,
+                                    attempts_text(got.error, caller).c_str()));
   return false;
 }
 
@@ -89,8 +92,10 @@ platform::Transfer DataFile::try_write(int64_t offset, std::string_view bytes) {
 }
 
 void DataFile::report_write(int64_t offset, size_t size, int error, const char* caller) const {
-  vgs_rte_io(Err::file_write, format("Could not WRITE file %s;%s", span_text(file_, offset, size).c_str(),
-                                     attempts_text(error, caller).c_str()));
+  vgs_rte_io(Err::file_write,
+             format("Could not WRITE file %s;%s", span_text(path_, file_, offset, size).c_str(),
+                    attempts_text(error, caller).c_str()),
+             error);
 }
 
 bool DataFile::write(int64_t offset, std::string_view bytes, const char* caller) {
@@ -118,11 +123,12 @@ bool DataFile::sync() {
 }
 
 platform::Result<DataFile> diOpenFile(std::string_view name, Access access, WhenOpen when_open) {
-  FoundFile found = open_fil_search(name, {.access = access});
-  // Only the file layer can tell why a file that is there does not open.
-  if (!found && found.error != ENOENT && flags.open_error) {
-    found = open_fil_search(name, {.access = access}, {.report = true});
-  }
+  // A FIFO or a device is no table, memo or index, and opening one could wait for ever.
+  const platform::OpenMode mode{.access = access, .regular_only = true};
+  FoundFile found = open_fil_search(name, mode);
+  // Only the file layer can tell why a file that is there does not open. One that is not plain is always told of.
+  const bool reported = found.error == platform::kNotRegularFile || (found.error != ENOENT && flags.open_error);
+  if (!found && reported) found = open_fil_search(name, mode, {.report = true});
   if (!found) return platform::Status(found.error);
   const auto id = found.file.identity();
   if (!id) return id.status();

@@ -19,7 +19,9 @@ namespace dv {
 namespace {
 
 constexpr const char* kOperation = "CreateIndex()";
-constexpr unsigned kIndexPermissions = 0600;
+// An index is shared as its table is, so it gets the mode that tables get: everyone who can use the table must keep
+// its orders up to date.
+constexpr unsigned kIndexPermissions = platform::kDefaultPermissions;
 
 bool check_texts(DbfIdxState& table, std::string_view key, std::string_view condition) {
   if (key.empty()) return table.fail(kOperation, Err::argument_type, "");

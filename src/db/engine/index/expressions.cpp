@@ -29,9 +29,19 @@ KeyExpression::KeyExpression(DbfIdxState& table, std::string_view text, Value bl
   }
   const TemporaryScope temporaries;
   if (const Value compiled = vgsMakeCodeblock(text); compiled.is_block()) bKey = compiled;
-  for (size_t i = 0; i < table.papFields.size(); ++i) {
-    if (!table.papFields[i] || !equal_ignoring_case(table.fields[i].name(), trimmed(text))) continue;
-    vKeyField = table.fields[i];
+  find_field(text);
+}
+
+KeyExpression::KeyExpression(DbfIdxState& table, std::string_view text, const std::string& file) : table_(table) {
+  const TemporaryScope temporaries;
+  if (const Value compiled = make_block_from_file(text, file); compiled.is_block()) bKey = compiled;
+  find_field(text);
+}
+
+void KeyExpression::find_field(std::string_view text) {
+  for (size_t i = 0; i < table_.papFields.size(); ++i) {
+    if (!table_.papFields[i] || !equal_ignoring_case(table_.fields[i].name(), trimmed(text))) continue;
+    vKeyField = table_.fields[i];
     field_symbol_ = intern_symbol(vKeyField->name());
   }
 }

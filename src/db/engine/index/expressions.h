@@ -1,5 +1,6 @@
 // The key expression and the FOR condition of an order. Both are compiled once, and evaluated for the current record in
-// the table's work area, with fields read as they are stored. Evaluating runs arbitrary code.
+// the table's work area, with fields read as they are stored. Evaluating runs the program's code; what an index file
+// brings may only compute (make_block_from_file).
 #pragma once
 
 #include <optional>
@@ -22,6 +23,8 @@ class KeyExpression {
  public:
   // `block` computes the key in place of the text, unless it is NIL.
   KeyExpression(DbfIdxState& table, std::string_view text, Value block = {});
+  // The key that the index `file` holds.
+  KeyExpression(DbfIdxState& table, std::string_view text, const std::string& file);
 
   bool is_valid() const { return bKey.is_block(); }  // false after the text's error
   bool is_field() const { return vKeyField.has_value(); }
@@ -32,6 +35,8 @@ class KeyExpression {
   std::optional<std::string_view> stored_text(const KeyFormat& keys) const;
 
  private:
+  void find_field(std::string_view text);
+
   DbfIdxState& table_;
   Held bKey;
   std::optional<DbfFieldDescriptor> vKeyField;

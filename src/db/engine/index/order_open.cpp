@@ -83,15 +83,17 @@ std::optional<IndexFile> read_header(DbfIdxState& table, DataFile file, bool loc
   return IndexFile(std::move(file), prefix, texts, table.stat.exclusive && table.window.enabled);
 }
 
-// False after the error of a text.
+// False after the error of a text. Both are tried once, so that one that does what a file's text may not leaves the
+// index unused.
 bool compile_expressions(IndexDescriptor& order) {
   const TemporaryScope temporaries;
+  const int refused = refusals_in_files();
   if (const std::string_view condition = order.file.texts().condition(); !condition.empty()) {
-    const Value block = vgsMakeCodeblock(condition);
-    if (!block.is_block()) return false;
+    const Value block = make_block_from_file(condition, order.path());
+    if (!block.is_block() || evaluate_raw(order.table, block).is_error()) return false;
     order.bFor = block;
   }
-  return order.key.is_valid() && !order.key.value().is_error();
+  return order.key.is_valid() && !order.key.value().is_error() && refusals_in_files() == refused;
 }
 
 bool has_current_weights(const IndexTexts& texts) {

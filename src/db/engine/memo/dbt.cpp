@@ -14,7 +14,7 @@ namespace {
 
 constexpr char kEndOfMemo = 0x1A;
 constexpr size_t kFieldWidth = 10;
-constexpr size_t kScanLimit = 2'000'000 / kMemoBlockSize * kMemoBlockSize;
+constexpr size_t kScanLimit = kLongestMemo + 1;
 constexpr const char* kTooLong = "memo content exceeds 65536 bytes";
 
 int64_t offset_of(uint64_t block) { return static_cast<int64_t>(block * kMemoBlockSize); }

@@ -18,6 +18,8 @@
 namespace dv {
 
 constexpr size_t kMemoBlockSize = 512;
+// The longest text that a memo holds: with its end byte it fills whole blocks up to a little under 2 MB.
+constexpr size_t kLongestMemo = 2'000'000 / kMemoBlockSize * kMemoBlockSize - 1;
 constexpr uint32_t kNoMemo = 0;
 inline constexpr std::string_view kEmptyDbt{"\1\0\0\0", 4};
 

@@ -25,6 +25,8 @@ Replacement::Replacement(std::vector<Member> members) {
 
 Replacement::~Replacement() {
   for (const std::string& path : leftovers_) (void)platform::remove_file(path);
+  // A way back that stopped half-way leaves the note, by which the next open or PACK finishes the renames.
+  if (settled_) (void)note_.finish();
 }
 
 bool Replacement::fail(std::string from, std::string to, int error) {
@@ -67,11 +69,27 @@ bool Replacement::create_at(File& file, const std::string& path) {
   return true;
 }
 
+// Each file is in the note before it can be on the disk.
+bool Replacement::note_files(const std::string& work_folder, const std::string& tag) {
+  return std::ranges::all_of(files_, [&](const File& file) {
+    Status noted = note_.made(file.beside);
+    if (noted && !work_folder.empty()) noted = note_.made(new_name(work_folder, tag, file.extension));
+    if (noted && files_.size() > 1) noted = note_.aside(file.aside);
+    return noted || fail(SwapNote::path_for(files_[0].target), file.target, noted.error());
+  });
+}
+
 bool Replacement::create(const std::string& work_folder) {
   if (!find_targets()) return false;
+  // What a PACK that died half-way left is finished first, so that this one starts from the table alone.
+  const std::string& table = files_[0].target;
+  (void)recover_swap(table);
+  if (const Status started = note_.start(table); !started)
+    return fail(SwapNote::path_for(table), table, started.error());
   const std::string process = format("%05d", platform::process_id());
   std::string tag = process;
   for (int n = 1; !name_files(work_folder, tag); ++n) tag = format("%s_%d", process.c_str(), n);
+  if (!note_files(work_folder, tag)) return false;
   return std::ranges::all_of(files_, [&](File& file) {
     return create_at(file, work_folder.empty() ? file.beside : new_name(work_folder, tag, file.extension));
   });
@@ -102,11 +120,15 @@ bool Replacement::stage() {
   });
 }
 
-bool Replacement::exchange_sets() {
-  std::vector<Move> moves;
-  for (const File& file : files_) moves.push_back({file.target, file.aside});
-  for (auto file = files_.rbegin(); file != files_.rend(); ++file) moves.push_back({file->beside, file->target});
+std::vector<SwapNote::Rename> Replacement::renames() const {
+  if (files_.size() == 1) return {{files_[0].beside, files_[0].target, true}};
+  std::vector<SwapNote::Rename> renames;
+  for (const File& file : files_) renames.push_back({file.target, file.aside});
+  for (auto file = files_.rbegin(); file != files_.rend(); ++file) renames.push_back({file->beside, file->target});
+  return renames;
+}
 
+bool Replacement::exchange_sets(const std::vector<SwapNote::Rename>& moves) {
   size_t done = 0;
   Status status;
   while (done < moves.size() && (status = platform::rename_file(moves[done].from, moves[done].to, Replace::no))) ++done;
@@ -114,21 +136,36 @@ bool Replacement::exchange_sets() {
 
   fail(moves[done].from, moves[done].to, status.error());
   while (done > 0 && platform::rename_file(moves[done - 1].to, moves[done - 1].from, Replace::no)) --done;
-  if (done > 0) leftovers_.clear();
+  if (done > 0 || !note_.settle(SwapNote::Outcome::back, true)) keep_all();
   return false;
 }
 
+// For the next open or PACK, which finishes the renames by the note.
+void Replacement::keep_all() {
+  leftovers_.clear();
+  settled_ = false;
+}
+
 bool Replacement::install() {
+  const std::vector<SwapNote::Rename> moves = renames();
+  if (const Status noted = note_.swap(moves, files_.size() > 1); !noted) {
+    return fail(SwapNote::path_for(files_[0].target), files_[0].target, noted.error());
+  }
   if (files_.size() > 1) {
-    if (!exchange_sets()) return false;
+    if (!exchange_sets(moves)) return false;
   } else if (const Status status = platform::rename_file(files_[0].beside, files_[0].target, Replace::yes); !status) {
     return fail(files_[0].beside, files_[0].target, status.error());
   }
+  // Until the folder is on the disk, a power loss could bring back the old table after the command has succeeded.
+  // The note that would finish the renames then is still there, so a failure here loses nothing.
+  (void)platform::sync_folder(std::string(platform::split_path(files_[0].target).folder));
   for (const File& file : files_) {
     file.fresh->renamed(file.live->path());
     std::erase(leftovers_, file.beside);
     if (files_.size() > 1) leftovers_.push_back(file.aside);
   }
+  // The old files go only once the note says that the renames are not to be made again.
+  if (!note_.settle(SwapNote::Outcome::done, files_.size() > 1)) keep_all();
   return true;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "db/engine/file/data_file.h"
+#include "db/engine/pack/swap_note.h"
 
 namespace dv {
 
@@ -51,19 +52,20 @@ class Replacement {
     std::string beside, aside;
     unsigned permissions = 0;
   };
-  struct Move {
-    std::string from, to;
-  };
-
   bool fail(std::string from, std::string to, int error);
   bool find_targets();
   bool name_files(const std::string& work_folder, const std::string& tag);
+  bool note_files(const std::string& work_folder, const std::string& tag);
   bool create_at(File& file, const std::string& path);
   bool bring_beside(File& file);
-  bool exchange_sets();
+  std::vector<SwapNote::Rename> renames() const;
+  bool exchange_sets(const std::vector<SwapNote::Rename>& moves);
+  void keep_all();
 
   std::vector<File> files_;
   std::vector<std::string> leftovers_;
+  SwapNote note_;
+  bool settled_ = true;  // the table's files are old or new, all under their names
   Failure failure_;
 };
 

@@ -143,6 +143,23 @@ bool publish_new_record(DbfIdxState& table) {
   return false;
 }
 
+// `blanks_from` is where the blanks that end the buffer begin, as far as is known, before and after.
+bool read_into(DbfIdxState& table, uint32_t n, char* record, size_t& blanks_from, const char* caller) {
+  RecordWindow& window = table.window;
+  const uint32_t previous = std::exchange(window.last_read, n);
+  if (window.trimmed.holds(n)) {
+    blanks_from = window.trimmed.restore(n, {record, table.usRecSize}, blanks_from);
+    return true;
+  }
+  blanks_from = TrimmedRecords::kNoBlanksKnown;
+  if (window.holds(n) || (window.enabled && fill_window(table, n, previous))) {
+    std::memcpy(record, slot(table, n), table.usRecSize);
+    return true;
+  }
+  const int64_t position = diSeekRecord(table, n);
+  return position != 0 && table.dbf.read_all(position, record, table.usRecSize, caller);
+}
+
 }  // namespace
 
 bool recall_records(const DbfIdxState& table, uint32_t first, uint32_t count, char* records) {
@@ -154,15 +171,12 @@ bool recall_records(const DbfIdxState& table, uint32_t first, uint32_t count, ch
 }
 
 bool read_record(DbfIdxState& table, uint32_t n, char* record, const char* caller) {
-  RecordWindow& window = table.window;
-  const uint32_t previous = std::exchange(window.last_read, n);
-  if (recall_records(table, n, 1, record)) return true;
-  if (window.holds(n) || (window.enabled && fill_window(table, n, previous))) {
-    std::memcpy(record, slot(table, n), table.usRecSize);
-    return true;
-  }
-  const int64_t position = diSeekRecord(table, n);
-  return position != 0 && table.dbf.read_all(position, record, table.usRecSize, caller);
+  size_t nothing_known = TrimmedRecords::kNoBlanksKnown;
+  return read_into(table, n, record, nothing_known, caller);
+}
+
+bool read_buffered_record(DbfIdxState& table, uint32_t n, const char* caller) {
+  return read_into(table, n, table.pucRec.data(), table.rec_blanks_from, caller);
 }
 
 bool write_record(DbfIdxState& table, uint32_t n, const char* record, std::string_view before, const char* caller) {

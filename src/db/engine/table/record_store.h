@@ -10,6 +10,8 @@ namespace dv {
 
 // These answer false after an error. `caller` names the routine in its message.
 bool read_record(DbfIdxState& table, uint32_t n, char* record, const char* caller);
+// Into the record buffer, keeping `rec_blanks_from`.
+bool read_buffered_record(DbfIdxState& table, uint32_t n, const char* caller);
 // `before` is what the file holds, for undoing a write that fails half way.
 bool write_record(DbfIdxState& table, uint32_t n, const char* record, std::string_view before, const char* caller);
 // Adds record LASTREC + 1 and counts it, in the header too unless the table is exclusive. After a failure the file and

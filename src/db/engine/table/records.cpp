@@ -52,7 +52,7 @@ bool fetch_rec(DbfIdxState& table, uint32_t n) {
     if (!read || table.ulBufRec != n) now_holds(table, n);
     table.ucRecStat.unreadable = !read;
   });
-  read = read_record(table, n, table.pucRec.data(), "fetch_rec()");
+  read = read_buffered_record(table, n, "fetch_rec()");
   return read;
 }
 
@@ -75,6 +75,7 @@ bool begin_change(DbfIdxState& table) {
   if (table.ulBufRec == 0 || table.ulBufRec > table.lastrec) {
     return table.fail("FieldPut()", Err::record_at_eof, "area " + table.acAlias);
   }
+  forget_blanks(table);
   diBackupRecord(table);
   return true;
 }

@@ -67,6 +67,7 @@ void diClearObject(DbfIdxState& table) {
 }
 
 void diBlankRecord(DbfIdxState& table) {
+  forget_blanks(table);
   char* record = table.pucRec.data();
   std::memset(record, ' ', table.pucRec.size());
   for (const DbfFieldDescriptor& field : table.fields) {

@@ -101,6 +101,9 @@ struct DbfIdxState : Pinned {
   RecordStatus ucRecStat;
   std::string pucRec;     // never moves while the table is open: the variables of C fields point into it
   std::string pucBackup;  // while `ucRecStat.changed`: the record before its first change
+  // Where the blanks that end `pucRec` begin, when the record came from the trimmed copies; whatever else writes the
+  // buffer calls `forget_blanks`.
+  size_t rec_blanks_from = TrimmedRecords::kNoBlanksKnown;
   uint32_t ulBufRec = 0;  // which record it holds; 0 for none
   RecordWindow window;
 
@@ -184,6 +187,7 @@ void diClearObject(DbfIdxState& table);
 
 // Fills the buffer with blanks, and binary and V fields with zeros.
 void diBlankRecord(DbfIdxState& table);
+inline void forget_blanks(DbfIdxState& table) { table.rec_blanks_from = TrimmedRecords::kNoBlanksKnown; }
 // Keeps the image of the record, unless the buffer is changed already.
 void diBackupRecord(DbfIdxState& table);
 // After the buffer got other contents: no field variable is current.

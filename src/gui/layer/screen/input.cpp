@@ -1,5 +1,6 @@
 // The screens' event filter: keys, mouse buttons and the wheel become INKEY codes in the type-ahead buffer, and the
 // contents size follows the widgets.
+#include <QApplication>
 #include <QChildEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -66,17 +67,38 @@ int print_switch() {
 // The code that a press gave, for its release when codes come at releases.
 std::map<int, int> codes_at_press;
 
-// A key or mouse event that a widget ignores goes on to its parents, which this filter also watches.
+// A key or mouse event that a widget ignores goes on to its parents, which this filter also watches. The toolkit
+// delivers it again as the same object, unchanged; a new event may have the same address and time, but then differs
+// in what it says.
 struct SeenEvent {
   const QEvent* event = nullptr;
   QEvent::Type type = QEvent::None;
   quint64 time = 0;
+  qint64 what = 0;
+  bool operator==(const SeenEvent&) const = default;
 };
 SeenEvent last_seen;
 
+qint64 what_of(const QInputEvent* event) {
+  constexpr int kShift = 32;
+  switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+      const auto* key = static_cast<const QKeyEvent*>(event);
+      return (static_cast<qint64>(key->key()) << kShift) ^ key->modifiers().toInt() ^ key->nativeScanCode();
+    }
+    case QEvent::Wheel: return static_cast<const QWheelEvent*>(event)->angleDelta().y();
+    default: {
+      const auto* mouse = static_cast<const QMouseEvent*>(event);
+      const QPoint at = mouse->globalPosition().toPoint();
+      return (static_cast<qint64>(at.x()) << kShift) ^ at.y() ^ (static_cast<qint64>(mouse->button()) << 48);
+    }
+  }
+}
+
 bool seen_before(const QInputEvent* event) {
-  const SeenEvent now{event, event->type(), event->timestamp()};
-  const bool again = now.event == last_seen.event && now.type == last_seen.type && now.time == last_seen.time;
+  const SeenEvent now{event, event->type(), event->timestamp(), what_of(event)};
+  const bool again = now == last_seen;
   last_seen = now;
   return again;
 }
@@ -459,6 +481,9 @@ bool DvGuiScreen::filterWheel(QWheelEvent* event) {
 
 void DvGuiScreen::startCollectKeys(int mode, int, int, int, int) {
   collectMode_ = mode;
+  // Keys that reach no widget of the window would not pass this screen's filter.
+  const QWidget* focus = QApplication::focusWidget();
+  if ((mode & kCollectKeyboard) && (!focus || focus == window())) canvas_->setFocus();
   DV_TRACE(kTraceCollect, "DvGuiScreen::startCollectKeys(%d,..) winID=%d %s\n", mode, iWinID, vgsCallstack());
   setMouseTracking(true, true);
 }

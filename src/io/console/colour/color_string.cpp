@@ -1,6 +1,7 @@
 #include "io/console/colour/color_string.h"
 
 #include "core/language/language.h"
+#include "core/object/receiver.h"
 #include "core/runtime.h"
 #include "core/status.h"
 #include "core/text/text.h"
@@ -19,8 +20,13 @@ std::string_view take_until(std::string_view& rest, char separator) {
   return taken;
 }
 
+// An application without a window of its own, as in the basic mode, has no background to give.
+bool has_background(Value app) {
+  return app.is_a("Applic") && find_member(app, "colorbackg", MemberKind::access, false);
+}
+
 Value part_value(std::string_view written, Value if_empty) {
-  if (written.find('?') != std::string_view::npos && application().is_a("Applic"))
+  if (written.find('?') != std::string_view::npos && has_background(application()))
     return get(application(), "colorbackg");
   return vgs_isblank(written) ? if_empty : Value(trimmed(written));
 }

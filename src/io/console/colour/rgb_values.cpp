@@ -34,6 +34,16 @@ Value rgb_to_number(Args args, int passed) {
 // A triplet, or its three components.
 Value triplet_argument(Args args) { return args.is_numeric(0) ? array_of(args[0], args[1], args[2]) : args[0]; }
 
+// The components keep what MINMAX makes of them, fractions included.
+Value clamped_triplet(Value triplet) {
+  if (triplet.size() < kTripletSize) return {};
+  const Value clamped = make_array();
+  for (int k = 1; k <= kTripletSize; ++k) {
+    if (!clamped.append(clamped_component(triplet[k])).is_numeric()) return {};
+  }
+  return clamped;
+}
+
 }  // namespace
 
 Value make_triplet(std::optional<Rgb> rgb) { return rgb ? array_of(rgb->red, rgb->green, rgb->blue) : Value(); }
@@ -85,7 +95,7 @@ DV_BUILTIN(rgb) { return rgb_to_number(args, 2 * kTripletSize); }
 // RGBARR(aTriplet | nRed, nGreen, nBlue): a clamped triplet, or NIL.
 DV_BUILTIN(rgbarr) {
   if (!args[0].is_array() && args.count() < kTripletSize) return vgs_nil;
-  return make_triplet(rgb_of_triplet(triplet_argument(args)));
+  return clamped_triplet(triplet_argument(args));
 }
 
 // RGB2COLORS(aTriplet | nRed, [nGreen], [nBlue]): the colour's name, or "".

@@ -1,6 +1,9 @@
 // INDEX ON and REINDEX, and the bytes that they write.
+#include <sys/stat.h>
+
 #include "core/bytes.h"
 #include "core/settings.h"
+#include "core/util/scope.h"
 #include "db/engine/index/key_sort.h"
 #include "db/engine/index/support/index_test.h"
 
@@ -19,6 +22,20 @@ TEST_F(IndexBuild, AnEmptyTableGivesJustTheHeader) {
   for (const auto& [offset, text] : parts) expected.replace(offset, text.size(), text);
   expected[7] = read_file("t.dbf")[31];
   EXPECT_EQ(read_file("wide.idx"), expected);
+}
+
+// Another user who shares the table must be able to keep its orders up to date.
+TEST_F(IndexBuild, ANewIndexGetsTheModeThatTablesGet) {
+  const mode_t before = umask(022);
+  const ScopeExit restore([before] { umask(before); });
+  create_table(3);
+  ASSERT_TRUE(build({"name", "name"}));
+  struct stat table {
+  }, index{};
+  ASSERT_EQ(stat("t.dbf", &table), 0);
+  ASSERT_EQ(stat("name.idx", &index), 0);
+  EXPECT_EQ(index.st_mode & 0777, 0644u);
+  EXPECT_EQ(index.st_mode & 0777, table.st_mode & 0777);
 }
 
 TEST_F(IndexBuild, PagesAreFilledEvenly) {

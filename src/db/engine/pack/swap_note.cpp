@@ -1,0 +1,183 @@
+#include "db/engine/pack/swap_note.h"
+
+#include <optional>
+#include <set>
+
+#include "core/file/transfer.h"
+#include "platform/filesystem.h"
+#include "platform/lock.h"
+
+namespace dv {
+namespace {
+
+using platform::File;
+using platform::Status;
+
+constexpr platform::ByteRange kWholeNote{0, 0};
+constexpr std::string_view kMade = "made ", kAside = "aside ", kMove = "move ", kReplace = "replace ";
+constexpr std::string_view kSwap = "swap", kDone = "done", kBack = "back";
+
+std::string folder_of(const std::string& path) {
+  const std::string_view folder = platform::split_path(path).folder;
+  return folder.empty() ? "." : std::string(folder);
+}
+
+// What a note says, as far as it got written.
+struct Plan {
+  std::vector<std::string> leftovers;  // made and aside
+  std::vector<SwapNote::Rename> renames;
+  bool swapped = false;
+  bool settled = false;  // done or back: no rename is to be made again
+};
+
+void read_rename(std::string_view rest, bool replaces, Plan& plan) {
+  const size_t tab = rest.find('\t');
+  if (tab != rest.npos)
+    plan.renames.push_back({std::string(rest.substr(0, tab)), std::string(rest.substr(tab + 1)), replaces});
+}
+
+// A line cut short by the death of its writer has no newline and is not taken.
+Plan plan_of(std::string_view text) {
+  Plan plan;
+  for (size_t end; (end = text.find('\n')) != text.npos; text.remove_prefix(end + 1)) {
+    const std::string_view line = text.substr(0, end);
+    if (line.starts_with(kMade)) plan.leftovers.emplace_back(line.substr(kMade.size()));
+    if (line.starts_with(kAside)) plan.leftovers.emplace_back(line.substr(kAside.size()));
+    if (line.starts_with(kMove)) read_rename(line.substr(kMove.size()), false, plan);
+    if (line.starts_with(kReplace)) read_rename(line.substr(kReplace.size()), true, plan);
+    if (line == kSwap) plan.swapped = true;
+    if (line == kDone || line == kBack) plan.settled = true;
+  }
+  return plan;
+}
+
+bool is_named(const File& note, const std::string& path) {
+  const auto here = note.identity();
+  const auto named = platform::file_info(path);
+  return here && named && named->id == *here;
+}
+
+using Paths = std::set<std::string>;
+
+// The files that are there after the first `count` renames. A path is there at the start when it first comes as a
+// source, or as the target of a rename that replaces.
+Paths after(const std::vector<SwapNote::Rename>& renames, size_t count) {
+  Paths there, seen;
+  for (const SwapNote::Rename& rename : renames) {
+    if (seen.insert(rename.from).second) there.insert(rename.from);
+    if (seen.insert(rename.to).second && rename.replaces) there.insert(rename.to);
+  }
+  for (size_t i = 0; i < count; ++i) {
+    there.erase(renames[i].from);
+    there.insert(renames[i].to);
+  }
+  return there;
+}
+
+std::optional<size_t> renames_made(const std::vector<SwapNote::Rename>& renames) {
+  Paths there;
+  for (const SwapNote::Rename& rename : renames) {
+    for (const std::string* path : {&rename.from, &rename.to}) {
+      if (platform::exists(*path)) there.insert(*path);
+    }
+  }
+  for (size_t count = 0; count <= renames.size(); ++count) {
+    if (after(renames, count) == there) return count;
+  }
+  return std::nullopt;
+}
+
+// From wherever the renames stopped, on the way there or back.
+bool finish_renames(const std::vector<SwapNote::Rename>& renames) {
+  const std::optional<size_t> made = renames_made(renames);
+  if (!made) return false;
+  for (size_t i = *made; i < renames.size(); ++i) {
+    const auto replace = renames[i].replaces ? platform::Replace::yes : platform::Replace::no;
+    if (!platform::rename_file(renames[i].from, renames[i].to, replace)) return false;
+  }
+  return true;
+}
+
+bool remove_leftovers(const std::vector<std::string>& paths) {
+  bool removed = true;
+  for (const std::string& path : paths) {
+    if (platform::exists(path)) removed &= static_cast<bool>(platform::remove_file(path));
+  }
+  return removed;
+}
+
+}  // namespace
+
+Status SwapNote::start(const std::string& table_path) {
+  path_ = path_for(table_path);
+  auto made = File::open(path_, {.access = platform::Access::read_write, .create = true, .exclusive = true});
+  if (!made) return made.status();
+  file_ = std::move(*made);
+  if (const Status locked = platform::lock(file_, kWholeNote, platform::LockKind::exclusive); !locked) {
+    (void)platform::remove_file(path_);
+    file_ = File();
+    return locked;
+  }
+  return {};
+}
+
+Status SwapNote::add(std::string_view line) {
+  const std::string text = std::string(line) + '\n';
+  const platform::Transfer put = file_.write(text);
+  return put.moved(text.size()) ? Status() : Status(put.error != 0 ? put.error : EIO);
+}
+
+Status SwapNote::swap(const std::vector<Rename>& renames, bool durable) {
+  for (const Rename& rename : renames) {
+    const std::string_view kind = rename.replaces ? kReplace : kMove;
+    if (const Status added = add(std::string(kind) + rename.from + '\t' + rename.to); !added) return added;
+  }
+  if (const Status added = add(kSwap); !added || !durable) return added;
+  if (const Status synced = vgsSyncFile(file_); !synced) return synced;
+  return platform::sync_folder(folder_of(path_));
+}
+
+Status SwapNote::settle(Outcome outcome, bool durable) {
+  const Status added = add(outcome == Outcome::done ? kDone : kBack);
+  return added && durable ? vgsSyncFile(file_) : added;
+}
+
+Status SwapNote::finish() {
+  if (!is_open()) return {};
+  const Status removed = platform::remove_file(path_);
+  file_ = File();
+  return removed;
+}
+
+namespace {
+
+// Where a replacement of the table would have put its note: beside the file that the name leads to, which may be
+// missing just then.
+std::string real_table_path(const std::string& table_path) {
+  if (auto real = platform::real_path(table_path)) return std::move(*real);
+  const platform::PathParts parts = platform::split_path(table_path);
+  const auto folder = platform::real_path(parts.folder.empty() ? "." : std::string(parts.folder));
+  return folder ? platform::join_path(*folder, parts.name) : table_path;
+}
+
+}  // namespace
+
+bool recover_swap(const std::string& given_path) {
+  const std::string table_path = real_table_path(given_path);
+  const std::string path = SwapNote::path_for(table_path);
+  auto note = File::open(path, {.access = platform::Access::read_write, .regular_only = true});
+  if (!note) return note.error() == ENOENT;
+  if (!platform::lock(*note, kWholeNote, platform::LockKind::exclusive)) return false;
+  // Whoever had it locked before may have finished and removed it.
+  if (!is_named(*note, path)) return true;
+  const auto text = note->read_to_end();
+  if (!text) return false;
+
+  const Plan plan = plan_of(*text);
+  if (plan.swapped && !plan.settled && !finish_renames(plan.renames)) return false;
+  // The table must stand under its name on the disk before the note that could restore it goes.
+  return platform::sync_folder(folder_of(table_path)) && remove_leftovers(plan.leftovers) &&
+         platform::remove_file(path);
+}
+
+}  // namespace dv

@@ -1,0 +1,150 @@
+// Where the parts of a terminal browse go: the lines of its frame, the widths and starts of its columns, and how many
+// columns fit.
+#include <algorithm>
+
+#include "core/value/display.h"
+#include "terminal/browse/engine.h"
+#include "terminal/screen/screen_values.h"
+
+namespace dv::browse {
+namespace {
+
+constexpr int kNoColumn = -99;
+constexpr int kMemoWidth = 6;
+constexpr int kMostHeadingLines = 100;
+
+int parts_of(Value text) {
+  return is_filled_text(text) ? static_cast<int>(std::count(text.text().begin(), text.text().end(), ';')) + 1 : 0;
+}
+
+int most_parts(Tb tb, Ivar text) {
+  int most = 0;
+  const int count = std::min(tb.columns(), tb.self[kColumns].size());
+  for (int i = 0; i < count; ++i) most = std::max(most, parts_of(tb.column(i)[text]));
+  return most;
+}
+
+bool any_separator(Tb tb, Ivar separator) {
+  if (is_filled_text(tb.self[separator])) return true;
+  const int count = std::min(tb.columns(), tb.self[kColumns].size());
+  for (int i = 0; i < count; ++i) {
+    if (is_filled_text(tb.column(i)[separator])) return true;
+  }
+  return false;
+}
+
+// The width of the data alone: the cell of the current record as it shows.
+int data_width(Value column) {
+  const TemporaryScope temporaries;
+  const Value v = evaluate(column[kBlock], {});
+  const Value picture = column[kPicture];
+  if (is_filled_text(picture) && v.type() != Type::memo && !v.is_nil()) {
+    return static_cast<int>(call("transform", v, picture).text_or("").size());
+  }
+  if (v.type() == Type::memo) return kMemoWidth;
+  if (v.is_text()) return static_cast<int>(v.text().size());
+  if (v.is_logical()) return 1;
+  return static_cast<int>(vgs_var2str(v).size());
+}
+
+int widest_part(Value text, int width) {
+  for (int k = 1; k < kMostHeadingLines; ++k) {
+    const std::string part = heading_part(text, k);
+    if (part.empty()) break;
+    width = std::max(width, static_cast<int>(part.size()));
+  }
+  return width;
+}
+
+}  // namespace
+
+std::string heading_part(Value text, int line) {
+  if (!is_filled_text(text)) return "";
+  const TemporaryScope temporaries;
+  const Value lines = call("__splittxt", text);
+  return line <= lines.size() ? std::string(lines[line].text_or("")) : "";
+}
+
+CellWindow* Tb::copy() const { return window_of(self[kCopyWindow]); }
+
+int headlines(Tb tb, Lines kind) {
+  const auto count = [tb](Lines part) {
+    switch (part) {
+      case Lines::heading: return most_parts(tb, kHeading);
+      case Lines::footing: return most_parts(tb, kFooting);
+      case Lines::heading_separator: return any_separator(tb, kHeadSep) ? 1 : 0;
+      case Lines::footing_separator: return any_separator(tb, kFootSep) ? 1 : 0;
+      default: return 0;
+    }
+  };
+  switch (kind) {
+    case Lines::above: return count(Lines::heading) + count(Lines::heading_separator);
+    case Lines::below: return count(Lines::footing) + count(Lines::footing_separator);
+    case Lines::all: return headlines(tb, Lines::above) + headlines(tb, Lines::below);
+    default: return count(kind);
+  }
+}
+
+int first_row(Tb tb) { return tb(kTop) + headlines(tb, Lines::above); }
+
+int data_rows(Tb tb) { return tb(kBottom) - tb(kTop) + 1 - headlines(tb, Lines::all); }
+
+std::string column_separator(Tb tb, int index) {
+  const Value own = tb.column(index)[kColSep];
+  if (is_filled_text(own)) return own.string();
+  const Value browse = tb.self[kColSep];
+  return is_filled_text(browse) ? browse.string() : "";
+}
+
+bool is_hidden(Tb tb, int index) {
+  const int frozen = tb(kFreeze);
+  const int left_visible = tb(kLeftVisible) == 0 ? frozen + 1 : tb(kLeftVisible);
+  return frozen != 0 && index >= frozen && index < left_visible - 1;
+}
+
+// Computed once and cached in the column, from the record current then; `configure` clears the caches.
+int column_width(Tb tb, int index, int mode) {
+  if (index < 0 || index >= tb.columns()) return kNoColumn;
+  const Value column = tb.column(index);
+  int w = column[kWidth].integer_or(0);
+  if (mode == 2 || w == 0) {
+    w = std::min(data_width(column), tb.width());
+    if (mode == 2) return w;
+    w = widest_part(column[kFooting], widest_part(column[kHeading], w));
+    w = std::min(w, tb.width());
+    const int frozen = tb(kFreeze);
+    // Frozen columns that fill the width leave no room, which is no width rather than a negative one.
+    if (frozen != 0 && index >= frozen) w = std::max(0, std::min(w, tb(kLeft) + tb.width() - column_start(tb, frozen)));
+    column[kWidth] = w;
+  }
+  return mode == 1 ? w + static_cast<int>(column_separator(tb, index).size()) : w;
+}
+
+int column_start(Tb tb, int target) {
+  const int first = tb(kFirstColumn) - 1;
+  if (target < first) return -1;
+  int sum = 0;
+  for (int i = first; sum < tb.width() && i < target; ++i) {
+    if (!is_hidden(tb, i)) sum += column_width(tb, i, i == first ? 0 : 1);
+  }
+  if (target != first) sum += static_cast<int>(column_separator(tb, target).size());
+  return tb(kLeft) + sum;
+}
+
+// The number of the last column that fits completely.
+int right_visible(Tb tb) {
+  const int first = tb(kFirstColumn) - 1;
+  int room = tb.width() + 1, i = first, last = first;
+  while (room > 0 && i < tb.columns()) {
+    while (i < tb.columns() && is_hidden(tb, i)) ++i;
+    if (i >= tb.columns()) break;
+    room -= column_width(tb, i, 0);
+    if (i != first && room > 0) room -= static_cast<int>(column_separator(tb, i).size());
+    if (room == 0) return i;
+    last = i++;
+    if (room < 0) return last;
+  }
+  return room > 0 ? i : last;
+}
+
+}  // namespace dv::browse

@@ -1,0 +1,80 @@
+// MEMOEDIT() in terminal mode: the arguments are checked and given their defaults, and the editor runs.
+#include <algorithm>
+
+#include "core/global_settings.h"
+#include "core/runtime.h"
+#include "terminal/memo_edit/editor.h"
+#include "terminal/screen/screen.h"
+
+namespace dv::memo {
+namespace {
+
+enum Argument : int {
+  kText,
+  kTop,
+  kLeft,
+  kBottom,
+  kRight,
+  kEditMode,
+  kUserFunction,
+  kLineLength,
+  kTabSize,
+  kTextRow,
+  kTextColumn,
+  kWindowRow,
+  kWindowColumn,
+};
+
+constexpr int kKeepSwitches = -1;
+constexpr int kDefaultTabSize = 4;
+
+// The editor reflows freely: a soft line end is no more than the blank that the editor wrote before it.
+std::string without_soft_returns(std::string_view text) {
+  std::string plain;
+  plain.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == kSoftReturn && i + 1 < text.size() && text[i + 1] == '\n') {
+      ++i;
+    } else {
+      plain += text[i];
+    }
+  }
+  return plain;
+}
+
+EditRequest request_of(Args args) {
+  EditRequest request;
+  request.text = without_soft_returns(args[kText].text_or(""));
+  request.window = {args.integer_or(kTop, 0), args.integer_or(kLeft, 0), args.integer_or(kBottom, screen.rows - 1),
+                    args.integer_or(kRight, screen.cols - 1)};
+  request.edit = args[kEditMode].logical_or(true);
+  request.user_function = args[kUserFunction].text_or("");
+  request.display_only = args[kUserFunction].is_logical() && !args[kUserFunction].logical();
+  const int line_length = args.integer_or(kLineLength, 0);
+  request.line_length = line_length >= 1 ? line_length : request.window.cols();
+  request.tab_size = args.integer_or(kTabSize, kDefaultTabSize);
+  request.text_place = {args.integer_or(kTextRow, 0), args.integer_or(kTextColumn, 0)};
+  request.window_place = {args.integer_or(kWindowRow, 0), args.integer_or(kWindowColumn, 0)};
+  return request;
+}
+
+Value edit_memo(Frame& frame) {
+  const Args args = frame.args;
+  require_screen("MemoEdit()");
+  const EditRequest request = request_of(args);
+  const Value given = args[kText].is_text() ? args[kText] : Value("");
+  if (request.window.empty() || request.line_length < 1) return given;
+  if (const int switches = vgsGlobSettingI(gset::memo_edit_switches, 0x3F); switches != kKeepSwitches) {
+    edit_switches = switches;
+  }
+  const std::optional<std::string> edited = MemoEditor(request).run();
+  return edited ? Value(*edited) : given;
+}
+
+}  // namespace
+
+// _TMEMOEDIT([cText], [nTop], [nLeft], [nBottom], [nRight], [lEditMode], [cUserFunction | lShowOnly], [nLineLength],
+//            [nTabSize], [nTextRow], [nTextColumn], [nWindowRow], [nWindowColumn])
+DV_BUILTIN(_tmemoedit) { return run_in_frame("durvanta", "_tmemoedit", 0, args, edit_memo); }
+
+}  // namespace dv::memo

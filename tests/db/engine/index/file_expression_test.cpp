@@ -1,0 +1,150 @@
+// The key and the condition that an index file holds may compute, but not act: opening a file that someone sent runs
+// no code of theirs.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "db/engine/index/support/index_test.h"
+#include "platform/filesystem.h"
+#include "support/child.h"
+
+// A function of the program, which an index's key may call. It is the program's own code, so it may do what it likes.
+DV_PROGRAM_PROCEDURE("keys", keytail, 10) {
+  const dv::Value exists = dv::exp_eval("FILE('t.dbf')");
+  return exists.is_true() ? "" : "?";
+}
+
+namespace dv::test {
+namespace {
+
+// The bytes that the process has mapped now.
+size_t address_space() {
+  std::ifstream statm("/proc/self/statm");
+  size_t pages = 0;
+  statm >> pages;
+  return pages * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+constexpr const char* kKey = "name + SPACE(20) + name + SPACE(20) + name + SPACE(20) + name";
+constexpr const char* kCondition = "name <> 'zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz'";
+
+class FileExpression : public IndexTest {
+ protected:
+  void SetUp() override {
+    create_table(10);
+    ASSERT_TRUE(build({"x", kKey, kCondition}));
+    call("dbcloseall");
+    index = read_file("x.idx");
+    write_file("victim", "kept");
+  }
+
+  // The index with one of its texts replaced by another that is no longer.
+  void write_index_with(const std::string& original, const std::string& text) const {
+    std::string bytes = index;
+    const size_t at = bytes.find(original);
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_LE(text.size(), original.size());
+    bytes.replace(at, original.size(), text + std::string(original.size() - text.size(), '\0'));
+    write_file("x.idx", bytes);
+  }
+
+  // Opens the table and adds the index, which must be refused with an error that names it.
+  void expect_refused(bool read_only) {
+    SCOPED_TRACE(read_only ? "read-only" : "exclusive");
+    ASSERT_TRUE(call("dbusearea", true, Value(), "t", Value(), read_only, read_only).is_true());
+    EXPECT_FALSE(call("ordlistadd", "x").is_true());
+    const std::string given = errors.last().description;
+    EXPECT_NE(given.find("x.idx"), std::string::npos) << given;
+    EXPECT_EQ(errors.take(), std::vector{202}) << given;
+    EXPECT_EQ(run("INDEXORD()"), "0");
+    call("dbcloseall");
+  }
+
+  std::string index;
+};
+
+TEST_F(FileExpression, AKeyOrConditionThatActsIsRefusedAndRunsNothing) {
+  struct Case {
+    const char* text;
+    bool is_condition;
+  };
+  const Case cases[] = {
+      {"__RUN('touch ran')", false},   {"FERASE('victim')", false},
+      {"ERRORBLOCK(breaker)", false},  {"IIF(FIELDPUT(1, 'changed') == NIL, name, name)", false},
+      {"(name := 'changed')", false},  {"IIF(.T., name, name) + (t->(DBGOBOTTOM()), name)", false},
+      {"FERASE('victim') == 0", true}, {"(name := 'changed') <> ''", true},
+  };
+  run("breaker := {|e| BREAK(e)}");
+  const Value error_block = snapshot(call("errorblock"));
+  for (const Case& crafted : cases) {
+    SCOPED_TRACE(crafted.text);
+    write_index_with(crafted.is_condition ? kCondition : kKey, crafted.text);
+    expect_refused(true);
+    expect_refused(false);
+    EXPECT_FALSE(platform::exists("ran"));
+    EXPECT_EQ(read_file("victim"), "kept");
+    EXPECT_TRUE(Value(call("errorblock")).is_same(error_block));
+    ASSERT_TRUE(use(false));
+    EXPECT_EQ(run("(DBGOTO(1), TRIM(name))").find("changed"), std::string::npos);
+    call("dbcloseall");
+  }
+}
+
+// One that only acts on some records passes the open, and is stopped where it would act.
+TEST_F(FileExpression, AKeyThatActsLaterIsRefusedThereAndTheIndexGivenUp) {
+  write_index_with(kKey, "IIF(RECNO() == 3, __RUN('touch ran'), PADR(name, 100))");
+  ASSERT_TRUE(use(false) && call("ordlistadd", "x").is_true());
+  run("DBGOTO(3), FIELDPUT(1, 'zz'), DBGOTO(1)");
+  EXPECT_NE(errors.last().description.find("x.idx"), std::string::npos) << errors.last().description;
+  EXPECT_EQ(errors.take(), std::vector{202});
+  EXPECT_EQ(run("INDEXORD()"), "0");
+  EXPECT_FALSE(platform::exists("ran"));
+}
+
+TEST_F(FileExpression, AKeyThatEndsTheProgramDoesNotEndIt) {
+  write_index_with(kKey, "__QUIT()");
+  constexpr int kWentOn = 3;
+  const Outcome outcome = run_in_child([] {
+    const ErrorLog log;
+    use(true);
+    call("ordlistadd", "x");
+    return log.entries.size() == 1 && log.entries[0].number == Err::illegal_operation ? kWentOn : 0;
+  });
+  EXPECT_EQ(outcome.exit_code, kWentOn) << outcome.err;
+}
+
+// The texts that such an expression builds stay within a few megabytes: the address space left to the child would not
+// hold the first of them.
+TEST_F(FileExpression, AKeyThatBuildsGigabytesStopsWithinMegabytes) {
+  write_index_with(kKey, "LEN(SPACE(1500000000) + SPACE(1500000000))");
+  constexpr int kStoppedEarly = 3;
+  const Outcome outcome = run_in_child([] {
+    constexpr size_t kRoom = size_t{256} << 20;
+    const rlimit limit{address_space() + kRoom, RLIM_INFINITY};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) return 1;
+    const ErrorLog log;
+    use(true);
+    call("ordlistadd", "x");
+    return !log.entries.empty() && log.entries[0].number == Err::string_too_long ? kStoppedEarly : 0;
+  });
+  EXPECT_EQ(outcome.exit_code, kStoppedEarly) << outcome.err;
+}
+
+TEST_F(FileExpression, AKeyThatComputesIsUsed) {
+  const Order order{"y", "UPPER(SUBSTR(t->name, 1, 5)) + STR(FIELD->n, 10, 2) + DTOS(CTOD('')) + keytail()"};
+  ASSERT_TRUE(call("dbusearea", true, Value(), "t").is_true());
+  ASSERT_TRUE(build(order));
+  call("dbcloseall");
+  ASSERT_TRUE(call("dbusearea", true, Value(), "t", Value(), true, true).is_true());
+  ASSERT_TRUE(call("ordlistadd", "y").is_true());
+  verify(order);
+  call("dbgoto", 4);
+  const Value sought = snapshot(exp_eval(order.key));
+  call("dbgotop");
+  EXPECT_TRUE(call("dbseek", sought).is_true());
+  EXPECT_EQ(call("indexord").integer(), 1);
+}
+
+}  // namespace
+}  // namespace dv::test

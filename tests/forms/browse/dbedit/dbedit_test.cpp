@@ -1,0 +1,145 @@
+// DBEDIT() on a shared table: what the keys change on disk, locks held elsewhere, FOR and WHILE, and the end of input.
+#include "support/files.h"
+#include "terminal/support/script_session.h"
+
+namespace dv::test {
+namespace {
+
+constexpr std::string_view kUntouched =
+    "1 p1        |10|\n2 p2        |20|note 2\n3 p3        |30|note 3\n4 p4        |40|note 4\n"
+    "5 p5        |50|note 5\n6 p6        |60|note 6\n7 p7        |70|note 7\n8 p8        |80|note 8\n";
+
+// The browse's first data row is screen row 3.
+class TableSession {
+ public:
+  explicit TableSession(const std::string& how, const std::string& input_file = "") {
+    TerminalOptions options{.rows = 24, .cols = 80, .folder = folder_.path()};
+    if (!input_file.empty()) {
+      options.input_file = folder_.path() + "/" + input_file;
+      write_file(options.input_file, "");
+    }
+    session_ =
+        std::make_unique<TerminalSession>(terminal_program("table_edit"), std::vector<std::string>{how}, options);
+  }
+
+  TerminalSession* operator->() { return session_.get(); }
+  const std::string& folder() const { return folder_.path(); }
+
+  std::string dump() {
+    EXPECT_EQ(session_->exit_code(), 0);
+    return read_file(folder_.path() + "/dump");
+  }
+  std::string rows(int first, int last) const {
+    std::string shown;
+    for (int row = first; row <= last; ++row) shown += session_->row(row) + "\n";
+    return shown;
+  }
+
+ private:
+  TempFolder folder_;
+  std::unique_ptr<TerminalSession> session_;
+};
+
+TEST(DbEdit, ChangesOnDiskExactlyWhatTheKeysDid) {
+  TableSession table("edit");
+  ASSERT_TRUE(table->wait_for("p8"));
+  // The first name, and the second record's memo.
+  table->type(keys::kEnter + keys::ctrl('Y') + "zed" + keys::kEnter);
+  ASSERT_TRUE(table->wait_for_row(3, "zed        │  10 │ <Memo>"));
+  table->type(keys::kDown + keys::kRight + keys::kRight + keys::kEnter);
+  ASSERT_TRUE(table->wait_for("note 2"));
+  table->type(keys::kInsert + "new " + keys::ctrl('W'));
+  ASSERT_TRUE(table->wait_until_gone("note 2"));
+  // An age typed and given up.
+  table->type(keys::kLeft + keys::kDown + keys::kEnter + "99" + keys::kEscape);
+  // A record appended, its memo left with Esc.
+  table->type(keys::kCtrlPageDown + keys::kDown);
+  ASSERT_TRUE(table->wait_for_row(10, "           │   0 │ <Memo>"));
+  table->type("nine" + keys::kEnter + "55" + keys::kEnter);
+  ASSERT_TRUE(table->wait_for("┌"));
+  table->type("dropped" + keys::kEscape);
+  ASSERT_TRUE(table->wait_for("Abort Edit (Y/N)?"));
+  table->type("y");
+  ASSERT_TRUE(table->wait_for_row(10, "nine       │  55 │ <Memo>"));
+  // The first record deleted after the question.
+  table->type(keys::kCtrlPageUp + keys::kDelete);
+  ASSERT_TRUE(table->wait_for("Are you sure to delete record# 1"));
+  table->type(keys::kRight + keys::kEnter);
+  ASSERT_TRUE(table->wait_until_gone("Are you sure"));
+  table->type(keys::kEscape);
+  EXPECT_EQ(table.dump(),
+            "1*zed       |10|\n2 p2        |20|new note 2 \n3 p3        |30|note 3\n4 p4        |40|note 4\n"
+            "5 p5        |50|note 5\n6 p6        |60|note 6\n7 p7        |70|note 7\n8 p8        |80|note 8\n"
+            "9 nine      |55|\n");
+  // The lock that the program held stays, and the browse keeps none of its own.
+  EXPECT_EQ(read_file(table.folder() + "/locks"), "8\n");
+}
+
+TEST(DbEdit, LeavesARecordThatAnotherProcessHoldsAndSaysSo) {
+  TableSession holder("hold");
+  ASSERT_TRUE(holder->wait_until([&] { return file_exists(holder.folder() + "/held"); }, "the lock"));
+  TerminalOptions options{.rows = 24, .cols = 80, .folder = holder.folder()};
+  TerminalSession editor(terminal_program("table_edit"), {"edit"}, options);
+  ASSERT_TRUE(editor.wait_for("p8"));
+  editor.type(keys::kDown + keys::kEnter + keys::ctrl('Y') + "taken" + keys::kEnter);
+  ASSERT_TRUE(editor.wait_for("Record 2 is locked by another user"));
+  editor.type(keys::kEnter);
+  ASSERT_TRUE(editor.wait_for_row(4, "p2         │  20 │ <MEMO>"));
+  editor.type(keys::kDown + keys::kDelete);
+  ASSERT_TRUE(editor.wait_for("Are you sure to delete record# 3"));
+  editor.type(keys::kRight + keys::kEnter + keys::kEscape);
+  EXPECT_EQ(editor.exit_code(), 0);
+  std::string expected(kUntouched);
+  expected.replace(expected.find("3 p3"), 2, "3*");
+  EXPECT_EQ(read_file(holder.folder() + "/dump"), expected);
+  write_file(holder.folder() + "/release", "");
+  EXPECT_EQ(holder->exit_code(), 0);
+}
+
+TEST(DbEdit, ShowsOnlyTheRecordsThatMeetForAndWhile) {
+  TableSession table("scope");
+  ASSERT_TRUE(table->wait_for("p6"));
+  constexpr std::string_view kScope =
+      "p2         │  20 │ <MEMO>\np4         │  40 │ <MEMO>\np6         │  60 │ <MEMO>\n"
+      "           │     │\n";
+  EXPECT_EQ(table.rows(3, 6), kScope);
+  for (const std::string& keys :
+       {keys::kPageDown + keys::kDown + keys::kDown + keys::kDown, keys::kCtrlPageDown + keys::kDown,
+        keys::kCtrlPageUp + keys::kUp + keys::kPageUp, keys::kEnd + keys::kHome}) {
+    table->type(keys);
+    ASSERT_TRUE(table->wait_until([&] { return table.rows(3, 6) == kScope; }));
+    EXPECT_FALSE(table->shows("p1") || table->shows("p3") || table->shows("p8"));
+  }
+  table->type(keys::kEscape);
+  EXPECT_EQ(table.dump(), kUntouched);
+}
+
+TEST(DbEdit, EndsWhenNoKeyCanComeOnASharedTable) {
+  TableSession table("edit", "no_keys");
+  EXPECT_EQ(table.dump(), kUntouched);
+}
+
+TEST(DbEdit, RefusesWhatItCannotBrowseAndKeepsLiteralsOfComputedColumns) {
+  const TempFolder folder;
+  ScriptSession script(
+      {{"DBEDIT()", "!322"},
+       {"DBCREATE('t', {{'ID', 'N', 3, 0}})"},
+       {"DBUSEAREA(.T., , 't')"},
+       {"{DBAPPEND(), FIELDPUT(1, 7)}"},
+       {"DBEDIT(5, 0, 5, 40)", "!313"},
+       {"{SETPOS(20, 7), DBEDIT(1, 0, 10, 40, , {|nMode| nMode != 5}), ROW(), COL()}", "{NIL, NIL, 20, 7}"},
+       // A macro in the name of the user function is substituted (a literal would have it substituted before).
+       {"{cFunction := '_DBEDITUDF', cDouble := 'id * 2'}"},
+       {"DBEDIT(1, 0, 10, 40, {\"'ab' + STR(t->id, 2)\", 'id', '', '&' + 'cDouble'}, '&' + 'cFunction', , , , , , , "
+        "'ID > 5')",
+        "NIL"}},
+      {.rows = 24, .cols = 80, .folder = folder.path()});
+  ASSERT_TRUE(script.wait_for("'AB' + STR(T->ID, 2)"));
+  EXPECT_TRUE(script.shows("ab 7"));
+  EXPECT_TRUE(script.shows("│         14"));
+  script.type(keys::kEscape);
+  EXPECT_TRUE(script.finish());
+}
+
+}  // namespace
+}  // namespace dv::test
