@@ -56,6 +56,26 @@ TEST_F(WideRecords, BlankAfterALongOne) {
   EXPECT_EQ(seen, rows_of("b"));
 }
 
+// PACK takes the records that it keeps from the trimmed copies, a batch at a time, into the places of those it drops.
+TEST_F(WideRecords, PackOverSeveralBatches) {
+  constexpr int kRecords = 400;
+  const auto length_of = [](int n) { return n * 37 % 2000; };
+  std::vector<int> kept;
+  for (int n = 1; n <= kRecords; ++n) {
+    call("dbappend");
+    call("fieldput", 1, std::string(length_of(n), 'x'));
+    if (n % 3 == 0) call("dbdelete");
+    if (n % 3 != 0) kept.push_back(length_of(n));
+  }
+  call("__dbpack");
+  ASSERT_EQ(run("LASTREC()"), std::to_string(kept.size()));
+  for (size_t n = 1; n <= kept.size(); ++n) {
+    call("dbgoto", static_cast<int>(n));
+    EXPECT_EQ(run("LEN(TRIM(line))"), std::to_string(kept[n - 1])) << n;
+  }
+  expect_rows_as_in_file();
+}
+
 TEST_F(WideRecords, DoNotKeepWhatFailedToBeWritten) {
   fill(R"({{"one"}, {"two"}})");
   call("dbgotop");

@@ -171,11 +171,13 @@ bool read_into(DbfIdxState& table, uint32_t n, char* record, size_t& blanks_from
 
 }  // namespace
 
-bool recall_records(const DbfIdxState& table, uint32_t first, uint32_t count, char* records) {
+bool recall_records(const DbfIdxState& table, uint32_t first, std::span<size_t> blanks_from, char* records) {
   const TrimmedRecords& trimmed = table.window.trimmed;
-  if (!trimmed.holds(first + count - 1)) return false;
-  for (uint32_t i = 0; i < count; ++i)
-    trimmed.restore(first + i, {records + size_t{i} * table.usRecSize, table.usRecSize});
+  if (!trimmed.holds(first + blanks_from.size() - 1)) return false;
+  for (uint32_t i = 0; i < blanks_from.size(); ++i) {
+    blanks_from[i] =
+        trimmed.restore(first + i, {records + size_t{i} * table.usRecSize, table.usRecSize}, blanks_from[i]);
+  }
   return true;
 }
 
