@@ -15,13 +15,21 @@ TEST(ErrorObject, TheBlockReceivesTheErrorAndEvaluationGoesOn) {
   EXPECT_EQ(show(exp_eval("{'a' = 1, 2}")), "{.F., 2}");
   EXPECT_EQ(show(variable("seen")), "{201, 2, \"data type mismatch;in equals '=' operation\", 0, \"BASE\", .F.}");
 
+  const Held io_done(declare_public("_InitIoDone"));
   declare_public("_InitIoDone") = false;
   call("_errcaller", 312, 1, "one\ntwo", 17, "DBFIDX");
   EXPECT_EQ(show(variable("seen")), "{312, 1, \"Wrong argument type;one;two\", 17, \"DBFIDX\", .T.}");
 
   variable("_InitIoDone") = true;
-  vgs_sym_var("oApplic")->VAR_STYPE = Mode::plain;
+  DVvar* application_record = vgs_sym_var("oApplic");
+  const Mode mode = application_record->VAR_STYPE;
   const Held application(variable("oApplic"));
+  const ScopeExit put_back([&] {
+    variable("oApplic") = application;
+    application_record->VAR_STYPE = mode;
+    variable("_InitIoDone") = io_done;
+  });
+  application_record->VAR_STYPE = Mode::plain;
   variable("oApplic") = 0;
   vgs_rte_io(Err::file_open, "");
   EXPECT_TRUE(variable("seen")[6].is_true());

@@ -36,6 +36,7 @@ TEST(ErrorReport, PrintingListsTheCallersAndPutsTheSwitchesBack) {
   const Frame outer("shop", "main", 3, {});
   const Frame inner("orders", "book", 27, {});
   vgs_printer_to("report.prn", false);
+  const ScopeExit close([] { vgs_printer_close(); });
   print_error_report("One;Two", 0);
   EXPECT_EQ(read_file("report.prn"),
             "\r\n\r\n---Error Callstack and Print screen---\r\nOne\r\nTwo\r\n\r\nshop          3:MAIN()      \r\n");

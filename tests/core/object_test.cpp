@@ -46,7 +46,8 @@ DV_CLASS(_TestLeaf, _testleaf) {
   c.parent("_TestMiddle")
       .method("describe", describe_leaf)
       .method("nomethod", [](Method& m) { return array_of(m.param(1), m.param(2)); })
-      .method("noivarget", [](Method& m) { return m.param(1); });
+      .method("noivarget", [](Method& m) { return m.param(1); })
+      .method("superget", [](Method& m) -> Value { return vgsNoIVar(m.self, m.args.text(1), true, nullptr); });
 }
 
 TEST(Classes, SuperReachesEachParentAlsoInRecursion) {
@@ -83,6 +84,7 @@ TEST(Classes, MissingMembersGoToTheFallbackOrRaise) {
   const Value leaf = call("_testleaf");
   EXPECT_EQ(show(send(leaf, "whatever", 4)), R"({"whatever", 4})");
   EXPECT_EQ(get(leaf, "unheard").text(), "unheard");
+  EXPECT_EQ(send(leaf, "superget", "unheard").text(), "unheard") << "the fallback answers under SUPER too";
 
   const Value root = call("_testroot");
   const std::pair<Err, void (*)(Value)> cases[] = {
@@ -129,6 +131,7 @@ DV_CLASS(_TestBreak, _testbreak) {
 }
 
 TEST(Objects, ABreakInAxitLeavesTheOtherReleasesToGoOn) {
+  const ScopedValue counted(axit_runs, 0);
   const proc_frame* frame = current_frame;
   const auto broken = begin_sequence([] {
     const TemporaryScope temporaries;
@@ -163,6 +166,7 @@ TEST(Objects, DeclaredClassesAreChecked) {
 }
 
 TEST(Objects, AxitRunsOnceWhenTheLastHolderGoes) {
+  const ScopedValue counted(axit_runs, 0);
   Held first, second;
   {
     const TemporaryScope temporaries;
@@ -175,6 +179,7 @@ TEST(Objects, AxitRunsOnceWhenTheLastHolderGoes) {
 }
 
 TEST(Objects, ALongChainLivesAndGoes) {
+  const ScopedValue counted(axit_runs, 0);
   constexpr int kCount = 100'000;
   Held chain;
   for (int i = 0; i < kCount; ++i) {

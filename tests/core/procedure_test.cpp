@@ -93,6 +93,8 @@ TEST(Procedures, AWrongOrMissingTypedParameterIsReportedAndEmpty) {
   EXPECT_EQ(log.last().description, "data type mismatch;Illegal return type, expected C - received N");
 }
 
+// Statements of code without the debugger (debug .F.) take the short way when the process's first statement came
+// before any timer callback, which an earlier test may have run: these statements are all compiled for debugging.
 TEST(Procedures, TheStatementHookServesTheEventMode) {
   static std::vector<int> seen;
   ptrDV2TimerCallback = [](int) { seen.push_back(0); };
@@ -104,12 +106,12 @@ TEST(Procedures, TheStatementHookServesTheEventMode) {
   vgsEventProcesType = EventMode::no_timer;
   _GlobProcessEventsPtr = [](int wait) { return seen.push_back(wait), 0; };
   frame.line(9);
-  _vgs_check_event(10, false, 30);
+  _vgs_check_event(10, true, 30);
   EXPECT_EQ(std::exchange(seen, {}), (std::vector{1000, 30}));
 
   vgsEventProcesType = EventMode::event_timer;
   event_timer_routine = [](int interval, int) { seen.push_back(interval); };
-  for (const int wait : {kDefaultWait, kDefaultWait, 0, 0}) _vgs_check_event(11, false, wait);
+  for (const int wait : {kDefaultWait, kDefaultWait, 0, 0}) _vgs_check_event(11, true, wait);
   EXPECT_EQ(seen, (std::vector{60'000, 0}));
 }
 
@@ -132,26 +134,33 @@ TEST(Variables, AssignmentDeclaresAPrivateAndClearMemoryKeepsTheProtected) {
   }
   EXPECT_FALSE(is_declared("a_very_long_name"));
 
-  declare_public("plain");
-  declare_protected("kept", 5);
-  vgs_release_level(Release::everything);
-  EXPECT_FALSE(is_declared("plain"));
-  EXPECT_EQ(show(array_of(variable("kept"), variable("getlist"), variable("durvanta"), variable("nil"))),
-            "{5, {}, .T., NIL}");
-
-  const QuietErrors errors;
-  snapshot(variable("plain"));
-  EXPECT_EQ(errors.last(), Err::undefined_variable);
+  // CLEAR MEMORY would take the other tests' variables with it.
+  const test::Outcome outcome = test::run_in_child([] {
+    declare_public("plain");
+    declare_protected("kept", 5);
+    vgs_release_level(Release::everything);
+    if (is_declared("plain")) return 1;
+    std::printf("%s",
+                show(array_of(variable("kept"), variable("getlist"), variable("durvanta"), variable("nil"))).c_str());
+    const QuietErrors errors;
+    snapshot(variable("plain"));
+    return errors.last() == Err::undefined_variable ? 0 : 2;
+  });
+  EXPECT_EQ(outcome.exit_code, 0) << "1: a public was kept, 2: a released one can still be read";
+  EXPECT_EQ(outcome.out, "{5, {}, .T., NIL}");
 }
 
 TEST(Variables, APrivateStillEndsWithItsProcedureAfterClearMemory) {
-  declare_public("depth");
-  {
-    const Frame frame("module", "clears", 1, {});
-    vgs_release_level(Release::everything);
-  }
-  call("t_private");
-  EXPECT_FALSE(is_declared("depth"));
+  const test::Outcome outcome = test::run_in_child([] {
+    declare_public("depth");
+    {
+      const Frame frame("module", "clears", 1, {});
+      vgs_release_level(Release::everything);
+    }
+    call("t_private");
+    return is_declared("depth") ? 1 : 0;
+  });
+  EXPECT_EQ(outcome.exit_code, 0);
 }
 
 TEST(Variables, ConstantsAndProtectedPublicsKeepWhatTheyPromise) {
@@ -161,6 +170,7 @@ TEST(Variables, ConstantsAndProtectedPublicsKeepWhatTheyPromise) {
   variable("limit") = 5;
   declare_protected("total", 1, Type::number) = "text";
   declare_protected("total", 2, Type::date);
+  EXPECT_THAT(log.last().description, HasSubstr("var contains D - requested N;"));
   EXPECT_EQ(log.take(), (std::vector{345, 332, 332, 201}));
 
   declare_public("plain");
@@ -172,11 +182,26 @@ TEST(Variables, ConstantsAndProtectedPublicsKeepWhatTheyPromise) {
   EXPECT_FALSE(is_declared("plain"));
 }
 
+TEST(Procedures, EvenAConstantResultBecomesATemporaryOfTheCaller) {
+  const TemporaryScope temporaries;
+  const int before = tmpvar_cnt;
+  DVvar* result = nullptr;
+  {
+    Frame frame("module", "answers", 1, {});
+    frame.local(5);
+    result = frame.finish(vgs_true);
+  }
+  EXPECT_EQ(result, vgs_true);
+  EXPECT_EQ(tmpvar_cnt, before + 1);
+  EXPECT_EQ(tmpvar_at(before), vgs_true);
+}
+
 TEST(Variables, ADeletedSymbolGivesItsIndexToTheNext) {
-  const int index = intern_symbol("first");
-  vgs_sym_delete("first");
-  EXPECT_EQ(vgs_sym_lookup("first"), kNoSymbol);
-  EXPECT_EQ(intern_symbol("second"), index);
+  // Names that no other test uses, as the table is the process's.
+  const int index = intern_symbol("t_gone");
+  vgs_sym_delete("t_gone");
+  EXPECT_EQ(vgs_sym_lookup("t_gone"), kNoSymbol);
+  EXPECT_EQ(intern_symbol("t_next"), index);
 }
 
 const Descriptor replacement(Descriptor::Kind::application_function, "t_replaced_too",

@@ -137,6 +137,7 @@ TEST(Read, ACompiledBlockOnAFieldKeepsItsArea) {
   const std::string table = folder.path() + "/t";
   call("dbcreate", table, array_of(array_of("NAME", "C", 2, 0)));
   call("dbusearea", true, Value(), table);
+  const ScopeExit close([] { call("dbcloseall"); });
   call("dbappend");
   const Value name = make_block([](Block&) -> Value { return vgs_getvar(intern_symbol("name")); });
   const Value field = call("_tdvget_", 1, 1, "name", name);

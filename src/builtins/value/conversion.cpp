@@ -38,6 +38,14 @@ char type_behind(Value block) {
 
 bool is_storable(char type) { return type == letter(Type::nil) || kConvertible.find(type) != kConvertible.npos; }
 
+// Where a pair of types falls in a table of five rows of five, by "CNDLU" with a memo as a text: outside it, 0 or less.
+int table_index(char from, char to) {
+  constexpr std::string_view kClasses = "CNDLUM";
+  constexpr int kRow = 5;
+  const auto position = [&](char type) { return static_cast<int>(kClasses.find(type) + 1); };  // 0 when missing
+  return kRow * ((position(from) - 1) % kRow) + 1 + (position(to) - 1) % kRow;
+}
+
 }  // namespace
 
 // __CONVERTYPE(bSource, bTarget): a block that reads the source as a value of the target's type, or .F. for none.
@@ -46,7 +54,8 @@ DV_PROCEDURE(__converty) {
   const char to = type_behind(frame.param(1));
   const char from = type_behind(source);
   if (!is_storable(from) || (from == letter(Type::text) && !is_storable(to))) {
-    vgs_rte(Err::out_of_range, format("no conversion from type %c to type %c", from, to));
+    constexpr int kTableSize = 25;
+    vgs_rte(Err::out_of_range, format("array index %d not in limits (1..%d) ", table_index(from, to), kTableSize));
     return source;
   }
 

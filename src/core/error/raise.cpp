@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/area_hooks.h"
+#include "core/eval/evaluation.h"
 #include "core/runtime.h"
 #include "core/startup/quit.h"
 #include "core/status.h"
@@ -25,11 +26,14 @@ const char* trace_word(ErrorKind kind) {
   }
 }
 
-// The traces are silent while an error is handled. Each raise saves the masks for itself.
+// The traces are silent while an error is handled. Each raise saves the masks for itself. The handler is the program's
+// own code, which the restrictions of an expression from a file do not bind.
 void dispatch(Err number, ErrorKind kind, std::string_view text, const SourceLine* where) {
   DV_TRACE(kTraceAnyMask, "\n***RTE %s%d (%d %s)\n", trace_word(kind), static_cast<int>(number), static_cast<int>(kind),
            std::string(text).c_str());
   const ScopedValue<uint32_t> masks[] = {{DvDebugMask, 0}, {DvDebugMask2, 0}, {DvDebugMask3, 0}};
+  const ScopedValue<const std::string*> own_code(evaluator::expression_file, nullptr);
+  const ScopedValue unbounded(text_budget, kNoTextBudget);
   if (!is_function("_errcaller")) return;  // not before the start-up linker has run
   const TemporaryScope temporaries;
   if (where) {

@@ -4,6 +4,7 @@
 #include "core/eval/evaluator.h"
 #include "core/link/linker.h"
 #include "core/object/dispatch.h"
+#include "core/value/access.h"
 
 namespace dv::evaluator {
 namespace {
@@ -49,7 +50,9 @@ class Call final : public Node {
     if (!entry_) return rtee_evalerror(Err::undefined_function, "access of undefined function " + name_);
     if (entry_->reach == Reach::acts && refused_in_file("function '" + name_ + "'")) return nullptr;
     // The program's own functions are its own code, which a file's restrictions do not bind.
-    const ScopedValue own_code(expression_file, entry_->reach == Reach::own_code ? nullptr : expression_file);
+    const bool own_code = entry_->reach == Reach::own_code;
+    const ScopedValue free(expression_file, own_code ? nullptr : expression_file);
+    const ScopedValue unbounded(text_budget, own_code ? kNoTextBudget : text_budget);
     return invoke(name_, arguments_, entry_->function);
   }
 

@@ -101,12 +101,11 @@ void vgs_fn_start(proc_frame& frame, const char* module_name, const char* name, 
 DVvar* vgs_fn_end(proc_frame& frame, Type declared, std::string_view class_name) {
   if (kTraceReturns.on()) trace_exit(frame);
   DVvar* result = frame.result;
-  const bool is_constant = result->VAR_STYPE == Mode::constant;
-  if (!is_constant) ++result->VAR_LINKS;
+  if (result->VAR_STYPE != Mode::constant) ++result->VAR_LINKS;  // a shared constant has no holders to count
   pop_varstack(frame.varstack_mark);
   trace_temporaries();
   del_tmpvars(frame.tmv_all);
-  if (!is_constant) add_tmpvar(result);
+  add_tmpvar(result);
   unlink(frame);
   if (declared != Type::nil) check_result(result, declared, class_name);
   trace_temporaries();

@@ -31,8 +31,12 @@ DVvar* use_storage(DVvar* object, DVvar* property, DVvar* value, bool direct) {
   return nullptr;
 }
 
+// Under SUPER as well, the most derived fallback of the whole chain answers.
 DVvar* use_fallback(DVvar* object, std::string_view name, bool super, DVvar* value) {
-  const Routine* fallback = find_member(object, value ? "noivarput" : "noivarget", MemberKind::method, super);
+  int level = kNotInMethod;
+  const Routine* fallback = routine_in_slot(
+      object,
+      vgsLocateMethod(value ? "noivarput" : "noivarget", descriptor_of(object), MemberKind::method, level, super));
   return fallback ? PrefixedArguments({object, cre_tmptext(name)}, {value ? 1 : 0, &value}).pass_to(*fallback)
                   : nullptr;
 }

@@ -1,4 +1,5 @@
 // Processor faults. Their handlers run on a stack of their own and never return: the program cannot go on.
+#include <algorithm>
 #include <cstring>
 
 #include "core/runtime.h"
@@ -105,13 +106,15 @@ void vgs_quit_signal(int signal) {
 }
 
 bool ExceptionFilter(const Fault& fault, SourceLine where, bool report, bool continuable) {
-  static int nesting = 0;
-  const ScopedValue nested(nesting, nesting + 1);
-  if (nesting > kDeepestFilter) return false;
+  if (++filter_nesting > kDeepestFilter) {
+    filter_nesting = 0;  // the platform takes this one over, and the count starts again
+    return false;
+  }
   if (run_info.progress_level == 0 && platform::get_env("DVDEBUGPROGRESS")) run_info.progress_level = 1;
   if (report || !continuable || run_info.progress_level != 0 || platform::get_env("DV_EXCEPTION")) {
-    report_fault(fault, where, nesting, continuable);
+    report_fault(fault, where, filter_nesting, continuable);
   }
+  filter_nesting = std::max(filter_nesting - 1, 0);  // a reset further in may have left it at 0
   return continuable;
 }
 

@@ -43,6 +43,8 @@ class [[nodiscard]] BreakHeld : Pinned {
   ~BreakHeld();
 };
 
+inline int filter_nesting = 0;  // how many ExceptionFilter calls are active
+
 // For code that probes memory: reports the fault when asked to, and answers whether the probe may just be given up.
 bool ExceptionFilter(const platform::Fault& fault, SourceLine where, bool report, bool continuable = true);
 

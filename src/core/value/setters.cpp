@@ -39,8 +39,12 @@ DVvar* assign(DVvar* target, DVvar source) { return cpy_var(target, &source); }
 bool is_fixed_double(const DVvar* v) { return owning(v->VAR_STYPE) == Mode::fixed && is_double(v->VAR_TYPE); }
 
 bool too_long(size_t length) {
-  if (length <= kMaxText) return false;
-  vgs_rte(Err::string_too_long, format("%zu characters", length));
+  if (length <= kMaxText && length <= text_budget) {
+    if (text_budget != kNoTextBudget) text_budget -= length;
+    return false;
+  }
+  const char* reason = length <= kMaxText ? ";more than the expression may build" : "";
+  vgs_rte(Err::string_too_long, format("%zu characters%s", length, reason));
   return true;
 }
 

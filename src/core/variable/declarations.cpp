@@ -35,7 +35,7 @@ void fix_type(DVvar* v, Type declared) {
     return;
   }
   vgs_rte(Err::type_mismatch, format("for PROTECT PUBLIC;var contains %c - requested %c;type remains unchanged",
-                                     letter(v->VAR_TYPE), letter(declared)));
+                                     letter(declared), letter(v->VAR_TYPE)));
 }
 
 }  // namespace

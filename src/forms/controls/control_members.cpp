@@ -14,6 +14,10 @@ void evaluate_focus_block(Value control, const FocusPlaces& places, bool focused
   places.order == FocusBlockOrder::object_first ? eval(block, control, focused) : eval(block, focused, control);
 }
 
+void extend(Value control, Place near, Place far, Value extent) {
+  if (!near.in(control).is_nil()) far.in(control) = near.in(control).number() + extent.number_or(0);
+}
+
 }  // namespace
 
 void ensure_class_data(Value control, int size) {
@@ -30,10 +34,33 @@ bool has_object_form(const Args& args) {
          (args[2].is_numeric() || args[2].is_nil()) && args[3].is_object() && args[4].is_object();
 }
 
-void refuse_object(std::string_view class_text, int argument, Value object, const char* wanted) {
+bool refuse_object(std::string_view class_text, int argument, Value object, const char* wanted) {
   const std::string name(call("isobjclass", object)[1].text_or(""));
   vgs_rte(Err::developer_warning, std::string(class_text) + "{..} par" + std::to_string(argument) + " object '" + name +
                                       "'; is not of " + wanted + " class, ignored");
+  return false;
+}
+
+bool take_object_form(Method& m, std::string_view class_text, const ObjectFormPlaces& places) {
+  const Value self = m.self, point = m.args[3], extent = m.args[4];
+  places.in_pixel.in(self) = true;
+  if (m.args[1].is_object()) places.owner.in(self) = m.args[1];
+  if (m.args.number_or(2, 0) > 0) places.id.in(self) = m.args[2];
+  bool taken = true;
+  if (call("isobjclass", point, "POINT").is_true()) {
+    places.top.in(self) = get(point, "y");
+    places.left.in(self) = get(point, "x");
+  } else {
+    taken = refuse_object(class_text, 3, point, "Point");
+  }
+  if (call("isobjclass", extent, "DIMENSION").is_true()) {
+    extend(self, places.left, places.right, get(extent, "width"));
+    extend(self, places.top, places.bottom, get(extent, "height"));
+  } else {
+    taken = refuse_object(class_text, 4, extent, "Dimension");
+  }
+  if (m.args.is_text(5)) places.caption.in(self) = m.args[5];
+  return taken;
 }
 
 void add_read_members(Class& c) {
@@ -66,7 +93,7 @@ bool is_read_by_read(Value control) {
 
 bool take_focus(Value control, const FocusPlaces& places) {
   if (places.has_focus.in(control).is_true()) return false;
-  const bool resets = is_read_by_read(control);
+  const bool resets = places.marks_not_left && is_read_by_read(control);
   places.has_focus.in(control) = true;
   evaluate_focus_block(control, places, true);
   if (resets) control[kExitState] = static_cast<int>(ExitState::stay);
@@ -86,6 +113,11 @@ bool store_in_variable(Value control, Value value) {
   if (!exchange_variable(control, value).is_nil()) return true;
   vgs_rte(Err::argument_type, "GET variable not of supported type, cannot set");
   return false;
+}
+
+Value value_into_variable(Method& m) {
+  store_in_variable(m.self, get(m.self, "value"));
+  return {};
 }
 
 void trace_with_stack(const char* text) { DV_TRACE(kTraceObjects, "%s%s\n", text, vgsCallstack()); }

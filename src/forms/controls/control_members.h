@@ -39,8 +39,18 @@ Value frame_setting(int setting, std::string_view frame);
 bool has_object_form(const Args& args);
 
 // Error 902 about a construction argument of the wrong class: "<class text>{..} par<n> object '<its class>'; is not
-// of <wanted> class, ignored".
-void refuse_object(std::string_view class_text, int argument, Value object, const char* wanted);
+// of <wanted> class, ignored". False, for the caller to answer.
+bool refuse_object(std::string_view class_text, int argument, Value object, const char* wanted);
+
+// Where the form with a point and a dimension leaves what it takes, in `classdata`.
+struct ObjectFormPlaces {
+  Place in_pixel, owner, id, top, bottom, left, right, caption;
+};
+
+// (oOwner, nId, oPoint, oDimension, cCaption): the rectangle in pixels, its top and left from the point, its far edges
+// from them and the dimension; far edges with no near edge to count from are left alone. A point or a dimension of
+// another class raises error 902 (`refuse_object`) and is passed over: false then.
+bool take_object_form(Method& m, std::string_view class_text, const ObjectFormPlaces& places);
 
 // _var_ptr, block, cargo, errvalbloc, exitstate (an integer, `ExitState::unread` until READ or a reader sets it),
 // getenabled, getskip, guialign, guicappict, guicaption, guicol, keypress, name (a text), onclickact, onclickkey,
@@ -62,10 +72,12 @@ struct FocusPlaces {
   Place has_focus;
   Place block;
   FocusBlockOrder order = FocusBlockOrder::object_first;
+  bool marks_not_left = true;  // the push button leaves `exitstate` to its reader
 };
 
-// Gives the focus: sets the flag, evaluates the focus block with the new focus and, inside READ, makes `exitstate` 0
-// ("not left"); the -9 of a control outside READ stays. False, and nothing happens, when it had the focus already.
+// Gives the focus: sets the flag, evaluates the focus block with the new focus and, inside READ and where the places
+// say so, makes `exitstate` 0 ("not left"); the -9 of a control outside READ stays. False, and nothing happens, when
+// it had the focus already.
 bool take_focus(Value control, const FocusPlaces& places);
 
 // Takes the focus away and evaluates the focus block. False, and nothing happens, when it had no focus.
@@ -76,6 +88,9 @@ Value variable_value(Value control);
 
 // Stores into the GET variable; raises 312 and answers false when the variable is missing or of another type.
 bool store_in_variable(Value control, Value value);
+
+// `guiobj2var`() of a control whose `value` is what its variable holds: stores it; NIL.
+Value value_into_variable(Method& m);
 
 // The trace lines of construction and destruction, written while bit 0x8 of the first debug mask is set.
 void trace_with_stack(const char* text);  // the text, then the call stack: "-> _Gauge:Init() done Callstack:{..}"

@@ -35,10 +35,12 @@
 // with the exit state escape should its table not leave on Esc, so that no reader waits for ever.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string_view>
 
+#include "core/keyboard/keys.h"
 #include "core/runtime.h"
 #include "forms/exit_state.h"
 
@@ -63,6 +65,16 @@ struct KeySet {
 
   bool has(int key) const;
 };
+
+// The keys by which the readers of single buttons leave their object, each set with one exit state.
+namespace button_keys {
+inline constexpr KeySet escape{.codes = {key::escape}};
+inline constexpr KeySet down{.codes = {key::down, key::right, key::ctrl_down, key::ctrl_right, key::tab}};
+inline constexpr KeySet up{.codes = {key::up, key::left, key::ctrl_up, key::ctrl_left, key::shift_tab}};
+inline constexpr KeySet top{.codes = {key::home, key::ctrl_home}};
+inline constexpr KeySet bottom{.codes = {key::end, key::ctrl_end}};
+inline constexpr KeySet write{.codes = {key::page_up, key::page_down}};  // not Ctrl+PgUp and Ctrl+PgDn
+}  // namespace button_keys
 
 // One rule of a key table. A rule without an action sets `leaves_with` and leaves.
 template <class R>
@@ -108,6 +120,12 @@ class ControlReading {
       return rule.action != nullptr ? (static_cast<R&>(*this).*rule.action)(key) : leave(rule.leaves_with);
     }
     return Step::read_on;
+  }
+
+  // Whether a rule of the table has the key.
+  template <class R, size_t N>
+  static bool covers(const KeyRule<R> (&table)[N], int key) {
+    return std::ranges::any_of(table, [key](const KeyRule<R>& rule) { return rule.keys.has(key); });
   }
 
  private:

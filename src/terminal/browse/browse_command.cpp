@@ -12,9 +12,9 @@
 namespace dv::browse_command {
 namespace {
 
-// DBEDIT's modes, and what the user function answers it.
-enum Mode : int { kIdle = 0, kTopHit = 1, kBottomHit = 2, kEmpty = 3, kKey = 4, kStart = 5 };
-enum Answer : int { kEnd = 0, kGoOn = 1, kRefresh = 2, kAppend = 3 };
+// DBEDIT's user-function protocol.
+using enum dbedit::Mode;
+using enum dbedit::Answer;
 
 enum Argument : int { kTop, kLeft, kBottom, kRight, kColours, kConfirmAbort, kAppendWhenEmpty, kFootSep };
 

@@ -126,14 +126,10 @@ bool edit_in_get(Var value, const std::string& type, int field, Value row, Value
 bool store(int field, Value value) {
   dbedit::RecordLock lock;
   if (call("eof").is_true()) {
-    const int count = call("lastrec").integer();
-    call("dbappend");
-    if (call("neterr").is_true() || call("lastrec").integer() <= count) {
-      call("alert", "No record could be added to the table");
-      return false;
-    }
+    const std::optional<dbedit::RecordLock> added = dbedit::append_blank();
+    if (!added) return false;
     state.was_append_mode = false;
-    lock = {true, call("isdbrlock").is_true() && !call("isdbexcl").is_true()};
+    lock = *added;
   } else {
     lock = dbedit::lock_for_change();
     if (!lock.granted) {

@@ -91,7 +91,8 @@ Window window_of(Args args, Value items, bool framed) {
       args[arg::bottom].number_or(0) > 0 ? args.integer(arg::bottom) : w.top + std::min(kTallest - 1, items.size() - 1);
   w.bottom = std::clamp(w.bottom, w.top, std::max(w.top, last_row));
   if (framed && w.bottom == last_row) --w.bottom;
-  int width = std::max(display_length(args[arg::title]), display_length(args[arg::footer]));
+  // A title and a footer count with every character; only an item's "&" marks a hot key.
+  int width = static_cast<int>(std::max(args[arg::title].text_or("").size(), args[arg::footer].text_or("").size()));
   for (const Value item : items.elements()) width = std::max(width, display_length(item));
   w.right = args[arg::right].number_or(0) > 0 ? args.integer(arg::right) : w.left + width - 1;
   w.right = std::clamp(w.right, w.left, std::max(w.left, last_col));

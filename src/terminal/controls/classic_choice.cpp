@@ -7,6 +7,7 @@
 #include "core/language/language.h"
 #include "core/runtime.h"
 #include "core/text/text.h"
+#include "forms/controls/list_box/choice_protocol.h"
 #include "forms/controls/reader_frame.h"
 #include "terminal/keys/key_reader.h"
 #include "terminal/screen/colours.h"
@@ -26,9 +27,8 @@ enum : int { top, left, bottom, right, items, selectable, function, initial, rel
 // Which items can be chosen.
 enum class Choosable { none = 0, some = 1, all = 2 };
 
-// What the user function is told, and what it answers.
-enum class Mode : int { idle = 0, top_hit = 1, bottom_hit = 2, exception = 3, nothing_selectable = 4 };
-enum Answer : int { kAbandon = 0, kChoose = 1, kGoOn = 2, kSearch = 3 };
+using Mode = choice::Mode;
+using enum choice::Answer;
 
 constexpr int kNoAnswer = -1;
 
@@ -229,7 +229,8 @@ class ClassicChoice {
       default: break;
     }
     if (!plain) {
-      if (last_answer_ != kSearch || !is_letter(key)) mode_ = Mode::exception;
+      // After a search that the user function asked for, it is asked again in mode 0 about the same key.
+      if (last_answer_ != kSearch) mode_ = Mode::exception;
       return std::nullopt;
     }
     switch (key) {
@@ -259,9 +260,10 @@ class ClassicChoice {
     follow();
   }
 
-  // The item reached takes the highlight's row when it had to move on to one that can be chosen.
+  // The item reached takes the highlight's row when it had to move on to one that can be chosen; when that is the
+  // item the key started from, the window stays as it was.
   void page(int direction) {
-    const int start = current_, relative = current_ - first_ + 1, rows = visible_ - 1;
+    const int start = current_, window = first_, relative = current_ - first_ + 1, rows = visible_ - 1;
     if (direction < 0) {
       current_ = std::max(0, current_ - rows);
       first_ = std::max(current_, first_ - rows);
@@ -274,8 +276,8 @@ class ClassicChoice {
     if (found < 0) found = nearest(current_, -direction);
     current_ = found < 0 ? start : found;
     if (current_ == start) {
-      first_ = std::clamp(first_, 0, std::max(0, count() - visible_));
-      return follow();
+      first_ = window;
+      return;
     }
     first_ = std::clamp(current_ - relative + 1, 0, std::max(0, count() - visible_));
     follow();

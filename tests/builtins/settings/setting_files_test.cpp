@@ -7,6 +7,7 @@
 #include "core/language/code_page.h"
 #include "core/settings.h"
 #include "support/files.h"
+#include "support/restore.h"
 #include "support/runtime.h"
 
 namespace dv {
@@ -50,7 +51,7 @@ TEST_F(SettingFiles, TheNameAndTheAdditiveFlagChooseTheMode) {
 }
 
 TEST_F(SettingFiles, ReopeningKeepsWhatWasWritten) {
-  call("set", Set::extrafile, ">out");
+  const test::ScopedSet file(Set::extrafile, ">out");
   write(vgs_flagto.extrafile, "1");
   call("set", Set::extra, true, true);
   write(vgs_flagto.extrafile, "2");
@@ -70,7 +71,12 @@ TEST_F(SettingFiles, LostOutputIsReported) {
 }
 
 TEST_F(SettingFiles, ThePrinterNeedsAFile) {
-  call("dv_set", "printfilename", false);
+  const Held name(call("dv_set", "printfilename", false));
+  const ScopeExit put_back([&] {
+    call("set", Set::print, false);
+    call("set", Set::printfile, "");
+    call("dv_set", "printfilename", name);
+  });
   call("set", Set::print, true);
   EXPECT_THAT(errors_.take(), ElementsAre(101));
   EXPECT_FALSE(flags.print);

@@ -4,6 +4,7 @@
 #include "core/keyboard/key_buffer.h"
 #include "core/settings.h"
 #include "core/status.h"
+#include "support/restore.h"
 #include "support/runtime.h"
 
 namespace dv {
@@ -27,6 +28,8 @@ DV_CLASS(_SettingListener, listenernew) {
 
 class SettingMessages : public ::testing::Test {
  protected:
+  SettingMessages() { messages.clear(); }
+
   Held listener_{call("listenernew")};
   ScopedValue<DVvar*> std_io_{vgsRuntimeStatus._oStdIO, listener_.record()};
 };
@@ -52,7 +55,9 @@ TEST_F(SettingMessages, ATerminalThatCannotStartIsNotSet) {
 
 TEST_F(SettingMessages, ThePrinterObjectHearsOnlyInGuiMode) {
   const ScopedValue printer_writable(vgs_assign_ok, true);
-  declare_public("_oprinter") = listener_;
+  const Held printer(declare_public("_oprinter"));
+  const ScopeExit put_back([&] { variable("_oprinter") = printer; });
+  variable("_oprinter") = listener_;
   call("set", Set::margin, 1);
   const ScopedValue mode(vgsRuntimeStatus._GlobAppInit, kGuiMode);
   call("set", Set::margin, 2.5);
@@ -62,7 +67,7 @@ TEST_F(SettingMessages, ThePrinterObjectHearsOnlyInGuiMode) {
 
 TEST(TypeAhead, ANewSizeEmptiesTheBuffer) {
   _key_buf.append('a');
-  call("set", Set::typeahead, 1);
+  const test::ScopedSet size(Set::typeahead, 1);
   EXPECT_TRUE(_key_buf.append('b'));
   EXPECT_FALSE(_key_buf.append('c'));
 }

@@ -54,9 +54,10 @@ std::string shown(const std::string& expression) { return test::show(exp_eval(ex
 
 class Debugger : public testing::Test {
  protected:
-  Debugger() {
-    ptrDebugger = window;
-    debugger_available = vgsRuntimeStatus.debugger = true;
+  Debugger() { vgsRuntimeStatus.debugger = true; }
+  ~Debugger() override {
+    breakpoints = {};
+    watch_statements(false);
   }
 
   static std::vector<int> stops_in(const std::string& expression) {
@@ -65,6 +66,8 @@ class Debugger : public testing::Test {
     return std::exchange(stops, {});
   }
 
+  const ScopedValue<Function> window_{ptrDebugger, window};
+  const ScopedValue<bool> available_{debugger_available, true};
   test::ErrorLog errors;
 };
 

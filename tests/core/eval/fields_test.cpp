@@ -56,8 +56,10 @@ class Fields : public testing::Test {
  protected:
   Fields() {
     symbol_at(intern_symbol("amount")).fields = &field_list_;
+    for (Table& table : tables) table = {table.alias};
     tables[0].amount.payload.number = 10;
     tables[1].amount.payload.number = 20;
+    selected = tables;
   }
   ~Fields() override { symbol_at(intern_symbol("amount")).fields = nullptr; }
 

@@ -68,10 +68,15 @@ TEST(FileNames, PartsOfNames) {
 
 TEST(FileNames, TemporaryNamesSkipExistingFiles) {
   const test::TempFolder folder;
-  test::write_file("ab1.txt", "");
-  EXPECT_EQ(vgs_tempnam("", "ab", "txt"), folder.path() + "/ab2.txt");
+  // The numbers go on from where the process's last temporary name left them.
+  const std::string stem = folder.path() + "/ab";
+  const std::string probe = vgs_tempnam("", "ab", "txt");
+  ASSERT_TRUE(probe.starts_with(stem));
+  const int last = std::stoi(probe.substr(stem.size()));
+  for (int taken : {last + 1, last + 2}) test::write_file(format("ab%d.txt", taken), "");
+  EXPECT_EQ(vgs_tempnam("", "ab", "txt"), format("%s%d.txt", stem.c_str(), last + 3));
   platform::set_env("TEMP", "/scratch");
-  EXPECT_EQ(vgs_tempnam("/tmp"), format("/scratch/_%d_3", platform::process_id()));
+  EXPECT_EQ(vgs_tempnam("/tmp"), format("/scratch/_%d_%d", platform::process_id(), last + 4));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "core/startup/program.h"
 #include "platform/system.h"
+#include "support/child.h"
 #include "support/fake_lp.h"
 #include "support/files.h"
 #include "support/runtime.h"
@@ -21,15 +22,16 @@ constexpr Ivar kInputUser{"inputuser"};
 class PrinterFile : public testing::Test {
  protected:
   PrinterFile() { run_info.start_name = "MAINPROCED"; }
+  ~PrinterFile() override { vgs_printer_close(); }
 
   static void print_to(std::string_view expression, std::string_view text, bool additive = false) {
     vgs_printer_to(expression, additive);
     EXPECT_TRUE(PRT_FIL.write(text));
   }
 
-  const std::string spool_ = format("MAINPROC.%05d", platform::process_id());
   test::TempFolder folder_;
   test::ErrorLog errors_;
+  const ScopedValue<std::string> start_name_{run_info.start_name, run_info.start_name};
 };
 
 }  // namespace
@@ -72,25 +74,34 @@ TEST_F(PrinterFile, FailuresAreReportedAndSwitchPrintingOff) {
   EXPECT_EQ(errors_.last().number, Err::file_write);
 }
 
+// Spooling, once on, stays on for the rest of the process: these tests run in a child.
 TEST_F(PrinterFile, AnEmptyNameReturnsToTheSpoolFile) {
-  declare_public("_oprinter") = call("_notedprinter");
-  vgsSetSpoolOn();
-  ASSERT_TRUE(PRT_FIL.write("a"));
-  print_to("other", "");
-  print_to("", "b");
-  vgs_printer_close();
-  EXPECT_EQ(read_file(spool_), "ab");
-  EXPECT_EQ(get(variable("_oprinter"), "inputuser").text(), folder_.path() + "/other.prn");
+  const test::Outcome outcome = test::run_in_child([&] {
+    declare_public("_oprinter") = call("_notedprinter");
+    vgsSetSpoolOn();
+    if (!PRT_FIL.write("a")) return 1;
+    print_to("other", "");
+    print_to("", "b");
+    vgs_printer_close();
+    if (read_file(format("MAINPROC.%05d", platform::process_id())) != "ab") return 2;
+    return get(variable("_oprinter"), "inputuser").text() == folder_.path() + "/other.prn" ? 0 : 3;
+  });
+  EXPECT_EQ(outcome.exit_code, 0) << "1: no spool file, 2: not all in the spool file, 3: not told the other file";
 }
 
 TEST_F(PrinterFile, ADefaultFileThatStaysEmptyIsDeleted) {
-  vgs_printer_setDefault("ignored without spooling");
-  vgsSetSpoolOn();
-  EXPECT_THAT(file_names(), ElementsAre(spool_));
-  vgs_printer_setDefault("chosen");
-  EXPECT_THAT(file_names(), ElementsAre("chosen"));
-  vgs_printer_close();
-  EXPECT_THAT(file_names(), ElementsAre());
+  const test::Outcome outcome = test::run_in_child([&] {
+    using Names = std::vector<std::string>;
+    vgs_printer_close();
+    vgs_printer_setDefault("ignored without spooling");
+    vgsSetSpoolOn();
+    if (file_names() != Names{format("MAINPROC.%05d", platform::process_id())}) return 1;  // this process's own
+    vgs_printer_setDefault("chosen");
+    if (file_names() != Names{"chosen"}) return 2;
+    vgs_printer_close();
+    return file_names().empty() ? 0 : 3;
+  });
+  EXPECT_EQ(outcome.exit_code, 0) << "1: no spool file, 2: not the chosen file, 3: an empty file was kept";
 }
 
 }  // namespace dv

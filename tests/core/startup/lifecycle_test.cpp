@@ -162,6 +162,15 @@ TEST_F(Lifecycle, OnePipeAnswersTwoAlerts) {
   EXPECT_THAT(run({"alerts"}, {.input = "2\n1\n"}).out, HasSubstr(box + "[2]" + box + "[1]"));
 }
 
+TEST(PointerProbe, TheSixthNestedFilterPassesTheFaultOnAndCountsAgain) {
+  const ScopedValue nested(filter_nesting, 4);
+  EXPECT_TRUE(ExceptionFilter({}, SourceLine::here(), false));
+  EXPECT_EQ(filter_nesting, 4);
+  filter_nesting = 5;
+  EXPECT_FALSE(ExceptionFilter({}, SourceLine::here(), false));
+  EXPECT_EQ(filter_nesting, 0);
+}
+
 TEST(PointerProbe, TellsWhatCanBeRead) {
   const int present = 0;
   EXPECT_TRUE(vgs_checkPtr(&present, "test"));

@@ -5,6 +5,7 @@
 #include "io/console/channels.h"
 #include "support/child.h"
 #include "support/files.h"
+#include "support/restore.h"
 #include "support/runtime.h"
 
 namespace dv::test {
@@ -12,21 +13,15 @@ namespace {
 
 class PrinterDevice : public testing::Test {
  protected:
-  PrinterDevice() {
-    call("set", Set::printfile, "out.prn");
-    call("set", Set::device, "PRINTER");
-  }
-
   static void say(double row, double column, Value value) {
     call("devpos", row, column);
     call("devout", value);
   }
 
   TempFolder folder_;
+  const ScopedSet print_file_{Set::printfile, "out.prn"};
+  const ScopedSet device_{Set::device, "PRINTER"};
   const ScopedValue<int> head_row_{_prt_row, 0}, head_column_{_prt_col, 0};
-  const ScopedValue<double> margin_{settings.margin, settings.margin};
-  const ScopedValue<decltype(settings.printer_controls)> controls_{settings.printer_controls,
-                                                                   settings.printer_controls};
 };
 
 TEST_F(PrinterDevice, ATwoPageReportWithAMargin) {

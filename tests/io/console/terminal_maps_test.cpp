@@ -11,6 +11,11 @@ namespace {
 
 class TerminalMaps : public testing::Test {
  protected:
+  ~TerminalMaps() override {  // back to no maps
+    call("scrinmap", "");
+    call("scroutmap", "");
+  }
+
   bool load(Name function, std::string_view text) {
     write_file(path_, text);
     return call(function, path_, "xterm").is_true();

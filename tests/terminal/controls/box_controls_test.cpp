@@ -48,6 +48,29 @@ TEST(TerminalRadioButton, RedrawsItsMarkAtOnceAndAllOfItWhenAsked) {
   EXPECT_EQ(script.colour(4, 12), "W/N");
 }
 
+// Outside READ a radio button puts the message line back when it loses the focus only while `getenabled` is NIL;
+// otherwise `clearmessage` does.
+TEST(TerminalRadioButton, PutsTheMessageLineBackByItsReadMembers) {
+  const struct {
+    const char* focus;
+    const char* message_line;
+  } kCases[] = {
+      {"{r:setFocus(), r:killFocus()}", "before"},
+      {"{r:getenabled := 'x', r:setFocus(), r:killFocus()}", "Warm hues"},
+      {"{r:getenabled := 'x', r:setFocus(), r:killFocus(), r:clearMessage()}", "before"},
+      {"{r:getenabled := .T., r:setFocus()}", "before"},
+  };
+  for (const auto& c : kCases) {
+    ScriptSession script({
+        {"{SET(36, 23), DEVPOS(23, 0), DEVOUT('before'), r := _TRADIOBUTTONNEW(2, 2, 'Red'), r:message := 'Warm "
+         "hues'}"},
+        {c.focus},
+    });
+    ASSERT_TRUE(script.finish());
+    EXPECT_EQ(script.row(23), c.message_line) << c.focus;
+  }
+}
+
 // Rows 5 to 7 at column 10: the frame goes from (3, 8) to (8, 20) around the captions.
 constexpr const char* kGroup =
     "{g := _TRADIOGROUPNEW(), AEVAL({'One', 'Two', 'Three'}, {|c, i| g:addItem(_TRADIOBUTTONNEW(4 + i, 10, c))})}";
@@ -65,6 +88,17 @@ TEST(TerminalRadioGroup, WorksOutItsFrameAndDrawsItByFocus) {
   EXPECT_EQ(script.text(6, 8, 13), "║ ( ) Two   ║");
   EXPECT_EQ(script.text(7, 8, 13), "║ (*) Three ║");
   EXPECT_EQ(script.text(8, 8, 13), "╚═══════════╝");
+}
+
+TEST(TerminalRadioGroup, CutsItsCaptionToTheFrameAndShowsItsMessageOutsideRead) {
+  ScriptSession script({
+      {"{SET(36, 23), DEVPOS(23, 0), DEVOUT('before'), g := _TRADIOGROUPNEW(2, 10, 8, 40)}"},
+      {"{g:addItem(_TRADIOBUTTONNEW(4, 12, 'a')), g:caption := REPLICATE('c', 40), g:message := 'Pick a colour'}"},
+      {"{g:display(), g:setFocus()}", "{OBJECT, OBJECT}"},
+  });
+  ASSERT_TRUE(script.finish());
+  EXPECT_EQ(script.text(2, 10, 31), "╔" + std::string(29, 'c') + "╗");
+  EXPECT_EQ(script.row(23), "Pick a colour");
 }
 
 TEST(TerminalRadioGroup, PlacesRelativeItemsInsideItsFrame) {

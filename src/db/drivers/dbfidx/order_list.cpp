@@ -44,6 +44,7 @@ bool open_order(DbfIdxState& table, const std::string& name, bool lock_exclusive
   ++table.index_count;
   if (table.order == 0) table.order = 1;
   diIdxCheckSync(*order);
+  diIdxVerify(*order);
   const IndexError found = std::exchange(table.index_error, IndexError::suppressed);
   const ScopeExit keep_finding([&] { table.index_error = table.index_count > 0 ? found : IndexError::none; });
   go_top(table);

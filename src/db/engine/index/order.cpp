@@ -1,7 +1,9 @@
 #include "db/engine/index/order.h"
 
+#include "core/eval/evaluator.h"
 #include "core/runtime.h"
 #include "core/settings.h"
+#include "db/engine/table/records.h"
 
 namespace dv {
 namespace {
@@ -81,11 +83,25 @@ uint8_t IndexDescriptor::DiIdxStat() const {
   return static_cast<uint8_t>(kOpen | access | (file.has_written_pages() ? kWritten : 0));
 }
 
+bool IndexDescriptor::refused_since(int refusals) {
+  if (refusals_in_files() == refusals) return false;
+  give_up_orders(table);
+  return true;
+}
+
+bool IndexDescriptor::meets_condition() {
+  const int refusals = refusals_in_files();
+  const bool passes = meets(table, bFor);
+  return !refused_since(refusals) && passes;
+}
+
 std::optional<std::string> IndexDescriptor::diIdxEvalKeyExp() {
   const KeyFormat& keys = file.keys();
   if (const auto text = key.stored_text(keys)) return std::string(*text);
   const TemporaryScope temporaries;
+  const int refusals = refusals_in_files();
   const Value value = key.value();
+  if (refused_since(refusals)) return std::nullopt;
   if (!keys.accepts(value)) {
     table.fail(kIndexOperation, Err::illegal_type, key_mismatch_text(value, keys, path()), ErrorKind::internal);
     return std::nullopt;
@@ -146,13 +162,53 @@ void report_index_fault(DbfIdxState& table, const IndexFile& file, const std::st
   }
 }
 
+namespace {
+
+// The counters show that the table was written while the order was not open, or the file's size is not what its header
+// says: the order may or may not be in step.
+bool leaves_doubt(const IndexDescriptor& order) {
+  const uint8_t counter = order.file.header.ucDbfWrCnt;
+  return (counter != 0 && counter != order.table.pucHdr.write_counter()) || !order.file.size_agrees();
+}
+
+// Whether each entry stands for a distinct record that belongs to the order, with the key that it has now.
+bool entries_agree(IndexDescriptor& order) {
+  DbfIdxState& table = order.table;
+  std::vector<bool> seen(table.lastrec + size_t{1});
+  IndexCursor walk(order.file);
+  Loop pass;
+  for (bool more = walk.first(); more; more = walk.next()) {
+    pass.release_temporaries();
+    const IndexEntry entry = walk.entry();
+    if (entry.record == 0 || entry.record > table.lastrec || seen[entry.record]) return false;
+    seen[entry.record] = true;
+    const std::string stored(entry.key);
+    if (!fetch_rec(table, entry.record) || !order.meets_condition()) return false;
+    if (order.diIdxEvalKeyExp() != stored) return false;
+  }
+  return order.file.fault().kind == IndexFault::none;
+}
+
+}  // namespace
+
+void diIdxVerify(IndexDescriptor& order) {
+  if (!leaves_doubt(order)) return;
+  DbfIdxState& table = order.table;
+  bool agree = false;
+  {
+    const QuietErrors quiet;
+    const ScopedValue unchecked(table.index_error, IndexError::suppressed);
+    agree = entries_agree(order);
+  }
+  if (agree) return;
+  table.index_error = IndexError::out_of_step;
+  table.faulty_index = &order;
+}
+
 void diIdxCheckSync(IndexDescriptor& order) {
   DbfIdxState& table = order.table;
   const IndexPrefix& header = order.file.header;
-  const bool missed_writes = header.ucDbfWrCnt != 0 && header.ucDbfWrCnt != table.pucHdr.write_counter();
-  if (table.index_error == IndexError::none && (missed_writes || !order.file.size_agrees())) {
-    table.index_error = IndexError::maybe_corrupted;
-  }
+  if (table.index_error == IndexError::none && leaves_doubt(order)) table.index_error = IndexError::maybe_corrupted;
   // Marked by a change that stopped half-way, whatever the counts say.
   const bool half_changed = order.file.ends_inside_a_page();
   if (!half_changed && (order.hides_duplicates() || order.has_condition() || header.ulKeyCnt == table.lastrec)) return;

@@ -34,8 +34,11 @@ class IndexDescriptor final : public OpenIndex, Pinned {
   bool has_condition() const { return bFor.is_block(); }
   uint8_t DiIdxStat() const;
 
-  // The key of the current record. Nothing after an error.
+  // The key of the current record. Nothing after an error. A key or condition that does what the text of a file may
+  // not has the table give up its orders, as a damaged one does.
   std::optional<std::string> diIdxEvalKeyExp();
+  // Whether the current record belongs to the order.
+  bool meets_condition();
 
   // False when the file has a fault, which is reported unless it was before.
   bool is_sound();
@@ -58,6 +61,8 @@ class IndexDescriptor final : public OpenIndex, Pinned {
   bool fault_reported = false;
 
  private:
+  bool refused_since(int refusals);
+
   std::optional<uint8_t> counter_at_open_;  // the table's, until it changes or this process writes
 };
 
@@ -82,6 +87,9 @@ void report_index_fault(DbfIdxState& table, const IndexFile& file, const std::st
 
 // Notes in the table's `index_error` what the counters and the size of an order give away.
 void diIdxCheckSync(IndexDescriptor& order);
+// Where the counters leave doubt, reads the whole order against the table: an order that does not hold what the table
+// does is noted as out of step, to be rebuilt before it is used. The table's record is left to the caller to settle.
+void diIdxVerify(IndexDescriptor& order);
 // Reports and clears that note.
 void diIdxReportError(DbfIdxState& table, SourceLine where = SourceLine::here());
 // Traces the counters of the controlling order, and answers what they show.

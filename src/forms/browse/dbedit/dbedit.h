@@ -12,6 +12,10 @@
 
 namespace dv::dbedit {
 
+// The user function's modes, its first argument, and what it answers; BROWSE() speaks the same protocol.
+enum Mode : int { kIdle = 0, kTopHit = 1, kBottomHit = 2, kEmpty = 3, kKey = 4, kStart = 5 };
+enum Answer : int { kEnd = 0, kGoOn = 1, kRefresh = 2, kAppend = 3 };
+
 struct DbEdit {
   int id = 0;
   Held browse;
@@ -71,7 +75,11 @@ struct RecordLock {
   bool taken = false;
 };
 RecordLock lock_for_change();
-void release(const RecordLock& lock);
+// Adds a blank record and keeps the locks that the program holds; on a shared table the new record comes locked.
+// None when no record could be added, which the user is told.
+std::optional<RecordLock> append_blank();
+// The lock of `record`, by default the current one, when it was taken for the change.
+void release(const RecordLock& lock, int record = 0);
 void tell_locked_out();
 // A block that reads the variable without an argument and assigns one to it, as a Get wants.
 Value variable_block(Var variable);

@@ -12,9 +12,6 @@
 namespace dv::dbedit {
 namespace {
 
-// The user function's modes and answers.
-enum Mode : int { kBottomHit = 2, kKey = 4, kStart = 5 };
-enum Answer : int { kEnd = 0, kGoOn = 1, kRefresh = 2 };
 // What `onupdate` hears.
 enum Update : int { kAppended = 1, kEdited = 2, kEditedAfterAppend = 3 };
 // The entries of the message table.
@@ -115,8 +112,14 @@ Value edit_memo(Value browse, Value column, Value value, bool read_only) {
   return edited;
 }
 
-void show_read_only_notice() {
+// For a while, or until a key comes.
+void show_read_only_notice(Value browse) {
   constexpr std::string_view kNotice = "Read-Only";
+  if (gui_mode()) {
+    show_status_message(browse, message_text(kReadOnlyCell), message_text(kReadOnlyCell, 2));
+    call("inkey", kNoticeSeconds);
+    return;
+  }
   call("devpos", kNoticeRow, kNoticeColumn);
   call("devout", kNotice);
   call("inkey", kNoticeSeconds);
@@ -172,11 +175,7 @@ void edit_cell(Value browse, int index, std::optional<bool> appending, Update re
   if (type == "M") {
     edited = edit_memo(browse, column, value, read_only);
   } else if (read_only) {
-    if (gui_mode()) {
-      show_status_message(browse, message_text(kReadOnlyCell), message_text(kReadOnlyCell, 2));
-    } else {
-      show_read_only_notice();
-    }
+    show_read_only_notice(browse);
   } else {
     if (gui_mode()) show_status_message(browse, message_text(kCellEdit), message_text(kCellEdit, 2));
     edited = edit_in_get(browse, column, value, row, col);
@@ -193,15 +192,13 @@ void edit_cell(Value browse, int index, std::optional<bool> appending, Update re
   call("set", kCursorSwitch, cursor);
 }
 
-// Down on the last record: a blank record, and each of its field columns in turn.
+// Down on the last record: a blank record, and each of its field columns in turn. The new record's lock goes once
+// its columns are edited.
 void append_and_edit(Value browse) {
-  const int count = call("lastrec").integer();
-  call("dbappend");
+  const std::optional<RecordLock> lock = append_blank();
+  if (!lock) return;
   const int added = recno();
-  if (call("neterr").is_true() || call("lastrec").integer() <= count || added != call("lastrec").integer()) {
-    tell("No record could be added to the table");
-    return;
-  }
+  const ScopeExit unlock([&] { release(*lock, added); });
   report_update(browse, kAppended);
   refresh_all(browse);
   const int columns = get(browse, "colcount").integer();
@@ -246,14 +243,25 @@ Value variable_block(Var variable) {
       variable);
 }
 
+std::optional<RecordLock> append_blank() {
+  const int count = call("lastrec").integer();
+  const bool locks_new_record = !call("isdbexcl").is_true() && !call("isdbflock").is_true();
+  call("dbappend", false);
+  if (call("neterr").is_true() || call("lastrec").integer() <= count || recno() != call("lastrec").integer()) {
+    tell("No record could be added to the table");
+    return std::nullopt;
+  }
+  return RecordLock{.granted = true, .taken = locks_new_record};
+}
+
 RecordLock lock_for_change() {
   if (call("isdbexcl").is_true() || call("isdbflock").is_true() || call("isdbrlock").is_true()) return {true, false};
   const bool locked = send(call("dbobject"), "rlock", recno()).is_true();
   return {locked, locked};
 }
 
-void release(const RecordLock& lock) {
-  if (lock.taken) send(call("dbobject"), "unlock", recno());
+void release(const RecordLock& lock, int record) {
+  if (lock.taken) send(call("dbobject"), "unlock", record > 0 ? record : recno());
 }
 
 void tell_locked_out() {

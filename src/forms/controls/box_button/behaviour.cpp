@@ -58,11 +58,6 @@ Value variable_to_object(Method& m) {
   return {};
 }
 
-Value object_to_variable(Method& m) {
-  control::store_in_variable(m.self, get(m.self, "value"));
-  return {};
-}
-
 }  // namespace
 
 void add_behaviour(Class& c) {
@@ -71,7 +66,7 @@ void add_behaviour(Class& c) {
       .method("select", select, 1)
       .method("isaccel", isaccel, 1)
       .method("guivar2obj", variable_to_object)
-      .method("guiobj2var", object_to_variable)
+      .method("guiobj2var", control::value_into_variable)
       .method("show", answers({}))
       .method("exec", [](Method& m) { return send(m.self, "show"); })
       .method("hittest", answers(0), 3)

@@ -39,31 +39,9 @@ void set_initial_values(Value self) {
   at(self, kUnused58) = make_array();
 }
 
-void refuse(Value self, int argument, Value object, const char* wanted) {
-  control::refuse_object(class_text(self), argument, object, wanted);
-}
-
-// (oOwner, nId, oPoint, oDimension, cCaption): the rectangle in pixels.
-void take_objects(Method& m) {
-  const Value self = m.self;
-  at(self, kInPixel) = true;
-  if (m.args[1].is_object()) at(self, kOwner) = m.args[1];
-  if (m.args.number_or(2, 0) > 0) at(self, kId) = m.args[2];
-  const Value point = m.args[3], extent = m.args[4];
-  if (call("isobjclass", point, "POINT").is_true()) {
-    at(self, kTop) = get(point, "y");
-    at(self, kLeft) = get(point, "x");
-  } else {
-    refuse(self, 3, point, "Point");
-  }
-  if (call("isobjclass", extent, "DIMENSION").is_true()) {
-    at(self, kRight) = at(self, kLeft).number() + get(extent, "width").number();
-    at(self, kBottom) = at(self, kTop).number() + get(extent, "height").number();
-  } else {
-    refuse(self, 4, extent, "Dimension");
-  }
-  if (m.args.is_text(5)) at(self, kCaption) = m.args[5];
-}
+// Where the form with a point and a dimension leaves what it takes.
+constexpr control::ObjectFormPlaces kObjectForm{entry(kInPixel), entry(kOwner), entry(kId),    entry(kTop),
+                                                entry(kBottom),  entry(kLeft),  entry(kRight), entry(kCaption)};
 
 // (nRow, nCol, cCaption, xData, xPixel): a negative coordinate places the button relative to its group.
 void take_position(Method& m) {
@@ -91,7 +69,11 @@ void init(Method& m) {
   if (!at(m.self, kClassText).is_text()) at(m.self, kClassText) = kBoxButtonText;
   set_initial_values(m.self);
   if (m.args.count() <= 1) return;
-  control::has_object_form(m.args) ? take_objects(m) : take_position(m);
+  if (control::has_object_form(m.args)) {
+    control::take_object_form(m, class_text(m.self), kObjectForm);
+  } else {
+    take_position(m);
+  }
 }
 
 // internal(nEntry, [xValue]): the entry, which xValue replaces when it is passed, NIL included.

@@ -43,32 +43,9 @@ void set_initial_values(Value self) {
   at(self, kFrameWidth) = 1;
 }
 
-void refuse(Value self, int argument, Value object, const char* wanted) {
-  control::refuse_object(class_text(self), argument, object, wanted);
-  at(self, kStatus) = false;
-}
-
-// (oOwner, nId, oPoint, oDimension, cCaption): the frame in pixels.
-void take_objects(Method& m) {
-  const Value self = m.self, point = m.args[3], extent = m.args[4];
-  at(self, kInPixel) = true;
-  if (m.args[1].is_object()) at(self, kOwner) = m.args[1];
-  if (m.args.number_or(2, 0) > 0) at(self, kId) = m.args[2];
-  if (call("isobjclass", point, "POINT").is_true()) {
-    at(self, kTop) = get(point, "y");
-    at(self, kLeft) = get(point, "x");
-  } else {
-    refuse(self, 3, point, "Point");
-  }
-  if (call("isobjclass", extent, "DIMENSION").is_true()) {
-    // Without a point the far edges have nothing to count from: they stay unset, for `display` to work out.
-    if (!at(self, kLeft).is_nil()) at(self, kRight) = at(self, kLeft).number() + get(extent, "width").number_or(0);
-    if (!at(self, kTop).is_nil()) at(self, kBottom) = at(self, kTop).number() + get(extent, "height").number_or(0);
-  } else {
-    refuse(self, 4, extent, "Dimension");
-  }
-  if (m.args.is_text(5)) at(self, kCaption) = m.args[5];
-}
+// Where the form with a point and a dimension leaves what it takes.
+constexpr control::ObjectFormPlaces kObjectForm{entry(kInPixel), entry(kOwner), entry(kId),    entry(kTop),
+                                                entry(kBottom),  entry(kLeft),  entry(kRight), entry(kCaption)};
 
 // (nTop, nLeft, nBottom, nRight, xPixel): a bottom of 0 is no bottom.
 void take_edges(Method& m) {
@@ -98,7 +75,11 @@ void init(Method& m) {
     at(m.self, kCapCol) = kPlainCaptionColumn;
     return;
   }
-  control::has_object_form(m.args) ? take_objects(m) : take_edges(m);
+  if (!control::has_object_form(m.args)) {
+    take_edges(m);
+  } else if (!control::take_object_form(m, class_text(m.self), kObjectForm)) {
+    at(m.self, kStatus) = false;
+  }
 }
 
 }  // namespace

@@ -77,11 +77,6 @@ Value variable_to_object(Method& m) {
   return {};
 }
 
-Value object_to_variable(Method& m) {
-  control::store_in_variable(m.self, get(m.self, "value"));
-  return {};
-}
-
 }  // namespace
 
 void add_selection(Class& c) {
@@ -107,7 +102,7 @@ void add_selection(Class& c) {
       .method("show", show)
       .method("exec", [](Method& m) { return send(m.self, "show"); })
       .method("guivar2obj", variable_to_object)
-      .method("guiobj2var", object_to_variable);
+      .method("guiobj2var", control::value_into_variable);
 }
 
 }  // namespace dv::box_group

@@ -5,6 +5,7 @@
 #include "core/keyboard/keys.h"
 #include "core/settings.h"
 #include "core/status.h"
+#include "forms/controls/list_box/choice_protocol.h"
 #include "forms/controls/list_box/list_box.h"
 #include "forms/controls/reader_frame.h"
 #include "forms/read/key_traps.h"
@@ -14,11 +15,8 @@ namespace {
 
 constexpr int kChoiceEvents = 510;  // the event mask of its key wait
 
-// What the user function is told.
-enum class Mode : int { idle = 0, top_hit = 1, bottom_hit = 2, exception = 3, nothing_selectable = 4 };
-
-// What the user function answers.
-enum Answer : int { kAbandon = 0, kChoose = 1, kGoOn = 2, kSearch = 3 };
+using Mode = choice::Mode;
+using enum choice::Answer;
 
 bool is_mouse_event(int key) { return key >= key::first_mouse && key <= key::first_mouse + 34; }
 

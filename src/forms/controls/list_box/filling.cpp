@@ -83,6 +83,7 @@ bool fill_from_table(Value box, Value source, Args fields) {
 Value fill_using(Method& m) {
   set_status(m.self, false);
   const Value source = m.args[1];
+  const int before = item_count(m.self);
   bool filled = false;
   if (source.is_array()) {
     filled = fill_from_array(m.self, source);
@@ -91,7 +92,8 @@ Value fill_using(Method& m) {
   } else {
     vgs_rte(Err::developer_warning, "ListBox:FillUsing() invalid par1");
   }
-  entry(m.self, LBox::longest_text) = longest_text(m.self);
+  // A refused source leaves the list as it was; one cut short at the limit keeps the items it gave.
+  if (filled || item_count(m.self) != before) entry(m.self, LBox::longest_text) = longest_text(m.self);
   if (!filled) return false;
   entry(m.self, LBox::value_changed) = true;
   set_status(m.self, true);

@@ -132,12 +132,14 @@ class ListReading : public controls::ControlReading {
     return move(key == key::wheel_up ? "previtem" : "nextitem");
   }
 
-  // A click off the box leaves it; one on an item confirms it where the settings say so.
+  // A click off the box leaves it; one on an item confirms it where the settings say so. Other hit codes read on.
   Step click(int key) {
-    if (hit_at_click() == 0) {
+    const int hit = hit_at_click();
+    if (hit == 0) {
       if (in_read()) set_state(mouse);
       return Step::leave;
     }
+    if (hit < 0) return Step::read_on;
     const bool release_ends = key == key::left_up && vgsGlobSettingL(gset::list_box_click_ends, true);
     if (release_ends || (key != key::left_up && get(object(), "selectbysi").is_true())) return leave(enter);
     return Step::read_on;

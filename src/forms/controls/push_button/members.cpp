@@ -21,7 +21,8 @@ constexpr Ivar kPixelRow{"ipixrowy"}, kPixelCol{"ipixcolx"}, kPixelWidth{"ipixwi
 constexpr int kHit = -2049;         // what `hittest` answers for a point on the button
 constexpr int kOpenForReading = 0;  // a mode of _GETFILENAME()
 
-const control::FocusPlaces kFocus{kHasFocus, kFocusBlock, control::FocusBlockOrder::focus_first};
+// The focus block takes (focus, button), and `setfocus` leaves `exitstate` to the reader.
+const control::FocusPlaces kFocus{kHasFocus, kFocusBlock, control::FocusBlockOrder::focus_first, false};
 
 // One axis of the button's place: the cells as last given, and the same place in pixels.
 struct Axis {

@@ -1,7 +1,7 @@
 // CHECKBOXHANDLER(): the reader of a check box, inside READ and by itself.
 #include "core/global_settings.h"
 #include "core/keyboard/keys.h"
-#include "forms/controls/reader_frame.h"
+#include "forms/controls/readers/box_button_reading.h"
 
 namespace dv::controls {
 namespace {
@@ -21,9 +21,9 @@ bool marks_middle(int key) { return key == key::middle_up && setting_lists(kMark
 bool marks_right(int key) { return key == key::right_up && setting_lists(kMarkingKeys, key); }
 bool is_click(int key) { return key >= key::left_up && setting_lists(kClickKeys, key); }
 
-class CheckBoxReading : public ControlReading {
+class CheckBoxReading : public BoxButtonReading {
  public:
-  explicit CheckBoxReading(Value box) : ControlReading(box, kTraits) {}
+  explicit CheckBoxReading(Value box) : BoxButtonReading(box, kTraits) {}
 
  private:
   static constexpr ReaderTraits kTraits{
@@ -31,11 +31,6 @@ class CheckBoxReading : public ControlReading {
   static const KeyRule<CheckBoxReading> kKeys[];
 
   Step handle(int key) override;
-
-  // A change of the state leaves the box with the exit state that it had: READ goes on in the same direction.
-  Step toggle(int) { return send(object(), "select"), Step::leave; }
-  Step check(int) { return send(object(), "select", true), Step::leave; }
-  Step uncheck(int) { return send(object(), "select", false), Step::leave; }
 
   Step mark_middle(int) { return middle_ = true, Step::read_on; }
   Step mark_right(int) { return right_ = true, Step::read_on; }
@@ -52,22 +47,12 @@ class CheckBoxReading : public ControlReading {
 };
 
 const KeyRule<CheckBoxReading> CheckBoxReading::kKeys[] = {
-    {{.codes = {key::escape}}, escape},
-    {{.codes = {key::enter, key::ctrl_enter}}, enter},
-    {{.codes = {key::down, key::right, key::ctrl_down, key::ctrl_right, key::tab}}, down},
-    {{.codes = {key::up, key::left, key::ctrl_up, key::ctrl_left, key::shift_tab}}, up},
-    {{.codes = {key::home, key::ctrl_home}}, top},
-    {{.codes = {key::end, key::ctrl_end}}, bottom},
-    {{.codes = {key::page_up, key::page_down}}, write},
     {{.test = marks_middle}, {}, &CheckBoxReading::mark_middle},
     {{.test = marks_right}, {}, &CheckBoxReading::mark_right},
     {{.test = is_click}, {}, &CheckBoxReading::click},
-    {{.characters = " xX"}, {}, &CheckBoxReading::toggle},
-    {{.characters = "+yYtT"}, {}, &CheckBoxReading::check},
-    {{.characters = "-nNfF"}, {}, &CheckBoxReading::uncheck},
 };
 
-Step CheckBoxReading::handle(int key) { return dispatch(kKeys, key); }
+Step CheckBoxReading::handle(int key) { return dispatch_with_common(kKeys, key); }
 
 }  // namespace
 

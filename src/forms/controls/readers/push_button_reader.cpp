@@ -29,20 +29,21 @@ class ButtonReading : public ControlReading {
 
   Step handle(int key) override;
 
-  void press() const {
-    send(object(), "select");
-    if (const Value notify = get(object(), "notify"); notify.is_block() && !notify.is_empty()) eval(notify, object());
+  void notify() const {
+    if (const Value block = get(object(), "notify"); block.is_block() && !block.is_empty()) eval(block, object());
   }
 
-  // Inside READ a button that acts by its blocks stays the current object.
+  // Inside READ a button that acts by its blocks stays the current object. The notify block sees how Enter left it.
   Step press_and_leave(int) {
-    press();
+    send(object(), "select");
     if (in_read()) set_state(acts_by_blocks_ ? stay : enter);
+    notify();
     return Step::leave;
   }
 
   Step press_by_letter(int) {
-    press();
+    send(object(), "select");
+    notify();
     return in_read() && !acts_by_blocks_ ? leave(enter) : Step::read_on;
   }
 
@@ -62,13 +63,13 @@ class ButtonReading : public ControlReading {
 };
 
 const KeyRule<ButtonReading> ButtonReading::kKeys[] = {
-    {{.codes = {key::escape}}, escape},
+    {button_keys::escape, escape},
     {{.codes = {key::enter, key::ctrl_enter}}, {}, &ButtonReading::press_and_leave},
-    {{.codes = {key::down, key::right, key::ctrl_down, key::ctrl_right, key::tab}}, down},
-    {{.codes = {key::up, key::left, key::ctrl_up, key::ctrl_left, key::shift_tab}}, up},
-    {{.codes = {key::home, key::ctrl_home}}, top},
-    {{.codes = {key::end, key::ctrl_end}}, bottom},
-    {{.codes = {key::page_up, key::page_down}}, write},
+    {button_keys::down, down},
+    {button_keys::up, up},
+    {button_keys::top, top},
+    {button_keys::bottom, bottom},
+    {button_keys::write, write},
     {{.codes = {key::left_up, key::right_up, key::left_double}}, {}, &ButtonReading::click},
     {{.characters = " xXyYtT+pP"}, {}, &ButtonReading::press_by_letter},
 };

@@ -1,7 +1,7 @@
 // RADBUTTHANDLER(): the reader of a single radio button, or of any box button.
 #include "core/global_setting_ids.h"
 #include "core/keyboard/keys.h"
-#include "forms/controls/reader_frame.h"
+#include "forms/controls/readers/box_button_reading.h"
 
 namespace dv::controls {
 namespace {
@@ -12,9 +12,9 @@ bool is_box_button(Value object) { return is_of_class(object, "_BoxButt"); }
 
 bool is_listed_click(int key) { return key >= key::left_up && setting_lists(gset::radio_button_mouse_keys, key); }
 
-class RadioButtonReading : public ControlReading {
+class RadioButtonReading : public BoxButtonReading {
  public:
-  explicit RadioButtonReading(Value button) : ControlReading(button, kTraits) {}
+  explicit RadioButtonReading(Value button) : BoxButtonReading(button, kTraits) {}
 
  private:
   static constexpr ReaderTraits kTraits{.title = "RadButtHandler", .accepts = is_box_button};
@@ -27,32 +27,13 @@ class RadioButtonReading : public ControlReading {
     if (!in_read()) return Step::leave;
     return hit_at_mouse() == 0 ? leave(mouse) : Step::read_on;
   }
-
-  Step toggle(int) { return select_and_leave(Value()); }
-  Step check(int) { return select_and_leave(true); }
-  Step uncheck(int) { return select_and_leave(false); }
-
-  Step select_and_leave(Value state) {
-    state.is_nil() ? send(object(), "select") : send(object(), "select", state);
-    return Step::leave;
-  }
 };
 
 const KeyRule<RadioButtonReading> RadioButtonReading::kKeys[] = {
-    {{.codes = {key::escape}}, escape},
-    {{.codes = {key::enter, key::ctrl_enter}}, enter},
-    {{.codes = {key::down, key::right, key::ctrl_down, key::ctrl_right, key::tab}}, down},
-    {{.codes = {key::up, key::left, key::ctrl_up, key::ctrl_left, key::shift_tab}}, up},
-    {{.codes = {key::home, key::ctrl_home}}, top},
-    {{.codes = {key::end, key::ctrl_end}}, bottom},
-    {{.codes = {key::page_up, key::page_down}}, write},
     {{.test = is_listed_click}, {}, &RadioButtonReading::click},
-    {{.characters = " xX"}, {}, &RadioButtonReading::toggle},
-    {{.characters = "+yYtT"}, {}, &RadioButtonReading::check},
-    {{.characters = "-nNfF"}, {}, &RadioButtonReading::uncheck},
 };
 
-Step RadioButtonReading::handle(int key) { return dispatch(kKeys, key); }
+Step RadioButtonReading::handle(int key) { return dispatch_with_common(kKeys, key); }
 
 }  // namespace
 

@@ -5,8 +5,10 @@
 #include "core/startup/console.h"
 #include "core/startup/program.h"
 #include "core/startup/quit.h"
+#include "core/startup/signals.h"
 #include "core/status.h"
 #include "gui/classes/application/gui_app.h"
+#include "gui/classes/application/interrupt.h"
 #include "gui/classes/support/native.h"
 #include "gui/layer/flat/application.h"
 #include "gui/layer/flat/fonts.h"
@@ -45,11 +47,13 @@ Notification notification_of(int event) {
   }
 }
 
-int _bb_gappwindow_gencallback(DVvar* object, int event, int window_id, const char* origin) {
+// The record that the layer was given belonged to `init`'s frame and may hold another value by now, so the
+// application object is looked up afresh.
+int _bb_gappwindow_gencallback(DVvar*, int event, int window_id, const char* origin) {
   static bool running = false;
   if (running) return 1;
-  const Value self(object);
-  if (!self.is_object() || !application().is_object()) return -1;
+  const Value self = application();
+  if (!self.is_object() || !self.is_a("_gAppWindow")) return -1;
   const TemporaryScope temporaries;
   const Value block = self[kNotifyBlocks][notification_of(event)];
   if (!block.is_block()) return -1;
@@ -136,6 +140,7 @@ void init(Method& m) {
   vgsRuntimeStatus._oStdIO = declare_constant("_ostdio", call("_gstdionew"));
   vgsRuntimeStatus.window_manager = window_manager = is_function("_gwindowsnew") ? call("_gwindowsnew") : Value();
   refresh_key_status = refresh_gui_key_status;
+  ptr_signal_abort = signal_gAbort;
   self[kStatusBar] = call("_gstatusba", self);
   const bool sized = m.args.is_numeric(4) && m.args.is_numeric(5);
   send(self, "resize", sized ? m.args[4] : Value(kRowsAtFirst), sized ? m.args[5] : Value(kColumnsAtFirst), false);

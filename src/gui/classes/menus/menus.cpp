@@ -96,13 +96,16 @@ void build_bar_entry(Value item) {
   if (holder >= 0) build_item(item, holder);
 }
 
-// display(): builds the bar's tree afresh in the main window.
+// display(): builds the bar's tree in the main window, afresh when its items have changed. Choosing an item displays
+// the bar again, from inside the item's callback, which must then find its menus standing.
 void display_bar(Method& m) {
+  if (m.self[kBuilt].is_true() && !m.self[kChanged].is_true()) return;
   DVGUIDelAllMenues();
   called_back().clear();
   forget_ids(m.self);
   for (const Value item : snapshot(m.self[kItems]).elements()) build_bar_entry(item);
   m.self[kBuilt] = true;
+  m.self[kChanged] = false;
 }
 
 // exec(): runs the bar from the keyboard and answers the id of the item chosen, or 0.
@@ -173,7 +176,7 @@ Value accelerator_text(Method& m) {
 
 // The menu item's call when it is highlighted (0) or chosen (1).
 int _bb_gmenu_ItemCallback(int id, DVvar* object, int activated) {
-  const Value item(object);
+  const Held item(object);
   if (!item.is_object() || !is_item(item)) return 0;
   const TemporaryScope temporaries;
   const Value message = get(item, "message");

@@ -24,6 +24,13 @@ struct ModifiedColumn {
 constexpr ModifiedColumn kAccelColumns[] = {
     {KeyRow::plain, 0}, {KeyRow::ctrl, kOldCtrl}, {KeyRow::alt, kOldAlt}, {KeyRow::shift, kOldShift}};
 
+// The menus hang in the main window's bar but belong to no window, so the key counts wherever the program has the
+// keyboard.
+void give_shortcut(QAction* action, const QKeySequence& key) {
+  action->setShortcut(key);
+  action->setShortcutContext(Qt::ApplicationShortcut);
+}
+
 }  // namespace
 
 int DvGuiMainWindow::_translateDvKey(int inkey) {
@@ -51,7 +58,7 @@ bool DvGuiMainWindow::setMenuItemAccel(int parentId, int itemId, int inkey) {
       qDebug("DvGuiMainWindow::setMenuItemAccel(%d,%d...) Parent ID not found", parentId, itemId);
     return false;
   }
-  if (QAction* action = menuEntry(parentId, itemId)) action->setShortcut(QKeySequence(toolkit_key(key)));
+  if (QAction* action = menuEntry(parentId, itemId)) give_shortcut(action, QKeySequence(toolkit_key(key)));
   return true;
 }
 
@@ -70,7 +77,7 @@ bool DvGuiMainWindow::setMenuItemAccel(int parentId, int itemId, const QString& 
       qDebug("DvGuiMainWindow::setMenuItemAccel(%d,%d,..) Parent ID not found", parentId, itemId);
     return false;
   }
-  if (QAction* action = menuEntry(parentId, itemId)) action->setShortcut(QKeySequence(parsed[0]));
+  if (QAction* action = menuEntry(parentId, itemId)) give_shortcut(action, QKeySequence(parsed[0]));
   return true;
 }
 

@@ -100,11 +100,26 @@ TEST_F(IndexDamage, AnIndexThatMissedRecordsIsReportedAtItsFirstUse) {
   verify(order);
 }
 
-TEST_F(IndexDamage, AnIndexThatMissedAChangeIsSuspect) {
+// INDEXCHECK() goes by the counters, which only tell that the order may not be in step; its first use reads it through.
+TEST_F(IndexDamage, AnIndexThatMissedAChangeIsSuspectAndAsksForARebuild) {
   run("DBUSEAREA(.F., NIL, 't'), DBGOTO(2), FIELDPUT(1, 'other'), ORDLISTADD('x')");
   EXPECT_EQ(run("INDEXCHECK()"), "1");
   run("DBGOTO(2), DBSKIP()");
-  EXPECT_EQ(errors.take(), (std::vector{902, 331}));
+  EXPECT_EQ(errors.take(), std::vector{331});
+}
+
+// A PACK without the index, then appends until the counts agree: the first use finds the order out of step, and no
+// seek lands on a record that has another key.
+TEST_F(IndexDamage, AnIndexWhoseTableWasPackedWithoutItAsksForARebuild) {
+  ASSERT_TRUE(use(false));
+  run("DBGOTO(3), DBDELETE(), DBGOTO(7), DBDELETE(), __DBPACK()");
+  run("DBAPPEND(), FIELDPUT(1, 'new1'), DBAPPEND(), FIELDPUT(1, 'new2'), DBCLOSEALL()");
+  ASSERT_TRUE(use(false) && call("ordlistadd", "x").is_true());
+  EXPECT_EQ(run("{LASTREC(), INDEXCHECK()}"), "{30, 1}");
+  EXPECT_EQ(run("DBSEEK(PADR('new1', 200)), INDEXORD()"), "0");
+  EXPECT_EQ(errors.take(), std::vector{331});
+  EXPECT_EQ(run("DBREINDEX(), DBSEEK(PADR('new1', 200)), RECNO()"), "29");
+  verify(order);
 }
 
 TEST_F(IndexDamage, AFailedWriteIsReportedAndRemembered) {

@@ -1,5 +1,10 @@
 // The key and the condition that an index file holds may compute, but not act: opening a file that someone sent runs
 // no code of theirs.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <fstream>
+
 #include "db/engine/index/support/index_test.h"
 #include "platform/filesystem.h"
 #include "support/child.h"
@@ -12,6 +17,14 @@ DV_PROGRAM_PROCEDURE("keys", keytail, 10) {
 
 namespace dv::test {
 namespace {
+
+// The bytes that the process has mapped now.
+size_t address_space() {
+  std::ifstream statm("/proc/self/statm");
+  size_t pages = 0;
+  statm >> pages;
+  return pages * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
 
 constexpr const char* kKey = "name + SPACE(20) + name + SPACE(20) + name + SPACE(20) + name";
 constexpr const char* kCondition = "name <> 'zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz'";
@@ -78,6 +91,17 @@ TEST_F(FileExpression, AKeyOrConditionThatActsIsRefusedAndRunsNothing) {
   }
 }
 
+// One that only acts on some records passes the open, and is stopped where it would act.
+TEST_F(FileExpression, AKeyThatActsLaterIsRefusedThereAndTheIndexGivenUp) {
+  write_index_with(kKey, "IIF(RECNO() == 3, __RUN('touch ran'), PADR(name, 100))");
+  ASSERT_TRUE(use(false) && call("ordlistadd", "x").is_true());
+  run("DBGOTO(3), FIELDPUT(1, 'zz'), DBGOTO(1)");
+  EXPECT_NE(errors.last().description.find("x.idx"), std::string::npos) << errors.last().description;
+  EXPECT_EQ(errors.take(), std::vector{202});
+  EXPECT_EQ(run("INDEXORD()"), "0");
+  EXPECT_FALSE(platform::exists("ran"));
+}
+
 TEST_F(FileExpression, AKeyThatEndsTheProgramDoesNotEndIt) {
   write_index_with(kKey, "__QUIT()");
   constexpr int kWentOn = 3;
@@ -88,6 +112,23 @@ TEST_F(FileExpression, AKeyThatEndsTheProgramDoesNotEndIt) {
     return log.entries.size() == 1 && log.entries[0].number == Err::illegal_operation ? kWentOn : 0;
   });
   EXPECT_EQ(outcome.exit_code, kWentOn) << outcome.err;
+}
+
+// The texts that such an expression builds stay within a few megabytes: the address space left to the child would not
+// hold the first of them.
+TEST_F(FileExpression, AKeyThatBuildsGigabytesStopsWithinMegabytes) {
+  write_index_with(kKey, "LEN(SPACE(1500000000) + SPACE(1500000000))");
+  constexpr int kStoppedEarly = 3;
+  const Outcome outcome = run_in_child([] {
+    constexpr size_t kRoom = size_t{256} << 20;
+    const rlimit limit{address_space() + kRoom, RLIM_INFINITY};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) return 1;
+    const ErrorLog log;
+    use(true);
+    call("ordlistadd", "x");
+    return !log.entries.empty() && log.entries[0].number == Err::string_too_long ? kStoppedEarly : 0;
+  });
+  EXPECT_EQ(outcome.exit_code, kStoppedEarly) << outcome.err;
 }
 
 TEST_F(FileExpression, AKeyThatComputesIsUsed) {

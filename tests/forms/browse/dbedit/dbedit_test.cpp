@@ -71,6 +71,8 @@ TEST(DbEdit, ChangesOnDiskExactlyWhatTheKeysDid) {
             "1*zed       |10|\n2 p2        |20|new note 2 \n3 p3        |30|note 3\n4 p4        |40|note 4\n"
             "5 p5        |50|note 5\n6 p6        |60|note 6\n7 p7        |70|note 7\n8 p8        |80|note 8\n"
             "9 nine      |55|\n");
+  // The lock that the program held stays, and the browse keeps none of its own.
+  EXPECT_EQ(read_file(table.folder() + "/locks"), "8\n");
 }
 
 TEST(DbEdit, LeavesARecordThatAnotherProcessHoldsAndSaysSo) {
@@ -126,10 +128,15 @@ TEST(DbEdit, RefusesWhatItCannotBrowseAndKeepsLiteralsOfComputedColumns) {
        {"{DBAPPEND(), FIELDPUT(1, 7)}"},
        {"DBEDIT(5, 0, 5, 40)", "!313"},
        {"{SETPOS(20, 7), DBEDIT(1, 0, 10, 40, , {|nMode| nMode != 5}), ROW(), COL()}", "{NIL, NIL, 20, 7}"},
-       {"DBEDIT(1, 0, 10, 40, {\"'ab' + STR(t->id, 2)\", 'id', ''}, , , , , , , , 'ID > 5')", "NIL"}},
+       // A macro in the name of the user function is substituted (a literal would have it substituted before).
+       {"{cFunction := '_DBEDITUDF', cDouble := 'id * 2'}"},
+       {"DBEDIT(1, 0, 10, 40, {\"'ab' + STR(t->id, 2)\", 'id', '', '&' + 'cDouble'}, '&' + 'cFunction', , , , , , , "
+        "'ID > 5')",
+        "NIL"}},
       {.rows = 24, .cols = 80, .folder = folder.path()});
   ASSERT_TRUE(script.wait_for("'AB' + STR(T->ID, 2)"));
   EXPECT_TRUE(script.shows("ab 7"));
+  EXPECT_TRUE(script.shows("│         14"));
   script.type(keys::kEscape);
   EXPECT_TRUE(script.finish());
 }

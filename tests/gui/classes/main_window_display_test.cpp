@@ -1,0 +1,96 @@
+// The main window on a real display, as a user meets it.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <chrono>
+#include <thread>
+
+#include "gui/support/display_session.h"
+#include "support/files.h"
+
+namespace dv {
+namespace {
+
+// A menu bar with a pull-down whose sub-menu holds an item with Ctrl+A; choosing it counts in the file "hits".
+const std::vector<std::string> kMenuScript = {
+    "@(hits := 0, bar := TOPBARNEW(), file := POPUPNEW(), recent := POPUPNEW())",
+    "@recent:additem(MENUITEMNEW('&Deep', {|| hits := hits + 1, h := FCREATE('hits'), FWRITE(h, LTRIM(STR(hits))), "
+    "FCLOSE(h)}, 1))",
+    "@file:additem(MENUITEMNEW('&Recent', recent))",
+    "@bar:additem(MENUITEMNEW('&File', file))",
+    "@bar:display()",
+};
+
+// The part of the screen that is not the black root window.
+QRect window_area(const QImage& shot) {
+  QRect area;
+  for (int y = 0; y < shot.height(); ++y) {
+    for (int x = 0; x < shot.width(); ++x) {
+      if ((shot.pixel(x, y) & 0xFFFFFF) != 0) area |= QRect(x, y, 1, 1);
+    }
+  }
+  return area;
+}
+
+bool differ_in(const QImage& one, const QImage& other, const QRect& part) {
+  for (int y = part.top(); y <= part.bottom(); ++y) {
+    for (int x = part.left(); x <= part.right(); ++x) {
+      if (one.pixel(x, y) != other.pixel(x, y)) return true;
+    }
+  }
+  return false;
+}
+
+// Whether the strip holds pixels much darker than its first one: text.
+bool holds_text(const QImage& shot, const QRect& strip) {
+  const int ground = qGray(shot.pixel(strip.topLeft() + QPoint(strip.width() - 2, strip.height() / 2)));
+  for (int y = strip.top(); y <= strip.bottom(); ++y) {
+    for (int x = strip.left(); x <= strip.right(); ++x) {
+      if (qGray(shot.pixel(x, y)) < ground - 100) return true;
+    }
+  }
+  return false;
+}
+
+class MainWindowOnDisplay : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!display_.ready()) GTEST_SKIP() << "Xvfb did not start";
+  }
+
+  test::VirtualDisplay display_;
+};
+
+TEST_F(MainWindowOnDisplay, ShowsItsMenuBarAndAStatusBarWhoseClockMoves) {
+  test::ScriptOnDisplay script(kMenuScript);
+  ASSERT_TRUE(script.window_shown());
+  ASSERT_EQ(script.results().size(), kMenuScript.size());
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  const QImage first = script.screenshot();
+  std::this_thread::sleep_for(std::chrono::milliseconds(2200));
+  const QImage later = script.screenshot();
+  ASSERT_FALSE(first.isNull());
+  const QRect window = window_area(first);
+  ASSERT_GT(window.height(), 100);
+  constexpr int kBarRoom = 24;  // more than a bar of one line of text is high
+  const QRect top(window.left(), window.top(), window.width(), kBarRoom);
+  const QRect bottom(window.left(), window.bottom() - kBarRoom, window.width(), kBarRoom);
+  EXPECT_TRUE(holds_text(first, top));     // "File"
+  EXPECT_TRUE(holds_text(first, bottom));  // the time
+  EXPECT_TRUE(differ_in(first, later, bottom));
+  script.finish();
+}
+
+TEST_F(MainWindowOnDisplay, AnAcceleratorInASubMenuChoosesItsItemOnce) {
+  test::ScriptOnDisplay script(kMenuScript);
+  ASSERT_TRUE(script.window_shown());
+  ASSERT_EQ(script.results().size(), kMenuScript.size());
+  // The main window is the first window of the program; its menus have windows of their own.
+  ASSERT_TRUE(script.xdotool("search --onlyvisible --classname gui_script windowfocus --sync %1 key ctrl+a"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  EXPECT_EQ(test::file_exists("hits") ? test::read_file("hits") : "", "1");
+  script.finish();
+}
+
+}  // namespace
+}  // namespace dv
