@@ -129,15 +129,17 @@ TEST(DbEdit, RefusesWhatItCannotBrowseAndKeepsLiteralsOfComputedColumns) {
        {"DBEDIT(5, 0, 5, 40)", "!313"},
        {"{SETPOS(20, 7), DBEDIT(1, 0, 10, 40, , {|nMode| nMode != 5}), ROW(), COL()}", "{NIL, NIL, 20, 7}"},
        // A macro in the name of the user function is substituted (a literal would have it substituted before).
-       {"{cFunction := '_DBEDITUDF', cDouble := 'id * 2'}"},
+       {"{cFunction := '_DBEDITUDF', cDouble := 'id * 2', cGot := '', SETKEY(-1, {|p, l, v| cGot += p + STR(l) + v})}"},
        {"DBEDIT(1, 0, 10, 40, {\"'ab' + STR(t->id, 2)\", 'id', '', '&' + 'cDouble'}, '&' + 'cFunction', , , , , , , "
         "'ID > 5')",
-        "NIL"}},
+        "NIL"},
+       // F2's block hears of the procedure that called DBEDIT() and of the column.
+       {"cGot", "\"SCRIPT         2DBEDIT_C2\""}},
       {.rows = 24, .cols = 80, .folder = folder.path()});
   ASSERT_TRUE(script.wait_for("'AB' + STR(T->ID, 2)"));
   EXPECT_TRUE(script.shows("ab 7"));
   EXPECT_TRUE(script.shows("│         14"));
-  script.type(keys::kEscape);
+  script.type(keys::kRight + keys::function(2) + keys::kEscape);
   EXPECT_TRUE(script.finish());
 }
 
