@@ -82,7 +82,7 @@ TEST(DbEdit, LeavesARecordThatAnotherProcessHoldsAndSaysSo) {
   TerminalSession editor(terminal_program("table_edit"), {"edit"}, options);
   ASSERT_TRUE(editor.wait_for("p8"));
   editor.type(keys::kDown + keys::kEnter + keys::ctrl('Y') + "taken" + keys::kEnter);
-  ASSERT_TRUE(editor.wait_for("Record 2 is locked by another user"));
+  ASSERT_TRUE(editor.wait_for("Record 2 is in use by another process"));
   editor.type(keys::kEnter);
   ASSERT_TRUE(editor.wait_for_row(4, "p2         │  20 │ <MEMO>"));
   editor.type(keys::kDown + keys::kDelete);
