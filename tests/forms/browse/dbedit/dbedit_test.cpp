@@ -119,6 +119,25 @@ TEST(DbEdit, EndsWhenNoKeyCanComeOnASharedTable) {
   EXPECT_EQ(table.dump(), kUntouched);
 }
 
+TEST(DbEdit, ShowsNoMoreThanTheRecordLimitFromTheStartRecord) {
+  const TempFolder folder;
+  ScriptSession script({{"{DBCREATE('n', {{'ID', 'N', 3, 0}}), DBUSEAREA(.T., , 'n')}"},
+                        {"AEVAL(ARRAY(20), {|x, i| DBAPPEND(), FIELDPUT(1, i * 10)})"},
+                        {"DBGOTO(10)"},
+                        {"DBEDIT(1, 0, 20, 40, {'ID'}, , , , , , , , , , 3)", "NIL"},
+                        {"RECNO()", "12"}},
+                       {.rows = 24, .cols = 80, .folder = folder.path()});
+  const auto shown = [&] { return script.row(3) + "|" + script.row(4) + "|" + script.row(5) + "|" + script.row(6); };
+  ASSERT_TRUE(script.wait_until([&] { return shown() == "100|110|120|"; }, "the limited rows"));
+  for (const std::string& keys : {keys::kCtrlPageDown + keys::kDown + keys::kPageDown, keys::kCtrlPageUp + keys::kUp,
+                                  keys::kPageUp + keys::kCtrlPageDown}) {
+    script.type(keys);
+    ASSERT_TRUE(script.wait_until([&] { return shown() == "100|110|120|"; }, "the limited rows"));
+  }
+  script.type(keys::kEscape);
+  EXPECT_TRUE(script.finish());
+}
+
 TEST(DbEdit, RefusesWhatItCannotBrowseAndKeepsLiteralsOfComputedColumns) {
   const TempFolder folder;
   ScriptSession script(
