@@ -158,6 +158,29 @@ TEST_F(Pack, ANoteThatMatchesNoPointOfTheSwapIsLeftWithTheFiles) {
   EXPECT_TRUE(file_exists("t.dbf.swap"));
 }
 
+// A note that someone wrote may name only what a swap of this table makes: it removes and renames nothing else.
+TEST_F(Pack, ANoteThatNamesOtherFilesTouchesNone) {
+  prepare(kMemos);
+  const std::string here = *platform::real_path(".");
+  const auto in = [&](const char* name) { return platform::join_path(here, name); };
+  const std::string crafted[] = {
+      format("made %s\naside %s\nmade %s\n", in("victim").c_str(), in("t.dbt").c_str(), in("t.dbf").c_str()),
+      format("replace %s\t%s\nswap\n", in("t.dbf").c_str(), in("victim").c_str()),
+      format("move %s\t%s\nmove %s\t%s\nswap\n", in("t.dbf").c_str(), in("new00001.dbf").c_str(), in("t.dbt").c_str(),
+             in("old00001.dbt").c_str()),
+  };
+  for (const std::string& note : crafted) {
+    SCOPED_TRACE(note);
+    write_file("victim", "kept");
+    write_file("t.dbf.swap", note);
+    ASSERT_TRUE(use("t"));
+    close();
+    EXPECT_EQ(rows_of("t"), kMemos.before);
+    EXPECT_EQ(read_file("victim"), "kept");
+    EXPECT_TRUE(file_exists("t.dbf.swap"));
+  }
+}
+
 // The new file, and the folder once the new file has its name there.
 TEST_F(Pack, SyncsTheNewFileAndItsFolderAndKeepsItsLinkModeAndNeighbours) {
   prepare(kPlain);
