@@ -124,6 +124,31 @@ TEST_F(Pack, AKillAtAnyStepLeavesOldOrNewWholeForTheNextOpen) {
   }
 }
 
+// Through links to the files, the note lies beside the files themselves, and is found there while the table file is
+// away under its old name.
+TEST_F(Pack, AKillAtAnyStepOfATableReachedByLinksLeavesOldOrNew) {
+  for (int nth = 1, killed = true; killed; ++nth) {
+    SCOPED_TRACE(format("killed at operation %d", nth));
+    prepare(kMemos);
+    (void)platform::make_folder("data");
+    for (const char* extension : {".dbf", ".dbt", ".dbv"}) {
+      const std::string name = std::string("t") + extension, real = std::string("data/real") + extension;
+      ASSERT_TRUE(platform::rename_file(name, real, platform::Replace::yes));
+      ASSERT_EQ(symlink(real.c_str(), name.c_str()), 0);
+    }
+    killed = run_in_child([&] {
+               use("t");
+               const FaultInjection fault({.nth = nth, .effect = FaultEffect::kill});
+               return ask("pack") == ".T." ? 0 : 1;
+             }).signal != 0;
+    ASSERT_TRUE(use("t"));
+    const std::string shown = rows();
+    close();
+    EXPECT_THAT(shown, testing::AnyOf(kMemos.before, kMemos.after));
+    EXPECT_EQ(file_names("data"), std::vector<std::string>({"real.dbf", "real.dbt", "real.dbv"}));
+  }
+}
+
 TEST_F(Pack, AKillLeavesNothingInTheWorkFolder) {
   ASSERT_TRUE(platform::make_folder("work"));
   platform::set_env("DVPACKDIR", "work");

@@ -226,13 +226,21 @@ Status SwapNote::finish() {
 
 namespace {
 
+constexpr int kMostLinks = 40;
+
 // Where a replacement of the table would have put its note: beside the file that the name leads to, which may be
-// missing just then.
+// missing just then, as the links to it are followed.
 std::string real_table_path(const std::string& table_path) {
-  if (auto real = platform::real_path(table_path)) return std::move(*real);
-  const platform::PathParts parts = platform::split_path(table_path);
+  std::string path = table_path;
+  for (int links = 0; links < kMostLinks; ++links) {
+    if (auto real = platform::real_path(path)) return std::move(*real);
+    const auto target = platform::link_target(path);
+    if (!target) break;
+    path = target->starts_with('/') ? *target : platform::join_path(platform::split_path(path).folder, *target);
+  }
+  const platform::PathParts parts = platform::split_path(path);
   const auto folder = platform::real_path(parts.folder.empty() ? "." : std::string(parts.folder));
-  return folder ? platform::join_path(*folder, parts.name) : table_path;
+  return folder ? platform::join_path(*folder, parts.name) : path;
 }
 
 }  // namespace
