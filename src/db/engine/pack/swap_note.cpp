@@ -185,15 +185,21 @@ bool remove_leftovers(const std::vector<std::string>& paths) {
 
 Status SwapNote::start(const std::string& table_path) {
   path_ = path_for(table_path);
-  auto made = File::open(path_, {.access = platform::Access::read_write, .create = true, .exclusive = true});
-  if (!made) return made.status();
-  file_ = std::move(*made);
-  if (const Status locked = platform::lock(file_, kWholeNote, platform::LockKind::exclusive); !locked) {
-    (void)platform::remove_file(path_);
+  constexpr int kAttempts = 3;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    auto made = File::open(path_, {.access = platform::Access::read_write, .create = true, .exclusive = true});
+    if (!made) return made.status();
+    file_ = std::move(*made);
+    if (const Status locked = platform::lock(file_, kWholeNote, platform::LockKind::exclusive); !locked) {
+      (void)platform::remove_file(path_);
+      file_ = File();
+      return locked;
+    }
+    // Before the lock, an open of the table may have taken the empty note for a dead one's and removed it.
+    if (is_named(file_, path_)) return {};
     file_ = File();
-    return locked;
   }
-  return {};
+  return Status(EAGAIN);
 }
 
 Status SwapNote::add(std::string_view line) {
