@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFont>
+#include <QImage>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -93,6 +94,21 @@ TEST_F(PrinterPageTest, TextLinesAndShapesGoIntoTheDocumentInTheirPlaces) {
   // "Far right" stands well to the right of where its line begins.
   const size_t line_start = text.rfind('\n', far);
   EXPECT_GT(far - line_start, 5u);
+}
+
+TEST_F(PrinterPageTest, AnImageIsFittedIntoItsBoxAndMovesThePosition) {
+  QImage picture(40, 20, QImage::Format_RGB32);
+  picture.fill(Qt::blue);
+  ASSERT_TRUE(picture.save("wide.png"));
+  ASSERT_TRUE(DVGUIprintData_Start("images.pdf"));
+  EXPECT_EQ(DVGUIprintData_DrawImage(1, kDots, 100, 100, -1, -1, "missing.png", 0, 0, 0, "", 0, 0), 0);
+  EXPECT_EQ(DVGUIprintData_DrawImage(1, kDots, 100, 100, -1, -1, "", 0, 0, 0, "", 0, 0), 0);
+  ASSERT_EQ(DVGUIprintData_DrawImage(1, kDots, 100, 100, -1, -1, "wide.png", 0, 0, 0, "", 0, 2), 1);
+  EXPECT_EQ(DVGUIprintData_Col(kDots), 140);  // its own width
+  // Fitted into 400 x 400 dots, it keeps its shape: 400 wide, 200 high.
+  ASSERT_EQ(DVGUIprintData_DrawImage(1, kDots, 300, 100, 699, 499, "wide.png", 0, 1, 1, "PNG", 2, 2), 1);
+  EXPECT_EQ(DVGUIprintData_Col(kDots), 500);
+  EXPECT_EQ(DVGUIprintData_Row(kDots), 500);
 }
 
 }  // namespace

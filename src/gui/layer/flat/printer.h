@@ -44,4 +44,9 @@ void DVGUIprintData_DrawArcPie(int unit, double y1, double x1, double y2, double
 void DVGUIprintData_DrawPolygon(int unit, int count, int* coordinates, int open, int line_width, const char* foreground,
                                 const char* background);
 
+// Mode 1: the image of a file; mode 0: of `length` bytes of data. 1 when drawn.
+int DVGUIprintData_DrawImage(int mode, int unit, double y1, double x1, double y2, double x2, const char* file_or_data,
+                             int length, int scale, int frame, const char* format, int vertical_step,
+                             int horizontal_step);
+
 }  // namespace dv

@@ -1,13 +1,16 @@
 #include "gui/layer/printer/page.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFontMetrics>
+#include <QImage>
 #include <QPainter>
 #include <QPrinter>
 #include <cmath>
 #include <memory>
 #include <optional>
 
+#include "core/file/names.h"
 #include "core/global_setting_ids.h"
 #include "core/global_settings.h"
 #include "core/runtime.h"
@@ -113,6 +116,48 @@ struct Box {
 Box shape_box(int unit, double y1, double x1, double y2, double x2) {
   return {x1 == -1 ? page().x : resolved_x(x1, unit), y1 == -1 ? page().y : resolved_y(y1, unit), resolved_x(x2, unit),
           resolved_y(y2, unit)};
+}
+
+// The size an image is drawn in: fitted into the box with scale 1, else its own, cut to the box.
+QSize image_size(const QImage& image, int box_width, int box_height, int scale, int frame) {
+  const int w = image.width(), h = image.height();
+  if (scale == 1 && w > 0 && h > 0) {
+    if (box_width > 0 && box_height <= 0) return {box_width, static_cast<int>(std::lround(double(h) * box_width / w))};
+    if (box_height > 0 && box_width <= 0)
+      return {static_cast<int>(std::lround(double(w) * box_height / h)), box_height};
+    if (box_width <= 0) return {w, h};
+    const int c = box_height * w / h, d = box_width * h / w;
+    if (box_width >= c && box_height < d) return {c, box_height};
+    if (box_width < c && box_height >= d) return {box_width, d};
+    return int64_t{box_width} * d < int64_t{box_height} * c ? QSize(c, box_height) : QSize(box_width, d);
+  }
+  const int framed = frame == 1 ? 1 : 0;
+  return {box_width > 0 ? std::min(w + framed, box_width) : w, box_height > 0 ? std::min(h + framed, box_height) : h};
+}
+
+void showImage(int x, int y, int box_width, int box_height, const QImage& image, int scale, int frame, int* width,
+               int* height) {
+  const QSize size = image_size(image, box_width, box_height, scale, frame);
+  const QImage shown = scale == 1 ? image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation) : image;
+  page().painter->drawImage(QRect(QPoint(x, y), size), shown, QRect(QPoint(0, 0), size));
+  if (frame == 1) {
+    const int outside = std::max(Unit2Dpi(1, kAxisX, kScreenPixels), 1);
+    page().painter->setBrush(Qt::NoBrush);
+    page().painter->drawRect(QRect(x - outside, y - outside, size.width() + 2 * outside, size.height() + 2 * outside));
+  }
+  *width = size.width();
+  *height = size.height();
+  DV_TRACE(kTracePrint, "showImage(x=%d y=%d w=%d h=%d scale=%d) width=%d height=%d %s\n", x, y, box_width, box_height,
+           scale, *width, *height, vgsCallstack());
+}
+
+// The image of a file, found as the runtime finds files when the name alone does not open.
+QImage image_of_file(const char* name, const char* format) {
+  constexpr size_t kLongestName = 300;
+  std::string path = std::string(name).substr(0, kLongestName);
+  if (!QFile::exists(QString::fromLocal8Bit(path.c_str()))) path = vgs_findfile(path);
+  if (path.empty()) return {};
+  return QImage(QString::fromLocal8Bit(path.c_str()), format && *format ? format : nullptr);
 }
 
 }  // namespace
@@ -390,6 +435,41 @@ void DVGUIprintData_DrawPolygon(int unit, int count, int* coordinates, int open,
   page().y = largest_y;
   prepare(line_width, foreground, background, open == 0);
   open != 0 ? page().painter->drawPolyline(points) : page().painter->drawPolygon(points);
+}
+
+int DVGUIprintData_DrawImage(int mode, int unit, double y1, double x1, double y2, double x2, const char* file_or_data,
+                             int length, int scale, int frame, const char* format, int vertical_step,
+                             int horizontal_step) {
+  if (!is_open() || !file_or_data || !*file_or_data) return 0;
+  Page& state = page();
+  state.x = resolved_x(x1, unit);
+  state.y = resolved_y(y1, unit);
+  const int bottom = y2 >= 0 ? resolved_y(y2, unit) : 0, right = x2 >= 0 ? resolved_x(x2, unit) : 0;
+  const int box_height = bottom > state.y ? bottom - state.y + 1 : 0,
+            box_width = right > state.x ? right - state.x + 1 : 0;
+  DV_TRACE(kTracePrint,
+           "DVGUIprintData_DrawImage(imode=%d unit=%d, y1=%.2f x1=%.2f y2=%.2f x2=%.2f iscale=%d) cFileData=%s %s\n",
+           mode, unit, y1, x1, y2, x2, scale, mode == 1 ? file_or_data : "(data)", vgsCallstack());
+  printerFontApply();
+  QImage image;
+  if (mode == 1) {
+    image = image_of_file(file_or_data, format);
+  } else if (mode == 0 && length > 0) {
+    image.loadFromData(reinterpret_cast<const uchar*>(file_or_data), length, format && *format ? format : nullptr);
+  }
+  if (image.isNull()) return 0;
+  int width = -1, height = -1;
+  showImage(state.x, state.y, box_width, box_height, image, scale, frame, &width, &height);
+  if (width > 0 && horizontal_step != 0) state.x += horizontal_step == 1 ? width / 2 : width;
+  if (height > 0 && vertical_step != 0) {
+    const int ascent = QFontMetrics(state.painter->font(), state.printer.get()).ascent();
+    if (vertical_step == 1) {
+      state.y = static_cast<int>(state.y + height * 0.5 - ascent);
+    } else {
+      state.y += vertical_step == 4 ? height - ascent : height;
+    }
+  }
+  return 1;
 }
 
 }  // namespace dv
