@@ -1,8 +1,10 @@
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "core/util/scope.h"
 #include "db/engine/lock/primitives.h"
 #include "db/engine/pack/record_copy.h"
+#include "db/engine/pack/swap_note.h"
 #include "db/engine/support/table_test.h"
 #include "db/engine/table/addressing.h"
 #include "platform/filesystem.h"
@@ -147,6 +149,53 @@ TEST_F(Pack, AKillAtAnyStepOfATableReachedByLinksLeavesOldOrNew) {
     EXPECT_THAT(shown, testing::AnyOf(kMemos.before, kMemos.after));
     EXPECT_EQ(file_names("data"), std::vector<std::string>({"real.dbf", "real.dbt", "real.dbv"}));
   }
+}
+
+// An open that comes between the renames of a PACK at work waits for them, rather than taking the table for missing.
+TEST_F(Pack, AnOpenBetweenTheRenamesWaitsForThem) {
+  prepare(kMemos);
+  const std::string here = *platform::real_path(".");
+  // The files aside in order, then the new ones in from the last.
+  const std::vector<std::string> extensions = {".dbf", ".dbt", ".dbv"};
+  std::vector<SwapNote::Rename> renames;
+  std::string note;
+  for (const std::string& extension : extensions) {
+    ASSERT_TRUE(platform::copy_file(here + "/t" + extension, here + "/new00001" + extension));
+    note += format("made %s/new00001%s\naside %s/old00001%s\n", here.c_str(), extension.c_str(), here.c_str(),
+                   extension.c_str());
+    renames.push_back({here + "/t" + extension, here + "/old00001" + extension});
+  }
+  for (auto extension = extensions.rbegin(); extension != extensions.rend(); ++extension) {
+    renames.push_back({here + "/new00001" + *extension, here + "/t" + *extension});
+  }
+  for (const SwapNote::Rename& rename : renames)
+    note += format("move %s\t%s\n", rename.from.c_str(), rename.to.c_str());
+  write_file("t.dbf.swap", note + "swap\n");
+  ASSERT_TRUE(platform::rename_file(renames[0].from, renames[0].to, platform::Replace::no));
+  // The writer, which finishes the renames a moment after the open has begun.
+  int locked[2];
+  ASSERT_EQ(pipe(locked), 0);
+  const pid_t writer = fork();
+  if (writer == 0) {
+    auto held = platform::File::open("t.dbf.swap", {.access = platform::Access::read_write});
+    if (!held || !platform::lock(*held, {0, 0}, platform::LockKind::exclusive)) _exit(1);
+    (void)!write(locked[1], "x", 1);
+    usleep(200'000);
+    for (size_t i = 1; i < renames.size(); ++i)
+      (void)platform::rename_file(renames[i].from, renames[i].to, platform::Replace::no);
+    for (const std::string& extension : extensions) (void)platform::remove_file(here + "/old00001" + extension);
+    (void)platform::remove_file("t.dbf.swap");
+    _exit(0);
+  }
+  char byte;
+  ASSERT_EQ(read(locked[0], &byte, 1), 1);
+  const bool opened = use("t");
+  int status = 0;
+  waitpid(writer, &status, 0);
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(rows(), kMemos.before);
+  close();
+  EXPECT_EQ(file_names(), kMemos.files);
 }
 
 TEST_F(Pack, AKillLeavesNothingInTheWorkFolder) {

@@ -251,12 +251,12 @@ std::string real_table_path(const std::string& table_path) {
 
 }  // namespace
 
-bool recover_swap(const std::string& given_path) {
+bool recover_swap(const std::string& given_path, platform::Wait wait) {
   const std::string table_path = real_table_path(given_path);
   const std::string path = SwapNote::path_for(table_path);
   auto note = File::open(path, {.access = platform::Access::read_write, .regular_only = true});
   if (!note) return note.error() == ENOENT;
-  if (!platform::lock(*note, kWholeNote, platform::LockKind::exclusive)) return false;
+  if (!platform::lock(*note, kWholeNote, platform::LockKind::exclusive, wait)) return false;
   // Whoever had it locked before may have finished and removed it.
   if (!is_named(*note, path)) return true;
   const auto text = note->read_to_end();

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/file.h"
+#include "platform/lock.h"
 
 namespace dv {
 
@@ -62,7 +63,8 @@ class SwapNote {
 };
 
 // Finishes what a process that died left beside the table at `table_path`, as the note describes. False when a note
-// is there that cannot be taken care of now: its writer is still at work, or the disk refused a step.
-bool recover_swap(const std::string& table_path);
+// is there that cannot be taken care of now: its writer is still at work, or the disk refused a step. With
+// Wait::yes, a writer at work is waited for.
+bool recover_swap(const std::string& table_path, platform::Wait wait = platform::Wait::no);
 
 }  // namespace dv

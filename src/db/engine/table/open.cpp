@@ -30,8 +30,13 @@ Access access_of(const DbfIdxState& table) { return table.stat.read_only ? Acces
 
 bool open_table_file(DbfIdxState& table, const std::string& name) {
   // A PACK or ZAP that died while it swapped the files in may have left the table under other names.
-  (void)recover_swap(vgs_abspath(vgs_pathname(name)));
+  const std::string path = vgs_abspath(vgs_pathname(name));
+  const bool recovered = recover_swap(path);
   auto file = diOpenFile(name, access_of(table), WhenOpen::accept);
+  // One that is swapping them in just now is waited for, rather than the table taken for missing.
+  if (!file && file.error() == ENOENT && !recovered && recover_swap(path, platform::Wait::yes)) {
+    file = diOpenFile(name, access_of(table), WhenOpen::accept);
+  }
   if (file) {
     table.dbf = std::move(*file);
     table.acFileName = table.dbf.path();
