@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "core/error/raise.h"
 #include "core/error/sequence.h"
@@ -86,14 +87,22 @@ bool gather(DbfIdxState& table, uint32_t n, const char* record) {
   return true;
 }
 
+struct FileBytes {
+  std::unique_ptr<char[]> bytes;
+  size_t size = 0;
+
+  std::string_view view() const { return {bytes.get(), size}; }
+};
+
 // What the file holds where gathered changes of its records are to go, so that a write that fails half way can be
-// undone. The appended records have nothing under them.
-std::string bytes_under_changes(const DbfIdxState& table, int64_t position) {
+// undone. The appended records have nothing under them. The read fills the buffer, which is not blanked first.
+FileBytes bytes_under_changes(const DbfIdxState& table, int64_t position) {
   const RecordWindow& window = table.window;
   const uint32_t end = std::min(window.dirty_end, window.count_in_file + 1);
   if (end <= window.dirty_first) return {};
-  std::string before(size_t{end - window.dirty_first} * table.usRecSize, '\0');
-  before.resize(table.dbf.read(position, before.data(), before.size()).count);
+  const size_t wanted = size_t{end - window.dirty_first} * table.usRecSize;
+  FileBytes before{std::make_unique_for_overwrite<char[]>(wanted)};
+  before.size = table.dbf.read(position, before.bytes.get(), wanted).count;
   return before;
 }
 
@@ -162,11 +171,13 @@ bool read_into(DbfIdxState& table, uint32_t n, char* record, size_t& blanks_from
 
 }  // namespace
 
-bool recall_records(const DbfIdxState& table, uint32_t first, uint32_t count, char* records) {
+bool recall_records(const DbfIdxState& table, uint32_t first, std::span<size_t> blanks_from, char* records) {
   const TrimmedRecords& trimmed = table.window.trimmed;
-  if (!trimmed.holds(first + count - 1)) return false;
-  for (uint32_t i = 0; i < count; ++i)
-    trimmed.restore(first + i, {records + size_t{i} * table.usRecSize, table.usRecSize});
+  if (!trimmed.holds(first + blanks_from.size() - 1)) return false;
+  for (uint32_t i = 0; i < blanks_from.size(); ++i) {
+    blanks_from[i] =
+        trimmed.restore(first + i, {records + size_t{i} * table.usRecSize, table.usRecSize}, blanks_from[i]);
+  }
   return true;
 }
 
@@ -207,11 +218,11 @@ bool flush_gathered(DbfIdxState& table) {
   if (!window.is_dirty()) return true;
   const int64_t position = diRecordPos(table, window.dirty_first);
   const std::string_view bytes(slot(table, window.dirty_first), slot(table, window.dirty_end));
-  const std::string before = bytes_under_changes(table, position);
+  const FileBytes before = bytes_under_changes(table, position);
   window.dirty_first = window.dirty_end = 0;
   const platform::Transfer put = table.dbf.try_write(position, bytes);
   if (put.moved(bytes.size())) return true;
-  if (const std::string_view torn = std::string_view(before).substr(0, put.count); !torn.empty()) {
+  if (const std::string_view torn = before.view().substr(0, put.count); !torn.empty()) {
     (void)table.dbf.try_write(position, torn);
   }
   discard_gathered(table);

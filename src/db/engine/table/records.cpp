@@ -75,7 +75,6 @@ bool begin_change(DbfIdxState& table) {
   if (table.ulBufRec == 0 || table.ulBufRec > table.lastrec) {
     return table.fail("FieldPut()", Err::record_at_eof, "area " + table.acAlias);
   }
-  forget_blanks(table);
   diBackupRecord(table);
   return true;
 }

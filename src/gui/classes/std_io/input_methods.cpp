@@ -13,6 +13,7 @@
 #include "forms/read/key_traps.h"
 #include "gui/classes/std_io/gui_std_io.h"
 #include "gui/layer/flat/application.h"
+#include "gui/layer/flat/dialogs.h"
 #include "gui/layer/flat/screen.h"
 #include "io/console/channels.h"
 #include "io/console/run.h"
@@ -139,14 +140,30 @@ Value alert(Method& m) {
   return ask(kWarning, alert_text(m.args[1]), m.args[2], timeout_s * kMillisecondsPerSecond);
 }
 
-// erralert(message, [aButtons], [cColours]): the error dialog.
+// erralert(message, [aButtons], [cColours]): the error dialog, with a button for each choice; a message of many lines
+// (a call stack) is a list below its first line.
 Value erralert(Method& m) {
   constexpr int kCritical = 3;
-  return ask(kCritical, alert_text(m.args[1]), m.args[2].size() > 0 ? m.args[2] : array_of("Ok"), 0);
+  const Value message = m.args[1];
+  const Value buttons = m.args[2].size() > 0 ? m.args[2] : array_of("Ok");
+  const bool listed = message.is_array() && message.size() > 1;
+  const std::string text = listed ? display_text(message[1]) : alert_text(message);
+  std::string names[kMostAlertButtons];
+  for (int i = 0; i < std::min(buttons.size(), kMostAlertButtons); ++i) names[i] = buttons[i + 1].text_or("");
+  const auto code = [&](int i) { return i < buttons.size() ? kOwnText : 0; };
+  DvGuiMsgListBox* box = DvGuiMsgListBox_Create(kCritical, text.c_str(), "Error", code(0), code(1), code(2),
+                                                names[0].c_str(), names[1].c_str(), names[2].c_str(), text_font(), 1);
+  for (int i = kMostAlertButtons + 1; i <= buttons.size(); ++i) {
+    DvGuiMsgListBox_AddButton(box, std::string(buttons[i].text_or("")).c_str(), i);
+  }
+  for (int i = 2; listed && i <= message.size(); ++i) DvGuiMsgListBox_AddItem(box, display_text(message[i]).c_str());
+  const int chosen = DvGuiMsgListBox_Exec(box);
+  DvGuiMsgListBox_Delete(box);
+  return chosen;
 }
 
 // inkey2widget(nWidget, lOn): whether the widget now gets its keys itself.
-Value inkey2widget(Method& m) { return DvGuiQWidget_SetNeedKeys(m.args.integer_or(1, 0), !m.args.logical_or(2, true)); }
+Value inkey2widget(Method& m) { return DvGuiQWidget_SetNeedKeys(m.args.integer_or(1, 0), m.args.logical_or(2, true)); }
 
 Value run(Method& m) { return call("_grun", m.args[1], m.args[2], m.args[3]); }
 

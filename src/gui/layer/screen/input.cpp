@@ -47,6 +47,15 @@ struct LockFlags {
   bool caps = false, num = false, scroll = false;
 };
 LockFlags locks;
+
+// A lock key's event changes its flag. The keyboard has changed its light by the time the toolkit delivers the
+// event, so where it can be asked it is asked, and otherwise the flag is toggled.
+void follow_lock(bool& flag, x11::LockKey lock) { flag = x11::lock_is_on(lock).value_or(!flag); }
+
+// From the keyboard before the first key; afterwards the key events change them.
+void read_locks_once() {
+  if (!locks.read) locks = {true, lockKeyState(2) != 0, lockKeyState(3) != 0, lockKeyState(1) != 0};
+}
 int wheel_steps = 0;
 
 int print_switch() {
@@ -104,6 +113,7 @@ int column_code(const KeyRow& row, Modifiers held, bool shifted) {
 }
 
 void update_key_status(int key, Modifiers held) {
+  read_locks_once();
   vgsSetInkeyStatus(kStatusFromKey, kClearStatus);
   if (held.ctrl) vgsSetInkeyStatus(kStatusCtrl, kSetStatus);
   if (held.alt) vgsSetInkeyStatus(kStatusAlt, kSetStatus);
@@ -119,7 +129,7 @@ void update_key_status(int key, Modifiers held) {
                               {kKeyHyperRight, kStatusRightSystemKey},
                               {kKeyMenu, kStatusMenuKey}};
   if (key == kKeyInsert) vgsSetInkeyStatus(kStatusInsert, kToggleStatus);
-  if (key == kKeyCapsLock) locks.caps = !locks.caps;
+  if (key == kKeyCapsLock) follow_lock(locks.caps, x11::kCapsLock);
   for (const KeyBit& bit : kBits) {
     if (key == bit.key) vgsSetInkeyStatus(bit.bit, kSetStatus);
   }
@@ -139,6 +149,12 @@ void print_key(int raw, int code, Modifiers held) {
   line +=
       format("%5d deci = 0x%04X hex = %06o octal = '%c'", code, code, code, code < 1 ? ' ' : static_cast<char>(code));
   trace("%s\n", line.c_str());
+}
+
+// Caps Lock counts for the letters of the table alone: another letter is what Shift alone makes of it.
+QString as_typed(QString text, Modifiers held) {
+  if (!locks.caps || text.size() != 1 || text.at(0).unicode() < 128 || !text.at(0).isLetter()) return text;
+  return held.shift ? text.toUpper() : text.toLower();
 }
 
 // Mouse codes by button: down, up, double click.
@@ -207,7 +223,7 @@ bool owns_outside_double_click(const QObject* object) {
 
 int lockKeyState(int n) {
   constexpr x11::LockKey kLocks[] = {x11::kScrollLock, x11::kCapsLock, x11::kNumLock};
-  return n >= 1 && n <= 3 && x11::lock_is_on(kLocks[n - 1]) ? 1 : 0;
+  return n >= 1 && n <= 3 && x11::lock_is_on(kLocks[n - 1]).value_or(false) ? 1 : 0;
 }
 
 void DvGuiSyncLockKeys() {
@@ -219,8 +235,8 @@ void DvGuiSyncLockKeys() {
 int DvGuiScreen::_translateKeyEvent(QKeyEvent* event) {
   if (!event) return kNotTranslated;
   const Modifiers held = modifiers_of(event->modifiers());
-  if (!locks.read) locks = {true, lockKeyState(2) != 0, lockKeyState(3) != 0, lockKeyState(1) != 0};
-  const QString text = event->text();
+  read_locks_once();
+  const QString text = as_typed(event->text(), held);
   const int uni = text.isEmpty() ? 0 : text.at(0).unicode();
   const bool printable = uni >= ' ' && uni != 0x7F;
   int raw = table_key(event->key());
@@ -234,7 +250,7 @@ int DvGuiScreen::_translateKeyEvent(QKeyEvent* event) {
   if (raw == 0 && uni > 0 && uni <= kMostByte) raw = uni;
   int code = kNotTranslated;
   if (raw == kKeyNumLock || raw == kKeyScrollLock) {
-    (raw == kKeyNumLock ? locks.num : locks.scroll) ^= true;
+    raw == kKeyNumLock ? follow_lock(locks.num, x11::kNumLock) : follow_lock(locks.scroll, x11::kScrollLock);
   } else if (const auto row = dvGuiKeyMap.find(raw);
              row != dvGuiKeyMap.end() && (collectMode_ & row->second[KeyRow::mask])) {
     // Caps Lock counts as Shift for letters alone, and not with Ctrl or Alt.
