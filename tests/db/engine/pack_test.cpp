@@ -198,6 +198,49 @@ TEST_F(Pack, AnOpenBetweenTheRenamesWaitsForThem) {
   EXPECT_EQ(file_names(), kMemos.files);
 }
 
+// With an index open as well: after a kill at any step, the next open finds the old or the new table, and an index
+// that agrees with it or asks for a rebuild.
+TEST_F(Pack, AKillAtAnyStepLeavesAnIndexThatAgreesOrAsksForARebuild) {
+  const Shape shape{R"({{"c","C",2,0}, {"m","M",10,0}})",
+                    R"({{"a", "m1"}, {"b", "m2"}, {"c", ""}})",
+                    "pack",
+                    R"({"a", "m1"}*{"b", "m2"}{"c", ""})",
+                    R"({"b", "m2"}{"c", ""})",
+                    {"t.dbf", "t.dbt", "x.idx"}};
+  for (const char* message : {"pack", "zap"}) {
+    for (int nth = 1, killed = true; killed; ++nth) {
+      SCOPED_TRACE(format("%s killed at operation %d", message, nth));
+      prepare(shape);
+      ASSERT_TRUE(use("t") && call("dbcreateindex", "x", "c").is_true());
+      close();
+      killed = run_in_child([&] {
+                 use("t");
+                 call("ordlistadd", "x");
+                 const FaultInjection fault({.nth = nth, .effect = FaultEffect::kill});
+                 return ask(std::string(message)) == ".T." ? 0 : 1;
+               }).signal != 0;
+      ASSERT_TRUE(use("t"));
+      const std::string shown = rows();
+      call("ordlistadd", "x");
+      EXPECT_THAT(shown, testing::AnyOf(shape.before, std::string(message) == "zap" ? "" : shape.after));
+      // An index that asks for a rebuild says so at its first use; one that does not must agree.
+      errors.take();
+      const std::string found = run("DBSEEK('a '), FOUND()");
+      if (errors.entries.empty()) {
+        EXPECT_EQ(found, shown.starts_with("{\"a\"") ? ".T." : ".F.");
+        for (int n = 1; n <= call("lastrec").integer(); ++n) {
+          call("dbgoto", n);
+          const std::string key = call("fieldget", 1).string();
+          EXPECT_EQ(run("DBSEEK('" + key + "'), RECNO()"), std::to_string(n)) << key;
+        }
+      }
+      errors.take();
+      close();
+      EXPECT_EQ(file_names(), shape.files);
+    }
+  }
+}
+
 TEST_F(Pack, AKillLeavesNothingInTheWorkFolder) {
   ASSERT_TRUE(platform::make_folder("work"));
   platform::set_env("DVPACKDIR", "work");
