@@ -241,6 +241,27 @@ TEST_F(Pack, AKillAtAnyStepLeavesAnIndexThatAgreesOrAsksForARebuild) {
   }
 }
 
+// The error comes once the swap is over as far as it goes, so that an error block may open the table again.
+TEST_F(Pack, AnErrorBlockThatOpensTheTableAgainGoesOn) {
+  for (int nth = 1, struck = true; struck; ++nth) {
+    SCOPED_TRACE(format("renames failing from %d", nth));
+    prepare(kMemos);
+    constexpr int kStruck = 3, kNotStruck = 4;
+    const Outcome outcome = run_in_child(
+        [&] {
+          use("t");
+          run("ERRORBLOCK({|e| DBUSEAREA(.T., NIL, 't', 'again', .T.), BREAK(e)})");
+          const FaultInjection fault({.operations = platform::kRenames, .nth = nth, .effect = FaultEffect::fail_rest});
+          ask("pack");
+          return fault.struck() ? kStruck : kNotStruck;
+        },
+        {.timeout_ms = 5000});
+    EXPECT_FALSE(outcome.timed_out);
+    struck = outcome.exit_code == kStruck;
+    EXPECT_TRUE(struck || outcome.exit_code == kNotStruck) << outcome.exit_code << outcome.err;
+  }
+}
+
 TEST_F(Pack, AKillLeavesNothingInTheWorkFolder) {
   ASSERT_TRUE(platform::make_folder("work"));
   platform::set_env("DVPACKDIR", "work");
