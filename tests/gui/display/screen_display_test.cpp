@@ -109,6 +109,24 @@ TEST_F(DisplayTest, KeysAndClicksBecomeInkeyCodes) {
   }
 }
 
+// Shift and the letter come at the same moment, and are two keys all the same.
+TEST_F(DisplayTest, AcceptTakesWhatIsTypedUpToEnter) {
+  auto program = start({"FCLOSE(FCREATE(\"ready\"))", "__ACCEPT(\"Name? \")"});
+  ASSERT_TRUE(program->file_written("ready"));
+  pause(300);
+  program->xdotool("type --delay 100 bAnBx");
+  program->xdotool("key BackSpace Return");
+  EXPECT_EQ(program->results(), (std::vector<std::string>{".T.", "\"bAnB\""}));
+  program->finish();
+}
+
+TEST_F(DisplayTest, WindowsOpenSelectAndClose) {
+  auto program = start({"n := win:open(2, 2, 10, 30, .F., \"Second\", 0, .F.)", "DEVOUT(\"in the second\")",
+                        "win:select(1)", "win:close(n)", "win:maxwinid()"});
+  EXPECT_EQ(program->results(), (std::vector<std::string>{"2", "NIL", "2", "1", "1"}));
+  program->finish();
+}
+
 TEST_F(DisplayTest, AlertAnswersTheButtonChosen) {
   auto program = start({"ALERT(\"Pick one\", {\"Apple\", \"Banana\", \"Cherry\"})"});
   ASSERT_TRUE(program->dialog_shown());

@@ -15,6 +15,7 @@
 #include "gui/layer/flat/application.h"
 #include "gui/layer/flat/dialogs.h"
 #include "gui/layer/flat/screen.h"
+#include "io/base/members.h"
 #include "io/console/channels.h"
 #include "io/console/run.h"
 
@@ -108,6 +109,28 @@ Value wait(Method& m) {
   }
 }
 
+// accept([cPrompt]): the text typed up to Enter, shown as it is typed; Esc ends it too.
+Value accept(Method& m) {
+  constexpr size_t kLongestAccept = 255;
+  if (m.args.has(1)) send(m.self, "qout", m.args[1]);
+  std::string text;
+  for (Loop pass; text.size() < kLongestAccept; pass.release_temporaries()) {
+    const int32_t key = send(m.self, "inkey", 0, kCollectKeyboard).integer_or(key::none);
+    if (key == key::enter || key == key::escape) break;
+    if (key == key::backspace && !text.empty()) {
+      text.pop_back();
+      const double column = m.self[kColumn].number_or(1) - 1;
+      send(m.self, "setpos", m.self[kRow], column);
+      send(m.self, "devout", " ");
+      send(m.self, "setpos", m.self[kRow], column);
+    } else if (key::is_character(key) && key != key::backspace) {
+      text += static_cast<char>(key);
+      send(m.self, "qqout", std::string(1, static_cast<char>(key)));
+    }
+  }
+  return m.self[kAcceptText] = text;
+}
+
 // The lines of an alert are divided by ";".
 std::string alert_text(Value message) {
   std::string text = message.is_text() ? message.string() : display_text(message);
@@ -174,6 +197,9 @@ void add_input_methods(Class& c) {
       .method("nextkey", nextkey, 2)
       .method("lastkey", lastkey, 3)
       .method("wait", wait, 3)
+      .method("accept", accept, 1)
+      .method("acceptstr", [](Method& m) -> Value { return m.self[kAcceptText]; })
+      .method("beep", answering_nil([](Method&) { DVGUIapplicBeep(); }), 2)
       .method("alert", alert, 8)
       .method("erralert", erralert, 4)
       .method("inkey2widget", inkey2widget, 2)
