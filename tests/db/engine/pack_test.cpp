@@ -262,6 +262,36 @@ TEST_F(Pack, AnErrorBlockThatOpensTheTableAgainGoesOn) {
   }
 }
 
+// A recovery that is killed in its turn is finished by the next open.
+TEST_F(Pack, AKillDuringTheRecoveryLeavesItToTheNextOpen) {
+  for (int nth = 1, killed = true; killed; ++nth) {
+    SCOPED_TRACE(format("recovery killed at operation %d", nth));
+    prepare(kMemos);
+    const std::string here = *platform::real_path(".");
+    std::string note;
+    for (const char* extension : {".dbf", ".dbt", ".dbv"}) {
+      ASSERT_TRUE(platform::copy_file(here + "/t" + extension, here + "/old00001" + extension));
+      note += format("made %s/new00001%s\naside %s/old00001%s\n", here.c_str(), extension, here.c_str(), extension);
+    }
+    for (const char* extension : {".dbf", ".dbt", ".dbv"}) {
+      note += format("move %s/t%s\t%s/old00001%s\n", here.c_str(), extension, here.c_str(), extension);
+    }
+    for (const char* extension : {".dbv", ".dbt", ".dbf"}) {
+      note += format("move %s/new00001%s\t%s/t%s\n", here.c_str(), extension, here.c_str(), extension);
+    }
+    write_file("t.dbf.swap", note + "swap\n");
+    killed = run_in_child([&] {
+               const FaultInjection fault({.nth = nth, .effect = FaultEffect::kill});
+               use("t");
+               return 0;
+             }).signal != 0;
+    ASSERT_TRUE(use("t"));
+    EXPECT_EQ(rows(), kMemos.before);
+    close();
+    EXPECT_EQ(file_names(), kMemos.files);
+  }
+}
+
 TEST_F(Pack, AKillLeavesNothingInTheWorkFolder) {
   ASSERT_TRUE(platform::make_folder("work"));
   platform::set_env("DVPACKDIR", "work");

@@ -173,6 +173,13 @@ bool finish_renames(const std::vector<SwapNote::Rename>& renames) {
   return true;
 }
 
+// Once the renames are made, the note says so before anything goes: a recovery that dies while it removes the rest
+// leaves a set of files that no point of the swap has, which would keep the note and the rest for good.
+bool settle(const File& note, std::string_view text) {
+  const std::string line = std::string(text.empty() || text.back() == '\n' ? "" : "\n") + std::string(kDone) + '\n';
+  return note.write_at(static_cast<std::int64_t>(text.size()), line).moved(line.size()) && vgsSyncFile(note);
+}
+
 bool remove_leftovers(const std::vector<std::string>& paths) {
   bool removed = true;
   for (const std::string& path : paths) {
@@ -264,10 +271,12 @@ bool recover_swap(const std::string& given_path, platform::Wait wait) {
 
   const Plan plan = plan_of(*text);
   if (!fits(plan, table_path)) return false;
-  if (plan.swapped && !plan.settled && !finish_renames(plan.renames)) return false;
+  const bool renames_due = plan.swapped && !plan.settled;
+  if (renames_due && !finish_renames(plan.renames)) return false;
   // The table must stand under its name on the disk before the note that could restore it goes.
-  return platform::sync_folder(folder_of(table_path)) && remove_leftovers(plan.leftovers) &&
-         platform::remove_file(path);
+  if (!platform::sync_folder(folder_of(table_path))) return false;
+  if (renames_due && !settle(*note, *text)) return false;
+  return remove_leftovers(plan.leftovers) && platform::remove_file(path);
 }
 
 }  // namespace dv
