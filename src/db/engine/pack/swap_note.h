@@ -14,8 +14,9 @@
 // The process that writes the note holds an exclusive lock on it for as long as it lives, so a note that can be locked
 // was left by a process that died. Its renames are then finished. Which of them were made shows from the files that
 // are there, as every point of the way there or back leaves its own set; the rest are made, which reaches the new
-// set, complete since it was put on the disk before the list was ended. Files that match no point are left alone, and
-// so is the note. Nothing is removed before the line that allows it is on the disk.
+// set, complete since it was put on the disk before the list was ended, and the note then says done. Files that match
+// no point are left alone, and so is the note, and so is a note that names other files than a replacement of this
+// table makes, or in another order. Nothing is removed before the line that allows it is on the disk.
 #pragma once
 
 #include <string>
