@@ -102,22 +102,10 @@ void colour_cells(Value browse) {
 
 void keyboard(int key) { _key_buf.append(key); }
 
-// Deletes or recalls the record, under its lock on a shared table.
-void toggle_deleted() {
-  const dbedit::RecordLock lock = dbedit::lock_for_change();
-  if (!lock.granted) return dbedit::tell_locked_out();
-  if (call("deleted").is_true()) {
-    call("dbrecall");
-  } else {
-    call("dbdelete");
-  }
-  dbedit::release(lock);
-}
-
 int on_key(Value browse, int column, Value row, Value col, int key) {
   show_status();
   if (key == key::del) {
-    toggle_deleted();
+    dbedit::delete_or_recall_locked();
     return kGoOn;
   }
   if (key == key::escape) {

@@ -132,15 +132,25 @@ TEST_F(AppendOntoAFullDisk, OntoAFileSystemThatFillsUp) {
                 call("ordlistadd", "small/x").is_true());
     call("__dbapp", "big");
     call("dbclosearea");
-    for (const ErrorLog::Entry& entry : errors.entries) {
-      EXPECT_NE(entry.number, Err::not_locked) << entry.description;
-      if (entry.number == Err::file_write) {
-        EXPECT_THAT(entry.description, ::testing::HasSubstr("No space left"));
+    const std::vector<ErrorLog::Entry> reported = errors.entries;
+    errors.take();
+    for (const ErrorLog::Entry& entry : reported) EXPECT_NE(entry.number, Err::not_locked) << entry.description;
+    ASSERT_TRUE(use("small/t") && call("ordlistadd", "small/x").is_true());
+    const int count = call("lastrec").integer();
+    // What did not arrive was refused with the file's name and the reason.
+    if (count < 100) {
+      ASSERT_FALSE(reported.empty());
+      EXPECT_EQ(reported[0].number, Err::file_write) << reported[0].description;
+      EXPECT_THAT(reported[0].description, ::testing::HasSubstr("No space left"));
+      EXPECT_THAT(reported[0].description, ::testing::ContainsRegex("small/(t\\.dbf|t\\.dbt|x\\.idx)"));
+    }
+    if (call("indexcheck").integer() == 0) {
+      EXPECT_EQ(run("DBSEEK('b01'), RECNO()"), count >= 2 ? "2" : std::to_string(count + 1));
+      if (count >= 2) {
+        EXPECT_EQ(run(format("DBSEEK('b%02d'), RECNO()", count - 1)), std::to_string(count));
       }
     }
-    errors.take();
-    ASSERT_TRUE(use("small/t"));
-    for (int n = 2; n <= call("lastrec").integer(); ++n) {
+    for (int n = 2; n <= count; ++n) {
       call("dbgoto", n);
       const std::string name(trimmed(call("fieldget", 1).text()));
       ASSERT_EQ(name, format("b%02d", n - 1));

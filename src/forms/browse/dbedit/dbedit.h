@@ -69,18 +69,13 @@ void drop_message_table();
 std::string message_text(int entry, int element = 1);
 
 // ---- Default editing (default_edit.cpp) ----
-// Answers whether the record may be changed now; `taken` tells whether a lock was taken for it.
-struct RecordLock {
-  bool granted = false;
-  bool taken = false;
-};
-RecordLock lock_for_change();
-// Adds a blank record and keeps the locks that the program holds; on a shared table the new record comes locked.
-// None when no record could be added, which the user is told.
-std::optional<RecordLock> append_blank();
-// The lock of `record`, by default the current one, when it was taken for the change.
-void release(const RecordLock& lock, int record = 0);
-void tell_locked_out();
+// Adds a blank record and keeps the locks that the program holds; false when none could be added, which the user is
+// told. On a shared table the new record comes locked, until `release_appended`.
+bool append_blank();
+void release_appended(int record);
+// Deletes the current record, or recalls a deleted one, under its lock on a shared table; false when another process
+// holds it, which the user is told.
+bool delete_or_recall_locked();
 // A block that reads the variable without an argument and assigns one to it, as a Get wants.
 Value variable_block(Var variable);
 

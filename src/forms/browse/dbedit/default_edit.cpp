@@ -8,6 +8,7 @@
 #include "core/runtime.h"
 #include "core/status.h"
 #include "forms/browse/dbedit/dbedit.h"
+#include "forms/browse/record_lock.h"
 
 namespace dv::dbedit {
 namespace {
@@ -64,15 +65,12 @@ std::string type_of(Value browse, Value column, int i) {
 
 // Puts the value into the record; false when the record would not take it.
 bool write_back(Value column, Value value) {
-  const RecordLock lock = lock_for_change();
-  if (!lock.granted) {
-    tell_locked_out();
-    return false;
-  }
+  browse::RecordLock lock;
+  if (!lock.held()) return false;
   const Value block = get(column, "block");
   eval(block, value);
   const bool written = equals(eval(block), value);
-  release(lock);
+  lock.release();
   if (!written) tell("The change to record " + std::to_string(recno()) + " could not be saved");
   return written;
 }
@@ -195,10 +193,9 @@ void edit_cell(Value browse, int index, std::optional<bool> appending, Update re
 // Down on the last record: a blank record, and each of its field columns in turn. The new record's lock goes once
 // its columns are edited.
 void append_and_edit(Value browse) {
-  const std::optional<RecordLock> lock = append_blank();
-  if (!lock) return;
+  if (!append_blank()) return;
   const int added = recno();
-  const ScopeExit unlock([&] { release(*lock, added); });
+  const ScopeExit unlock([added] { release_appended(added); });
   report_update(browse, kAppended);
   refresh_all(browse);
   const int columns = get(browse, "colcount").integer();
@@ -220,14 +217,7 @@ void delete_or_recall(Value browse) {
   const std::string text(question[1].text_or(""));
   const std::string record = std::to_string(recno());
   if (!text.empty() && call("alert", text + record, question[2]).integer_or(0) != 2) return;
-  const RecordLock lock = lock_for_change();
-  if (!lock.granted) return tell_locked_out();
-  if (deleted) {
-    call("dbrecall");
-  } else {
-    call("dbdelete");
-  }
-  release(lock);
+  if (!delete_or_recall_locked()) return;
   refresh_all(browse);
 }
 
@@ -243,29 +233,29 @@ Value variable_block(Var variable) {
       variable);
 }
 
-std::optional<RecordLock> append_blank() {
+bool append_blank() {
   const int count = call("lastrec").integer();
-  const bool locks_new_record = !call("isdbexcl").is_true() && !call("isdbflock").is_true();
   call("dbappend", false);
   if (call("neterr").is_true() || call("lastrec").integer() <= count || recno() != call("lastrec").integer()) {
     tell("No record could be added to the table");
-    return std::nullopt;
+    return false;
   }
-  return RecordLock{.granted = true, .taken = locks_new_record};
+  return true;
 }
 
-RecordLock lock_for_change() {
-  if (call("isdbexcl").is_true() || call("isdbflock").is_true() || call("isdbrlock").is_true()) return {true, false};
-  const bool locked = send(call("dbobject"), "rlock", recno()).is_true();
-  return {locked, locked};
+void release_appended(int record) {
+  if (!call("isdbexcl").is_true() && !call("isdbflock").is_true()) send(call("dbobject"), "unlock", record);
 }
 
-void release(const RecordLock& lock, int record) {
-  if (lock.taken) send(call("dbobject"), "unlock", record > 0 ? record : recno());
-}
-
-void tell_locked_out() {
-  tell("Record " + std::to_string(recno()) + " is locked by another user;the change is not saved");
+bool delete_or_recall_locked() {
+  browse::RecordLock lock;
+  if (!lock.held()) return false;
+  if (call("deleted").is_true()) {
+    call("dbrecall");
+  } else {
+    call("dbdelete");
+  }
+  return true;
 }
 
 // _DBEDITUDF(nMode, nColumn, oBrowse): the user function of a DBEDIT() that edits and appends.

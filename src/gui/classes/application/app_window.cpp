@@ -137,6 +137,7 @@ void init(Method& m) {
   self[kAttributes] = attributes;
   make_font(self);
   build_main_window(self, attributes);
+  // The status bar asks the standard i/o object about colours, so it comes first, as in terminal mode.
   vgsRuntimeStatus._oStdIO = declare_constant("_ostdio", call("_gstdionew"));
   vgsRuntimeStatus.window_manager = window_manager = is_function("_gwindowsnew") ? call("_gwindowsnew") : Value();
   refresh_key_status = refresh_gui_key_status;

@@ -48,6 +48,7 @@ DV_PROCEDURE(_ginitio) {
   read_setup_options(arguments);
   const Value window = declare_constant("oapplic", call("_gappwindow"));
   vgsRuntimeStatus.oApplic = window;
+  send(std_io(), "initscreen", false);  // measured again, now that the application object is known
   declare_constant("_omouse", made_if_linked("_mousenew"));
   declare_constant("_ostatusba", get(window, "statusbar"));
   const Value printer = declare_constant("_oprinter", made_if_linked("_printernew"));

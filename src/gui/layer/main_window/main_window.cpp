@@ -79,7 +79,7 @@ DvGuiMainWindow::DvGuiMainWindow(const DvGuiAppWinParam* record) : QMainWindow(n
 
 DvGuiMainWindow::~DvGuiMainWindow() {
   DV_TRACE(kTraceWindow, "%s DvGuiMainWindow::~DvGuiMainWindow() this=%p\n", vgs_timestr(), static_cast<void*>(this));
-  // What the base classes destroy after this must reach the main window neither through the pointer nor by a signal.
+  // The screens go after this part of the window, and their last events must not find it.
   if (dvGuiMainWin == this) dvGuiMainWin = nullptr;
   for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
   delScreenMenu();

@@ -70,12 +70,23 @@ TEST_F(FileExpression, AKeyOrConditionThatActsIsRefusedAndRunsNothing) {
     bool is_condition;
   };
   const Case cases[] = {
-      {"__RUN('touch ran')", false},   {"FERASE('victim')", false},
-      {"ERRORBLOCK(breaker)", false},  {"IIF(FIELDPUT(1, 'changed') == NIL, name, name)", false},
-      {"(name := 'changed')", false},  {"IIF(.T., name, name) + (t->(DBGOBOTTOM()), name)", false},
-      {"FERASE('victim') == 0", true}, {"(name := 'changed') <> ''", true},
+      {"__RUN('touch ran')", false},
+      {"FERASE('victim')", false},
+      {"ERRORBLOCK(breaker)", false},
+      {"IIF(FIELDPUT(1, 'changed') == NIL, name, name)", false},
+      {"(name := 'changed')", false},
+      {"IIF(.T., name, name) + (t->(DBGOBOTTOM()), name)", false},
+      {"FERASE('victim') == 0", true},
+      {"(name := 'changed') <> ''", true},
+      // The program's own function runs free, but what the file gives it is still the file's.
+      {"keytail(__RUN('touch ran'))", false},
+      {"name + keytail(FERASE('victim'))", false},
+      {"&command", false},
+      {"EVAL(runner)", false},
   };
   run("breaker := {|e| BREAK(e)}");
+  run("command := \"__RUN('touch ran')\"");
+  run("runner := {|| FERASE('victim')}");
   const Value error_block = snapshot(call("errorblock"));
   for (const Case& crafted : cases) {
     SCOPED_TRACE(crafted.text);
