@@ -34,6 +34,7 @@ const Shape kMemos{R"({{"m","M",10,0}, {"v","V",10,0}})",
                    R"({"m2", "v2"}{"", "v3"})",
                    {"t.dbf", "t.dbt", "t.dbv"}};
 const Shape kZap{kMemos.structure, kMemos.records, "zap", kMemos.before, "", kMemos.files};
+constexpr const char* kSwapped[] = {".dbf", ".dbt", ".dbv"};  // the files of kMemos in the order that a swap takes
 
 class Pack : public TableTest {
  protected:
@@ -151,53 +152,6 @@ TEST_F(Pack, AKillAtAnyStepOfATableReachedByLinksLeavesOldOrNew) {
   }
 }
 
-// An open that comes between the renames of a PACK at work waits for them, rather than taking the table for missing.
-TEST_F(Pack, AnOpenBetweenTheRenamesWaitsForThem) {
-  prepare(kMemos);
-  const std::string here = *platform::real_path(".");
-  // The files aside in order, then the new ones in from the last.
-  const std::vector<std::string> extensions = {".dbf", ".dbt", ".dbv"};
-  std::vector<SwapNote::Rename> renames;
-  std::string note;
-  for (const std::string& extension : extensions) {
-    ASSERT_TRUE(platform::copy_file(here + "/t" + extension, here + "/new00001" + extension));
-    note += format("made %s/new00001%s\naside %s/old00001%s\n", here.c_str(), extension.c_str(), here.c_str(),
-                   extension.c_str());
-    renames.push_back({here + "/t" + extension, here + "/old00001" + extension});
-  }
-  for (auto extension = extensions.rbegin(); extension != extensions.rend(); ++extension) {
-    renames.push_back({here + "/new00001" + *extension, here + "/t" + *extension});
-  }
-  for (const SwapNote::Rename& rename : renames)
-    note += format("move %s\t%s\n", rename.from.c_str(), rename.to.c_str());
-  write_file("t.dbf.swap", note + "swap\n");
-  ASSERT_TRUE(platform::rename_file(renames[0].from, renames[0].to, platform::Replace::no));
-  // The writer, which finishes the renames a moment after the open has begun.
-  int locked[2];
-  ASSERT_EQ(pipe(locked), 0);
-  const pid_t writer = fork();
-  if (writer == 0) {
-    auto held = platform::File::open("t.dbf.swap", {.access = platform::Access::read_write});
-    if (!held || !platform::lock(*held, {0, 0}, platform::LockKind::exclusive)) _exit(1);
-    (void)!write(locked[1], "x", 1);
-    usleep(200'000);
-    for (size_t i = 1; i < renames.size(); ++i)
-      (void)platform::rename_file(renames[i].from, renames[i].to, platform::Replace::no);
-    for (const std::string& extension : extensions) (void)platform::remove_file(here + "/old00001" + extension);
-    (void)platform::remove_file("t.dbf.swap");
-    _exit(0);
-  }
-  char byte;
-  ASSERT_EQ(read(locked[0], &byte, 1), 1);
-  const bool opened = use("t");
-  int status = 0;
-  waitpid(writer, &status, 0);
-  ASSERT_TRUE(opened);
-  EXPECT_EQ(rows(), kMemos.before);
-  close();
-  EXPECT_EQ(file_names(), kMemos.files);
-}
-
 // With an index open as well: after a kill at any step, the next open finds the old or the new table, and an index
 // that agrees with it or asks for a rebuild.
 TEST_F(Pack, AKillAtAnyStepLeavesAnIndexThatAgreesOrAsksForARebuild) {
@@ -290,6 +244,76 @@ TEST_F(Pack, AKillDuringTheRecoveryLeavesItToTheNextOpen) {
     close();
     EXPECT_EQ(file_names(), kMemos.files);
   }
+}
+
+// A swap of t.* for new00001.* as a PACK notes it, every rename still to be made.
+std::vector<SwapNote::Rename> note_a_swap() {
+  const std::string here = *platform::real_path(".");
+  std::vector<SwapNote::Rename> renames;
+  std::string note;
+  for (const char* extension : kSwapped) {
+    EXPECT_TRUE(platform::copy_file(here + "/t" + extension, here + "/new00001" + extension));
+    note += format("made %s/new00001%s\naside %s/old00001%s\n", here.c_str(), extension, here.c_str(), extension);
+    renames.push_back({here + "/t" + extension, here + "/old00001" + extension});
+  }
+  for (auto extension = std::rbegin(kSwapped); extension != std::rend(kSwapped); ++extension) {
+    renames.push_back({here + "/new00001" + *extension, here + "/t" + *extension});
+  }
+  for (const SwapNote::Rename& rename : renames)
+    note += format("move %s\t%s\n", rename.from.c_str(), rename.to.c_str());
+  write_file("t.dbf.swap", note + "swap\n");
+  return renames;
+}
+
+// Another process that holds the note as the swap's writer does, and a moment later makes the renames from `first` on
+// and removes what is left. Answers once the note is held.
+pid_t finish_swap_soon(const std::vector<SwapNote::Rename>& renames, size_t first) {
+  int locked[2];
+  if (pipe(locked) != 0) return -1;
+  const pid_t writer = fork();
+  if (writer == 0) {
+    auto held = platform::File::open("t.dbf.swap", {.access = platform::Access::read_write});
+    if (!held || !platform::lock(*held, {0, 0}, platform::LockKind::exclusive)) _exit(1);
+    (void)!write(locked[1], "x", 1);
+    usleep(300'000);
+    for (size_t i = first; i < renames.size(); ++i) {
+      (void)platform::rename_file(renames[i].from, renames[i].to, platform::Replace::no);
+    }
+    for (size_t i = 0; i < std::size(kSwapped); ++i) (void)platform::remove_file(renames[i].to);
+    (void)platform::remove_file("t.dbf.swap");
+    _exit(0);
+  }
+  char byte;
+  EXPECT_EQ(read(locked[0], &byte, 1), 1);
+  return writer;
+}
+
+// An open that comes between the renames of a PACK at work waits for them, rather than taking the table for missing.
+TEST_F(Pack, AnOpenBetweenTheRenamesWaitsForThem) {
+  prepare(kMemos);
+  const std::vector<SwapNote::Rename> renames = note_a_swap();
+  ASSERT_TRUE(platform::rename_file(renames[0].from, renames[0].to, platform::Replace::no));
+  const pid_t writer = finish_swap_soon(renames, 1);
+  const bool opened = use("t");
+  waitpid(writer, nullptr, 0);
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(rows(), kMemos.before);
+  close();
+  EXPECT_EQ(file_names(), kMemos.files);
+}
+
+// An open that comes while another opener finishes a dead PACK's swap, before its renames, uses the table that they
+// leave, not the files that they put aside and remove.
+TEST_F(Pack, AnOpenWhileAnotherFinishesASwapUsesWhatItLeaves) {
+  prepare(kMemos);
+  const pid_t recoverer = finish_swap_soon(note_a_swap(), 0);
+  const bool opened = use("t");
+  if (opened) fill(R"({{"m4", "v4"}})");
+  close();
+  waitpid(recoverer, nullptr, 0);
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(rows_of("t"), std::string(kMemos.before) + R"({"m4", "v4"})");
+  EXPECT_EQ(file_names(), kMemos.files);
 }
 
 TEST_F(Pack, AKillLeavesNothingInTheWorkFolder) {

@@ -101,6 +101,9 @@ bool acquire(DbfIdxState& table, const std::string& name) {
       return false;
     }
     if (!choose_lock_mode(table) || !take_use_locks(table)) return false;
+    // Another opener that is finishing a swap which a dead PACK left may rename the files just opened. With the use
+    // of the table, no PACK of another is at work: any note is such an opener's, or a dead one's, and soon done.
+    (void)recover_swap(vgs_abspath(vgs_pathname(name)), platform::Wait::yes);
     // A PACK may have put another file under the name while this one was being locked.
     if (table.dbf.is_still_named()) return true;
   }
