@@ -357,6 +357,8 @@ TEST_F(Pack, ANoteThatNamesOtherFilesTouchesNone) {
   const auto in = [&](const char* name) { return platform::join_path(here, name); };
   const std::string crafted[] = {
       format("made %s\naside %s\nmade %s\n", in("victim").c_str(), in("t.dbt").c_str(), in("t.dbf").c_str()),
+      // A table of the user's own whose name looks like one that a PACK puts aside.
+      format("aside %s\n", in("old2023.dbf").c_str()),
       format("replace %s\t%s\nswap\n", in("t.dbf").c_str(), in("victim").c_str()),
       format("move %s\t%s\nmove %s\t%s\nswap\n", in("t.dbf").c_str(), in("new00001.dbf").c_str(), in("t.dbt").c_str(),
              in("old00001.dbt").c_str()),
@@ -364,11 +366,13 @@ TEST_F(Pack, ANoteThatNamesOtherFilesTouchesNone) {
   for (const std::string& note : crafted) {
     SCOPED_TRACE(note);
     write_file("victim", "kept");
+    write_file("old2023.dbf", "kept");
     write_file("t.dbf.swap", note);
     ASSERT_TRUE(use("t"));
     close();
     EXPECT_EQ(rows_of("t"), kMemos.before);
     EXPECT_EQ(read_file("victim"), "kept");
+    EXPECT_EQ(read_file("old2023.dbf"), "kept");
     EXPECT_TRUE(file_exists("t.dbf.swap"));
   }
 }

@@ -1,7 +1,6 @@
 #include "db/engine/pack/swap_note.h"
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 #include <set>
 
@@ -67,14 +66,21 @@ Parts parts_of(std::string_view path) {
   return {split.folder, split.name.substr(0, dot)};
 }
 
-// new or old, the tag (a process number and maybe _N), an extension.
+constexpr std::string_view kDigits = "0123456789";
+constexpr size_t kFewestTagDigits = 5;  // the process number, as a replacement writes it
+
+// new or old, the tag (a process number of five digits or more, maybe with _N), an extension. A table of the user's
+// own, such as old2023.dbf, has too short a number to be taken for one.
 bool is_work_name(std::string_view name, std::string_view kind) {
   if (!name.starts_with(kind)) return false;
   name.remove_prefix(kind.size());
   const size_t dot = name.find('.');
+  if (dot == name.npos) return false;
   const std::string_view tag = name.substr(0, dot);
-  return dot != name.npos && !tag.empty() && std::isdigit(static_cast<unsigned char>(tag[0])) &&
-         tag.find_first_not_of("0123456789_") == tag.npos;
+  const size_t digits = std::min(tag.find_first_not_of(kDigits), tag.size());
+  const std::string_view rest = tag.substr(digits);
+  return digits >= kFewestTagDigits &&
+         (rest.empty() || (rest.size() > 1 && rest[0] == '_' && rest.find_first_not_of(kDigits, 1) == rest.npos));
 }
 
 // The tag and extension of a work name: all but its "new" or "old".
