@@ -223,6 +223,66 @@ TEST(ListBox, InReadGoesOnToTheNextFieldWhateverItsResult) {
 }
 
 // A check box, a radio group with its third item chosen, a list box and a push button in one READ.
+// READ gives a drop-down list no keys to open and close it by, so Tab leaves it as it leaves a list box.
+TEST(DropDownList, InReadTabGoesOnToTheNextField) {
+  ScriptSession script(
+      {
+          {"{n := 1, x := SPACE(3), b := _TCOMBOBOX(1, 10, 5, 20), b:name := 'n'}"},
+          {"AEVAL({'one', 'two', 'three'}, {|t| b:additem(t)})"},
+          {"{AADD(GetList, b), g := _TDVGET_(7, 10, 'x'), AADD(GetList, g)}"},
+          {"READMODAL(GetList)", ".T."},
+          {"{n, x}", R"({1, "abc"})"},
+      },
+      k80By24);
+  ASSERT_TRUE(script.wait_for_row(1, "          one       ▼"));
+  script.type(kTab);
+  ASSERT_TRUE(script.wait_for_cursor(7, 10));
+  script.type("abc");
+  EXPECT_TRUE(script.finish());
+}
+
+// A page up from item 12 over 5 rows lands on item 7, or on the nearest item above it that can be chosen.
+TEST(ListBox, ScrollsByTheCodesOfItsReader) {
+  ScriptSession script(
+      {
+          {"{b := _TLISTBOXN(1, 1, 7, 20), AEVAL(ARRAY(20), {|x, i| b:additem('i' + LTRIM(STR(i)))})}"},
+          {"{b:itemsvisib, b:select(12):scroll(-3076):curritemno, b:select(12):scroll(-3077):curritemno}",
+           "{5, 7, 17}"},
+          {"{b:itemselectable(7, .F.), b:select(12):scroll(-3076):curritemno, b:scroll(-3075):curritemno}",
+           "{.T., 6, 8}"},
+          {"{b:scroll(-3074):curritemno, b:scroll('x') == b, b:curritemno, b:hittest(1, 1)}", "{6, .T., 6, 0}"},
+      },
+      k80By24);
+  EXPECT_TRUE(script.finish());
+}
+
+// A short colour specification keeps the box's remaining colours; what is no colour leaves them all.
+TEST(ListBox, TakesAShortColourSpecification) {
+  ScriptSession script(
+      {
+          {"b := _TLISTBOXN(1, 1, 7, 20)"},
+          {"{b:colorspec := 'R/B,G/N', b:colorspec}", R"({NIL, "R/B,G/N,W+/N,N/W,W/N,W/N,W+/N,W+/N,W/N"})"},
+          {"{b:colorspec := {{'GR', 'N'}}, b:colorspec := 5, b:colorspec := {}, b:colorspec}",
+           R"({NIL, NIL, NIL, "GR/N,G/N,W+/N,N/W,W/N,W/N,W+/N,W+/N,W/N"})"},
+      },
+      k80By24);
+  EXPECT_TRUE(script.finish());
+}
+
+// The caption is drawn over what was there, which comes back when the caption goes.
+TEST(ListBox, PutsBackTheScreenUnderItsCaption) {
+  ScriptSession script(
+      with(kDottedScreen,
+           {
+               {"{c := SCREEN2CHR(SAVESCREEN(3, 10, 3, 14)), b := _TLISTBOXN(5, 10, 9, 30), b:additem('one')}"},
+               {"{b:caption := 'Fruit', b:caprow := 3, b:capcol := 10, b:display()}"},
+               {"SCREEN2CHR(SAVESCREEN(3, 10, 3, 14)) == c", ".F."},
+               {"{b:caption := '', SCREEN2CHR(SAVESCREEN(3, 10, 3, 14)) == c}", "{NIL, .T.}"},
+           }),
+      k80By24);
+  EXPECT_TRUE(script.finish());
+}
+
 TEST(ListBox, TakesItsTurnInAReadOfControls) {
   ScriptSession script(
       {

@@ -198,15 +198,20 @@ void add_switch(Class& c, const char* name, LBox which) {
 
 Value run_handler(Block& b) { return call("listboxhandler", b.param(0), b.param(1), b.param(2), b.param(3)); }
 
-Value keys_or(Value keys, Value fallback) { return keys.is_numeric() || keys.is_array() ? keys : fallback; }
+// The keys that open and close a drop-down list. READ gives its reader none, so that Tab and Shift+Tab leave the
+// list there as they leave any other field; run by itself a list takes the defaults.
+Value keys_or(Value box, Value keys, Value fallback) {
+  if (keys.is_numeric() || keys.is_array()) return keys;
+  return control::is_read_by_read(box) ? Value() : fallback;
+}
 
 // show([xOpenKeys], [xCloseKeys]): what the input block answers; by default the item chosen, or 0.
 Value show(Method& m) {
   const Value box = m.self;
   if (entry(box, LBox::input_block).is_nil())
     entry(box, LBox::input_block) = make_block({.parameters = 4}, run_handler);
-  const Value open = keys_or(m.args[1], array_of(key::tab, kHashKey));
-  const Value close = keys_or(m.args[2], array_of(key::shift_tab, kCaretKey));
+  const Value open = keys_or(box, m.args[1], array_of(key::tab, kHashKey));
+  const Value close = keys_or(box, m.args[2], array_of(key::shift_tab, kCaretKey));
   if (current_item(box) == 0) send(box, "select", 1);
   send(box, "setfocus");
   send(box, "display");
