@@ -316,6 +316,30 @@ TEST_F(Pack, AnOpenWhileAnotherFinishesASwapUsesWhatItLeaves) {
   EXPECT_EQ(file_names(), kMemos.files);
 }
 
+// Where the folder cannot be put on the disk after the renames, the note stays, and the next open finishes.
+TEST_F(Pack, AFolderThatCannotBeSyncedKeepsTheNoteForTheNextOpen) {
+  prepare(kMemos);
+  ASSERT_TRUE(use("t"));
+  int syncs = 0;
+  {
+    const FaultInjection count({.operations = platform::kSyncs, .nth = 0});
+    ASSERT_EQ(ask("pack"), ".T.");
+    syncs = count.count();
+  }
+  close();
+  prepare(kMemos);
+  ASSERT_TRUE(use("t"));
+  {
+    // The last but one: the folder's, before the note says that the renames are done.
+    const FaultInjection fault({.operations = platform::kSyncs, .nth = syncs - 1});
+    EXPECT_EQ(ask("pack"), ".T.");
+  }
+  close();
+  EXPECT_TRUE(file_exists("t.dbf.swap"));
+  EXPECT_EQ(rows_of("t"), kMemos.after);
+  EXPECT_EQ(file_names(), kMemos.files);
+}
+
 TEST_F(Pack, AKillLeavesNothingInTheWorkFolder) {
   ASSERT_TRUE(platform::make_folder("work"));
   platform::set_env("DVPACKDIR", "work");
