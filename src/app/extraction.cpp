@@ -1,14 +1,22 @@
 // From the lines of a page to its records. Each step starts and ends with the line table selected.
+#include <algorithm>
+#include <array>
+#include <fstream>
 #include <optional>
 
 #include "app/address.h"
 #include "app/cut.h"
+#include "app/failure.h"
 #include "app/fields.h"
 #include "app/stretches.h"
+#include "core/settings.h"
+#include "db/drivers/dbfidx/dbfidx.h"
+#include "db/engine/table/addressing.h"
 
 namespace dv::app {
 namespace {
 
+constexpr size_t kCountingChunk = 1 << 16;
 constexpr std::string_view kTitleMarker = R"(<div class="title">)";
 constexpr std::string_view kSourceMarker = "sourceTitle";
 constexpr std::string_view kAbstractMarker = "Abstract:";
@@ -188,6 +196,31 @@ void extract_page(const std::string& key) {
   add_address_parts(split_address(address));
 }
 
+// The lines of a page's text file, counting a last one without a line break.
+int64_t line_count(const std::string& file) {
+  std::ifstream text(file, std::ios::binary);
+  int64_t lines = 0;
+  char last = '\n';
+  std::array<char, kCountingChunk> chunk;
+  while (text.read(chunk.data(), chunk.size()) || text.gcount() > 0) {
+    const auto bytes = static_cast<size_t>(text.gcount());
+    lines += std::count(chunk.begin(), chunk.begin() + bytes, '\n');
+    last = chunk[bytes - 1];
+  }
+  return lines + (last != '\n');
+}
+
+// How many records the line table takes before it reaches the size that the engine allows it.
+int64_t line_table_room() { return flags.large_file ? kMaxRecords : diMaxRecCount(table_of(call("dbobject"))); }
+
+// A page that the line table cannot hold stops the run before the table grows to its limit.
+void check_size(int64_t page, const std::string& file) {
+  const int64_t lines = line_count(file), room = line_table_room();
+  if (lines <= room) return;
+  fail(format("%s is too large for the line table: %lld lines, room for %lld", page_file(page, ".htm").c_str(),
+              static_cast<long long>(lines), static_cast<long long>(room)));
+}
+
 }  // namespace
 
 void extract_records(int64_t first_page) {
@@ -197,6 +230,7 @@ void extract_records(int64_t first_page) {
     at(258).empty_table();
     const std::string file = page_file(page, ".txt");
     if (!at(261).call("file", file).is_true()) return;
+    check_size(page, file);
     at(264).append_sdf(file);
     at(265).call("dbgotop");
     extract_page("n" + std::to_string(page));

@@ -103,6 +103,16 @@ unsigned creation_mask() {
 
 Result<std::string> real_path(const std::string& path) { return take_text(::realpath(path.c_str(), nullptr)); }
 
+Result<std::string> link_target(const std::string& path) {
+  std::string target(64, '\0');
+  for (;;) {
+    const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+    if (length < 0) return last_error();
+    if (static_cast<size_t>(length) < target.size()) return target.substr(0, static_cast<size_t>(length));
+    target.resize(target.size() * 2);
+  }
+}
+
 std::optional<std::string> find_ignoring_case(const std::string& path) {
   if (exists(path)) return path;
   std::string found;

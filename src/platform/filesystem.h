@@ -40,6 +40,9 @@ unsigned creation_mask();
 // Absolute, with symbolic links resolved. The file must exist.
 Result<std::string> real_path(const std::string& path);
 
+// What a symbolic link holds, as it holds it: relative to the link's folder unless it starts with "/".
+Result<std::string> link_target(const std::string& path);
+
 // The path itself if it exists; else the one existing path that differs from it only in ASCII case. Where an element
 // has several such spellings there is no answer.
 std::optional<std::string> find_ignoring_case(const std::string& path);

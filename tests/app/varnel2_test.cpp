@@ -298,5 +298,16 @@ TEST_F(Varnel2, AFileThatHasNoRoomIsNamed) {
   expect_failure(8, "cannot write data.dbf: File too large");
 }
 
+// More lines than the line table takes below 2 GB: the run stops at once, and the table stays small.
+TEST_F(Varnel2, APageTooLargeForTheLineTableIsNamed) {
+  write_file("p1.htm", sample(1));
+  write_file("p2.htm", repeated("x\n", 600'000));
+  const Outcome outcome = run();
+  EXPECT_EQ(outcome.exit_code, 2);
+  EXPECT_THAT(outcome.err, HasSubstr("p2.htm is too large for the line table: 600000 lines, room for "));
+  EXPECT_LT(std::filesystem::file_size("data.dbf"), size_t{1} << 20);
+  EXPECT_EQ(column("ti.dbf", "NR").size(), 1U);
+}
+
 }  // namespace
 }  // namespace dv::test

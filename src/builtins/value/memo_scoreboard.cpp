@@ -2,6 +2,7 @@
 #include "core/operator/unary.h"
 #include "core/runtime.h"
 #include "core/settings.h"
+#include "core/startup/console.h"
 
 namespace dv {
 namespace {
@@ -23,6 +24,16 @@ void keeping_cursor(Action action) {
   call("setpos", row, column);
 }
 
+// Once no key can come, the question counts as answered with Esc: the edit goes on, and the editor then ends as
+// with Esc itself. A wait without limit would end the program instead, so the wait is made of short ones.
+int answer() {
+  constexpr double kPollSeconds = 1;
+  for (;;) {
+    const int key = call("inkey", kPollSeconds).integer_or(0);
+    if (key != 0 || input_ended) return key;
+  }
+}
+
 }  // namespace
 
 // MEMOSCOREE(): asks whether to abandon the edit; .T. without a scoreboard.
@@ -32,7 +43,7 @@ DV_PROCEDURE(memoscoree) {
   int key = 0;
   keeping_cursor([&] {
     show(kQuestion);
-    key = call("inkey", 0).integer_or(0);
+    key = answer();
     erase(kQuestion);
   });
   return key == 'Y' || key == 'y';

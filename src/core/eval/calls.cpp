@@ -49,11 +49,14 @@ class Call final : public Node {
     if (!entry_) entry_ = function_entry(vgsExpandShortName(name_));
     if (!entry_) return rtee_evalerror(Err::undefined_function, "access of undefined function " + name_);
     if (entry_->reach == Reach::acts && refused_in_file("function '" + name_ + "'")) return nullptr;
-    // The program's own functions are its own code, which a file's restrictions do not bind.
-    const bool own_code = entry_->reach == Reach::own_code;
-    const ScopedValue free(expression_file, own_code ? nullptr : expression_file);
-    const ScopedValue unbounded(text_budget, own_code ? kNoTextBudget : text_budget);
-    return invoke(name_, arguments_, entry_->function);
+    // The program's own functions are its own code, which a file's restrictions do not bind; the arguments that the
+    // file's text gives them are still the file's.
+    return invoke(name_, arguments_, [this](int argc, DVvar** argv) {
+      const bool own_code = entry_->reach == Reach::own_code;
+      const ScopedValue free(expression_file, own_code ? nullptr : expression_file);
+      const ScopedValue unbounded(text_budget, own_code ? kNoTextBudget : text_budget);
+      return entry_->function(argc, argv);
+    });
   }
 
  private:

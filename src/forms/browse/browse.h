@@ -34,6 +34,10 @@ inline constexpr Ivar kHeading{"cheading"}, kFooting{"cfooting"}, kHeadColour{"c
 inline constexpr Ivar kWidth{"iwidthchar"}, kParent{"oparent"}, kPosition{"icolpos"};
 // A column's own separators share their names with the browse's: kColSep, kHeadSep, kFootSep.
 
+// What the members take for a character value (VALTYPE "C"): a memo is none.
+inline constexpr Rule kCharacter{Type::text, false, -std::numeric_limits<double>::infinity(),
+                                 [](Value, Value v) { return v.type() != Type::memo; }};
+
 // The answers of `applykey`, and what the readers do with them.
 enum KeyAnswer : int { kKeyLeave = -1, kKeyHandled = 0, kKeyTryTraps = 1, kKeyToReader = 2 };
 

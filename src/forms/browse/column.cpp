@@ -12,9 +12,6 @@ constexpr std::string_view kAlignments = "ALRC";
 constexpr const char* kAlignmentNames[] = {"Auto", "Left", "Right", "Center"};
 constexpr TraceBits kTraceWidth = mask1(0x8);
 
-constexpr Rule kCharacter{Type::text, false, -std::numeric_limits<double>::infinity(),
-                          [](Value, Value v) { return v.type() != Type::memo; }};
-
 Value alignment(Method& m) {
   const int n = m.self[kAlignment].integer();
   return kAlignmentNames[n < 0 || n > 3 ? 0 : n];

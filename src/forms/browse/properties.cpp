@@ -10,9 +10,6 @@ constexpr int kBorderLength = 8;
 constexpr double kLongestTimeout = 86399;
 constexpr int kLastStyle = 65535;
 
-// VALTYPE "C": a memo is no character value here.
-constexpr Rule kCharacter{Type::text, false, -std::numeric_limits<double>::infinity(),
-                          [](Value, Value v) { return v.type() != Type::memo; }};
 constexpr Rule kFilled{Type::text, false, -std::numeric_limits<double>::infinity(),
                        [](Value, Value v) { return v.type() != Type::memo && !v.is_empty(); }};
 constexpr Rule kAnything{Type::nil, true};

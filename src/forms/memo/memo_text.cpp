@@ -33,7 +33,7 @@ int tab_width(int col, int tab_size) {
   return size - col % size;
 }
 
-MemoText::MemoText(int width, int rows) : width_(std::max(width, 1)) { grow_to_hold(2 * std::max(rows, 1)); }
+MemoText::MemoText(int width, int rows) : width_(std::max(width, 1)) { grow_to_hold(std::max(2 * rows, used_ + 2)); }
 
 void MemoText::grow_to_hold(int lines) {
   int room = std::max(this->room(), 2);

@@ -15,27 +15,6 @@
 namespace dv {
 namespace {
 
-constexpr std::string_view kSetupOption = "-SETUP=";
-
-template <class Test>
-std::optional<std::string> find_option(Value arguments, Test matches) {
-  for (const Value argument : arguments.elements()) {
-    if (matches(upper_case(argument.text_or("")))) return argument.string();
-  }
-  return std::nullopt;
-}
-
-void read_setup_options(Value arguments) {
-  Var setup_file = declare_public("gcsetupfil");
-  const auto option = find_option(arguments, [](std::string_view text) { return text.starts_with(kSetupOption); });
-  if (option && right_trimmed(*option).size() > kSetupOption.size()) {
-    setup_file = trimmed(std::string_view(*option).substr(kSetupOption.size()));
-  }
-  if (find_option(arguments, [](std::string_view text) { return right_trimmed(text) == "-NOSETUP"; })) {
-    setup_file = Value();
-  }
-}
-
 void note_io_mode() {
   const char letter = vgsIoModeLetter();
   display::suspend();

@@ -12,9 +12,9 @@
 namespace dv::browse_command {
 namespace {
 
-// DBEDIT's modes, and what the user function answers it.
-enum Mode : int { kIdle = 0, kTopHit = 1, kBottomHit = 2, kEmpty = 3, kKey = 4, kStart = 5 };
-enum Answer : int { kEnd = 0, kGoOn = 1, kRefresh = 2, kAppend = 3 };
+// DBEDIT's user-function protocol.
+using enum dbedit::Mode;
+using enum dbedit::Answer;
 
 enum Argument : int { kTop, kLeft, kBottom, kRight, kColours, kConfirmAbort, kAppendWhenEmpty, kFootSep };
 
@@ -102,22 +102,10 @@ void colour_cells(Value browse) {
 
 void keyboard(int key) { _key_buf.append(key); }
 
-// Deletes or recalls the record, under its lock on a shared table.
-void toggle_deleted() {
-  const dbedit::RecordLock lock = dbedit::lock_for_change();
-  if (!lock.granted) return dbedit::tell_locked_out();
-  if (call("deleted").is_true()) {
-    call("dbrecall");
-  } else {
-    call("dbdelete");
-  }
-  dbedit::release(lock);
-}
-
 int on_key(Value browse, int column, Value row, Value col, int key) {
   show_status();
   if (key == key::del) {
-    toggle_deleted();
+    dbedit::delete_or_recall_locked();
     return kGoOn;
   }
   if (key == key::escape) {

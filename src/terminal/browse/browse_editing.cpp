@@ -6,6 +6,7 @@
 #include "core/keyboard/keys.h"
 #include "core/runtime.h"
 #include "forms/browse/dbedit/dbedit.h"
+#include "forms/browse/record_lock.h"
 #include "terminal/browse/browse_command.h"
 
 namespace dv::browse_command {
@@ -124,25 +125,16 @@ bool edit_in_get(Var value, const std::string& type, int field, Value row, Value
 
 // The value into the record: a new one at the end of the table, else the current one under its lock.
 bool store(int field, Value value) {
-  dbedit::RecordLock lock;
   if (call("eof").is_true()) {
-    const int count = call("lastrec").integer();
-    call("dbappend");
-    if (call("neterr").is_true() || call("lastrec").integer() <= count) {
-      call("alert", "No record could be added to the table");
-      return false;
-    }
+    if (!dbedit::append_blank()) return false;
     state.was_append_mode = false;
-    lock = {true, call("isdbrlock").is_true() && !call("isdbexcl").is_true()};
-  } else {
-    lock = dbedit::lock_for_change();
-    if (!lock.granted) {
-      dbedit::tell_locked_out();
-      return false;
-    }
+    call("fieldput", field, value);
+    dbedit::release_appended(call("recno").integer());
+    return true;
   }
+  const browse::RecordLock lock;
+  if (!lock.held()) return false;
   call("fieldput", field, value);
-  dbedit::release(lock);
   return true;
 }
 

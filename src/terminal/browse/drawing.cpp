@@ -15,8 +15,6 @@ enum MemoSetting : int { kEmptyMemoText = 2, kMemoText = 3 };
 // The colour item last applied, shared by all browses, so that a row of cells in one colour sets it once.
 std::string colour_cache;
 
-bool is_filled_text(Value v) { return v.is_text() && v.type() != Type::memo && !v.text().empty(); }
-
 std::string item_of(std::string_view colours, int item) {
   for (int i = 0; i < item && !colours.empty(); ++i) {
     const size_t comma = colours.find(',');
@@ -26,11 +24,13 @@ std::string item_of(std::string_view colours, int item) {
   return std::string(text);
 }
 
-// The colour number that a colour block or the column's defaults give, counted from 0.
-int column_colour(Value column, CellColour kind, bool use_block) {
+// The colour number that a colour block or the column's defaults give, counted from 0. `answered` takes the length
+// of the array that a colour block answered, for the trace.
+int column_colour(Value column, CellColour kind, bool use_block, int& answered) {
   const bool cursor_cell = kind == CellColour::cursor_cell;
   if (use_block && column[kColourBlock].is_block() && column[kBlock].is_block()) {
     const Value a = evaluate(column[kColourBlock], Args(1, std::array{evaluate(column[kBlock], {}).record()}.data()));
+    answered = a.size();
     if (a.size() < 2) return 0;
     if (kind == CellColour::cursor_row && a.size() >= 3 && a[3].number_or(0) > 0) return a[3].integer() - 1;
     return (cursor_cell ? a[2] : a[1]).integer_or(1) - 1;
@@ -149,19 +149,19 @@ void set_colour(Tb tb, int screen_row, int index, CellColour kind, bool use_bloc
   DV_TRACE(kTraceDrawing, "%s vgs_tbb_set_color(%p,%d,%d, %d,%d)/%d %s\n", vgs_timestr(), browse, screen_row, index,
            static_cast<int>(kind), use_block, __LINE__, vgsCallstack());
   if (kind == CellColour::forget) return colour_cache.clear();
-  int item = 0;
+  int item = 0, answered = -1;
   if (kind != CellColour::frame) {
     const bool in_rect = tb(kRectBottom) >= 0 && tb(kRectTop) <= screen_row && screen_row <= tb(kRectBottom) &&
                          tb(kRectLeft) <= index && index <= tb(kRectRight);
     if (in_rect) {
       item = kind == CellColour::cursor_cell ? tb(kRectFgColour) : tb(kRectBgColour);
     } else if (index >= 0 && index < tb.columns()) {
-      item = column_colour(tb.column(index), kind, use_block);
+      item = column_colour(tb.column(index), kind, use_block, answered);
     }
   }
-  DV_TRACE(kTraceDrawing, "%s vgs_tbb_set_color(%p,%d,%d, %d,%d)/%d row=%d/%d col=%d/%d index=%d\n", vgs_timestr(),
+  DV_TRACE(kTraceDrawing, "%s vgs_tbb_set_color(%p,%d,%d, %d,%d)/%d row=%d/%d col=%d/%d index=%d%s\n", vgs_timestr(),
            browse, screen_row, index, static_cast<int>(kind), use_block, __LINE__, screen_row, tb(kRectTop), index,
-           tb(kRectLeft), item);
+           tb(kRectLeft), item, (answered < 0 ? std::string() : " arrlength=" + std::to_string(answered)).c_str());
   const Value colours = tb.self[kColours];
   if (!is_filled_text(colours) || item < 0) return;
   const std::string text = item_of(colours.text(), item);

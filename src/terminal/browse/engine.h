@@ -59,6 +59,9 @@ struct Tb {
   CellWindow* copy() const;
 };
 
+// A character value that is not empty: the only texts that headings, separators and pictures take.
+inline bool is_filled_text(Value v) { return v.is_text() && v.type() != Type::memo && !v.text().empty(); }
+
 // Layout (the frame counts, widths and positions).
 int headlines(Tb tb, Lines kind);
 int first_row(Tb tb);

@@ -13,8 +13,6 @@ constexpr int kNoColumn = -99;
 constexpr int kMemoWidth = 6;
 constexpr int kMostHeadingLines = 100;
 
-bool is_filled_text(Value v) { return v.is_text() && v.type() != Type::memo && !v.text().empty(); }
-
 int parts_of(Value text) {
   return is_filled_text(text) ? static_cast<int>(std::count(text.text().begin(), text.text().end(), ';')) + 1 : 0;
 }
@@ -115,8 +113,9 @@ int column_width(Tb tb, int index, int mode) {
     w = widest_part(column[kFooting], widest_part(column[kHeading], w));
     w = std::min(w, tb.width());
     const int frozen = tb(kFreeze);
-    if (frozen != 0 && index >= frozen) w = std::min(w, tb(kLeft) + tb.width() - column_start(tb, frozen));
-    column[kWidth] = std::max(w, 0);
+    // Frozen columns that fill the width leave no room, which is no width rather than a negative one.
+    if (frozen != 0 && index >= frozen) w = std::max(0, std::min(w, tb(kLeft) + tb.width() - column_start(tb, frozen)));
+    column[kWidth] = w;
   }
   return mode == 1 ? w + static_cast<int>(column_separator(tb, index).size()) : w;
 }

@@ -60,6 +60,14 @@ TEST_F(AutoLock, TheUserIsAskedWhenTheTimeIsUp) {
   EXPECT_EQ(run("{SET(17), SET(23), SET(24)}"), R"({.T., .F., ""})");
 }
 
+// The automatic locks' own procedures have no lines, so the program's callers come first.
+TEST_F(AutoLock, TheProtocolNamesTheProgramsCallers) {
+  const Frame outer("shop", "main", 3, {}), middle("orders", "book", 27, {}), inner("orders", "reserve", 40, {});
+  user_choices = {3};  // ignore
+  run("AUTORLOCK(NIL, 0.02)");
+  EXPECT_THAT(read_file("locks.log"), HasSubstr("autoRlock()  src: RESERVE/40<-BOOK/27<-MAIN/3\r\n"));
+}
+
 TEST_F(AutoLock, AReopenThatTheOthersDoNotAllowEndsClosedWhenTheUserGivesUp) {
   enum Choice { kTryAgain = 1, kAbort };
   user_choices = {kTryAgain, kAbort};

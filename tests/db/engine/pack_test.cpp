@@ -124,6 +124,31 @@ TEST_F(Pack, AKillAtAnyStepLeavesOldOrNewWholeForTheNextOpen) {
   }
 }
 
+// Through links to the files, the note lies beside the files themselves, and is found there while the table file is
+// away under its old name.
+TEST_F(Pack, AKillAtAnyStepOfATableReachedByLinksLeavesOldOrNew) {
+  for (int nth = 1, killed = true; killed; ++nth) {
+    SCOPED_TRACE(format("killed at operation %d", nth));
+    prepare(kMemos);
+    (void)platform::make_folder("data");
+    for (const char* extension : {".dbf", ".dbt", ".dbv"}) {
+      const std::string name = std::string("t") + extension, real = std::string("data/real") + extension;
+      ASSERT_TRUE(platform::rename_file(name, real, platform::Replace::yes));
+      ASSERT_EQ(symlink(real.c_str(), name.c_str()), 0);
+    }
+    killed = run_in_child([&] {
+               use("t");
+               const FaultInjection fault({.nth = nth, .effect = FaultEffect::kill});
+               return ask("pack") == ".T." ? 0 : 1;
+             }).signal != 0;
+    ASSERT_TRUE(use("t"));
+    const std::string shown = rows();
+    close();
+    EXPECT_THAT(shown, testing::AnyOf(kMemos.before, kMemos.after));
+    EXPECT_EQ(file_names("data"), std::vector<std::string>({"real.dbf", "real.dbt", "real.dbv"}));
+  }
+}
+
 TEST_F(Pack, AKillLeavesNothingInTheWorkFolder) {
   ASSERT_TRUE(platform::make_folder("work"));
   platform::set_env("DVPACKDIR", "work");
@@ -156,6 +181,29 @@ TEST_F(Pack, ANoteThatMatchesNoPointOfTheSwapIsLeftWithTheFiles) {
   EXPECT_EQ(rows_of("t"), kMemos.before);
   EXPECT_EQ(read_file("o.dbt"), "not ours");
   EXPECT_TRUE(file_exists("t.dbf.swap"));
+}
+
+// A note that someone wrote may name only what a swap of this table makes: it removes and renames nothing else.
+TEST_F(Pack, ANoteThatNamesOtherFilesTouchesNone) {
+  prepare(kMemos);
+  const std::string here = *platform::real_path(".");
+  const auto in = [&](const char* name) { return platform::join_path(here, name); };
+  const std::string crafted[] = {
+      format("made %s\naside %s\nmade %s\n", in("victim").c_str(), in("t.dbt").c_str(), in("t.dbf").c_str()),
+      format("replace %s\t%s\nswap\n", in("t.dbf").c_str(), in("victim").c_str()),
+      format("move %s\t%s\nmove %s\t%s\nswap\n", in("t.dbf").c_str(), in("new00001.dbf").c_str(), in("t.dbt").c_str(),
+             in("old00001.dbt").c_str()),
+  };
+  for (const std::string& note : crafted) {
+    SCOPED_TRACE(note);
+    write_file("victim", "kept");
+    write_file("t.dbf.swap", note);
+    ASSERT_TRUE(use("t"));
+    close();
+    EXPECT_EQ(rows_of("t"), kMemos.before);
+    EXPECT_EQ(read_file("victim"), "kept");
+    EXPECT_TRUE(file_exists("t.dbf.swap"));
+  }
 }
 
 // The new file, and the folder once the new file has its name there.

@@ -285,6 +285,36 @@ TEST_P(Sharing, TheLockOfAReadingAreaServesAWriterOnlyWhileNobodyElseHasOne) {
   EXPECT_EQ(ask("append"), ".T.");
 }
 
+TEST_P(Sharing, AReaderThatGotInAsAWriterCountsAWriteLock) {
+  if (GetParam() != 0) GTEST_SKIP() << "only the old scheme lets a reader compete as a writer";
+  ASSERT_TRUE(use("t", Use::shared));
+  give_up_waiting_soon();
+  switches[Switch::lock40comp] = 1;  // whose writers take other bytes
+  const auto other = platform::File::open("t.dbf", {platform::Access::read_write});
+  ASSERT_TRUE(try_lock(*other, kOldHeaderLock, LockType::write));
+  DbfIdxState& table = state();
+  ASSERT_TRUE(local_rdlock(table, "test"));
+  EXPECT_EQ(std::pair(table.iReadLocks, table.iWriteLocks), std::pair(0, 1));
+  local_rwulock(table, "test");
+}
+
+TEST_P(Sharing, AWriterOfTheNewSchemeTriesFiftyTimesAtOnceBeforeItPauses) {
+  if (GetParam() == 0) GTEST_SKIP() << "the old scheme polls and pauses in turn";
+  const Outcome outcome = run_in_child([] {
+    if (!use("t", Use::shared)) return 1;
+    const auto other = platform::File::open("t.dbf", {platform::Access::read_write});
+    if (!other || !try_lock(*other, one_byte(ulHdrLockPos), LockType::write)) return 2;
+    settings.lock_wait_seconds = 0.2;
+    lock_settings.vgsRetryUseWait = 0;  // each attempt fails at once
+    DvDebugMask = kTraceAreas.first;
+    const bool locked = local_wrlock(state(), "test");
+    local_rwulock(state(), "test");
+    return locked ? 3 : 0;
+  });
+  EXPECT_EQ(outcome.exit_code, 0);
+  EXPECT_THAT(outcome.err, testing::ContainsRegex("ret=-1 total wait=0\\.[0-9]+sec, 50\\*polling, [1-9]\\*waiting"));
+}
+
 TEST_P(Sharing, TheCompatiblePlacementExcludesToo) {
   switches[Switch::lock40comp] = 1;
   Holder holder([] { return use("t", Use::shared); });

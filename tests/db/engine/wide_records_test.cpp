@@ -26,6 +26,56 @@ TEST_F(WideRecords, FollowChangesAndPack) {
   expect_rows_as_in_file();
 }
 
+// Each record is read after each of the others, longer and shorter, and after changes that wrote into its padding.
+TEST_F(WideRecords, ReadOneAfterAnotherAsTheFileHoldsThem) {
+  fill(R"({{REPLICATE("x", 1500)}, {"short"}, {""}, {REPLICATE("y", 2000)}, {"z"}, {""}})");
+  run(R"({DBGOTO(3), DBDELETE(), DBGOTO(2), FIELDPUT(1, "short" + SPACE(1000) + "end"), DBGOTO(5)})");
+  const std::string expected[] = {"{1500, .F.}", "{1008, .F.}", "{0, .T.}", "{2000, .F.}", "{1, .F.}", "{0, .F.}"};
+  const int count = std::ssize(expected);
+  for (int before = 1; before <= count; ++before) {
+    for (int n = 1; n <= count; ++n) {
+      run("DBGOTO(" + std::to_string(before) + "), DBGOTO(" + std::to_string(n) + ")");
+      EXPECT_EQ(run("{LEN(TRIM(line)), DELETED()}"), expected[n - 1]) << n << " after " << before;
+    }
+  }
+  run("DBGOTO(6), DBDELETE(), DBRECALL(), DBGOTO(3), DBRECALL(), FIELDPUT(1, REPLICATE('w', 1999)), DBGOTO(6)");
+  EXPECT_EQ(run("{LEN(TRIM(line)), DELETED()}"), "{0, .F.}");
+  expect_rows_as_in_file();
+}
+
+// A blank record after a long one has blank text and a zero number in binary, in memory as in the file.
+TEST_F(WideRecords, BlankAfterALongOne) {
+  close();
+  make("b", R"({{"line","C",2000,0}, {"n","4",4,0}, {"end","C",10,0}})",
+       R"({{REPLICATE("x", 2000), 7, "tail"}, {"short", 8, ""}})");
+  ASSERT_TRUE(use("b"));
+  run("DBGOTO(1), DBGOTO(2), DBGOTO(1), DBAPPEND()");
+  EXPECT_EQ(run("{RECNO(), LEN(TRIM(line)), n, end}"), R"({3, 0, 0, "          "})");
+  const std::string seen = rows();
+  close();
+  EXPECT_EQ(seen, rows_of("b"));
+}
+
+// PACK takes the records that it keeps from the trimmed copies, a batch at a time, into the places of those it drops.
+TEST_F(WideRecords, PackOverSeveralBatches) {
+  constexpr int kRecords = 400;
+  const auto length_of = [](int n) { return n * 37 % 2000; };
+  std::vector<int> kept;
+  for (int n = 1; n <= kRecords; ++n) {
+    call("dbappend");
+    call("fieldput", 1, std::string(length_of(n), 'x'));
+    if (n % 3 == 0) call("dbdelete");
+    if (n % 3 != 0) kept.push_back(length_of(n));
+  }
+  call("__dbpack");
+  ASSERT_EQ(run("LASTREC()"), std::to_string(kept.size()));
+  for (size_t n = 1; n <= kept.size(); ++n) {
+    call("dbgoto", static_cast<int>(n));
+    EXPECT_EQ(run("LEN(TRIM(line))"), std::to_string(kept[n - 1])) << n;
+  }
+  expect_rows_as_in_file();
+}
+
 TEST_F(WideRecords, DoNotKeepWhatFailedToBeWritten) {
   fill(R"({{"one"}, {"two"}})");
   call("dbgotop");

@@ -69,6 +69,32 @@ TEST(TableReader, ABrowseOpenedAfterAFailedSeekShowsTheTable) {
   EXPECT_EQ(script.row(3), "  180 name180");
 }
 
+// A read-only cell opens no editor: a marker says so until a key comes, and the record keeps its value.
+TEST(TableReader, AReadOnlyCellShowsAMarkerInPlaceOfAnEditor) {
+  ScriptSession script(over_table({
+      {"{b:right(), b:getColumn(2):readOnly := .T., n := 0, b:onUpdate := {|| n++}}"},
+      {"{b:exec():updated, n, FIELD->NAME}", R"({.F., 0, "name1               "})"},
+  }));
+  script.type(kEnter);
+  ASSERT_TRUE(script.wait_for_row(0, std::string(50, ' ') + "Read-Only"));
+  script.type("x");
+  ASSERT_TRUE(script.wait_for_row(0, ""));
+  script.type(kEscape);
+  EXPECT_TRUE(script.finish());
+}
+
+// Enter typed ahead finds the browse unstable; the editor stabilises it first and opens over the cursor cell.
+TEST(TableReader, AnEditTypedAheadOpensOverTheCursorCell) {
+  ScriptSession script(over_table({
+      {"{INKEY(0), b:right()}", "{32, OBJECT}"},
+      {"{b:exec():selectedRe, TRIM(FIELD->NAME)}", R"({22, "x"})"},
+  }));
+  script.type(" " + kDown + kPageDown + kEnter);
+  ASSERT_TRUE(script.wait_for_cursor(4, 6));
+  script.type(ctrl('Y') + "x" + kEnter + kEscape);
+  EXPECT_TRUE(script.finish());
+}
+
 TEST(TableReader, EscLeavesTheReadAndTabMovesOn) {
   ScriptSession script(over_table({
       {"{v := 'abc', GetList := {b, _TDVGET_(23, 0, 'v')}}"},

@@ -50,6 +50,9 @@ TEST(MemoText, LoadsAndWritesBack) {
     EXPECT_EQ(lines_of(memo), c.lines) << c.text;
     EXPECT_EQ(plain(memo), c.written) << c.text;
   }
+  // Room for two lines more than the text, also in a window of one row.
+  const MemoText one_row(10, 1);
+  EXPECT_GE(one_row.room(), one_row.lines() + 2);
 }
 
 TEST(MemoText, WritesWithoutLineEndsWhenTold) {

@@ -25,6 +25,13 @@ TEST_F(MainWindowTest, AnSdiWindowStartsWithItsCentralScreenCurrent) {
   EXPECT_FALSE(caption_of(window()).contains(kSelectionMark));
 }
 
+TEST_F(MainWindowTest, AFlagCountsOnlyWhenItIsOne) {
+  build({.mdi = 2, .menuBar = 1});
+  EXPECT_TRUE(window()->centralScreen());
+  EXPECT_FALSE(window()->userWindow());
+  EXPECT_EQ(DVGUIStatusBarAddBox(0, 10, 1, 0), -1);
+}
+
 TEST_F(MainWindowTest, ANewScreenTakesTheLowestFreeId) {
   build(kSdiRecord);
   EXPECT_EQ(DVGUICreateWindow("two", kTopLevelWindow), 2);
@@ -119,6 +126,18 @@ TEST_F(MainWindowTest, TheFirstMdiScreenFillsTheAreaAndLaterOnesAreFramed) {
   EXPECT_FALSE(second->mdiFill_);
   EXPECT_TRUE(mdi_frame(second)->windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_TRUE(window()->screenMenu());
+}
+
+TEST_F(MainWindowTest, OnceAllMdiScreensAreGoneTheNextFillsTheAreaAgain) {
+  build(kMdiRecord);
+  ASSERT_TRUE(DVGUICloseWindow(1));
+  EXPECT_EQ(DVGUICurrentWindowId(), -1);
+  ASSERT_EQ(DVGUICreateWindow("waits", kMdiWindow), 1);  // the closed one is not deleted yet
+  EXPECT_FALSE(window()->screen(1)->mdiFill_);
+  ASSERT_TRUE(DVGUICloseWindow(1));
+  pump();
+  ASSERT_EQ(DVGUICreateWindow("fills", kMdiWindow), 1);
+  EXPECT_TRUE(window()->screen(1)->mdiFill_);
 }
 
 TEST_F(MainWindowTest, GeometryAnswersByMode) {

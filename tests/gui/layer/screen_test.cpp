@@ -9,6 +9,8 @@
 #include <cstring>
 #include <memory>
 
+#include "core/author/memvar.h"
+#include "core/global_setting_ids.h"
 #include "core/keyboard/key_buffer.h"
 #include "core/util/scope.h"
 #include "gui/layer/flat/callbacks.h"
@@ -226,14 +228,35 @@ TEST_F(ScreenTest, CapsLockShiftsOnlyLettersTypedAlone) {
   press(screen_->canvas(), {"Caps Lock", Qt::Key_CapsLock, Qt::NoModifier, "", 0});
   const ScopeExit off([this] { press(screen_->canvas(), {"Caps Lock", Qt::Key_CapsLock, Qt::NoModifier, "", 0}); });
   const KeyCase with_caps[] = {
-      {"A", Qt::Key_A, Qt::NoModifier, "A", 65},         {"Tab", Qt::Key_Tab, Qt::NoModifier, "\t", 9},
-      {"Ctrl+A", Qt::Key_A, Qt::ControlModifier, "", 1}, {"Alt+A", Qt::Key_A, Qt::AltModifier, "a", 286},
-      {"F2", Qt::Key_F2, Qt::NoModifier, "", -1},        {"e acute", Qt::Key_Eacute, Qt::NoModifier, "É", 201},
+      {"A", Qt::Key_A, Qt::NoModifier, "A", 65},
+      {"Tab", Qt::Key_Tab, Qt::NoModifier, "\t", 9},
+      {"Ctrl+A", Qt::Key_A, Qt::ControlModifier, "", 1},
+      {"Alt+A", Qt::Key_A, Qt::AltModifier, "a", 286},
+      {"F2", Qt::Key_F2, Qt::NoModifier, "", -1},
+      {"e acute", Qt::Key_Eacute, Qt::NoModifier, "É", 233},
+      {"Shift+e acute", Qt::Key_Eacute, Qt::ShiftModifier, "é", 201},
   };
   for (const KeyCase& key : with_caps) {
     press(screen_->canvas(), key);
     EXPECT_EQ(keys(), std::vector<int>{key.inkey}) << key.title;
   }
+}
+
+// With codes at releases, the code is the one of the press, whatever is held or typed at the release.
+TEST_F(ScreenTest, CodesAtReleasesAreTheCodesOfThePresses) {
+  Var global = declare_public("_aGlobSetting");
+  global = make_array(gset::kCount);
+  global[gset::gui_key_event] = 2;
+  const ScopeExit back([&global] { global = Value(); });
+  screen_->startCollectKeys(kCollectKeyboard);
+  QKeyEvent ctrl_a(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, "\x01");
+  QKeyEvent e_acute(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, QString::fromUtf8("é"));
+  QKeyEvent a_up(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "");
+  QKeyEvent e_up(QEvent::KeyRelease, Qt::Key_Eacute, Qt::NoModifier, "");
+  for (QKeyEvent* event : {&ctrl_a, &e_acute}) QApplication::sendEvent(screen_->canvas(), event);
+  EXPECT_TRUE(keys().empty()) << "the presses are eaten";
+  for (QKeyEvent* event : {&a_up, &e_up}) QApplication::sendEvent(screen_->canvas(), event);
+  EXPECT_EQ(keys(), (std::vector<int>{1, 233}));
 }
 
 TEST_F(ScreenTest, KeysPassWhileNotCollected) {

@@ -6,6 +6,9 @@
 #include <QTest>
 #include <vector>
 
+#include "core/runtime.h"
+#include "gui/layer/flat/application.h"
+#include "gui/layer/flat/screen.h"
 #include "gui/layer/main_window/status_bar.h"
 #include "gui/layer/widgets/handles.h"
 #include "gui/layer/widgets/widget.h"
@@ -56,6 +59,28 @@ TEST_F(MainWindowTest, AStatusTextWithoutColoursTakesTheFirstOnesBack) {
   EXPECT_EQ(box->label()->palette().color(QPalette::WindowText), before);
   QTest::qWait(600);
   EXPECT_EQ(box->text(), "calm");  // a time-out clears nothing
+}
+
+TEST_F(MainWindowTest, TheClockStaysStoppedUntilItIsStartedAgain) {
+  build(kSdiRecord);
+  auto* clock = window()->findChild<DvGuiStatusClock*>("status bar clock");
+  ASSERT_TRUE(clock);
+  EXPECT_TRUE(clock->running());  // from the start, though it reports to nobody
+  DVGUIStatusBarStopClock();
+  DVGUIStatusBarStartClock(1);  // only changes the interval of a running clock
+  EXPECT_FALSE(clock->running());
+  DVGUIStatusBarSetClock(nullptr, 1);
+  EXPECT_TRUE(clock->running());
+}
+
+TEST_F(MainWindowTest, PostedKeysBecomeInkeyCodesOfTheCurrentScreen) {
+  build(kSdiRecord);
+  ASSERT_TRUE(DVGUIStartCollectKeys(128, 0));  // the keyboard bit of the INKEY event mask
+  EXPECT_EQ(DVGUIapplicPostKbdEvent("a\xE9"), 2u);
+  pump();
+  DVGUIStopCollectKeys(0);
+  EXPECT_EQ(call("inkey").integer_or(0), 'a');
+  EXPECT_EQ(call("inkey").integer_or(0), 0xE9);
 }
 
 TEST_F(MainWindowTest, WidgetsAreMadeByTypeAndFoundByHandle) {

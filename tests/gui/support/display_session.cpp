@@ -1,5 +1,6 @@
 #include "gui/support/display_session.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -13,32 +14,9 @@
 namespace dv::test {
 namespace {
 
-constexpr int kFirstDisplay = 90;
-constexpr int kDisplayChoices = 400;
 constexpr int kPollMs = 50;
 constexpr int kServerStartMs = 10'000;
-
-bool display_in_use(int number) {
-  return file_exists("/tmp/.X11-unix/X" + std::to_string(number)) ||
-         file_exists("/tmp/.X" + std::to_string(number) + "-lock");
-}
-
-int free_display() {
-  for (int offset = 0; offset < kDisplayChoices; ++offset) {
-    const int number = kFirstDisplay + (getpid() + offset) % kDisplayChoices;
-    if (!display_in_use(number)) return number;
-  }
-  return kFirstDisplay;
-}
-
-template <class Test>
-bool poll_until(Test done, int timeout_ms) {
-  for (const double end = platform::steady_seconds() + timeout_ms / 1000.0; platform::steady_seconds() < end;) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
-  }
-  return done();
-}
+constexpr int kEndMs = 5'000;
 
 // The first line that a command writes.
 std::string first_line_of(const std::string& command) {
@@ -52,18 +30,43 @@ std::string first_line_of(const std::string& command) {
   return text;
 }
 
+// Whether the process still runs; a process that has ended and waits to be reaped counts as gone.
+bool process_alive(int id) {
+  const std::string state = first_line_of("ps -o stat= -p " + std::to_string(id));
+  return !state.empty() && state[0] != 'Z';
+}
+
+template <class Test>
+bool poll_until(Test done, int timeout_ms) {
+  for (const double end = platform::steady_seconds() + timeout_ms / 1000.0; platform::steady_seconds() < end;) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+  }
+  return done();
+}
+
 }  // namespace
 
-VirtualDisplay::VirtualDisplay() : name_(":" + std::to_string(free_display())) {
+// The server chooses a display number that no other server has, and tells it through a pipe.
+VirtualDisplay::VirtualDisplay() {
   if (const char* before = std::getenv("DISPLAY")) display_before_ = before;
-  const std::string display = name_;
+  int ends[2];
+  if (::pipe(ends) != 0) return;
+  const std::string descriptor = std::to_string(ends[1]);
   server_ = std::make_unique<Child>(
-      [display] {
-        ::execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset",
-                 static_cast<char*>(nullptr));
+      [descriptor] {
+        ::execlp("Xvfb", "Xvfb", "-displayfd", descriptor.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                 "-noreset", static_cast<char*>(nullptr));
         return 127;
       },
       RunOptions{.timeout_ms = 10 * 60'000});
+  ::close(ends[1]);
+  std::string number;
+  pollfd reader{.fd = ends[0], .events = POLLIN};
+  for (char c; ::poll(&reader, 1, kServerStartMs) == 1 && ::read(ends[0], &c, 1) == 1 && c != '\n';) number += c;
+  ::close(ends[0]);
+  if (number.empty()) return;
+  name_ = ":" + number;
   ::setenv("DISPLAY", name_.c_str(), 1);
   ready_ = poll_until([this] { return x11::display_opens(name_); }, kServerStartMs);
 }
@@ -100,6 +103,10 @@ bool ScriptOnDisplay::window_shown(int timeout_ms) {
   return xdotool("windowfocus --sync %w");
 }
 
+bool ScriptOnDisplay::file_written(const std::string& name, int timeout_ms) const {
+  return poll_until([&name] { return file_exists(name); }, timeout_ms);
+}
+
 std::vector<std::string> ScriptOnDisplay::results(int timeout_ms) {
   if (!poll_until([] { return file_exists("results"); }, timeout_ms)) return {};
   std::vector<std::string> lines;
@@ -120,9 +127,26 @@ QImage ScriptOnDisplay::screenshot() const {
   return QImage(QString::fromStdString(file));
 }
 
+int ScriptOnDisplay::visible_windows() const {
+  const std::string list =
+      "xdotool search --onlyvisible --pid " + std::to_string(program_->id()) + " 2>/dev/null | wc -l";
+  const std::string count = first_line_of(list);
+  return count.empty() ? 0 : std::stoi(count);
+}
+
+bool ScriptOnDisplay::dialog_shown(int timeout_ms) {
+  if (!poll_until([this] { return visible_windows() >= 2; }, timeout_ms)) return false;
+  const std::string newest =
+      first_line_of("xdotool search --onlyvisible --pid " + std::to_string(program_->id()) + " 2>/dev/null | tail -1");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // until its loop runs
+  return std::system(("xdotool windowfocus --sync " + newest + " >/dev/null 2>&1").c_str()) == 0;
+}
+
 Outcome ScriptOnDisplay::finish() {
-  xdotool("key --window %w Escape");
-  return program_->wait();
+  xdotool("windowfocus --sync %w");
+  xdotool("key Escape");
+  if (poll_until([this] { return !process_alive(program_->id()); }, kEndMs)) return program_->wait();
+  return program_->kill();
 }
 
 }  // namespace dv::test

@@ -37,11 +37,16 @@ class ScriptOnDisplay {
 
   // The main window is mapped and has the keyboard focus; false when it did not come.
   bool window_shown(int timeout_ms = 20'000);
+  // Whether the program has written the file (in its folder) by then.
+  bool file_written(const std::string& name, int timeout_ms = 20'000) const;
   // The lines of the results file once the program has written it; empty when it did not.
   std::vector<std::string> results(int timeout_ms = 30'000);
   // Runs xdotool with the arguments, against the program's window where they name "%w".
   bool xdotool(const std::string& arguments) const;
   QImage screenshot() const;
+  int visible_windows() const;
+  // Waits for a second window, a dialog, and gives it the focus; false when none came.
+  bool dialog_shown(int timeout_ms = 10'000);
   // Ends the program with a key, or kills it.
   Outcome finish();
 

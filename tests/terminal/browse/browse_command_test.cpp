@@ -36,6 +36,8 @@ TEST(TerminalBrowseCommand, ChangesOnDiskExactlyWhatTheKeysDid) {
             "1 z1        |10|\n2*p2        |20|note 2\n3 p3        |30|xote 3 \n4 p4        |40|note 4\n"
             "5 p5        |50|note 5\n6 p6        |60|note 6\n7 p7        |70|note 7\n8 p8        |80|note 8\n"
             "9 new       |0|\n");
+  // The lock that the program held stays, and the browse keeps none of its own.
+  EXPECT_EQ(read_file(folder.path() + "/locks"), "8\n");
 }
 
 }  // namespace

@@ -126,6 +126,16 @@ TEST(TerminalBrowse, CellsTakeTheColoursOfTheirBlockAndRectangle) {
   EXPECT_EQ(script.colour(3, 0), "W/N");
 }
 
+// The colour trace says how long the array was that a colour block answered.
+TEST(TerminalBrowse, TheColourTraceCountsWhatTheColourBlockAnswered) {
+  ScriptSession script(
+      over_table({{"b:getColumn(2):colorBlock := {|v| {3, 4, 5}}"}, {"b:forceStable():stable", ".T."}}, 2),
+      {.error_file = "errors"}, {"-debugmask2=0x80"});
+  ASSERT_TRUE(script.finish());
+  EXPECT_NE(script.file("errors").find("col=1/0 index=2 arrlength=3"), std::string::npos);
+  EXPECT_NE(script.file("errors").find("col=0/0 index=0\n"), std::string::npos);
+}
+
 TEST(TerminalBrowse, VisibleColumnsAreMeasuredWhereTheyShow) {
   ScriptSession script(over_table({
       {R"(AEVAL(ARRAY(6), {|x, i| b:addColumn(TBCOLUMNNEW("More" + LTRIM(STR(i)), FIELDBLOCK("NAME")))}))"},
@@ -134,6 +144,54 @@ TEST(TerminalBrowse, VisibleColumnsAreMeasuredWhereTheyShow) {
        "{27, 1, -999, 20, -99}"},
       {"{b:colWidth(0), b:colWidth(9), b:colWidth(1)}", "{-99, -99, 5}"},
   }));
+  EXPECT_TRUE(script.finish());
+}
+
+// The standard key table moves the browse that applies the key.
+TEST(TerminalBrowse, TheStandardKeysMoveTheBrowse) {
+  ScriptSession script(over_table({
+      {"b:setKeyDef()"},
+      {"{b:applyKey(24), b:applyKey(3), b:forceStable():rowPos, RECNO(), b:applyKey(27), b:applyKey(13)}",
+       "{0, 0, 2, 22, -1, 1}"},
+  }));
+  EXPECT_TRUE(script.finish());
+}
+
+// Ten columns of which three fit: a page to the left or right moves the window by its width.
+TEST(TerminalBrowse, ScrollingByAPageMovesTheVisibleColumns) {
+  ScriptSession script({
+      {"b := TBROWSENEW(0, 0, 5, 31)"},
+      {"b:skipBlock := {|n| 0}"},
+      {R"(b:addColumn(TBCOLUMNNEW("C1", {|| "c1        "})))"},
+      {R"(b:addColumn(TBCOLUMNNEW("C2", {|| "c2        "})))"},
+      {R"(b:addColumn(TBCOLUMNNEW("C3", {|| "c3        "})))"},
+      {R"(b:addColumn(TBCOLUMNNEW("C4", {|| "c4        "})))"},
+      {R"(b:addColumn(TBCOLUMNNEW("C5", {|| "c5        "})))"},
+      {R"(b:addColumn(TBCOLUMNNEW("C6", {|| "c6        "})))"},
+      {R"(b:addColumn(TBCOLUMNNEW("C7", {|| "c7        "})))"},
+      {R"(b:addColumn(TBCOLUMNNEW("C8", {|| "c8        "})))"},
+      {R"(b:addColumn(TBCOLUMNNEW("C9", {|| "c9        "})))"},
+      {R"(b:addColumn(TBCOLUMNNEW("C10", {|| "c10       "})))"},
+      {"{b:colPos := 7, b:colPos := 6, b:forceStable():leftVisibl, b:rightVisib}", "{NIL, NIL, 5, 7}"},
+      {"{b:scrollLeft(), b:forceStable():leftVisibl, b:rightVisib, b:colPos}", "{.T., 3, 5, 5}"},
+      {"{b:colPos := 7, b:colPos := 6, b:scrollRight(), b:forceStable():leftVisibl, b:rightVisib, b:colPos}",
+       "{NIL, NIL, .T., 7, 9, 7}"},
+      {"{b:panEnd():scrollRight(), b:colPos, b:panHome():colPos, b:scrollLeft(), b:colPos}", "{.F., 10, 0, .F., 1}"},
+  });
+  ASSERT_TRUE(script.finish());
+  EXPECT_EQ(script.row(0), "C1         C2         C3");
+  EXPECT_EQ(script.row(1), "c1         c2         c3");
+}
+
+// Frozen columns that fill the width leave no room for the others: their width is 0, never less.
+TEST(TerminalBrowse, ColumnsBehindFrozenOnesThatFillTheWidthHaveNoWidth) {
+  ScriptSession script({
+      {"b := TBROWSENEW(2, 0, 10, 20)"},
+      {"b:skipBlock := {|n| 0}"},
+      {"b:addColumn(TBCOLUMNNEW('A', {|| REPLICATE('a', 30)})):addColumn(TBCOLUMNNEW('B', {|| 'b'}))"},
+      {"b:freeze := 1"},
+      {"{b:forceStable():leftVisibl, b:rightVisib, b:configure():colWidth(1), b:colWidth(2)}", "{0, 0, 21, 0}"},
+  });
   EXPECT_TRUE(script.finish());
 }
 

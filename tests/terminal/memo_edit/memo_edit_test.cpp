@@ -1,4 +1,6 @@
 // MEMOEDIT() on the character screen: typing, saving, the user function's protocol, the help and the end of input.
+#include <optional>
+
 #include "support/files.h"
 #include "terminal/support/terminal_session.h"
 
@@ -10,14 +12,17 @@ constexpr TerminalOptions kScreen{.rows = 24, .cols = 80};
 // The window begins at row 2, column 10.
 class MemoSession {
  public:
+  // With `piped_keys`, standard input is a file of those keys, and then ends.
   explicit MemoSession(std::string_view memo, const std::string& how = "", std::string_view answers = "",
-                       const std::string& input_file = "") {
+                       const std::optional<std::string>& piped_keys = std::nullopt) {
     write_file(folder_.path() + "/memo", memo);
     write_file(folder_.path() + "/answers", answers);
     TerminalOptions options = kScreen;
     options.folder = folder_.path();
-    options.input_file = input_file.empty() ? "" : folder_.path() + "/" + input_file;
-    if (!input_file.empty()) write_file(options.input_file, "");
+    if (piped_keys) {
+      options.input_file = folder_.path() + "/keys";
+      write_file(options.input_file, *piped_keys);
+    }
     session_ =
         std::make_unique<TerminalSession>(terminal_program("memo_editing"), std::vector<std::string>{how}, options);
   }
@@ -98,8 +103,11 @@ TEST(TerminalMemoEdit, ViewModeScrollsAndSavesNothing) {
 }
 
 TEST(TerminalMemoEdit, EndsAsWithEscWhenTheInputEnds) {
-  MemoSession session("kept as it was", "", "", "keys");
-  EXPECT_EQ(session.edited(), "kept as it was");
+  // Also when the input ends at the question whether to drop a change.
+  for (const std::string& keys : {std::string(), "X" + keys::kEscape}) {
+    MemoSession session("kept as it was", "", "", keys);
+    EXPECT_EQ(session.edited(), "kept as it was") << keys;
+  }
 }
 
 }  // namespace

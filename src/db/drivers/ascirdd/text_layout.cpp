@@ -1,5 +1,7 @@
 #include "db/drivers/ascirdd/text_layout.h"
 
+#include <algorithm>
+
 #include "core/runtime.h"
 #include "core/text/text.h"
 #include "core/variable/symbols.h"
@@ -114,16 +116,15 @@ TextFormat TextFormat::of(std::string_view delimiter) {
   return {delimiter[0], delimiter[1], delimiter[2]};
 }
 
-void TextFormat::cut(std::string_view line, std::span<const TextField> fields, std::span<char> record) const {
-  if (!opening && !closing && !separator) {
-    line.copy(record.data() + 1, record.size() - 1);
-    return;
-  }
+size_t TextFormat::cut(std::string_view line, std::span<const TextField> fields, std::span<char> record) const {
+  if (!opening && !closing && !separator) return 1 + line.copy(record.data() + 1, record.size() - 1);
   const bool words = opening == ' ' && closing == ' ' && separator == ' ';
+  size_t end = 0;
   for (const TextField& field : fields) {
     const std::string_view text = words ? take_word(line, field.width) : take_delimited(line, field.type, *this);
-    text.copy(record.data() + field.offset, field.width);
+    end = std::max(end, field.offset + text.copy(record.data() + field.offset, field.width));
   }
+  return end;
 }
 
 }  // namespace dv

@@ -37,8 +37,8 @@ struct TextFormat {
   // One character encloses, and commas separate; a second one separates; with three, the second one closes.
   static TextFormat of(std::string_view delimiter);
 
-  // Copies the fields of a line into a blank record.
-  void cut(std::string_view line, std::span<const TextField> fields, std::span<char> record) const;
+  // Copies the fields of a line into a blank record. Answers where the blanks after the last of them begin.
+  size_t cut(std::string_view line, std::span<const TextField> fields, std::span<char> record) const;
 };
 
 }  // namespace dv

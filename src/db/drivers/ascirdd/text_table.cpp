@@ -1,6 +1,7 @@
 #include "db/drivers/ascirdd/text_table.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/date/date.h"
 #include "core/file/names.h"
@@ -51,6 +52,7 @@ bool TextTable::open(Value driver, const Source& source) {
   fields_ = std::move(*fields);
   format_ = TextFormat::of(source.delimiter.text_or(""));
   record_.assign(record_size_of(fields_), ' ');
+  record_blanks_from_ = 0;
   converted_.assign(fields_.size(), false);
   lines_.emplace(std::move(file), record_.size() + 2 * fields_.size() + kLineSlack + source.extra_room);
   take_scope(source.scope);
@@ -118,10 +120,10 @@ bool TextTable::holds(Value condition) const {
 }
 
 bool TextTable::read_line() {
-  std::fill(record_.begin(), record_.end(), ' ');
+  std::fill_n(record_.begin(), std::exchange(record_blanks_from_, 0), ' ');
   std::fill(converted_.begin(), converted_.end(), false);
   if (const std::optional<std::string_view> line = lines_->next()) {
-    format_.cut(*line, fields_, record_);
+    record_blanks_from_ = format_.cut(*line, fields_, record_);
     return true;
   }
   at_end_ = true;

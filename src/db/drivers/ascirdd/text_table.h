@@ -55,6 +55,7 @@ class TextTable : Pinned {
   WorkArea* area_ = nullptr;
 
   std::string record_;
+  size_t record_blanks_from_ = 0;  // only the line before wrote ahead of this, so only that part needs blanking
   std::vector<DVvar*> variables_;
   std::vector<uint8_t> converted_;  // per field: its variable holds the value of the current record
   int64_t line_number_ = 0;

@@ -46,10 +46,13 @@ class FieldWrite {
   }
 
  private:
-  // Null after an error, and when an error block has taken the table away from the record or its lock.
-  char* open_field() {
+  // Null after an error, and when an error block has taken the table away from the record or its lock. The field
+  // is to be blank after its first `written` bytes.
+  char* open_field(size_t written) {
     if (!table_.stat.open || table_.recno != record_ || !may_write(table_, record_)) return nullptr;
-    return begin_change(table_) ? table_.pucRec.data() + field_.offset : nullptr;
+    if (!begin_change(table_)) return nullptr;
+    note_written(table_, field_.offset + written);
+    return table_.pucRec.data() + field_.offset;
   }
 
   bool changed() {
@@ -60,9 +63,9 @@ class FieldWrite {
 
   // Cuts or pads. The text may be the field itself.
   bool store_padded(std::string_view text) {
-    char* bytes = open_field();
-    if (!bytes) return false;
     const size_t kept = std::min(text.size(), field_.width());
+    char* bytes = open_field(kept);
+    if (!bytes) return false;
     if (kept > 0) std::memmove(bytes, text.data(), kept);
     std::memset(bytes + kept, ' ', field_.width() - kept);
     decode_field(table_, index_);
@@ -131,7 +134,7 @@ class FieldWrite {
   bool store_memo(Value value) {
     std::string text(until_nul(value.text()));
     const bool is_empty = value.is_empty();
-    char* bytes = open_field();
+    char* bytes = open_field(field_.width());
     if (!bytes) return false;
     const uint32_t old_block = load_memo_block(bytes);
     if (old_block == kNoMemo && is_empty) return hold_text(table_, index_, {}), true;
@@ -152,7 +155,7 @@ class FieldWrite {
     if (kind == kTextKind) join_lines(text);
     const std::optional<std::string> packed = packed_form(text, letters);
 
-    char* bytes = open_field();
+    char* bytes = open_field(field_.width());
     if (!bytes) return false;
     const DbvReference old = DbvReference::load(bytes);
     if (is_empty && old.offset == 0) return hold_text(table_, index_, {}), changed();

@@ -99,6 +99,7 @@ bool mark_record(DbfIdxState& table, const Marking& marking) {
   AutomaticLock lock(table, needs_lock);
   if (!begin_change(table)) return false;
   table.pucRec[0] = marking.mark;
+  note_written(table, sizeof marking.mark);
   table.ucRecStat.changed = true;
   const bool stored = store_or_drop_change(table);
   return lock.release() && stored;

@@ -5,6 +5,11 @@
 #include "core/value/display.h"
 #include "db/engine/index/order.h"
 #include "db/engine/index/tree_edit.h"
+#include "db/engine/lock/record_locks.h"
+#include "db/engine/table/addressing.h"
+#include "db/engine/table/header.h"
+#include "db/engine/table/record_store.h"
+#include "db/engine/table/records.h"
 
 namespace dv {
 namespace {
@@ -46,7 +51,7 @@ void remember_keys(DbfIdxState& table) {
   table.pending_key_record = table.recno;
   for_each_order(table, [&](IndexDescriptor& order) {
     order.vOldKey = order.diIdxEvalKeyExp();
-    order.vOldFor = meets(table, order.bFor);
+    order.vOldFor = order.meets_condition();
   });
 }
 
@@ -88,6 +93,57 @@ void add_keys_of_new_record(DbfIdxState& table) {
   if (!table.stat.exclusive) store_held_keys(table);
 }
 
+namespace {
+
+// No order holds the keys of an exclusive table's new record yet.
+bool withdraw_from_exclusive(DbfIdxState& table, uint32_t record) {
+  const bool keys_held = table.index_count == 0 || (holds_keys(table) && table.pending_key_record == record);
+  if (!keys_held) return false;
+  table.DiNdxOp = IndexSync::flush;
+  for_each_order(table, [](IndexDescriptor& order) { order.vOldKey.reset(); });
+  table.ucRecStat.changed = false;
+  forget_record(table);
+  // A gathered record that cannot reach the file is taken back with the others that failed.
+  if (flush_gathered(table) && table.lastrec == record) {
+    table.lastrec = record - 1;
+    table.ucRecStat.header_due = true;
+    return static_cast<bool>(table.dbf.handle().truncate(diRecordPos(table, record)));
+  }
+  return true;
+}
+
+// Another process may have seen the record of a shared table, but only as it is in the file, and only while it is the
+// last one: the count in the header goes back first, then its keys, as the file has the record, leave the orders.
+bool withdraw_from_shared(DbfIdxState& table, uint32_t record) {
+  if (!updat_dbfhdr(table) || table.lastrec != record) return false;
+  table.ucRecStat.changed = false;
+  forget_record(table);
+  if (!fetch_rec(table, record)) return false;
+  table.lastrec = record - 1;
+  if (!flush_dbfhdr(table)) {
+    table.lastrec = record;
+    return false;
+  }
+  for_each_order(table, [&](IndexDescriptor& order) {
+    const std::optional<std::string> key = order.diIdxEvalKeyExp();
+    if (key && order.meets_condition()) diIdxDeleteKey(order, {*key, record});
+  });
+  diWriteCounter(kCountWrite, table);
+  dbf_runlock(table, record);
+  return static_cast<bool>(table.dbf.handle().truncate(diRecordPos(table, record)));
+}
+
+}  // namespace
+
+bool withdraw_new_record(DbfIdxState& table) {
+  const uint32_t record = table.lastrec;
+  if (!table.stat.open || record == 0 || table.recno != record) return false;
+  const bool withdrawn =
+      table.stat.exclusive ? withdraw_from_exclusive(table, record) : withdraw_from_shared(table, record);
+  if (table.lastrec < record) diGoPhantom(table);
+  return withdrawn;
+}
+
 void capture_old_keys(DbfIdxState& table) {
   if (holds_keys(table) && table.pending_key_record == table.recno) return;
   store_held_keys(table);
@@ -104,7 +160,7 @@ void replace_keys(DbfIdxState& table) {
     const std::optional<std::string> old_key = std::exchange(order.vOldKey, std::nullopt);
     const bool was_listed = !is_new && old_key && order.vOldFor;
     const std::optional<std::string> key = order.diIdxEvalKeyExp();
-    const bool belongs = key && meets(table, order.bFor);
+    const bool belongs = key && order.meets_condition();
     if (was_listed && belongs && key == old_key) return;
     if (was_listed) diIdxDeleteKey(order, {*old_key, record});
     if (belongs) diIdxAddKey(order, {*key, record});

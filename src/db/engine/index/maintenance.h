@@ -14,6 +14,11 @@ void capture_old_keys(DbfIdxState& table);
 void replace_keys(DbfIdxState& table);
 void store_held_keys(DbfIdxState& table);
 
+// Takes back record LASTREC, which this process has just appended to an exclusive table and not yet left: no order
+// holds its keys yet, and no other process can have seen it. For a record that could not be filled, so that a table
+// gets a record whole or not at all. False when the record is not such a one; it then stays.
+bool withdraw_new_record(DbfIdxState& table);
+
 // Whether the name is a word of the key or the FOR condition of an open order.
 bool is_named_by_an_order(DbfIdxState& table, std::string_view field);
 

@@ -1,5 +1,6 @@
 #include "db/engine/index/order.h"
 
+#include "core/eval/evaluator.h"
 #include "core/runtime.h"
 #include "core/settings.h"
 #include "db/engine/table/records.h"
@@ -82,11 +83,25 @@ uint8_t IndexDescriptor::DiIdxStat() const {
   return static_cast<uint8_t>(kOpen | access | (file.has_written_pages() ? kWritten : 0));
 }
 
+bool IndexDescriptor::refused_since(int refusals) {
+  if (refusals_in_files() == refusals) return false;
+  give_up_orders(table);
+  return true;
+}
+
+bool IndexDescriptor::meets_condition() {
+  const int refusals = refusals_in_files();
+  const bool passes = meets(table, bFor);
+  return !refused_since(refusals) && passes;
+}
+
 std::optional<std::string> IndexDescriptor::diIdxEvalKeyExp() {
   const KeyFormat& keys = file.keys();
   if (const auto text = key.stored_text(keys)) return std::string(*text);
   const TemporaryScope temporaries;
+  const int refusals = refusals_in_files();
   const Value value = key.value();
+  if (refused_since(refusals)) return std::nullopt;
   if (!keys.accepts(value)) {
     table.fail(kIndexOperation, Err::illegal_type, key_mismatch_text(value, keys, path()), ErrorKind::internal);
     return std::nullopt;
@@ -168,7 +183,7 @@ bool entries_agree(IndexDescriptor& order) {
     if (entry.record == 0 || entry.record > table.lastrec || seen[entry.record]) return false;
     seen[entry.record] = true;
     const std::string stored(entry.key);
-    if (!fetch_rec(table, entry.record) || !meets(table, order.bFor)) return false;
+    if (!fetch_rec(table, entry.record) || !order.meets_condition()) return false;
     if (order.diIdxEvalKeyExp() != stored) return false;
   }
   return order.file.fault().kind == IndexFault::none;

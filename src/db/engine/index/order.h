@@ -34,8 +34,11 @@ class IndexDescriptor final : public OpenIndex, Pinned {
   bool has_condition() const { return bFor.is_block(); }
   uint8_t DiIdxStat() const;
 
-  // The key of the current record. Nothing after an error.
+  // The key of the current record. Nothing after an error. A key or condition that does what the text of a file may
+  // not has the table give up its orders, as a damaged one does.
   std::optional<std::string> diIdxEvalKeyExp();
+  // Whether the current record belongs to the order.
+  bool meets_condition();
 
   // False when the file has a fault, which is reported unless it was before.
   bool is_sound();
@@ -58,6 +61,8 @@ class IndexDescriptor final : public OpenIndex, Pinned {
   bool fault_reported = false;
 
  private:
+  bool refused_since(int refusals);
+
   std::optional<uint8_t> counter_at_open_;  // the table's, until it changes or this process writes
 };
 

@@ -71,6 +71,11 @@ class [[nodiscard]] TracedLockCall : Pinned {
 
 using Attempt = bool (*)(const DbfIdxState&);
 
+void trace_totals(const char* routine, bool locked, const Stopwatch& waiting, int polls, int waits) {
+  DV_TRACE(kTraceLocks | kTraceAreas, "%s %s2() %s/%d ret=%d total wait=%fsec, %d*polling, %d*waiting\n", vgs_timestr(),
+           routine, SourceLine::here().file_name(), __LINE__, locked ? 0 : -1, waiting.seconds(), polls, waits);
+}
+
 bool poll(const DbfIdxState& table, Attempt attempt) {
   for (const Stopwatch polling; polling.seconds() < lock_settings.dPollSec; platform::sleep_ms(1)) {
     if (attempt(table)) return true;
@@ -92,11 +97,28 @@ bool keep_trying(const char* routine, const DbfIdxState& table, const char* labe
     vgs_process_events();
     locked = attempt(table);
   }
-  if (pass > 0) {
-    DV_TRACE(kTraceLocks | kTraceAreas, "%s %s2() %s/%d ret=%d total wait=%fsec, %d*polling, %d*waiting\n",
-             vgs_timestr(), routine, SourceLine::here().file_name(), __LINE__, locked ? 0 : -1, waiting.seconds(), pass,
-             pass - locked);
+  if (pass > 0) trace_totals(routine, locked, waiting, pass, pass - locked);
+  return locked;
+}
+
+// In the new scheme a writer tries again in bursts: many attempts at once, then a few with growing pauses.
+bool write_lock_in_bursts(const DbfIdxState& table) {
+  constexpr int kImmediate = 50, kPaused = 10;
+  const Stopwatch waiting;
+  const auto in_time = [&] { return waiting.seconds() < settings.lock_wait_seconds; };
+  const auto again = [&](int pause_ms) {
+    diInternUnlock(table);
+    platform::sleep_ms(pause_ms);
+    return diInternWriteLock(table);
+  };
+  bool locked = diInternWriteLock(table);
+  int polls = 0, waits = 0;
+  while (!locked && in_time()) {
+    for (int n = 0; n < kImmediate && !locked && in_time(); ++n, ++polls) locked = again(0);
+    int pause = lock_settings.iRetryLockSleepMs;
+    for (int n = 0; n < kPaused && !locked && in_time(); ++n, ++waits, pause += kPauseGrowthMs) locked = again(pause);
   }
+  if (polls + waits > 0) trace_totals("local_wrlock", locked, waiting, polls, waits);
   return locked;
 }
 
@@ -107,11 +129,16 @@ void trace_avoidance(const char* after, const DbfIdxState& table) {
       table.dbf.handle());
 }
 
+enum class Taken { nothing, read_lock, write_lock };
+
+Taken taken_if(bool locked, Taken what) { return locked ? what : Taken::nothing; }
+
 // In the old scheme a reader that does not get in competes as a writer instead.
-bool read_lock_by_other_means(const DbfIdxState& table) {
+Taken read_lock_by_other_means(const DbfIdxState& table) {
   trace_avoidance("local_rdlock() after diInternReadLock()", table);
-  if (vgsGetLock40Comp()) return lock42Unlock(table), lock42WriteLock(table);
-  return table.stat.read_only ? diInternReadLock(table) : diInternWriteLock(table);
+  if (vgsGetLock40Comp()) return lock42Unlock(table), taken_if(lock42WriteLock(table), Taken::write_lock);
+  if (table.stat.read_only) return taken_if(diInternReadLock(table), Taken::read_lock);
+  return taken_if(diInternWriteLock(table), Taken::write_lock);
 }
 
 bool wait_for_header(const DbfIdxState& table, const char* label) {
@@ -145,16 +172,19 @@ bool report_failure(DbfIdxState& table, const char* label, const char* activity,
   return table.fail(label, Err::lock_failure, text);
 }
 
-bool take_read_lock(const DbfIdxState& table, const char* label) {
-  if ((settings.multi_user_security & kTakeReadLocks) == 0) return true;
-  return keep_trying("local_rdlock", table, label, diInternReadLock) ||
-         (table.iLockMode == kOldLockMode && read_lock_by_other_means(table)) || wait_for_header(table, label);
+Taken take_read_lock(const DbfIdxState& table, const char* label) {
+  if ((settings.multi_user_security & kTakeReadLocks) == 0) return Taken::read_lock;
+  if (keep_trying("local_rdlock", table, label, diInternReadLock)) return Taken::read_lock;
+  if (table.iLockMode == kOldLockMode) {
+    if (const Taken taken = read_lock_by_other_means(table); taken != Taken::nothing) return taken;
+  }
+  return taken_if(wait_for_header(table, label), Taken::read_lock);
 }
 
 bool take_write_lock(const DbfIdxState& table, const char* label) {
   if ((settings.multi_user_security & kTakeWriteLocks) == 0) return true;
+  if (table.iLockMode != kOldLockMode) return write_lock_in_bursts(table);
   if (keep_trying("local_wrlock", table, label, diInternWriteLock)) return true;
-  if (table.iLockMode != kOldLockMode) return false;
   if (write_lock_after_pauses(table, label)) return true;
   // The attempts gave up the read lock that an outer level counts on.
   const ScopedValue keep_error(lock_settings.iLockErrno, 0);
@@ -169,7 +199,12 @@ bool local_rdlock(DbfIdxState& table, const char* label) {
   if (table.stat.exclusive) return true;
   const TracedLockCall traced("local_rdlock", "diInternReadLock", table, label);
   if (table.iWriteLocks > 0) return ++table.iWriteLocks, true;
-  if (table.iReadLocks > 0 || take_read_lock(table, label)) return ++table.iReadLocks, true;
+  if (table.iReadLocks > 0) return ++table.iReadLocks, true;
+  switch (take_read_lock(table, label)) {
+    case Taken::read_lock: return ++table.iReadLocks, true;
+    case Taken::write_lock: return set_levels(table, 0, 1), true;  // which holds the break key off
+    case Taken::nothing: break;
+  }
   return report_failure(table, label, "while trying to set internal read lock",
                         std::strcmp(label, "RereadHeader()") == 0);
 }

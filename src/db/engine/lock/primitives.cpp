@@ -1,5 +1,7 @@
 #include "db/engine/lock/primitives.h"
 
+#include <algorithm>
+
 #include "core/global_settings.h"
 #include "core/trace/callstack.h"
 #include "core/util/format.h"
@@ -97,6 +99,12 @@ int pause_after(int waited) {
   return pause < kShortestPause ? pause + kLengthening : pause;
 }
 
+// A deadlock has had retries of its own, and an interrupted, invalid or failing call does not come right by waiting.
+bool may_come_right(Status status) {
+  constexpr int kFinal[] = {EDEADLK, EINTR, EINVAL, EIO};
+  return !status && std::ranges::find(kFinal, status.error()) == std::end(kFinal);
+}
+
 }  // namespace
 
 int fcntlWait(int waited) {
@@ -122,7 +130,7 @@ Status vgsFCNTLlock(LockCommand command, LockType type, ByteRange range, Handle 
   const Request request{command, type, range, file};
   int waited = command == LockCommand::set_and_wait && lock_settings.iOwnWait ? 1 : 0;
   Status status = attempt_past_deadlocks(request);
-  while (status.error() == EAGAIN && waited > 0 && (waited = fcntlWait(waited)) > 0) {
+  while (may_come_right(status) && waited > 0 && (waited = fcntlWait(waited)) > 0) {
     status = attempt_past_deadlocks(request);
   }
   lock_settings.iLockErrno = status.error();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
+#include <vector>
 
 #include "core/error/raise.h"
 #include "core/frame/statement_hook.h"
@@ -47,16 +49,21 @@ bool copy_value(DbfIdxState& table, DbfIdxState& fresh, char* field) {
   return true;
 }
 
+bool has_memo_files(const DbfIdxState& table) { return table.dbt.is_open() || table.dbv.is_open(); }
+
 bool copy_memos(DbfIdxState& table, DbfIdxState& fresh, char* record) {
-  if (!fresh.dbt.is_open() && !fresh.dbv.is_open()) return true;
+  if (!has_memo_files(fresh)) return true;
   return std::ranges::all_of(fresh.fields, [&](const DbfFieldDescriptor& field) {
     if (field.type == FieldType::memo && fresh.dbt.is_open()) return copy_memo(table, fresh, record + field.offset);
     return field.type != FieldType::variable || !fresh.dbv.is_open() || copy_value(table, fresh, record + field.offset);
   });
 }
 
-bool read_batch(const DbfIdxState& table, uint32_t first, uint32_t count, char* records) {
-  if (recall_records(table, first, count, records)) return true;
+// `blanks_from` is kept for each place of the batch.
+bool read_batch(const DbfIdxState& table, uint32_t first, std::span<size_t> blanks_from, char* records) {
+  if (recall_records(table, first, blanks_from, records)) return true;
+  std::ranges::fill(blanks_from, TrimmedRecords::kNoBlanksKnown);
+  const uint32_t count = static_cast<uint32_t>(blanks_from.size());
   const size_t size = table.usRecSize;
   const int64_t position = diSeekRecord(table, first);
   if (position == 0) return stop(Err::file_read, first, "input record count exceeded");
@@ -88,15 +95,19 @@ bool write_batch(DbfIdxState& fresh, uint32_t count, const char* records) {
 bool _makeThePack(DbfIdxState& table, DbfIdxState& fresh) {
   const size_t size = table.usRecSize;
   const auto batch = std::make_unique_for_overwrite<char[]>(kBatchBytes);
+  std::vector<size_t> blanks_from(kBatchBytes / size, TrimmedRecords::kNoBlanksKnown);
   for (uint32_t done = 0; done < table.lastrec;) {
     const uint32_t count = run_from(table, done + 1, std::min<uint32_t>(table.lastrec - done, kBatchBytes / size));
-    if (!read_batch(table, done + 1, count, batch.get())) return false;
+    if (!read_batch(table, done + 1, std::span(blanks_from).first(count), batch.get())) return false;
     uint32_t kept = 0;
-    for (char* record = batch.get(); record < batch.get() + count * size; record += size) {
+    for (uint32_t place = 0; place < count; ++place) {
+      char* record = batch.get() + place * size;
       if (++done % iPackEventStep == 0) vgs_process_events_ms(kEventLimitMs);
       if (*record == kDeletedMark) continue;
       if (!copy_memos(table, fresh, record)) return false;
-      std::memmove(batch.get() + kept++ * size, record, size);
+      std::memmove(batch.get() + kept * size, record, size);
+      // A copied memo has its new block number in the record.
+      blanks_from[kept++] = has_memo_files(fresh) ? TrimmedRecords::kNoBlanksKnown : blanks_from[place];
     }
     if (!write_batch(fresh, kept, batch.get())) return false;
   }

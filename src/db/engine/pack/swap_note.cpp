@@ -1,5 +1,7 @@
 #include "db/engine/pack/swap_note.h"
 
+#include <algorithm>
+#include <cctype>
 #include <optional>
 #include <set>
 
@@ -49,6 +51,79 @@ Plan plan_of(std::string_view text) {
     if (line == kDone || line == kBack) plan.settled = true;
   }
   return plan;
+}
+
+// ---- What a replacement of this table writes ----
+// A note that came with the table's folder may have been written by anyone. It is followed only where it has the shape
+// that a replacement gives it, and names only the table's files and the new and old ones made beside them.
+
+struct Parts {
+  std::string_view folder, stem;
+};
+
+Parts parts_of(std::string_view path) {
+  const platform::PathParts split = platform::split_path(path);
+  const size_t dot = std::min(split.name.rfind('.'), split.name.size());
+  return {split.folder, split.name.substr(0, dot)};
+}
+
+// new or old, the tag (a process number and maybe _N), an extension.
+bool is_work_name(std::string_view name, std::string_view kind) {
+  if (!name.starts_with(kind)) return false;
+  name.remove_prefix(kind.size());
+  const size_t dot = name.find('.');
+  const std::string_view tag = name.substr(0, dot);
+  return dot != name.npos && !tag.empty() && std::isdigit(static_cast<unsigned char>(tag[0])) &&
+         tag.find_first_not_of("0123456789_") == tag.npos;
+}
+
+// The tag and extension of a work name: all but its "new" or "old".
+std::string_view tail_of(std::string_view name) { return name.substr(std::min<size_t>(3, name.size())); }
+
+// A table's file is `table` or beside it with its stem; its new and old ones are beside it with one tag.
+bool is_table_file(std::string_view path, const Parts& table) {
+  const Parts file = parts_of(path);
+  return file.folder == table.folder && file.stem == table.stem && !file.stem.empty();
+}
+
+bool is_work_file(std::string_view path, std::string_view kind, const Parts& table, std::string_view tag_and_ext) {
+  const platform::PathParts file = platform::split_path(path);
+  return file.folder == table.folder && tail_of(file.name) == tag_and_ext && is_work_name(file.name, kind);
+}
+
+bool renames_fit(const std::vector<SwapNote::Rename>& renames, const std::string& table_path) {
+  const Parts table = parts_of(table_path);
+  const size_t files = renames.size() / 2;
+  if (renames.size() == 1) {
+    const std::string_view from = platform::split_path(renames[0].from).name;
+    return renames[0].replaces && renames[0].to == table_path &&
+           platform::split_path(renames[0].from).folder == table.folder && is_work_name(from, "new");
+  }
+  if (renames.empty() || renames.size() % 2 != 0 || renames[0].from != table_path) return false;
+  const std::string_view tag = tail_of(parts_of(renames[0].to).stem);
+  for (size_t i = 0; i < files; ++i) {
+    const SwapNote::Rename &away = renames[i], &in = renames[renames.size() - 1 - i];
+    const std::string_view tag_and_ext = tail_of(platform::split_path(away.to).name);
+    if (away.replaces || in.replaces || !is_table_file(away.from, table) || in.to != away.from ||
+        tail_of(parts_of(away.to).stem) != tag || !is_work_file(away.to, "old", table, tag_and_ext) ||
+        !is_work_file(in.from, "new", table, tag_and_ext)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Made files may be in the work folder too; what goes aside is beside the table.
+bool leftovers_fit(const std::vector<std::string>& leftovers, const Parts& table) {
+  return std::ranges::all_of(leftovers, [&](const std::string& path) {
+    const platform::PathParts file = platform::split_path(path);
+    return is_work_name(file.name, "new") || (file.folder == table.folder && is_work_name(file.name, "old"));
+  });
+}
+
+bool fits(const Plan& plan, const std::string& table_path) {
+  return leftovers_fit(plan.leftovers, parts_of(table_path)) &&
+         (!plan.swapped || renames_fit(plan.renames, table_path));
 }
 
 bool is_named(const File& note, const std::string& path) {
@@ -110,15 +185,21 @@ bool remove_leftovers(const std::vector<std::string>& paths) {
 
 Status SwapNote::start(const std::string& table_path) {
   path_ = path_for(table_path);
-  auto made = File::open(path_, {.access = platform::Access::read_write, .create = true, .exclusive = true});
-  if (!made) return made.status();
-  file_ = std::move(*made);
-  if (const Status locked = platform::lock(file_, kWholeNote, platform::LockKind::exclusive); !locked) {
-    (void)platform::remove_file(path_);
+  constexpr int kAttempts = 3;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    auto made = File::open(path_, {.access = platform::Access::read_write, .create = true, .exclusive = true});
+    if (!made) return made.status();
+    file_ = std::move(*made);
+    if (const Status locked = platform::lock(file_, kWholeNote, platform::LockKind::exclusive); !locked) {
+      (void)platform::remove_file(path_);
+      file_ = File();
+      return locked;
+    }
+    // Before the lock, an open of the table may have taken the empty note for a dead one's and removed it.
+    if (is_named(file_, path_)) return {};
     file_ = File();
-    return locked;
   }
-  return {};
+  return Status(EAGAIN);
 }
 
 Status SwapNote::add(std::string_view line) {
@@ -151,13 +232,21 @@ Status SwapNote::finish() {
 
 namespace {
 
+constexpr int kMostLinks = 40;
+
 // Where a replacement of the table would have put its note: beside the file that the name leads to, which may be
-// missing just then.
+// missing just then, as the links to it are followed.
 std::string real_table_path(const std::string& table_path) {
-  if (auto real = platform::real_path(table_path)) return std::move(*real);
-  const platform::PathParts parts = platform::split_path(table_path);
+  std::string path = table_path;
+  for (int links = 0; links < kMostLinks; ++links) {
+    if (auto real = platform::real_path(path)) return std::move(*real);
+    const auto target = platform::link_target(path);
+    if (!target) break;
+    path = target->starts_with('/') ? *target : platform::join_path(platform::split_path(path).folder, *target);
+  }
+  const platform::PathParts parts = platform::split_path(path);
   const auto folder = platform::real_path(parts.folder.empty() ? "." : std::string(parts.folder));
-  return folder ? platform::join_path(*folder, parts.name) : table_path;
+  return folder ? platform::join_path(*folder, parts.name) : path;
 }
 
 }  // namespace
@@ -174,6 +263,7 @@ bool recover_swap(const std::string& given_path) {
   if (!text) return false;
 
   const Plan plan = plan_of(*text);
+  if (!fits(plan, table_path)) return false;
   if (plan.swapped && !plan.settled && !finish_renames(plan.renames)) return false;
   // The table must stand under its name on the disk before the note that could restore it goes.
   return platform::sync_folder(folder_of(table_path)) && remove_leftovers(plan.leftovers) &&

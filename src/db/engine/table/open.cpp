@@ -1,6 +1,9 @@
 #include "db/engine/table/open.h"
 
+#include <algorithm>
+
 #include "core/error/raise.h"
+#include "core/eval/scanner.h"
 #include "core/file/names.h"
 #include "core/settings.h"
 #include "db/engine/lock/internal_lock.h"
@@ -140,6 +143,12 @@ bool read_header_bytes(DbfIdxState& table, size_t size) {
   return true;
 }
 
+// Programs and commands take a field's name for an expression when it holds an operator, so a name that a file brings
+// may only hold what names do. Blanks and the upper half of the bytes, which some writers put there, run nothing.
+bool is_plain_name(std::string_view name) {
+  return std::ranges::all_of(name, [](char c) { return is_name_character(c) || c == ' ' || (c & 0x80) != 0; });
+}
+
 bool read_structure(DbfIdxState& table) {
   if (!read_header_bytes(table, kPrefixSize) || !accept_version(table, table.pucHdr.flags())) return false;
   const uint16_t header_length = table.pucHdr.header_length();
@@ -147,11 +156,16 @@ bool read_structure(DbfIdxState& table) {
   if (!read_header_bytes(table, header_length)) return false;
   auto fields = table.pucHdr.fields(table.stat.foreign);
   if (!fields) return refuse_header(table, "has fields that do not fit the record");
+  for (const DbfFieldDescriptor& field : *fields) {
+    const std::string name(field.name());
+    if (!is_plain_name(name)) return refuse_header(table, format("has a field named '%s'", name.c_str()).c_str());
+  }
 
   table.fields = std::move(*fields);
   table.usHdrLen = header_length;
   table.usRecSize = table.pucHdr.record_length();
   table.pucRec.assign(table.usRecSize, ' ');
+  forget_blanks(table);
   table.pucBackup = table.pucRec;
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "core/error/raise.h"
 #include "core/error/sequence.h"
@@ -86,14 +87,22 @@ bool gather(DbfIdxState& table, uint32_t n, const char* record) {
   return true;
 }
 
+struct FileBytes {
+  std::unique_ptr<char[]> bytes;
+  size_t size = 0;
+
+  std::string_view view() const { return {bytes.get(), size}; }
+};
+
 // What the file holds where gathered changes of its records are to go, so that a write that fails half way can be
-// undone. The appended records have nothing under them.
-std::string bytes_under_changes(const DbfIdxState& table, int64_t position) {
+// undone. The appended records have nothing under them. The read fills the buffer, which is not blanked first.
+FileBytes bytes_under_changes(const DbfIdxState& table, int64_t position) {
   const RecordWindow& window = table.window;
   const uint32_t end = std::min(window.dirty_end, window.count_in_file + 1);
   if (end <= window.dirty_first) return {};
-  std::string before(size_t{end - window.dirty_first} * table.usRecSize, '\0');
-  before.resize(table.dbf.read(position, before.data(), before.size()).count);
+  const size_t wanted = size_t{end - window.dirty_first} * table.usRecSize;
+  FileBytes before{std::make_unique_for_overwrite<char[]>(wanted)};
+  before.size = table.dbf.read(position, before.bytes.get(), wanted).count;
   return before;
 }
 
@@ -143,26 +152,42 @@ bool publish_new_record(DbfIdxState& table) {
   return false;
 }
 
-}  // namespace
-
-bool recall_records(const DbfIdxState& table, uint32_t first, uint32_t count, char* records) {
-  const TrimmedRecords& trimmed = table.window.trimmed;
-  if (!trimmed.holds(first + count - 1)) return false;
-  for (uint32_t i = 0; i < count; ++i)
-    trimmed.restore(first + i, {records + size_t{i} * table.usRecSize, table.usRecSize});
-  return true;
-}
-
-bool read_record(DbfIdxState& table, uint32_t n, char* record, const char* caller) {
+// `blanks_from` is where the blanks that end the buffer begin, as far as is known, before and after.
+bool read_into(DbfIdxState& table, uint32_t n, char* record, size_t& blanks_from, const char* caller) {
   RecordWindow& window = table.window;
   const uint32_t previous = std::exchange(window.last_read, n);
-  if (recall_records(table, n, 1, record)) return true;
+  if (window.trimmed.holds(n)) {
+    blanks_from = window.trimmed.restore(n, {record, table.usRecSize}, blanks_from);
+    return true;
+  }
+  blanks_from = TrimmedRecords::kNoBlanksKnown;
   if (window.holds(n) || (window.enabled && fill_window(table, n, previous))) {
     std::memcpy(record, slot(table, n), table.usRecSize);
     return true;
   }
   const int64_t position = diSeekRecord(table, n);
   return position != 0 && table.dbf.read_all(position, record, table.usRecSize, caller);
+}
+
+}  // namespace
+
+bool recall_records(const DbfIdxState& table, uint32_t first, std::span<size_t> blanks_from, char* records) {
+  const TrimmedRecords& trimmed = table.window.trimmed;
+  if (!trimmed.holds(first + blanks_from.size() - 1)) return false;
+  for (uint32_t i = 0; i < blanks_from.size(); ++i) {
+    blanks_from[i] =
+        trimmed.restore(first + i, {records + size_t{i} * table.usRecSize, table.usRecSize}, blanks_from[i]);
+  }
+  return true;
+}
+
+bool read_record(DbfIdxState& table, uint32_t n, char* record, const char* caller) {
+  size_t nothing_known = TrimmedRecords::kNoBlanksKnown;
+  return read_into(table, n, record, nothing_known, caller);
+}
+
+bool read_buffered_record(DbfIdxState& table, uint32_t n, const char* caller) {
+  return read_into(table, n, table.pucRec.data(), table.rec_blanks_from, caller);
 }
 
 bool write_record(DbfIdxState& table, uint32_t n, const char* record, std::string_view before, const char* caller) {
@@ -193,11 +218,11 @@ bool flush_gathered(DbfIdxState& table) {
   if (!window.is_dirty()) return true;
   const int64_t position = diRecordPos(table, window.dirty_first);
   const std::string_view bytes(slot(table, window.dirty_first), slot(table, window.dirty_end));
-  const std::string before = bytes_under_changes(table, position);
+  const FileBytes before = bytes_under_changes(table, position);
   window.dirty_first = window.dirty_end = 0;
   const platform::Transfer put = table.dbf.try_write(position, bytes);
   if (put.moved(bytes.size())) return true;
-  if (const std::string_view torn = std::string_view(before).substr(0, put.count); !torn.empty()) {
+  if (const std::string_view torn = before.view().substr(0, put.count); !torn.empty()) {
     (void)table.dbf.try_write(position, torn);
   }
   discard_gathered(table);

@@ -4,20 +4,25 @@
 // no index is open, its writes stay in that window until it has to move. A shared table always goes to the file.
 #pragma once
 
+#include <span>
+
 #include "db/engine/table/state.h"
 
 namespace dv {
 
 // These answer false after an error. `caller` names the routine in its message.
 bool read_record(DbfIdxState& table, uint32_t n, char* record, const char* caller);
+// Into the record buffer, keeping `rec_blanks_from`.
+bool read_buffered_record(DbfIdxState& table, uint32_t n, const char* caller);
 // `before` is what the file holds, for undoing a write that fails half way.
 bool write_record(DbfIdxState& table, uint32_t n, const char* record, std::string_view before, const char* caller);
 // Adds record LASTREC + 1 and counts it, in the header too unless the table is exclusive. After a failure the file and
 // LASTREC are as before. A shared table holds the write lock, and has read the prefix under it.
 bool append_record(DbfIdxState& table, const char* record, const char* caller);
 
-// Gives consecutive records from the trimmed copies, without reading. False when they are not all there.
-bool recall_records(const DbfIdxState& table, uint32_t first, uint32_t count, char* records);
+// Gives consecutive records from the trimmed copies, without reading. False when they are not all there. `blanks_from`
+// says for each where its blanks begin, before and after, as for TrimmedRecords::restore.
+bool recall_records(const DbfIdxState& table, uint32_t first, std::span<size_t> blanks_from, char* records);
 
 // Writes what was gathered. After a failure the gathered appends are gone from the file and from LASTREC.
 bool flush_gathered(DbfIdxState& table);

@@ -22,6 +22,7 @@ WriteAccess refuse(DbfIdxState& table, Err number, const std::string& circumstan
 // The contents are exchanged, not the buffers, because field variables point into `pucRec`.
 void swap_with_backup(DbfIdxState& table) {
   std::swap_ranges(table.pucRec.begin(), table.pucRec.end(), table.pucBackup.begin());
+  forget_blanks(table);
   diClearFieldFlags(table);
 }
 
@@ -60,6 +61,7 @@ bool write_change_under_automatic_lock(DbfIdxState& table) {
   const auto restore_change = [&] {
     if (!table.stat.open || table.recno != n) return false;
     std::ranges::copy(change, table.pucRec.begin());
+    forget_blanks(table);
     diClearFieldFlags(table);
     table.ulBufRec = n;
     return table.ucRecStat.changed = true;

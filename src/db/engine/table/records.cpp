@@ -52,7 +52,7 @@ bool fetch_rec(DbfIdxState& table, uint32_t n) {
     if (!read || table.ulBufRec != n) now_holds(table, n);
     table.ucRecStat.unreadable = !read;
   });
-  read = read_record(table, n, table.pucRec.data(), "fetch_rec()");
+  read = read_buffered_record(table, n, "fetch_rec()");
   return read;
 }
 

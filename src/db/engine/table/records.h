@@ -16,7 +16,8 @@ void reload_record(DbfIdxState& table);
 inline void get_rec(DbfIdxState& table) {
   if (table.recno != table.ulBufRec) reload_record(table);
 }
-// `get_rec` for a record that is about to be changed, and its backup. False after an error.
+// `get_rec` for a record that is about to be changed, and its backup. False after an error. The change then calls
+// `note_written` for the bytes it writes.
 bool begin_change(DbfIdxState& table);
 // Has the next access read the record again, unless the buffer holds a change.
 void forget_record(DbfIdxState& table);

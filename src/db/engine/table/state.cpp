@@ -68,10 +68,12 @@ void diClearObject(DbfIdxState& table) {
 
 void diBlankRecord(DbfIdxState& table) {
   char* record = table.pucRec.data();
-  std::memset(record, ' ', table.pucRec.size());
+  std::memset(record, ' ', std::min(table.rec_blanks_from, table.pucRec.size()));
+  table.rec_blanks_from = 0;
   for (const DbfFieldDescriptor& field : table.fields) {
     if (is_binary_number(field.type) || field.type == FieldType::variable) {
       std::memset(record + field.offset, 0, field.width());
+      note_written(table, field.offset + field.width());
     }
   }
 }

@@ -4,6 +4,7 @@
 // state and its record buffers stay valid while a TableLink lives; the fields, files, indexes and relations do not.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,6 +102,10 @@ struct DbfIdxState : Pinned {
   RecordStatus ucRecStat;
   std::string pucRec;     // never moves while the table is open: the variables of C fields point into it
   std::string pucBackup;  // while `ucRecStat.changed`: the record before its first change
+  // Where the blanks that end `pucRec` begin, as far as is known, so that blanking it or restoring a trimmed copy
+  // into it need not blank all of a wide record. A change of fields calls `note_written`, and whatever else writes
+  // the buffer but diBlankRecord calls `forget_blanks`.
+  size_t rec_blanks_from = TrimmedRecords::kNoBlanksKnown;
   uint32_t ulBufRec = 0;  // which record it holds; 0 for none
   RecordWindow window;
 
@@ -184,6 +189,11 @@ void diClearObject(DbfIdxState& table);
 
 // Fills the buffer with blanks, and binary and V fields with zeros.
 void diBlankRecord(DbfIdxState& table);
+inline void forget_blanks(DbfIdxState& table) { table.rec_blanks_from = TrimmedRecords::kNoBlanksKnown; }
+// After a write of the record buffer's bytes before `end`.
+inline void note_written(DbfIdxState& table, size_t end) {
+  table.rec_blanks_from = std::max(table.rec_blanks_from, end);
+}
 // Keeps the image of the record, unless the buffer is changed already.
 void diBackupRecord(DbfIdxState& table);
 // After the buffer got other contents: no field variable is current.

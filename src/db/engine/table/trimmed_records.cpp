@@ -12,9 +12,11 @@ constexpr size_t kMostBytes = size_t{512} * 1024;
 
 }  // namespace
 
-void TrimmedRecords::restore(uint32_t n, std::span<char> record) const {
+size_t TrimmedRecords::restore(uint32_t n, std::span<char> record, size_t blanks_from) const {
   const std::string& kept = records_[n - 1];
-  std::fill(std::copy(kept.begin(), kept.end(), record.data()), record.data() + record.size(), ' ');
+  char* const end = std::copy(kept.begin(), kept.end(), record.data());
+  std::fill(end, record.data() + std::max(kept.size(), std::min(blanks_from, record.size())), ' ');
+  return kept.size();
 }
 
 void TrimmedRecords::written(uint32_t n, std::string_view record) {

@@ -3,6 +3,7 @@
 // It only ever holds copies: dropping them is always safe.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -13,9 +14,13 @@ namespace dv {
 
 class TrimmedRecords {
  public:
+  // Where a buffer may hold other bytes than blanks: everywhere, or up to where its blanks begin.
+  static constexpr size_t kNoBlanksKnown = SIZE_MAX;
+
   bool holds(uint32_t n) const { return n - 1 < records_.size(); }
-  // Of a record that it holds.
-  void restore(uint32_t n, std::span<char> record) const;
+  // Of a record that it holds, into a buffer that is blank from `blanks_from` on: only what lies before that needs
+  // blanking, which spares a scan of wide records much of their padding. Answers where the record's blanks begin.
+  size_t restore(uint32_t n, std::span<char> record, size_t blanks_from = kNoBlanksKnown) const;
 
   // Takes note of a write. Narrow records are not kept, nor one behind a gap; when it is full, all are dropped.
   void written(uint32_t n, std::string_view record);

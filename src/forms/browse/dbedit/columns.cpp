@@ -1,6 +1,7 @@
 #include "forms/browse/dbedit/columns.h"
 
 #include "core/eval/evaluator.h"
+#include "core/eval/macro.h"
 #include "core/global_settings.h"
 #include "core/runtime.h"
 #include "core/text/text.h"
@@ -135,17 +136,18 @@ std::optional<Made> make_column(const DbEdit& edit, const std::string& expressio
     return Made{call("tbcolumnnew", heading, call("fieldwblock", name, field.area)), true, memo};
   }
   Made made{call("tbcolumnnew", heading, make_block([](Block&) -> Value { return {}; }))};
-  const std::string type = call("type", expression).string();
+  const std::string computed = substituted(expression);
+  const std::string type = call("type", computed).string();
   if (type == "M") {
-    put(made.column, "block", memo_marker_block(expression_block(expression)));
+    put(made.column, "block", memo_marker_block(expression_block(computed)));
   } else if (type == "U") {
     raise_dbedit_error(313, "Field '" + expression + "' not available");
     return std::nullopt;
   } else if (picture.is_text() && !picture.text().empty()) {
-    put(made.column, "block", transformed_block(expression_block(expression), picture));
+    put(made.column, "block", transformed_block(expression_block(computed), picture));
     made.picture_in_block = true;
   } else {
-    put(made.column, "block", expression_block(expression));
+    put(made.column, "block", expression_block(computed));
   }
   return made;
 }
@@ -232,6 +234,10 @@ void finish_setup(DbEdit& edit, Value head_sep, Value col_sep, Value foot_sep) {
   if (foot_sep.is_text()) put(browse, "footsep", foot_sep);
   edit.saved_cursor = Held(call("setcursor", 0));
   call("dbcommit");
+}
+
+std::string substituted(std::string_view text) {
+  return rt_expand(text, UnknownMacro::keep).value_or(std::string(text));
 }
 
 Value raise_dbedit_error(int code, const std::string& text) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "forms/browse/dbedit/dbedit.h"
@@ -25,6 +26,9 @@ struct ColumnLists {
 // False after an error that ends DBEDIT().
 bool add_columns(DbEdit& edit, const ColumnLists& lists);
 void finish_setup(DbEdit& edit, Value head_sep, Value col_sep, Value foot_sep);
+
+// The text with its "&" macros substituted, as the expressions and names given as texts are taken.
+std::string substituted(std::string_view text);
 
 // Raises the error through the error block, with "DBEDIT() " before the text and the caller as the place. NIL.
 Value raise_dbedit_error(int code, const std::string& text);

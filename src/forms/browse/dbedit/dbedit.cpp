@@ -64,7 +64,8 @@ Value user_function_of(Value given, const DbEdit& edit) {
   if (given.is_block()) return given;
   if (given.is_text()) {
     return make_block(
-        {.parameters = 3}, [](Block& b) -> Value { return call_with(b.captured(0).text(), b.args); }, given);
+        {.parameters = 3}, [](Block& b) -> Value { return call_with(b.captured(0).text(), b.args); },
+        substituted(given.text()));
   }
   if (edit.field_editing || edit.append_switch) {
     return make_block({.parameters = 3}, [](Block& b) -> Value { return call_with("_dbeditudf", b.args); });

@@ -12,6 +12,10 @@
 
 namespace dv::dbedit {
 
+// The user function's modes, its first argument, and what it answers; BROWSE() speaks the same protocol.
+enum Mode : int { kIdle = 0, kTopHit = 1, kBottomHit = 2, kEmpty = 3, kKey = 4, kStart = 5 };
+enum Answer : int { kEnd = 0, kGoOn = 1, kRefresh = 2, kAppend = 3 };
+
 struct DbEdit {
   int id = 0;
   Held browse;
@@ -65,14 +69,13 @@ void drop_message_table();
 std::string message_text(int entry, int element = 1);
 
 // ---- Default editing (default_edit.cpp) ----
-// Answers whether the record may be changed now; `taken` tells whether a lock was taken for it.
-struct RecordLock {
-  bool granted = false;
-  bool taken = false;
-};
-RecordLock lock_for_change();
-void release(const RecordLock& lock);
-void tell_locked_out();
+// Adds a blank record and keeps the locks that the program holds; false when none could be added, which the user is
+// told. On a shared table the new record comes locked, until `release_appended`.
+bool append_blank();
+void release_appended(int record);
+// Deletes the current record, or recalls a deleted one, under its lock on a shared table; false when another process
+// holds it, which the user is told.
+bool delete_or_recall_locked();
 // A block that reads the variable without an argument and assigns one to it, as a Get wants.
 Value variable_block(Var variable);
 

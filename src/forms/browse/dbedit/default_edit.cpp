@@ -8,13 +8,11 @@
 #include "core/runtime.h"
 #include "core/status.h"
 #include "forms/browse/dbedit/dbedit.h"
+#include "forms/browse/record_lock.h"
 
 namespace dv::dbedit {
 namespace {
 
-// The user function's modes and answers.
-enum Mode : int { kBottomHit = 2, kKey = 4, kStart = 5 };
-enum Answer : int { kEnd = 0, kGoOn = 1, kRefresh = 2 };
 // What `onupdate` hears.
 enum Update : int { kAppended = 1, kEdited = 2, kEditedAfterAppend = 3 };
 // The entries of the message table.
@@ -67,15 +65,12 @@ std::string type_of(Value browse, Value column, int i) {
 
 // Puts the value into the record; false when the record would not take it.
 bool write_back(Value column, Value value) {
-  const RecordLock lock = lock_for_change();
-  if (!lock.granted) {
-    tell_locked_out();
-    return false;
-  }
+  browse::RecordLock lock;
+  if (!lock.held()) return false;
   const Value block = get(column, "block");
   eval(block, value);
   const bool written = equals(eval(block), value);
-  release(lock);
+  lock.release();
   if (!written) tell("The change to record " + std::to_string(recno()) + " could not be saved");
   return written;
 }
@@ -115,8 +110,14 @@ Value edit_memo(Value browse, Value column, Value value, bool read_only) {
   return edited;
 }
 
-void show_read_only_notice() {
+// For a while, or until a key comes.
+void show_read_only_notice(Value browse) {
   constexpr std::string_view kNotice = "Read-Only";
+  if (gui_mode()) {
+    show_status_message(browse, message_text(kReadOnlyCell), message_text(kReadOnlyCell, 2));
+    call("inkey", kNoticeSeconds);
+    return;
+  }
   call("devpos", kNoticeRow, kNoticeColumn);
   call("devout", kNotice);
   call("inkey", kNoticeSeconds);
@@ -172,11 +173,7 @@ void edit_cell(Value browse, int index, std::optional<bool> appending, Update re
   if (type == "M") {
     edited = edit_memo(browse, column, value, read_only);
   } else if (read_only) {
-    if (gui_mode()) {
-      show_status_message(browse, message_text(kReadOnlyCell), message_text(kReadOnlyCell, 2));
-    } else {
-      show_read_only_notice();
-    }
+    show_read_only_notice(browse);
   } else {
     if (gui_mode()) show_status_message(browse, message_text(kCellEdit), message_text(kCellEdit, 2));
     edited = edit_in_get(browse, column, value, row, col);
@@ -193,15 +190,12 @@ void edit_cell(Value browse, int index, std::optional<bool> appending, Update re
   call("set", kCursorSwitch, cursor);
 }
 
-// Down on the last record: a blank record, and each of its field columns in turn.
+// Down on the last record: a blank record, and each of its field columns in turn. The new record's lock goes once
+// its columns are edited.
 void append_and_edit(Value browse) {
-  const int count = call("lastrec").integer();
-  call("dbappend");
+  if (!append_blank()) return;
   const int added = recno();
-  if (call("neterr").is_true() || call("lastrec").integer() <= count || added != call("lastrec").integer()) {
-    tell("No record could be added to the table");
-    return;
-  }
+  const ScopeExit unlock([added] { release_appended(added); });
   report_update(browse, kAppended);
   refresh_all(browse);
   const int columns = get(browse, "colcount").integer();
@@ -223,14 +217,7 @@ void delete_or_recall(Value browse) {
   const std::string text(question[1].text_or(""));
   const std::string record = std::to_string(recno());
   if (!text.empty() && call("alert", text + record, question[2]).integer_or(0) != 2) return;
-  const RecordLock lock = lock_for_change();
-  if (!lock.granted) return tell_locked_out();
-  if (deleted) {
-    call("dbrecall");
-  } else {
-    call("dbdelete");
-  }
-  release(lock);
+  if (!delete_or_recall_locked()) return;
   refresh_all(browse);
 }
 
@@ -246,18 +233,29 @@ Value variable_block(Var variable) {
       variable);
 }
 
-RecordLock lock_for_change() {
-  if (call("isdbexcl").is_true() || call("isdbflock").is_true() || call("isdbrlock").is_true()) return {true, false};
-  const bool locked = send(call("dbobject"), "rlock", recno()).is_true();
-  return {locked, locked};
+bool append_blank() {
+  const int count = call("lastrec").integer();
+  call("dbappend", false);
+  if (call("neterr").is_true() || call("lastrec").integer() <= count || recno() != call("lastrec").integer()) {
+    tell("No record could be added to the table");
+    return false;
+  }
+  return true;
 }
 
-void release(const RecordLock& lock) {
-  if (lock.taken) send(call("dbobject"), "unlock", recno());
+void release_appended(int record) {
+  if (!call("isdbexcl").is_true() && !call("isdbflock").is_true()) send(call("dbobject"), "unlock", record);
 }
 
-void tell_locked_out() {
-  tell("Record " + std::to_string(recno()) + " is locked by another user;the change is not saved");
+bool delete_or_recall_locked() {
+  browse::RecordLock lock;
+  if (!lock.held()) return false;
+  if (call("deleted").is_true()) {
+    call("dbrecall");
+  } else {
+    call("dbdelete");
+  }
+  return true;
 }
 
 // _DBEDITUDF(nMode, nColumn, oBrowse): the user function of a DBEDIT() that edits and appends.

@@ -8,11 +8,6 @@
 namespace dv::dbedit {
 namespace {
 
-// The user function's modes.
-enum Mode : int { kIdle = 0, kTopHit = 1, kBottomHit = 2, kEmpty = 3, kKey = 4, kStart = 5 };
-// Its answers.
-enum Answer : int { kEnd = 0, kGoOn = 1, kRefresh = 2, kAppend = 3 };
-
 constexpr int kKeyEvents = 128;
 constexpr double kPollSeconds = 1;
 

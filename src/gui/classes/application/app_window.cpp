@@ -47,11 +47,13 @@ Notification notification_of(int event) {
   }
 }
 
-int _bb_gappwindow_gencallback(DVvar* object, int event, int window_id, const char* origin) {
+// The record that the layer was given belonged to `init`'s frame and may hold another value by now, so the
+// application object is looked up afresh.
+int _bb_gappwindow_gencallback(DVvar*, int event, int window_id, const char* origin) {
   static bool running = false;
   if (running) return 1;
-  const Value self(object);
-  if (!self.is_object() || !application().is_object()) return -1;
+  const Value self = application();
+  if (!self.is_object() || !self.is_a("_gAppWindow")) return -1;
   const TemporaryScope temporaries;
   const Value block = self[kNotifyBlocks][notification_of(event)];
   if (!block.is_block()) return -1;
@@ -135,6 +137,7 @@ void init(Method& m) {
   self[kAttributes] = attributes;
   make_font(self);
   build_main_window(self, attributes);
+  // The status bar asks the standard i/o object about colours, so it comes first, as in terminal mode.
   vgsRuntimeStatus._oStdIO = declare_constant("_ostdio", call("_gstdionew"));
   vgsRuntimeStatus.window_manager = window_manager = is_function("_gwindowsnew") ? call("_gwindowsnew") : Value();
   refresh_key_status = refresh_gui_key_status;

@@ -4,6 +4,7 @@
 #include "core/file/printer_file.h"
 #include "core/runtime.h"
 #include "core/settings.h"
+#include "core/startup/console.h"
 #include "core/status.h"
 #include "core/text/text.h"
 #include "io/base/io_startup.h"
@@ -13,10 +14,12 @@ namespace dv {
 namespace {
 
 bool asked_for(Value arguments, std::string_view option) {
-  for (const Value argument : arguments.elements()) {
-    if (upper_case(argument.text_or("")).starts_with(option)) return true;
-  }
-  return false;
+  return find_option(arguments, [option](std::string_view text) { return text.starts_with(option); }).has_value();
+}
+
+void note_io_mode() {
+  const char letter = vgsIoModeLetter();
+  write_error(format("\nNote: i/o mode used = %c, corresponding to -io=%c compilation\n", letter, ascii_lower(letter)));
 }
 
 // Made by name, so that a program that lacks the class goes on without it.
@@ -42,11 +45,14 @@ void add_status_items(Value bar) {
 DV_PROCEDURE(_ginitio) {
   const Value arguments = frame.param(0);
   begin_io_startup();
+  read_setup_options(arguments);
   const Value window = declare_constant("oapplic", call("_gappwindow"));
   vgsRuntimeStatus.oApplic = window;
+  send(std_io(), "initscreen", false);  // measured again, now that the application object is known
   declare_constant("_omouse", made_if_linked("_mousenew"));
   declare_constant("_ostatusba", get(window, "statusbar"));
   const Value printer = declare_constant("_oprinter", made_if_linked("_printernew"));
+  if (asked_for(arguments, "-TESTIO")) note_io_mode();
   declare_io_variables();
   declare_constant("oappwindow", window);
   declare_constant("oprinter", printer);

@@ -1,6 +1,8 @@
 // The class `_gStdIO`: the standard i/o object of GUI mode, which draws on the current screen window.
 #include "gui/classes/std_io/gui_std_io.h"
 
+#include <algorithm>
+
 #include "builtins/number/rounding.h"
 #include "core/settings.h"
 #include "core/startup/console.h"
@@ -33,15 +35,15 @@ void require_gui_mode() {
 int application_measure(Name message, int fallback) {
   if (!application().is_object()) return fallback;
   const TemporaryScope temporaries;
-  const int measured = cc_round2int(send(application(), message).number_or(fallback));
+  const int measured = cc_round2int(get(application(), message).number_or(fallback));
   return measured > 0 ? measured : fallback;
 }
 
-int screen_extent(int query, int fallback) {
-  if (!application().is_object()) return fallback;
+// The screen has at least the cells of a terminal's screen, also while its window shows fewer.
+int screen_extent(int query, int least) {
+  if (!application().is_object()) return least;
   const TemporaryScope temporaries;
-  const int measured = cc_round2int(send(application(), "currsize", query, false).number_or(fallback));
-  return measured > 0 ? measured : fallback;
+  return std::max(cc_round2int(send(application(), "currsize", query, false).number_or(least)), least);
 }
 
 // initscreen([lReset]): the image is as large as the screen's cells before the window shows.

@@ -13,7 +13,9 @@
 #include "forms/read/key_traps.h"
 #include "gui/classes/std_io/gui_std_io.h"
 #include "gui/layer/flat/application.h"
+#include "gui/layer/flat/dialogs.h"
 #include "gui/layer/flat/screen.h"
+#include "io/base/members.h"
 #include "io/console/channels.h"
 #include "io/console/run.h"
 
@@ -107,6 +109,28 @@ Value wait(Method& m) {
   }
 }
 
+// accept([cPrompt]): the text typed up to Enter, shown as it is typed; Esc ends it too.
+Value accept(Method& m) {
+  constexpr size_t kLongestAccept = 255;
+  if (m.args.has(1)) send(m.self, "qout", m.args[1]);
+  std::string text;
+  for (Loop pass; text.size() < kLongestAccept; pass.release_temporaries()) {
+    const int32_t key = send(m.self, "inkey", 0, kCollectKeyboard).integer_or(key::none);
+    if (key == key::enter || key == key::escape) break;
+    if (key == key::backspace && !text.empty()) {
+      text.pop_back();
+      const double column = m.self[kColumn].number_or(1) - 1;
+      send(m.self, "setpos", m.self[kRow], column);
+      send(m.self, "devout", " ");
+      send(m.self, "setpos", m.self[kRow], column);
+    } else if (key::is_character(key) && key != key::backspace) {
+      text += static_cast<char>(key);
+      send(m.self, "qqout", std::string(1, static_cast<char>(key)));
+    }
+  }
+  return m.self[kAcceptText] = text;
+}
+
 // The lines of an alert are divided by ";".
 std::string alert_text(Value message) {
   std::string text = message.is_text() ? message.string() : display_text(message);
@@ -139,14 +163,30 @@ Value alert(Method& m) {
   return ask(kWarning, alert_text(m.args[1]), m.args[2], timeout_s * kMillisecondsPerSecond);
 }
 
-// erralert(message, [aButtons], [cColours]): the error dialog.
+// erralert(message, [aButtons], [cColours]): the error dialog, with a button for each choice; a message of many lines
+// (a call stack) is a list below its first line.
 Value erralert(Method& m) {
   constexpr int kCritical = 3;
-  return ask(kCritical, alert_text(m.args[1]), m.args[2].size() > 0 ? m.args[2] : array_of("Ok"), 0);
+  const Value message = m.args[1];
+  const Value buttons = m.args[2].size() > 0 ? m.args[2] : array_of("Ok");
+  const bool listed = message.is_array() && message.size() > 1;
+  const std::string text = listed ? display_text(message[1]) : alert_text(message);
+  std::string names[kMostAlertButtons];
+  for (int i = 0; i < std::min(buttons.size(), kMostAlertButtons); ++i) names[i] = buttons[i + 1].text_or("");
+  const auto code = [&](int i) { return i < buttons.size() ? kOwnText : 0; };
+  DvGuiMsgListBox* box = DvGuiMsgListBox_Create(kCritical, text.c_str(), "Error", code(0), code(1), code(2),
+                                                names[0].c_str(), names[1].c_str(), names[2].c_str(), text_font(), 1);
+  for (int i = kMostAlertButtons + 1; i <= buttons.size(); ++i) {
+    DvGuiMsgListBox_AddButton(box, std::string(buttons[i].text_or("")).c_str(), i);
+  }
+  for (int i = 2; listed && i <= message.size(); ++i) DvGuiMsgListBox_AddItem(box, display_text(message[i]).c_str());
+  const int chosen = DvGuiMsgListBox_Exec(box);
+  DvGuiMsgListBox_Delete(box);
+  return chosen;
 }
 
 // inkey2widget(nWidget, lOn): whether the widget now gets its keys itself.
-Value inkey2widget(Method& m) { return DvGuiQWidget_SetNeedKeys(m.args.integer_or(1, 0), !m.args.logical_or(2, true)); }
+Value inkey2widget(Method& m) { return DvGuiQWidget_SetNeedKeys(m.args.integer_or(1, 0), m.args.logical_or(2, true)); }
 
 Value run(Method& m) { return call("_grun", m.args[1], m.args[2], m.args[3]); }
 
@@ -157,6 +197,9 @@ void add_input_methods(Class& c) {
       .method("nextkey", nextkey, 2)
       .method("lastkey", lastkey, 3)
       .method("wait", wait, 3)
+      .method("accept", accept, 1)
+      .method("acceptstr", [](Method& m) -> Value { return m.self[kAcceptText]; })
+      .method("beep", answering_nil([](Method&) { DVGUIapplicBeep(); }), 2)
       .method("alert", alert, 8)
       .method("erralert", erralert, 4)
       .method("inkey2widget", inkey2widget, 2)

@@ -180,14 +180,17 @@ void DVGUIapplicPostUserEvent(int event_type) {
            __LINE__, event_type, vgsCallstack());
 }
 
-// The toolkit's key events carry no byte of their own any more, so the byte goes as the text, one Latin-1 letter.
+// The toolkit's key events carry no byte of their own any more, so the byte goes as the text, one Latin-1 letter. They
+// go to the current screen, whose event filter makes INKEY codes of keys, or to the application without one.
 unsigned DVGUIapplicPostKbdEvent(const char* text) {
   if (!text || !qApp) return 0;
+  QObject* receiver =
+      dvGuiMainWin && dvGuiMainWin->currentScreen() ? static_cast<QObject*>(dvGuiMainWin->currentScreen()) : qApp;
   unsigned posted = 0;
   for (const char* c = text; *c; ++c) {
     const QString letter(QChar(static_cast<unsigned char>(*c)));
     for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-      QCoreApplication::postEvent(qApp, new QKeyEvent(type, 0, Qt::NoModifier, letter));
+      QCoreApplication::postEvent(receiver, new QKeyEvent(type, 0, Qt::NoModifier, letter));
     }
     event_timing.events_pending = true;
     ++posted;

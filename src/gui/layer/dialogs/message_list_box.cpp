@@ -130,13 +130,17 @@ void DvGuiMsgListBox_AddItem(DvGuiMsgListBox* box, const char* line) {
   box->addItem(DvGuiFont2String(line, &box->font()));
 }
 
+void DvGuiMsgListBox_AddButton(DvGuiMsgListBox* box, const char* text, int number) {
+  if (box) box->addButton(DvGuiFont2String(text, &box->font()), number);
+}
+
 int DvGuiMsgListBox_Exec(DvGuiMsgListBox* box) {
   if (!box) {
     qDebug("DvGuiMsgListBox_Exec(pBox) : passed pBox is null!");
     return 0;
   }
   const int answer = box->exec();
-  return answer >= 1 && answer <= 3 ? answer : 0;
+  return answer >= 1 ? answer : 0;
 }
 
 void DvGuiMsgListBox_Delete(DvGuiMsgListBox* box) { delete box; }

@@ -14,6 +14,8 @@ DvGuiMsgListBox* DvGuiMsgListBox_Create(int icon_kind, const char* text, const c
                                         int code3, const char* name1, const char* name2, const char* name3, QFont* font,
                                         int default_button);
 void DvGuiMsgListBox_AddItem(DvGuiMsgListBox* box, const char* line);
+// One more button after the three of its making, for a dialog that offers more choices.
+void DvGuiMsgListBox_AddButton(DvGuiMsgListBox* box, const char* text, int number);
 // The number (1 to 3) of the button clicked; 0 when the dialog was closed otherwise.
 int DvGuiMsgListBox_Exec(DvGuiMsgListBox* box);
 void DvGuiMsgListBox_Delete(DvGuiMsgListBox* box);

@@ -60,9 +60,9 @@ void DVGUISetApplicCallback(ApplicationCallback callback, DVvar* object) {
 const char* DVGUIApplicWindowCaption(const char* caption) {
   static std::string before;
   if (!dvGuiMainWin) return "";
-  before = dvGuiMainWin->applicationCaption().toLocal8Bit().toStdString();
+  QFont* font = _bb_gappwindow_winQFont();
+  before = DvGuiFontStr2Char(dvGuiMainWin->applicationCaption(), font);
   if (caption && *caption) {
-    QFont* font = _bb_gappwindow_winQFont();
     if (font) {
       dvGuiMainWin->setFont(*font);
       if (DvGuiScreen* central = dvGuiMainWin->centralScreen()) central->setFont(*font);

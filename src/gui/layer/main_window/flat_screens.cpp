@@ -223,8 +223,9 @@ const char* DVGUISetUserWindowCaption(int window_id, const char* caption) {
   DvGuiScreen* screen = getDvGuiScreenPtr(window_id, "DVGUISetUserWindowCaption");
   if (!screen) return "";
   const int id = screen->winID();
-  if (caption) dvGuiMainWin->setScreenCaption(id, DvGuiFont2String(caption, _bb_gappwindow_winQFont()));
-  after = dvGuiMainWin->screenCaption(id).toLocal8Bit().toStdString();
+  const QFont* font = _bb_gappwindow_winQFont();
+  if (caption) dvGuiMainWin->setScreenCaption(id, DvGuiFont2String(caption, font));
+  after = DvGuiFontStr2Char(dvGuiMainWin->screenCaption(id), font);
   return after.c_str();
 }
 

@@ -68,8 +68,10 @@ DvGuiMainWindow::DvGuiMainWindow(const DvGuiAppWinParam* record) : QMainWindow(n
   if (hasStatusBar_) buildStatusBar();
   if (hasToolBar_) buildToolBar();
   menuBar()->installEventFilter(this);
+  if (hasMenuBar_) keepMenuBarHeight();
   if (hasMenuBar_ && mdiMode_) addScreenMenu();
   mdiMode_ ? buildMdiArea() : buildCentralScreen();
+  centralWidget()->installEventFilter(this);  // the old toolkit's main window watched its central widget itself
   processTimer_ = new QTimer(this);
   connect(processTimer_, &QTimer::timeout, this, &DvGuiMainWindow::processTimerSlot);
   DV_TRACE(kTraceWindow, "%s DvGuiMainWindow::DvGuiMainWindow() this=%p\n", vgs_timestr(), static_cast<void*>(this));
@@ -77,7 +79,7 @@ DvGuiMainWindow::DvGuiMainWindow(const DvGuiAppWinParam* record) : QMainWindow(n
 
 DvGuiMainWindow::~DvGuiMainWindow() {
   DV_TRACE(kTraceWindow, "%s DvGuiMainWindow::~DvGuiMainWindow() this=%p\n", vgs_timestr(), static_cast<void*>(this));
-  // What the base classes destroy after this must reach the main window neither through the pointer nor by a signal.
+  // The screens go after this part of the window, and their last events must not find it.
   if (dvGuiMainWin == this) dvGuiMainWin = nullptr;
   for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
   delScreenMenu();
@@ -88,6 +90,14 @@ void DvGuiMainWindow::buildStatusBar() {
   statusBar_ = new DvGuiStatusBar(statusBar());
   statusBar()->addPermanentWidget(statusBar_, width());
   statusClock_ = new DvGuiStatusClock(statusBar_, "status bar clock", kClockSeconds);
+}
+
+// An empty menu bar takes no room, so the screen would shrink when the program adds its first menu.
+void DvGuiMainWindow::keepMenuBarHeight() {
+  QAction* sample = menuBar()->addAction("M");
+  menuBar()->setMinimumHeight(menuBar()->sizeHint().height());
+  menuBar()->removeAction(sample);
+  delete sample;
 }
 
 void DvGuiMainWindow::buildToolBar() {
@@ -226,7 +236,9 @@ int DvGuiMainWindow::tryDeleteClossedScreens() {
     DV_TRACE(kTraceDeleted, "DvGuiMainWindow::tryDeleteClossedScreens()/%d ptr=%p\n", __LINE__,
              static_cast<void*>(closed));
     closedScreens_.removeAll(closed);
-    delete closed;
+    // An MDI child goes with the frame round it, which would stay behind empty.
+    QWidget* frame = mdi_frame(closed);
+    delete (frame ? frame : static_cast<QWidget*>(closed));
   }
   return static_cast<int>(empty.size());
 }

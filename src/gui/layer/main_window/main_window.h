@@ -144,6 +144,7 @@ class DvGuiMainWindow : public QMainWindow {
 
   void buildStatusBar();
   void buildToolBar();
+  void keepMenuBarHeight();
   void buildMdiArea();
   void buildCentralScreen();
   QWidget* captionHolder(int id) const;

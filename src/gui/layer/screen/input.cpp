@@ -1,11 +1,13 @@
 // The screens' event filter: keys, mouse buttons and the wheel become INKEY codes in the type-ahead buffer, and the
 // contents size follows the widgets.
+#include <QApplication>
 #include <QChildEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <map>
 
+#include "builtins/settings/key_names.h"
 #include "core/global_setting_ids.h"
 #include "core/global_settings.h"
 #include "core/keyboard/key_buffer.h"
@@ -47,6 +49,15 @@ struct LockFlags {
   bool caps = false, num = false, scroll = false;
 };
 LockFlags locks;
+
+// A lock key's event changes its flag. The keyboard has changed its light by the time the toolkit delivers the
+// event, so where it can be asked it is asked, and otherwise the flag is toggled.
+void follow_lock(bool& flag, x11::LockKey lock) { flag = x11::lock_is_on(lock).value_or(!flag); }
+
+// From the keyboard before the first key; afterwards the key events change them.
+void read_locks_once() {
+  if (!locks.read) locks = {true, lockKeyState(2) != 0, lockKeyState(3) != 0, lockKeyState(1) != 0};
+}
 int wheel_steps = 0;
 
 int print_switch() {
@@ -57,17 +68,38 @@ int print_switch() {
 // The code that a press gave, for its release when codes come at releases.
 std::map<int, int> codes_at_press;
 
-// A key or mouse event that a widget ignores goes on to its parents, which this filter also watches.
+// A key or mouse event that a widget ignores goes on to its parents, which this filter also watches. The toolkit
+// delivers it again as the same object, unchanged; a new event may have the same address and time, but then differs
+// in what it says.
 struct SeenEvent {
   const QEvent* event = nullptr;
   QEvent::Type type = QEvent::None;
   quint64 time = 0;
+  qint64 what = 0;
+  bool operator==(const SeenEvent&) const = default;
 };
 SeenEvent last_seen;
 
+qint64 what_of(const QInputEvent* event) {
+  constexpr int kShift = 32;
+  switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+      const auto* key = static_cast<const QKeyEvent*>(event);
+      return (static_cast<qint64>(key->key()) << kShift) ^ key->modifiers().toInt() ^ key->nativeScanCode();
+    }
+    case QEvent::Wheel: return static_cast<const QWheelEvent*>(event)->angleDelta().y();
+    default: {
+      const auto* mouse = static_cast<const QMouseEvent*>(event);
+      const QPoint at = mouse->globalPosition().toPoint();
+      return (static_cast<qint64>(at.x()) << kShift) ^ at.y() ^ (static_cast<qint64>(mouse->button()) << 48);
+    }
+  }
+}
+
 bool seen_before(const QInputEvent* event) {
-  const SeenEvent now{event, event->type(), event->timestamp()};
-  const bool again = now.event == last_seen.event && now.type == last_seen.type && now.time == last_seen.time;
+  const SeenEvent now{event, event->type(), event->timestamp(), what_of(event)};
+  const bool again = now == last_seen;
   last_seen = now;
   return again;
 }
@@ -104,6 +136,7 @@ int column_code(const KeyRow& row, Modifiers held, bool shifted) {
 }
 
 void update_key_status(int key, Modifiers held) {
+  read_locks_once();
   vgsSetInkeyStatus(kStatusFromKey, kClearStatus);
   if (held.ctrl) vgsSetInkeyStatus(kStatusCtrl, kSetStatus);
   if (held.alt) vgsSetInkeyStatus(kStatusAlt, kSetStatus);
@@ -119,7 +152,7 @@ void update_key_status(int key, Modifiers held) {
                               {kKeyHyperRight, kStatusRightSystemKey},
                               {kKeyMenu, kStatusMenuKey}};
   if (key == kKeyInsert) vgsSetInkeyStatus(kStatusInsert, kToggleStatus);
-  if (key == kKeyCapsLock) locks.caps = !locks.caps;
+  if (key == kKeyCapsLock) follow_lock(locks.caps, x11::kCapsLock);
   for (const KeyBit& bit : kBits) {
     if (key == bit.key) vgsSetInkeyStatus(bit.bit, kSetStatus);
   }
@@ -138,7 +171,44 @@ void print_key(int raw, int code, Modifiers held) {
   line += format(code == raw ? "\n  %s  remain the same : " : "\n  %s    translated to : ", indent);
   line +=
       format("%5d deci = 0x%04X hex = %06o octal = '%c'", code, code, code, code < 1 ? ' ' : static_cast<char>(code));
+  if (const std::string name = vgsInkeyName(code); !name.empty()) line += format(" = (%s) ", name.c_str());
   trace("%s\n", line.c_str());
+}
+
+// The symbol of a mouse code without its modifiers: "K_LBUTTONDOWN" and so on.
+const char* mouse_symbol(int code) {
+  constexpr struct {
+    int code;
+    const char* symbol;
+  } kSymbols[] = {{key::left_down, "K_LBUTTONDOWN"},   {key::right_down, "K_RBUTTONDOWN"},
+                  {key::middle_down, "K_MBUTTONDOWN"}, {key::left_up, "K_LBUTTONUP"},
+                  {key::right_up, "K_RBUTTONUP"},      {key::middle_up, "K_MBUTTONUP"},
+                  {key::left_double, "K_LDBLCLK"},     {key::right_double, "K_RDBLCLK"},
+                  {key::middle_double, "K_MDBLCLK"},   {key::mouse_move, "K_MOUSEMOVE"}};
+  for (int step : {0, key::kMouseShift, key::kMouseCtrl, key::kMouseAlt}) {
+    for (const auto& [plain, symbol] : kSymbols) {
+      if (plain + step == code) return symbol;
+    }
+  }
+  return "";
+}
+
+void print_mouse(const QMouseEvent* event, int code, int x, int y) {
+  std::string line = format("Mouse at %s : %s", vgs_timestr(), mouse_symbol(code));
+  const std::pair<Qt::KeyboardModifier, const char*> held[] = {
+      {Qt::ShiftModifier, "+SHIFT"}, {Qt::ControlModifier, "+CTRL"}, {Qt::AltModifier, "+ALT"}};
+  for (const auto& [modifier, text] : held) {
+    if (event->modifiers().testFlag(modifier)) line += text;
+  }
+  line += format(" at pos x/y = %d/%d\n        translated to : %5d deci = 0x%04X hex", x, y, code, code);
+  if (const std::string name = vgsInkeyName(code); !name.empty()) line += format(" = (%s)", name.c_str());
+  trace("%s\n", line.c_str());
+}
+
+// Caps Lock counts for the letters of the table alone: another letter is what Shift alone makes of it.
+QString as_typed(QString text, Modifiers held) {
+  if (!locks.caps || text.size() != 1 || text.at(0).unicode() < 128 || !text.at(0).isLetter()) return text;
+  return held.shift ? text.toUpper() : text.toLower();
 }
 
 // Mouse codes by button: down, up, double click.
@@ -207,7 +277,7 @@ bool owns_outside_double_click(const QObject* object) {
 
 int lockKeyState(int n) {
   constexpr x11::LockKey kLocks[] = {x11::kScrollLock, x11::kCapsLock, x11::kNumLock};
-  return n >= 1 && n <= 3 && x11::lock_is_on(kLocks[n - 1]) ? 1 : 0;
+  return n >= 1 && n <= 3 && x11::lock_is_on(kLocks[n - 1]).value_or(false) ? 1 : 0;
 }
 
 void DvGuiSyncLockKeys() {
@@ -219,8 +289,8 @@ void DvGuiSyncLockKeys() {
 int DvGuiScreen::_translateKeyEvent(QKeyEvent* event) {
   if (!event) return kNotTranslated;
   const Modifiers held = modifiers_of(event->modifiers());
-  if (!locks.read) locks = {true, lockKeyState(2) != 0, lockKeyState(3) != 0, lockKeyState(1) != 0};
-  const QString text = event->text();
+  read_locks_once();
+  const QString text = as_typed(event->text(), held);
   const int uni = text.isEmpty() ? 0 : text.at(0).unicode();
   const bool printable = uni >= ' ' && uni != 0x7F;
   int raw = table_key(event->key());
@@ -234,7 +304,7 @@ int DvGuiScreen::_translateKeyEvent(QKeyEvent* event) {
   if (raw == 0 && uni > 0 && uni <= kMostByte) raw = uni;
   int code = kNotTranslated;
   if (raw == kKeyNumLock || raw == kKeyScrollLock) {
-    (raw == kKeyNumLock ? locks.num : locks.scroll) ^= true;
+    raw == kKeyNumLock ? follow_lock(locks.num, x11::kNumLock) : follow_lock(locks.scroll, x11::kScrollLock);
   } else if (const auto row = dvGuiKeyMap.find(raw);
              row != dvGuiKeyMap.end() && (collectMode_ & row->second[KeyRow::mask])) {
     // Caps Lock counts as Shift for letters alone, and not with Ctrl or Alt.
@@ -283,10 +353,7 @@ int DvGuiScreen::_translateMouseEvent(QMouseEvent* event) {
   DV_TRACE(mask1(0x8000), "DvGuiScreen::_translateMouseEvent() type=%d butt=%d key=%d shift=%d ctrl=%d alt=%d\n",
            event->type(), static_cast<int>(event->button()), code, event->modifiers().testFlag(Qt::ShiftModifier),
            event->modifiers().testFlag(Qt::ControlModifier), event->modifiers().testFlag(Qt::AltModifier));
-  if ((print_switch() & 2) && code > 0) {
-    trace("Mouse at %s : %d at pos x/y = %d/%d\n        translated to : %5d deci = 0x%04X hex\n", vgs_timestr(), code,
-          mouse_x_, mouse_y_, code, code);
-  }
+  if ((print_switch() & 2) && code > 0) print_mouse(event, code, mouse_x_, mouse_y_);
   return code;
 }
 
@@ -443,6 +510,9 @@ bool DvGuiScreen::filterWheel(QWheelEvent* event) {
 
 void DvGuiScreen::startCollectKeys(int mode, int, int, int, int) {
   collectMode_ = mode;
+  // Keys that reach no widget of the window would not pass this screen's filter.
+  const QWidget* focus = QApplication::focusWidget();
+  if ((mode & kCollectKeyboard) && (!focus || focus == window())) canvas_->setFocus();
   DV_TRACE(kTraceCollect, "DvGuiScreen::startCollectKeys(%d,..) winID=%d %s\n", mode, iWinID, vgsCallstack());
   setMouseTracking(true, true);
 }

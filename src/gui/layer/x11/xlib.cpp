@@ -26,13 +26,14 @@ bool display_opens(const std::string& name) {
   return true;
 }
 
-bool lock_is_on(LockKey lock) {
+std::optional<bool> lock_is_on(LockKey lock) {
   static const char* const kNames[] = {"Scroll Lock", "Caps Lock", "Num Lock"};
   Display* display = keyboard_display();
-  if (!display) return false;
+  if (!display) return std::nullopt;
   Bool on = False;
   const Atom indicator = XInternAtom(display, kNames[lock], False);
-  return XkbGetNamedIndicator(display, indicator, nullptr, &on, nullptr, nullptr) && on;
+  if (!XkbGetNamedIndicator(display, indicator, nullptr, &on, nullptr, nullptr)) return std::nullopt;
+  return on != False;
 }
 
 }  // namespace dv::x11

@@ -1,6 +1,7 @@
 // What the toolkit does not tell of the X server. Xlib's names clash with the toolkit's, so they stay behind this.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace dv::x11 {
@@ -9,7 +10,7 @@ namespace dv::x11 {
 bool display_opens(const std::string& name);
 
 enum LockKey : int { kScrollLock, kCapsLock, kNumLock };
-// Whether the keyboard's light of the lock is on; false without an X display.
-bool lock_is_on(LockKey lock);
+// Whether the keyboard's light of the lock is on; nothing without an X display.
+std::optional<bool> lock_is_on(LockKey lock);
 
 }  // namespace dv::x11

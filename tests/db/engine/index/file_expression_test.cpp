@@ -70,12 +70,23 @@ TEST_F(FileExpression, AKeyOrConditionThatActsIsRefusedAndRunsNothing) {
     bool is_condition;
   };
   const Case cases[] = {
-      {"__RUN('touch ran')", false},   {"FERASE('victim')", false},
-      {"ERRORBLOCK(breaker)", false},  {"IIF(FIELDPUT(1, 'changed') == NIL, name, name)", false},
-      {"(name := 'changed')", false},  {"IIF(.T., name, name) + (t->(DBGOBOTTOM()), name)", false},
-      {"FERASE('victim') == 0", true}, {"(name := 'changed') <> ''", true},
+      {"__RUN('touch ran')", false},
+      {"FERASE('victim')", false},
+      {"ERRORBLOCK(breaker)", false},
+      {"IIF(FIELDPUT(1, 'changed') == NIL, name, name)", false},
+      {"(name := 'changed')", false},
+      {"IIF(.T., name, name) + (t->(DBGOBOTTOM()), name)", false},
+      {"FERASE('victim') == 0", true},
+      {"(name := 'changed') <> ''", true},
+      // The program's own function runs free, but what the file gives it is still the file's.
+      {"keytail(__RUN('touch ran'))", false},
+      {"name + keytail(FERASE('victim'))", false},
+      {"&command", false},
+      {"EVAL(runner)", false},
   };
   run("breaker := {|e| BREAK(e)}");
+  run("command := \"__RUN('touch ran')\"");
+  run("runner := {|| FERASE('victim')}");
   const Value error_block = snapshot(call("errorblock"));
   for (const Case& crafted : cases) {
     SCOPED_TRACE(crafted.text);
@@ -89,6 +100,17 @@ TEST_F(FileExpression, AKeyOrConditionThatActsIsRefusedAndRunsNothing) {
     EXPECT_EQ(run("(DBGOTO(1), TRIM(name))").find("changed"), std::string::npos);
     call("dbcloseall");
   }
+}
+
+// One that only acts on some records passes the open, and is stopped where it would act.
+TEST_F(FileExpression, AKeyThatActsLaterIsRefusedThereAndTheIndexGivenUp) {
+  write_index_with(kKey, "IIF(RECNO() == 3, __RUN('touch ran'), PADR(name, 100))");
+  ASSERT_TRUE(use(false) && call("ordlistadd", "x").is_true());
+  run("DBGOTO(3), FIELDPUT(1, 'zz'), DBGOTO(1)");
+  EXPECT_NE(errors.last().description.find("x.idx"), std::string::npos) << errors.last().description;
+  EXPECT_EQ(errors.take(), std::vector{202});
+  EXPECT_EQ(run("INDEXORD()"), "0");
+  EXPECT_FALSE(platform::exists("ran"));
 }
 
 TEST_F(FileExpression, AKeyThatEndsTheProgramDoesNotEndIt) {

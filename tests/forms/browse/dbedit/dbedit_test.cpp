@@ -71,6 +71,8 @@ TEST(DbEdit, ChangesOnDiskExactlyWhatTheKeysDid) {
             "1*zed       |10|\n2 p2        |20|new note 2 \n3 p3        |30|note 3\n4 p4        |40|note 4\n"
             "5 p5        |50|note 5\n6 p6        |60|note 6\n7 p7        |70|note 7\n8 p8        |80|note 8\n"
             "9 nine      |55|\n");
+  // The lock that the program held stays, and the browse keeps none of its own.
+  EXPECT_EQ(read_file(table.folder() + "/locks"), "8\n");
 }
 
 TEST(DbEdit, LeavesARecordThatAnotherProcessHoldsAndSaysSo) {
@@ -80,7 +82,7 @@ TEST(DbEdit, LeavesARecordThatAnotherProcessHoldsAndSaysSo) {
   TerminalSession editor(terminal_program("table_edit"), {"edit"}, options);
   ASSERT_TRUE(editor.wait_for("p8"));
   editor.type(keys::kDown + keys::kEnter + keys::ctrl('Y') + "taken" + keys::kEnter);
-  ASSERT_TRUE(editor.wait_for("Record 2 is locked by another user"));
+  ASSERT_TRUE(editor.wait_for("Record 2 is in use by another process"));
   editor.type(keys::kEnter);
   ASSERT_TRUE(editor.wait_for_row(4, "p2         │  20 │ <MEMO>"));
   editor.type(keys::kDown + keys::kDelete);
@@ -117,6 +119,25 @@ TEST(DbEdit, EndsWhenNoKeyCanComeOnASharedTable) {
   EXPECT_EQ(table.dump(), kUntouched);
 }
 
+TEST(DbEdit, ShowsNoMoreThanTheRecordLimitFromTheStartRecord) {
+  const TempFolder folder;
+  ScriptSession script({{"{DBCREATE('n', {{'ID', 'N', 3, 0}}), DBUSEAREA(.T., , 'n')}"},
+                        {"AEVAL(ARRAY(20), {|x, i| DBAPPEND(), FIELDPUT(1, i * 10)})"},
+                        {"DBGOTO(10)"},
+                        {"DBEDIT(1, 0, 20, 40, {'ID'}, , , , , , , , , , 3)", "NIL"},
+                        {"RECNO()", "12"}},
+                       {.rows = 24, .cols = 80, .folder = folder.path()});
+  const auto shown = [&] { return script.row(3) + "|" + script.row(4) + "|" + script.row(5) + "|" + script.row(6); };
+  ASSERT_TRUE(script.wait_until([&] { return shown() == "100|110|120|"; }, "the limited rows"));
+  for (const std::string& keys : {keys::kCtrlPageDown + keys::kDown + keys::kPageDown, keys::kCtrlPageUp + keys::kUp,
+                                  keys::kPageUp + keys::kCtrlPageDown}) {
+    script.type(keys);
+    ASSERT_TRUE(script.wait_until([&] { return shown() == "100|110|120|"; }, "the limited rows"));
+  }
+  script.type(keys::kEscape);
+  EXPECT_TRUE(script.finish());
+}
+
 TEST(DbEdit, RefusesWhatItCannotBrowseAndKeepsLiteralsOfComputedColumns) {
   const TempFolder folder;
   ScriptSession script(
@@ -126,11 +147,18 @@ TEST(DbEdit, RefusesWhatItCannotBrowseAndKeepsLiteralsOfComputedColumns) {
        {"{DBAPPEND(), FIELDPUT(1, 7)}"},
        {"DBEDIT(5, 0, 5, 40)", "!313"},
        {"{SETPOS(20, 7), DBEDIT(1, 0, 10, 40, , {|nMode| nMode != 5}), ROW(), COL()}", "{NIL, NIL, 20, 7}"},
-       {"DBEDIT(1, 0, 10, 40, {\"'ab' + STR(t->id, 2)\", 'id', ''}, , , , , , , , 'ID > 5')", "NIL"}},
+       // A macro in the name of the user function is substituted (a literal would have it substituted before).
+       {"{cFunction := '_DBEDITUDF', cDouble := 'id * 2', cGot := '', SETKEY(-1, {|p, l, v| cGot += p + STR(l) + v})}"},
+       {"DBEDIT(1, 0, 10, 40, {\"'ab' + STR(t->id, 2)\", 'id', '', '&' + 'cDouble'}, '&' + 'cFunction', , , , , , , "
+        "'ID > 5')",
+        "NIL"},
+       // F2's block hears of the procedure that called DBEDIT() and of the column.
+       {"cGot", "\"SCRIPT         2DBEDIT_C2\""}},
       {.rows = 24, .cols = 80, .folder = folder.path()});
   ASSERT_TRUE(script.wait_for("'AB' + STR(T->ID, 2)"));
   EXPECT_TRUE(script.shows("ab 7"));
-  script.type(keys::kEscape);
+  EXPECT_TRUE(script.shows("│         14"));
+  script.type(keys::kRight + keys::function(2) + keys::kEscape);
   EXPECT_TRUE(script.finish());
 }
 

@@ -3,6 +3,8 @@
 //   edit    every field editable, appending and deleting allowed
 //   scope   FOR AGE % 20 = 0, WHILE AGE < 70, nothing editable
 //   browse  BROWSE() in its place
+// With "edit" and "browse" the program holds the lock of record 8 the while, and afterwards writes the records that
+// it holds locked to the file "locks".
 //   hold    no browse: locks record 2, writes the file "held" and waits until a file "release" is there
 #include <filesystem>
 #include <fstream>
@@ -60,12 +62,13 @@ DV_PROGRAM_PROCEDURE("table_edit", main, 1) {
   }
   const Value columns = array_of("NAME", "AGE", "NOTE");
   const Value none;
-  if (how == "browse") {
-    call("browse");
-  } else if (how == "scope") {
+  if (how == "scope") {
     call("dbedit", 1, 0, 20, 79, columns, none, none, none, none, none, none, none, "AGE % 20 = 0", "AGE < 70");
   } else {
-    call("dbedit", 1, 0, 20, 79, columns, true, true, true);
+    call("dbrlock", kRecords);
+    how == "browse" ? call("browse") : call("dbedit", 1, 0, 20, 79, columns, true, true, true);
+    std::ofstream locks("locks");
+    for (const Value record : call("dbrlocklist").elements()) locks << record.integer() << "\n";
   }
   dump();
   return {};

@@ -61,23 +61,36 @@ class MainWindowOnDisplay : public testing::Test {
   test::VirtualDisplay display_;
 };
 
+// A loaded machine paints late, so the pictures are taken until they show what is asked, for a while.
+template <class Test>
+bool shows_within(Test shown, int timeout_ms) {
+  constexpr int kStepMs = 300;
+  for (int waited = 0; waited <= timeout_ms; waited += kStepMs) {
+    if (shown()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kStepMs));
+  }
+  return false;
+}
+
 TEST_F(MainWindowOnDisplay, ShowsItsMenuBarAndAStatusBarWhoseClockMoves) {
   test::ScriptOnDisplay script(kMenuScript);
   ASSERT_TRUE(script.window_shown());
   ASSERT_EQ(script.results().size(), kMenuScript.size());
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  const QImage first = script.screenshot();
-  std::this_thread::sleep_for(std::chrono::milliseconds(2200));
-  const QImage later = script.screenshot();
-  ASSERT_FALSE(first.isNull());
-  const QRect window = window_area(first);
-  ASSERT_GT(window.height(), 100);
   constexpr int kBarRoom = 24;  // more than a bar of one line of text is high
-  const QRect top(window.left(), window.top(), window.width(), kBarRoom);
-  const QRect bottom(window.left(), window.bottom() - kBarRoom, window.width(), kBarRoom);
-  EXPECT_TRUE(holds_text(first, top));     // "File"
-  EXPECT_TRUE(holds_text(first, bottom));  // the time
-  EXPECT_TRUE(differ_in(first, later, bottom));
+  QImage first;
+  QRect top, bottom;
+  const bool painted = shows_within(
+      [&] {
+        first = script.screenshot();
+        const QRect window = window_area(first);
+        if (window.height() < 100) return false;
+        top = QRect(window.left(), window.top(), window.width(), kBarRoom);
+        bottom = QRect(window.left(), window.bottom() - kBarRoom, window.width(), kBarRoom);
+        return holds_text(first, top) && holds_text(first, bottom);  // "File" and the time
+      },
+      10'000);
+  ASSERT_TRUE(painted);
+  EXPECT_TRUE(shows_within([&] { return differ_in(first, script.screenshot(), bottom); }, 6'000));
   script.finish();
 }
 
@@ -87,7 +100,8 @@ TEST_F(MainWindowOnDisplay, AnAcceleratorInASubMenuChoosesItsItemOnce) {
   ASSERT_EQ(script.results().size(), kMenuScript.size());
   // The main window is the first window of the program; its menus have windows of their own.
   ASSERT_TRUE(script.xdotool("search --onlyvisible --classname gui_script windowfocus --sync %1 key ctrl+a"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  EXPECT_TRUE(shows_within([] { return test::file_exists("hits"); }, 6'000));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // time for a second, wrong call
   EXPECT_EQ(test::file_exists("hits") ? test::read_file("hits") : "", "1");
   script.finish();
 }

@@ -1,0 +1,155 @@
+// GUI programs on a virtual display, typed at with xdotool and looked at in screenshots. No test fixes the metrics of
+// a font: the cell size comes from the program.
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
+#include <thread>
+
+#include "gui/support/display_session.h"
+
+namespace dv::test {
+namespace {
+
+constexpr int kWindowWidth = 800, kWindowHeight = 600;
+
+class DisplayTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!display_.ready()) GTEST_SKIP() << "no virtual display could be started";
+  }
+
+  // The program on the display, its window large enough for the screen and holding the focus.
+  static std::unique_ptr<ScriptOnDisplay> start(const std::vector<std::string>& expressions) {
+    auto program = std::make_unique<ScriptOnDisplay>(expressions);
+    if (!program->window_shown()) {
+      ADD_FAILURE() << "the main window did not show: " << program->finish().err;
+      return program;
+    }
+    program->xdotool("windowsize --sync %w " + std::to_string(kWindowWidth) + " " + std::to_string(kWindowHeight));
+    program->xdotool("windowfocus --sync %w");
+    program->xdotool("mousemove --window %w 300 200");
+    return program;
+  }
+
+  static void pause(int ms = 200) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+  VirtualDisplay display_;
+};
+
+bool is_blue(QColor c) { return c.blue() > 100 && c.red() < 60 && c.green() < 60; }
+bool is_dark(QColor c) { return c.lightness() < 100; }
+
+QRect bounds_of(const QImage& image, bool (*test)(QColor)) {
+  QRect found;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (test(image.pixelColor(x, y))) found |= QRect(x, y, 1, 1);
+    }
+  }
+  return found;
+}
+
+bool any_dark(const QImage& image, QRect area) {
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      if (image.valid(x, y) && is_dark(image.pixelColor(x, y))) return true;
+    }
+  }
+  return false;
+}
+
+TEST_F(DisplayTest, OutputOfExpressionsShowsInPlace) {
+  auto program = start({"APPOBJECT():colsize", "APPOBJECT():rowsize", "QOUT(\"Harvest\")", "DEVPOS(5, 10)",
+                        "DEVOUT(\"Said here\")", "DISPBOX(8, 10, 14, 40, 1, , , .T.)", "SETCOLOR(\"W+/B\")",
+                        "DEVPOS(16, 10)", "DEVOUT(\"  blue  \")"});
+  const std::vector<std::string> results = program->results();
+  ASSERT_EQ(results.size(), 9u);
+  const int cw = std::stoi(results[0]), rh = std::stoi(results[1]);
+  QImage shot;
+  QRect blue;
+  for (int tries = 0; tries < 25 && blue.isEmpty(); ++tries) {  // the window is painted when the program waits
+    pause();
+    shot = program->screenshot();
+    blue = bounds_of(shot, is_blue);
+  }
+  ASSERT_FALSE(shot.isNull());
+  ASSERT_FALSE(blue.isEmpty()) << "the coloured text is not shown";
+  EXPECT_NEAR(blue.width(), 8 * cw, 1);
+  EXPECT_NEAR(blue.height(), rh, 1);
+  const QPoint origin = blue.topLeft() - QPoint(10 * cw, 16 * rh);  // where row 0 and column 0 begin
+  EXPECT_TRUE(any_dark(shot, QRect(origin + QPoint(0, rh), QSize(7 * cw, rh)))) << "? shows nothing on row 1";
+  EXPECT_TRUE(any_dark(shot, QRect(origin + QPoint(10 * cw, 5 * rh), QSize(9 * cw, rh)))) << "no @..SAY at 5, 10";
+  EXPECT_FALSE(any_dark(shot, QRect(origin + QPoint(20 * cw, 5 * rh), QSize(5 * cw, rh))));
+  const QRect left_side(origin + QPoint(10 * cw + cw / 2 - 1, 10 * rh), QSize(3, 3 * rh));
+  EXPECT_TRUE(any_dark(shot, left_side)) << "the box's left side is missing";
+  EXPECT_FALSE(any_dark(shot, left_side.translated(5 * cw, 0))) << "the box is not empty inside";
+  program->finish();
+}
+
+struct KeyRun {
+  const char* title;
+  bool caps_lock;
+};
+
+TEST_F(DisplayTest, KeysAndClicksBecomeInkeyCodes) {
+  for (const KeyRun run : {KeyRun{"plain", false}, KeyRun{"Caps Lock on", true}}) {
+    auto program = start({"FCLOSE(FCREATE(\"ready\"))",
+                          "{INKEY(15, 130), INKEY(15, 130), INKEY(15, 130), INKEY(15, 130), INKEY(15, 130)}"});
+    ASSERT_TRUE(program->file_written("ready"));
+    if (run.caps_lock) program->xdotool("key Caps_Lock");
+    for (const char* typing : {"key F2", "key ctrl+a", "click 1", "type \xC3\xA9", "key Tab"}) {
+      pause(300);
+      program->xdotool(typing);
+    }
+    EXPECT_EQ(program->results(), (std::vector<std::string>{".T.", "{-1, 1, 1002, 233, 9}"})) << run.title;
+    if (run.caps_lock) program->xdotool("key Caps_Lock");
+    program->finish();
+  }
+}
+
+// Shift and the letter come at the same moment, and are two keys all the same.
+TEST_F(DisplayTest, AcceptTakesWhatIsTypedUpToEnter) {
+  auto program = start({"FCLOSE(FCREATE(\"ready\"))", "__ACCEPT(\"Name? \")"});
+  ASSERT_TRUE(program->file_written("ready"));
+  pause(300);
+  program->xdotool("type --delay 100 bAnBx");
+  program->xdotool("key BackSpace Return");
+  EXPECT_EQ(program->results(), (std::vector<std::string>{".T.", "\"bAnB\""}));
+  program->finish();
+}
+
+TEST_F(DisplayTest, WindowsOpenSelectAndClose) {
+  auto program = start({"n := win:open(2, 2, 10, 30, .F., \"Second\", 0, .F.)", "DEVOUT(\"in the second\")",
+                        "win:select(1)", "win:close(n)", "win:maxwinid()"});
+  EXPECT_EQ(program->results(), (std::vector<std::string>{"2", "NIL", "2", "1", "1"}));
+  program->finish();
+}
+
+TEST_F(DisplayTest, AlertAnswersTheButtonChosen) {
+  auto program = start({"ALERT(\"Pick one\", {\"Apple\", \"Banana\", \"Cherry\"})"});
+  ASSERT_TRUE(program->dialog_shown());
+  program->xdotool("key b");
+  EXPECT_EQ(program->results(), std::vector<std::string>{"2"});
+  program->finish();
+}
+
+TEST_F(DisplayTest, MessageBoxAnswersNothingOnItsTimeOut) {
+  auto program = start({"INFOBOXNEW(, \"Caption\", \"Nobody answers\"):exec(1)"});
+  EXPECT_EQ(program->results(), std::vector<std::string>{"0"});
+  program->finish();
+}
+
+TEST_F(DisplayTest, RunTimeErrorShowsItsDialog) {
+  auto program = start({"@1 + \"a\""});
+  ASSERT_TRUE(program->dialog_shown()) << "no error dialog";
+  program->xdotool("key Return");  // Abort, the first choice
+  const Outcome outcome = program->finish();
+  EXPECT_EQ(outcome.signal, 0) << "the program did not end by itself";
+  EXPECT_NE(outcome.exit_code, 0);
+  EXPECT_TRUE(program->results(1000).empty());
+}
+
+}  // namespace
+}  // namespace dv::test
