@@ -38,12 +38,17 @@ const std::vector<std::string> kBrowseScript = {
     kWhere,
     "@(b:down(), b:forcestable())",
     kWhere,
+    "@(b:addcolumn(TBCOLUMNNEW('Record', {|| RECNO()})), b:right(), b:forcestable())",
+    "b:colpos",
     "@(b:pageup(), b:forcestable())",
     kWhere,
     "@(b:gobottom(), b:forcestable())",
     kWhere,
     "@(b:up(), b:forcestable())",
     kWhere,
+    "b:colwidth(1) > 0",
+    "@(b := NIL)",  // the grid goes with its browse, and the columns with it
+    "'gone'",
 };
 
 struct Position {
@@ -89,17 +94,20 @@ TEST_F(BrowseOnDisplay, PagesThroughAMillionRecordsWithAboutAPageOfSkipsEach) {
   EXPECT_EQ(down.record, 2 + 2 * page);
   EXPECT_EQ(down.row, 2);
   EXPECT_LE(down.skips, 3);
-  const Position up = position_of(results[13]);
+  EXPECT_EQ(results[13], "2");  // a second column, made current
+  const Position up = position_of(results[15]);
   EXPECT_EQ(up.record, 2 + page);
   EXPECT_EQ(up.row, 2);
   EXPECT_LE(up.skips, page + 3);
-  const Position bottom = position_of(results[15]);
+  const Position bottom = position_of(results[17]);
   EXPECT_EQ(bottom.record, 1000000);
   EXPECT_EQ(bottom.row, page);
   EXPECT_LE(bottom.skips, page + 3);
-  const Position above = position_of(results[17]);
+  const Position above = position_of(results[19]);
   EXPECT_EQ(above.record, 999999);
   EXPECT_EQ(above.row, page - 1);
+  EXPECT_EQ(results[20], ".T.");
+  EXPECT_EQ(results[22], "\"gone\"");
   script.finish();
 }
 

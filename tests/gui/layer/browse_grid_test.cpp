@@ -171,6 +171,24 @@ TEST_F(GridTest, NestedCallbacksLeaveTheEventHoldAsTheyFoundIt) {
   EXPECT_EQ(_BlockProcessEvents, 0);
 }
 
+TEST_F(GridTest, AClickMakesACellCurrentUnlessClicksAreOff) {
+  const WidgetHandle h = make_grid(100);
+  DvGuiTBrowseCol* number = column();
+  DVGUITBrowseAddColumn(h, number);
+  settle(h);
+  DvGuiTBrowse* shown = grid(h);
+  const QPoint third = shown->cellRect(2, 0).center();
+  DVGUITBrowseEnableMouseClick(h, 0);
+  QTest::mouseClick(shown->viewport(), Qt::LeftButton, {}, third);
+  EXPECT_EQ(DVGUITBrowseCurrentRow(h), 1);
+  DVGUITBrowseEnableMouseClick(h, 1);
+  QTest::mouseClick(shown->viewport(), Qt::LeftButton, {}, third);
+  EXPECT_EQ(DVGUITBrowseCurrentRow(h), 3);
+  settle(h);
+  EXPECT_EQ(data_.at, 3);  // the data follows the current row
+  delete number;
+}
+
 TEST_F(GridTest, FlatFunctionsKeepTheirConventions) {
   const WidgetHandle h = make_grid(5, 10, -4, 10, 200);
   CoordArea area{};

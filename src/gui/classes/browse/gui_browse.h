@@ -16,7 +16,6 @@ DVvar* weak_record(Value object);
 void forget_weak_record(DVvar* record);
 
 WidgetHandle grid_of(Value browse);
-Value native_value_of(const void* pointer);
 // The native column of a `_gTbColumn`, or null.
 DvGuiTBrowseCol* column_handle(Value column);
 

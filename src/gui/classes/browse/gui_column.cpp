@@ -4,23 +4,43 @@
 
 #include "forms/browse/browse.h"
 #include "gui/classes/browse/gui_browse.h"
+#include "gui/classes/support/native.h"
 
 namespace dv::gui_browse {
 namespace {
 
 using namespace browse;
 
-DvGuiTBrowseCol* native_column(Value column) {
-  return reinterpret_cast<DvGuiTBrowseCol*>(static_cast<uintptr_t>(column[kNativeColumn].number_or(0)));
+DvGuiTBrowseCol* native_column(Value column) { return native_pointer<DvGuiTBrowseCol>(column[kNativeColumn]); }
+
+QColor* colour_handle(Value entry, int which) { return native_pointer<QColor>(entry[which]); }
+
+enum ColourEntry : int { kForegroundHandle = 2, kBackgroundHandle = 3 };
+enum DefaultColour : int { kOrdinaryColour = 1, kCurrentColour = 2 };
+
+// The pair of the browse's GUI colours that the column's default colours name for an ordinary or the current cell;
+// nothing when either is missing.
+void take_colours(Value column, int which, QColor** fg, QColor** bg) {
+  const Value chosen = get(column, "guidefcolo");
+  const Value browse = column[kParent];
+  if (chosen.size() < which || !browse.is_object()) return;
+  const Value pairs = browse[kGuiColours];
+  const int n = chosen[which].integer_or(0);
+  if (!pairs.is_array() || n < 1 || n > pairs.size() || !pairs[n].is_array()) return;
+  *fg = colour_handle(pairs[n], kForegroundHandle);
+  *bg = colour_handle(pairs[n], kBackgroundHandle);
 }
 
-// The cell's text, as the column's picture shows the block's value. Painting never calls this: the grid asks while
-// it stands on the row, with the event pump held off.
-char* cell_text(void* self, int, QColor**, QColor**, QFont**, QColor**, QColor**, QColor**, QColor**) {
+// The cell's text, as the column's picture shows the block's value, and its colours. Painting never calls this: the
+// grid asks while it stands on the row, with the event pump held off.
+char* cell_text(void* self, int mode, QColor** normal_fg, QColor** normal_bg, QFont**, QColor** current_fg,
+                QColor** current_bg, QColor**, QColor**) {
   static std::string text;
   const Value column(static_cast<DVvar*>(self));
   if (!column.is_object()) return nullptr;
   const TemporaryScope temporaries;
+  take_colours(column, mode == kFetchHighlighted ? kCurrentColour : kOrdinaryColour, normal_fg, normal_bg);
+  if (mode == kFetchAll) take_colours(column, kCurrentColour, current_fg, current_bg);
   const Value block = column[kBlock];
   if (!block.is_block()) return nullptr;
   const Value value = eval(block);
@@ -35,10 +55,10 @@ Value init(Method& m) {
   m.self[Ivar("lreadonly")] = false;
   put(m.self, "block", m.args[2]);
   DVvar* weak = weak_record(m.self);
-  m.self[kWeakSelf] = static_cast<double>(reinterpret_cast<uintptr_t>(weak));
+  m.self[kWeakSelf] = native_value(weak);
   const std::string heading(m.self[kHeading].text_or(""));
   DvGuiTBrowseCol* native = DVGUITBColumnConstruct(heading.c_str(), 0, weak, cell_text);
-  m.self[kNativeColumn] = static_cast<double>(reinterpret_cast<uintptr_t>(native));
+  m.self[kNativeColumn] = native_value(native);
   return m.self;
 }
 
@@ -53,7 +73,7 @@ Value assign_heading(Method& m) {
 Value axit(Method& m) {
   DVGUITBColumnDestruct(native_column(m.self));
   m.self[kNativeColumn] = 0;
-  forget_weak_record(reinterpret_cast<DVvar*>(static_cast<uintptr_t>(m.self[kWeakSelf].number_or(0))));
+  forget_weak_record(native_pointer<DVvar>(m.self[kWeakSelf]));
   m.self[kWeakSelf] = 0;
   return {};
 }

@@ -8,6 +8,7 @@
 #include "forms/browse/browse.h"
 #include "gui/classes/browse/gui_browse.h"
 #include "gui/classes/std_io/gui_std_io.h"
+#include "gui/classes/support/native.h"
 
 namespace dv {
 namespace gui_browse {
@@ -99,7 +100,7 @@ Value init(Method& m) {
   const gui_io::Pixel from = gui_io::pixel_of(m.self[kTop].number_or(0), m.self[kLeft].number_or(0));
   const gui_io::Pixel to = gui_io::pixel_of(bottom + 1, right + 1);
   DVvar* weak = weak_record(m.self);
-  m.self[kWeakSelf] = static_cast<double>(reinterpret_cast<uintptr_t>(weak));
+  m.self[kWeakSelf] = native_value(weak);
   const WidgetHandle h = DVGUITBrowseConstruct(DVGUICurrentWindowId(), from.x, from.y, to.x - from.x, to.y - from.y, 1,
                                                1, nullptr, nullptr, weak, go_top_callback, go_bottom_callback,
                                                skip_callback, changed_callback, hit_top_callback, hit_bottom_callback);
@@ -112,7 +113,7 @@ Value axit(Method& m) {
   DVGUITBrowseSetSelf(h, nullptr);
   DVGUITbrowseDestruct(h);
   m.self[kGridId] = 0;
-  forget_weak_record(reinterpret_cast<DVvar*>(static_cast<uintptr_t>(m.self[kWeakSelf].number_or(0))));
+  forget_weak_record(native_pointer<DVvar>(m.self[kWeakSelf]));
   m.self[kWeakSelf] = 0;
   return {};
 }
@@ -124,7 +125,7 @@ Value add_column(Method& m) {
     return m.self;
   }
   send(column, "parent", m.self, true);
-  m.self[kColumns].append(array_of(column, native_value_of(column_handle(column))));
+  m.self[kColumns].append(array_of(column, native_value(column_handle(column))));
   m.self[kColCount] = m.self[kColumns].size();
   send(column, "_colpos", m.self[kColCount], true);
   DVGUITBrowseAddColumn(grid(m), column_handle(column));
@@ -142,7 +143,7 @@ Value insert_column(Method& m) {
   send(column, "parent", m.self, true);
   m.self[kColumns].resize(count + 1);
   call("ains", m.self[kColumns], n);
-  m.self[kColumns][n.integer()] = array_of(column, native_value_of(column_handle(column)));
+  m.self[kColumns][n.integer()] = array_of(column, native_value(column_handle(column)));
   m.self[kColCount] = count + 1;
   DVGUITBrowseInsertColumn(grid(m), n.integer(), column_handle(column));
   return m.self;
@@ -174,7 +175,7 @@ Value set_column(Method& m) {
   const Value old = snapshot(m.self[kColumns][n.integer()][1]);
   send(old, "parent", Value(), true);
   send(column, "parent", m.self, true);
-  m.self[kColumns][n.integer()] = array_of(column, native_value_of(column_handle(column)));
+  m.self[kColumns][n.integer()] = array_of(column, native_value(column_handle(column)));
   DVGUITBrowseSetColumn(grid(m), n.integer(), column_handle(column), nullptr);
   return column;
 }
@@ -323,6 +324,34 @@ Value assign_scroll_bar(Method& m) {
   return m.args[1];
 }
 
+// colwidth(n, [nPixels]): the width of column n in pixels, set first when a width is given.
+Value col_width(Method& m) {
+  const Value n = m.args[1];
+  if (!n.is_numeric() || n.integer() < 1 || n.integer() > m.self[kColumns].size()) return 0;
+  const Value column = m.self[kColumns][n.integer()][1];
+  return DVGUITBColumnWidth(column_handle(column), m.args.is_numeric(2) ? m.args[2].integer() : -1);
+}
+
+// The rectangle and its colours are kept as the base class keeps them; the grid shows them at its next refresh.
+Value colour_rect(Method& m) {
+  const Value rect = m.args[1], colours = m.args[2];
+  const Ivar edges[] = {kRectTop, kRectLeft, kRectBottom, kRectRight};
+  for (int i = 0; i < 4; ++i) m.self[edges[i]] = rect.size() > i ? rect[i + 1].integer_or(0) : 0;
+  m.self[kRectFgColour] = colours.size() >= 1 ? colours[1].integer_or(0) : 0;
+  m.self[kRectBgColour] = colours.size() >= 2 ? colours[2].integer_or(0) : 0;
+  DVGUITBrowseRefreshDisplay(grid(m));
+  return m.self;
+}
+
+// A font object first in the specification becomes the grid's font.
+Value assign_font_spec(Method& m) {
+  const Value spec = m.args[1];
+  m.self[kFontSpec] = spec.is_array() ? call("aclone", spec) : make_array();
+  const Value first = spec.is_array() && spec.size() > 0 ? spec[1] : spec;
+  if (QFont* font = toolkit_font(first)) DVGUITBrowseSetDefFont(grid(m), font);
+  return m.args[1];
+}
+
 Value grid_id(Method& m) { return m.self[kGridId]; }
 
 Value assign_grid_id(Method& m) {
@@ -331,7 +360,7 @@ Value assign_grid_id(Method& m) {
 }
 
 Value set_self_pointer(Method& m) {
-  DVGUITBrowseSetSelf(grid(m), reinterpret_cast<void*>(static_cast<uintptr_t>(m.self[kWeakSelf].number_or(0))));
+  DVGUITBrowseSetSelf(grid(m), native_pointer<DVvar>(m.self[kWeakSelf]));
   return m.self;
 }
 
@@ -359,8 +388,6 @@ int scroll_click(void* self, int buttons, const char* line, const char* page, in
 }
 
 }  // namespace
-
-Value native_value_of(const void* pointer) { return static_cast<double>(reinterpret_cast<uintptr_t>(pointer)); }
 
 }  // namespace gui_browse
 
@@ -439,6 +466,9 @@ DV_CLASS(_gTBrowse, _gtbrowsenew) {
       .method("nbottom", edge<DVGUITBrowseNBottom>, 1)
       .method("nright", edge<DVGUITBrowseNRight>, 1)
       .method("setselfptr", set_self_pointer)
+      .method("colwidth", col_width, 2)
+      .method("colorrect", colour_rect, 2)
+      .assign("guifontspe", assign_font_spec)
       .access("rowpos", row_pos)
       .assign("rowpos", assign_row_pos)
       .access("colpos", col_pos)

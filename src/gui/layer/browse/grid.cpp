@@ -98,6 +98,7 @@ bool DvGuiTBrowse::addCol(DvGuiTBrowseCol* column) {
   TB_columns.push_back(column);
   column->TC_browse = this;
   column->setCacheCost(2 * TB_nCacheSize);
+  if (curCol_ < 0) curCol_ = 0;  // as a table's first column is current once it has one
   afterColumnsChanged();
   return true;
 }
