@@ -23,6 +23,7 @@ struct Rows {
   int skips = 0;
   int changes = 0;
   int hit_bottom = 0;
+  int calls = 0;  // of the changed and the cell callbacks
 };
 
 Rows& rows_of(void* self) { return *static_cast<Rows*>(self); }
@@ -37,11 +38,16 @@ int skip(void* self, int n) {
 }
 int go_top(void* self) { return rows_of(self).at = 1, rows_of(self).rows > 0; }
 int go_bottom(void* self) { return rows_of(self).at = std::max(rows_of(self).rows, 1), rows_of(self).rows > 0; }
-int changed(void* self) { return rows_of(self).changes > 0 ? rows_of(self).changes-- : 0; }
+int changed(void* self) {
+  Rows& r = rows_of(self);
+  ++r.calls;
+  return r.changes > 0 ? r.changes-- : 0;
+}
 void hit_bottom(void* self) { ++rows_of(self).hit_bottom; }
 
 char* cell(void* self, int, QColor**, QColor**, QFont**, QColor**, QColor**, QColor**, QColor**) {
   static std::string text;
+  ++rows_of(self).calls;
   text = std::to_string(rows_of(self).at);
   return text.data();
 }
@@ -186,6 +192,20 @@ TEST_F(GridTest, AClickMakesACellCurrentUnlessClicksAreOff) {
   EXPECT_EQ(DVGUITBrowseCurrentRow(h), 3);
   settle(h);
   EXPECT_EQ(data_.at, 3);  // the data follows the current row
+  delete number;
+}
+
+TEST_F(GridTest, PaintingLeavesTheBrowsesCodeUntilItIsOver) {
+  const WidgetHandle h = make_grid(100);
+  DvGuiTBrowseCol* number = column();
+  DVGUITBrowseAddColumn(h, number);
+  settle(h);
+  const int calls = data_.calls, skips = data_.skips;
+  grid(h)->grab();
+  EXPECT_EQ(data_.calls, calls);
+  EXPECT_EQ(data_.skips, skips);
+  pump();
+  EXPECT_GT(data_.calls, calls);  // the check for changed data, once the paint is over
   delete number;
 }
 

@@ -206,6 +206,9 @@ class DvGuiTBrowse : public QAbstractScrollArea, public DvGuiWidget {
 
  private:
   void drawContents(QPainter* p, const QRect& region);
+  // What a paint found to do in xBase code, done once the paint is over.
+  void deferAfterPaint(bool report_cursor);
+  void afterPaint();
   void paintCell(QPainter* p, int row, int col, const QRect& cr);
   void updateScrollRanges();
   void ensureCellVisible(int row, int col);
@@ -231,6 +234,8 @@ class DvGuiTBrowse : public QAbstractScrollArea, public DvGuiWidget {
   int curCol_ = -1;
   bool showGrid_ = true;
   bool clicks_ = true;
+  bool afterPaintPosted_ = false;
+  bool reportCursor_ = false;
 };
 
 // Runs an xBase callback with the event pump held off, and leaves the hold as it found it, so that a callback nested in

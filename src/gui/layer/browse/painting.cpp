@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QStyleOption>
 #include <algorithm>
+#include <utility>
 
 #include "core/runtime.h"
 #include "gui/layer/browse/grid.h"
@@ -34,13 +35,16 @@ enum ButtonBits : int {
   kAltBit = 0x100000,
 };
 
-Qt::Alignment alignment_of(int code) {
+// Code 0 is a table item's own default: numbers to the right, other text to the left.
+Qt::Alignment alignment_of(int code, const QString& text) {
   switch (code) {
     case 1: return Qt::AlignLeft | Qt::AlignVCenter;
     case 2: return Qt::AlignRight | Qt::AlignVCenter;
     case 3: return Qt::AlignCenter;
   }
-  return Qt::AlignLeft | Qt::AlignTop;
+  bool number = false;
+  text.trimmed().toDouble(&number);
+  return (number || text.isEmpty() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
 }
 
 const QColor* text_colour(const DvGuiTBrowseCol::TC_ColorData& c, int type, bool row_colours) {
@@ -132,20 +136,14 @@ void DvGuiTBrowse::paintEvent(QPaintEvent* e) {
   drawContents(&p, e->rect());
 }
 
-// Painting reads the caches only; a change of the data found here waits for the next stabilize.
+// Painting reads the caches only and runs no xBase code: the check for changed data, the refetch of rows whose colours
+// follow the current row and the cursor report wait until the paint is over.
 void DvGuiTBrowse::drawContents(QPainter* p, const QRect& region) {
   p->fillRect(region, palette().brush(QPalette::Base));
   if (TB_countType == NoCount) return;
-  if (dataChanged()) {
-    TB_bDataChanged = true;
-    return;
-  }
-  if (TB_bRowColors && TB_nPrevRow != curRow_) {
-    const int previous = std::exchange(TB_nPrevRow, curRow_);
-    refreshRow(previous);
-    refreshCurrentRow();
-    return;
-  }
+  if (TB_bDataChanged) return;
+  deferAfterPaint(false);
+  if (TB_bRowColors && TB_nPrevRow != curRow_) return;
   const int first_row = std::max(0, (region.top() + contentsY()) / TB_nRowHeight);
   const int last_row = std::min(numRows_ - 1, (region.bottom() + contentsY()) / TB_nRowHeight);
   for (int row = first_row; row <= last_row; ++row) {
@@ -159,15 +157,36 @@ void DvGuiTBrowse::drawContents(QPainter* p, const QRect& region) {
     TB_columns[static_cast<size_t>(col)]->TC_nVisibleWidth = colVisibleWidth(col);
 }
 
+void DvGuiTBrowse::deferAfterPaint(bool report_cursor) {
+  reportCursor_ = reportCursor_ || report_cursor;
+  if (std::exchange(afterPaintPosted_, true)) return;
+  QMetaObject::invokeMethod(this, &DvGuiTBrowse::afterPaint, Qt::QueuedConnection);
+}
+
+void DvGuiTBrowse::afterPaint() {
+  afterPaintPosted_ = false;
+  if (std::exchange(reportCursor_, false)) {
+    const BlockedEvents blocked;
+    _bb_gTbrowse_RefreshColRow4Stdio(absXpos(), absYpos(), 0);
+  }
+  if (TB_countType == NoCount || TB_bDataChanged) return;
+  if (dataChanged()) {
+    TB_bDataChanged = true;  // the next stabilize rebuilds the rows
+    return;
+  }
+  if (TB_bRowColors && TB_nPrevRow != curRow_) {
+    const int previous = std::exchange(TB_nPrevRow, curRow_);
+    refreshRow(previous);
+    refreshCurrentRow();
+  }
+}
+
 void DvGuiTBrowse::paintCell(QPainter* p, int row, int col, const QRect& cr) {
   const bool highlighting = TB_bAutoHilite || TB_bHilite;
   const bool sel = row == curRow_ && col == curCol_ && highlighting;
   int type = kOrdinaryCell;
   if (highlighting && row == curRow_) type = col == curCol_ ? kCurrentCell : kCurrentRowCell;
-  if (sel) {
-    const BlockedEvents blocked;
-    _bb_gTbrowse_RefreshColRow4Stdio(absXpos(), absYpos(), 0);
-  }
+  if (sel) deferAfterPaint(true);
   DvGuiTBrowseCol* shown = column(col);
   if (!shown) {
     if (kTraceFailures.on()) qDebug("DvGuiTBrowse::paintCell() : column %d not found!", col);
@@ -193,7 +212,7 @@ void DvGuiTBrowse::paintCell(QPainter* p, int row, int col, const QRect& cr) {
   }
   p->fillRect(cr, back);
   p->setPen(fore);
-  p->drawText(cr.adjusted(2, 0, -2, 0), static_cast<int>(alignment_of(shown->TC_nAlign)), text);
+  p->drawText(cr.adjusted(2, 0, -2, 0), static_cast<int>(alignment_of(shown->TC_nAlign, text)), text);
   p->restore();
   if (showGrid_) {
     p->save();
