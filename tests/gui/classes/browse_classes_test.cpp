@@ -88,8 +88,11 @@ TEST_F(BrowseClassTest, ColumnsComeAndGoByPosition) {
   EXPECT_EQ(number("b:colcount"), 2);
   eval_text("b:setcolumn(2, _gtbcolumnnew('Thrice', {|| at * 3}))");
   EXPECT_EQ(test::show(eval_text("b:getcolumn(2):heading")), "\"Thrice\"");
+  const int before = number("b:colwidth(2)");
+  eval_text("b:getcolumn(2):width := 30");
   settle();
   EXPECT_TRUE(Value(eval_text("b:stable")).is_true());
+  EXPECT_GT(number("b:colwidth(2)"), before);  // thirty cells are wider than "Thrice"
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "forms/browse/browse.h"
 #include "gui/classes/browse/gui_browse.h"
+#include "gui/classes/std_io/gui_std_io.h"
 #include "gui/classes/support/native.h"
 
 namespace dv::gui_browse {
@@ -69,6 +70,14 @@ Value assign_heading(Method& m) {
   return m.args[1];
 }
 
+// A width in characters becomes the native column's width in pixels of the application font's cells.
+Value assign_width(Method& m) {
+  m.inherited();
+  const int characters = m.self[kWidth].integer_or(0);
+  if (characters > 0) DVGUITBColumnWidth(native_column(m.self), characters * gui_io::cell_size().width);
+  return m.args[1];
+}
+
 // The native column leaves a grid that still shows it before it goes.
 Value axit(Method& m) {
   DVGUITBColumnDestruct(native_column(m.self));
@@ -85,7 +94,7 @@ DvGuiTBrowseCol* column_handle(Value column) { return native_column(column); }
 DV_CLASS(_gTbColumn, _gtbcolumnnew) {
   c.parent("_TbColumn").public_name("tbcolumn");
   c.variable(kNativeColumn).variable(kWeakSelf);
-  c.method("init", init, 2).method("axit", axit).assign("heading", assign_heading);
+  c.method("init", init, 2).method("axit", axit).assign("heading", assign_heading).assign("width", assign_width);
 }
 
 }  // namespace dv::gui_browse
