@@ -374,8 +374,11 @@ void DvGuiTBrowse::updateHeaderGeometries() {
   TB_bInGeometry = false;
 }
 
+// The scroll area keeps a corner widget below a lone vertical bar; the grip shows while either bar does.
 void DvGuiTBrowse::resizeEvent(QResizeEvent* e) {
   QAbstractScrollArea::resizeEvent(e);
+  const bool bars = verticalScrollBar()->isVisibleTo(this) || horizontalScrollBar()->isVisibleTo(this);
+  if (QWidget* corner = cornerWidget()) corner->setVisible(bars);
   updateScrollRanges();
   updateHeaderGeometries();
   if (mask1(0x8).on()) {
