@@ -229,8 +229,8 @@ TEST_F(GridTest, FlatFunctionsKeepTheirConventions) {
   EXPECT_EQ(DVGUITBColumnWidth(nullptr, 5), 0);
   DvGuiTBrowse* shown = grid(h);
   const QPoint corner = shown->mapToGlobal(QPoint(shown->width(), shown->height()));
-  EXPECT_EQ(DVGUITBrowseHitTest(h, corner.y(), corner.x()), kHitBottomRight);
-  EXPECT_EQ(DVGUITBrowseHitTest(h, corner.y(), corner.x() + 1), kHitOutside);
+  EXPECT_EQ(DVGUITBrowseHitTest(h, corner.y(), corner.x()), kGridHitBottomRight);
+  EXPECT_EQ(DVGUITBrowseHitTest(h, corner.y(), corner.x() + 1), kGridHitOutside);
 }
 
 }  // namespace

@@ -317,23 +317,23 @@ int DvGuiTBrowse::hitTest(int x, int y) const {
   const int w = width(), h = height(), top = TB_nRowHeight;
   DV_TRACE(kTraceEvents, "%s %s/%d hitTest(x=%d,y=%d) p.x=%d p.y=%d top=%d width=%d height=%d\n", vgs_timestr(),
            __FILE__, __LINE__, x, y, p.x(), p.y(), top, w, h);
-  if (p.x() < 0 || p.y() < 0 || p.x() > w || p.y() > h) return kHitOutside;
+  if (p.x() < 0 || p.y() < 0 || p.x() > w || p.y() > h) return kGridHitOutside;
   struct Corner {
     QPoint at;
     int code;
   };
-  for (const Corner& c : {Corner{{0, 0}, kHitTopLeft}, Corner{{w, 0}, kHitTopRight}, Corner{{w, h}, kHitBottomRight},
-                          Corner{{0, h}, kHitBottomLeft}}) {
+  for (const Corner& c : {Corner{{0, 0}, kGridHitTopLeft}, Corner{{w, 0}, kGridHitTopRight},
+                          Corner{{w, h}, kGridHitBottomRight}, Corner{{0, h}, kGridHitBottomLeft}}) {
     if (p == c.at) return c.code;
   }
-  if (p.y() == 0) return kHitTopEdge;
-  if (p.x() == w) return kHitRightEdge;
-  if (p.y() == h) return kHitBottomEdge;
-  if (p.x() == 0) return kHitLeftEdge;
-  if (p.x() >= viewport()->width() - kBarReach) return kHitVerticalBar;
-  if (p.y() >= top + viewport()->height()) return kHitHorizontalBar;
-  if (p.y() > top) return kHitCell;
-  return p.y() < top ? kHitHeader : kHitHeaderLine;
+  if (p.y() == 0) return kGridHitTopEdge;
+  if (p.x() == w) return kGridHitRightEdge;
+  if (p.y() == h) return kGridHitBottomEdge;
+  if (p.x() == 0) return kGridHitLeftEdge;
+  if (p.x() >= viewport()->width() - kBarReach) return kGridHitVerticalBar;
+  if (p.y() >= top + viewport()->height()) return kGridHitHorizontalBar;
+  if (p.y() > top) return kGridHitCell;
+  return p.y() < top ? kGridHitHeader : kGridHitHeaderLine;
 }
 
 void DvGuiTBrowse::setupRowHeight(int height) {
