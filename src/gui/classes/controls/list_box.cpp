@@ -118,11 +118,15 @@ void update_items(Value box, WidgetHandle list) {
 // The first four items of the colours give the pairs by focus and selection; `guicolor` may replace them. A part
 // that an item leaves empty leaves its slot empty, and the widget's own colour shows.
 void set_colours(Value box, WidgetHandle list) {
-  const Value spec = entry(box, LBox::gui_color).is_text() ? entry(box, LBox::gui_color) : entry(box, LBox::colors);
+  const Value own = entry(box, LBox::gui_color);
+  const Value spec = own.is_text() && !own.is_empty() ? own : entry(box, LBox::colors);
   if (!spec.is_text()) return;
   const Value items = call("color2stra", spec);
+  // The keys reach the box through INKEY, so the widget seldom holds the focus itself: the box's focus chooses.
+  const int shift = flag(box, LBox::has_focus) ? 2 : 0;
   for (int pair = 1; pair <= kColourPairs; ++pair) {
-    const RgbPair rgb = pair <= items.size() ? vgsColorSpec2Rgb(items[pair]) : RgbPair{};
+    const int item = pair <= 2 ? pair + shift : pair;
+    const RgbPair rgb = item <= items.size() ? vgsColorSpec2Rgb(items[item]) : RgbPair{};
     for (const auto& [slot, colour] : {std::pair{pair * 2 - 1, rgb.foreground}, std::pair{pair * 2, rgb.background}}) {
       const int red = colour == kNoRgb ? -1 : colour.red;
       DvGuiListBox_SetColor(list, slot, red, colour.green, colour.blue);
