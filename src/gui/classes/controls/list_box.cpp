@@ -245,6 +245,29 @@ Value rebuild_after(Method& m) {
   return m.self;
 }
 
+// In a list of many selections the user chooses in the widget: its choices become the items' selected flags.
+void read_selection(Value box) {
+  const WidgetHandle list = items_widget(box);
+  if (!list || (entry(box, LBox::style).integer_or(0) & 1) == 0) return;
+  const Value items = items_of(box);
+  for (int i = 1; i <= std::min(items.size(), DvGuiListBox_Count(list)); ++i) {
+    items[i][Field::selected] = DvGuiListBox_IsSelected(list, i);
+  }
+}
+
+Value with_selection_read(Method& m) {
+  read_selection(m.self);
+  return m.inherited();
+}
+
+Value assign_tooltip(Method& m) {
+  m.inherited();
+  if (const WidgetHandle widget = widget_of_box(m.self)) {
+    DvGuiQWidget_SetToolTip(widget, std::string(entry(m.self, LBox::tooltip).text_or("")).c_str());
+  }
+  return {};
+}
+
 void init(Method& m) {
   m.super("init", m.args[1], m.args[2], m.args[3], m.args[4], m.args[5], m.args[6]);
   m.self[kClassData][kDropList] = Value();
@@ -288,7 +311,15 @@ DV_CLASS(_gListBox, _glistboxn) {
       .assign("right", rebuild_after)
       .access("topitem", top_item)
       .access("itemsvisib", items_visible)
-      .access("isopen", is_open);
+      .access("isopen", is_open)
+      .assign("tooltip", assign_tooltip)
+      .assign("guicolor", redraw_after)
+      .method("firstselected", with_selection_read, 1)
+      .method("nextselected", with_selection_read, 2)
+      .access("selectedco", with_selection_read)
+      .method("changeselected", with_selection_read, 3)
+      .method("deselectitem", with_selection_read, 2)
+      .method("clearselection", with_selection_read, 1);
 }
 
 DV_CLASS(_gComboBox, _gcombobox) {
