@@ -63,7 +63,9 @@ TEST(PrinterOnDisplay, ALongPrintGoesOnToNewPages) {
   std::unique_ptr<FILE, int (*)(FILE*)> info(popen("pdfinfo long.pdf 2>/dev/null | grep Pages", "r"), pclose);
   char buffer[256] = {};
   ASSERT_TRUE(info && fgets(buffer, sizeof buffer, info.get()));
-  EXPECT_GT(std::atoi(std::string(buffer).substr(6).c_str()), 1) << buffer;
+  const int pages = std::atoi(std::string(buffer).substr(6).c_str());
+  EXPECT_GT(pages, 1) << buffer;
+  EXPECT_LT(pages, 30) << buffer;  // full pages: more than ten lines each
   script.finish();
 }
 
