@@ -120,6 +120,13 @@ TEST_F(DisplayTest, AcceptTakesWhatIsTypedUpToEnter) {
   program->finish();
 }
 
+TEST_F(DisplayTest, WindowsOpenSelectAndClose) {
+  auto program = start({"n := win:open(2, 2, 10, 30, .F., \"Second\", 0, .F.)", "DEVOUT(\"in the second\")",
+                        "win:select(1)", "win:close(n)", "win:maxwinid()"});
+  EXPECT_EQ(program->results(), (std::vector<std::string>{"2", "NIL", "2", "1", "1"}));
+  program->finish();
+}
+
 TEST_F(DisplayTest, AlertAnswersTheButtonChosen) {
   auto program = start({"ALERT(\"Pick one\", {\"Apple\", \"Banana\", \"Cherry\"})"});
   ASSERT_TRUE(program->dialog_shown());

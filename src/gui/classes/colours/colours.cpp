@@ -31,7 +31,7 @@ constexpr ComponentName kComponentNames[] = {{kRed, "red"}, {kGreen, "green"}, {
 
 Body component_assign(const ComponentName& which) {
   return [&which](Method& m) {
-    m.super(which.name, m.args[1]);
+    if (m.args.is_numeric(1)) Place(kComponents, which.component).in(m.self) = clamped_component(m.args[1]);
     remake(m.self);
     return m.args[1];
   };

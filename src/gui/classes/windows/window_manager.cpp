@@ -49,7 +49,9 @@ Value open(Method& m) {
     return kNoWindow;
   }
   const std::string caption(m.args.text_or(6, ""));
-  const int id = DVGUICreateWindow(caption.c_str(), kMdiWindow);
+  // Without an MDI area the window is one of its own.
+  const bool mdi = application().is_object() && send(application(), "ismdi").is_true();
+  const int id = DVGUICreateWindow(caption.c_str(), mdi ? kMdiWindow : kTopLevelWindow);
   if (id < 0) return kNoWindow;
   const bool in_pixels = m.args.logical_or(8, false);
   const double cw = in_pixels ? 1 : get(application(), "colsize").number_or(1);

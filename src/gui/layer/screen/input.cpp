@@ -7,6 +7,7 @@
 #include <QWheelEvent>
 #include <map>
 
+#include "builtins/settings/key_names.h"
 #include "core/global_setting_ids.h"
 #include "core/global_settings.h"
 #include "core/keyboard/key_buffer.h"
@@ -170,6 +171,37 @@ void print_key(int raw, int code, Modifiers held) {
   line += format(code == raw ? "\n  %s  remain the same : " : "\n  %s    translated to : ", indent);
   line +=
       format("%5d deci = 0x%04X hex = %06o octal = '%c'", code, code, code, code < 1 ? ' ' : static_cast<char>(code));
+  if (const std::string name = vgsInkeyName(code); !name.empty()) line += format(" = (%s) ", name.c_str());
+  trace("%s\n", line.c_str());
+}
+
+// The symbol of a mouse code without its modifiers: "K_LBUTTONDOWN" and so on.
+const char* mouse_symbol(int code) {
+  constexpr struct {
+    int code;
+    const char* symbol;
+  } kSymbols[] = {{key::left_down, "K_LBUTTONDOWN"},   {key::right_down, "K_RBUTTONDOWN"},
+                  {key::middle_down, "K_MBUTTONDOWN"}, {key::left_up, "K_LBUTTONUP"},
+                  {key::right_up, "K_RBUTTONUP"},      {key::middle_up, "K_MBUTTONUP"},
+                  {key::left_double, "K_LDBLCLK"},     {key::right_double, "K_RDBLCLK"},
+                  {key::middle_double, "K_MDBLCLK"},   {key::mouse_move, "K_MOUSEMOVE"}};
+  for (int step : {0, key::kMouseShift, key::kMouseCtrl, key::kMouseAlt}) {
+    for (const auto& [plain, symbol] : kSymbols) {
+      if (plain + step == code) return symbol;
+    }
+  }
+  return "";
+}
+
+void print_mouse(const QMouseEvent* event, int code, int x, int y) {
+  std::string line = format("Mouse at %s : %s", vgs_timestr(), mouse_symbol(code));
+  const std::pair<Qt::KeyboardModifier, const char*> held[] = {
+      {Qt::ShiftModifier, "+SHIFT"}, {Qt::ControlModifier, "+CTRL"}, {Qt::AltModifier, "+ALT"}};
+  for (const auto& [modifier, text] : held) {
+    if (event->modifiers().testFlag(modifier)) line += text;
+  }
+  line += format(" at pos x/y = %d/%d\n        translated to : %5d deci = 0x%04X hex", x, y, code, code);
+  if (const std::string name = vgsInkeyName(code); !name.empty()) line += format(" = (%s)", name.c_str());
   trace("%s\n", line.c_str());
 }
 
@@ -321,10 +353,7 @@ int DvGuiScreen::_translateMouseEvent(QMouseEvent* event) {
   DV_TRACE(mask1(0x8000), "DvGuiScreen::_translateMouseEvent() type=%d butt=%d key=%d shift=%d ctrl=%d alt=%d\n",
            event->type(), static_cast<int>(event->button()), code, event->modifiers().testFlag(Qt::ShiftModifier),
            event->modifiers().testFlag(Qt::ControlModifier), event->modifiers().testFlag(Qt::AltModifier));
-  if ((print_switch() & 2) && code > 0) {
-    trace("Mouse at %s : %d at pos x/y = %d/%d\n        translated to : %5d deci = 0x%04X hex\n", vgs_timestr(), code,
-          mouse_x_, mouse_y_, code, code);
-  }
+  if ((print_switch() & 2) && code > 0) print_mouse(event, code, mouse_x_, mouse_y_);
   return code;
 }
 
