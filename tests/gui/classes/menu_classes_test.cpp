@@ -61,5 +61,15 @@ TEST_F(MenuClassesTest, CaptionsAndStatesFollowTheItems) {
   EXPECT_TRUE(window()->menuBar()->actions().isEmpty());
 }
 
+TEST_F(MenuClassesTest, ItemsAddedToAPullDownShowWhenTheBarIsDisplayedAgain) {
+  eval_text("file:additem(MENUITEMNEW('&Quit', {|| hits := hits + 10}))");
+  eval_text("recent:delitem(1)");
+  eval_text("bar:display()");
+  QMenu* file = window()->menuBar()->actions()[0]->menu();
+  ASSERT_EQ(file->actions().size(), 3);
+  EXPECT_EQ(file->actions()[2]->text(), "&Quit");
+  EXPECT_TRUE(file->actions()[0]->menu()->actions().isEmpty());
+}
+
 }  // namespace
 }  // namespace dv
