@@ -2,6 +2,7 @@
 
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 
 #include "core/eval/evaluator.h"
 #include "core/runtime.h"
@@ -69,6 +70,13 @@ TEST_F(MenuClassesTest, ItemsAddedToAPullDownShowWhenTheBarIsDisplayedAgain) {
   ASSERT_EQ(file->actions().size(), 3);
   EXPECT_EQ(file->actions()[2]->text(), "&Quit");
   EXPECT_TRUE(file->actions()[0]->menu()->actions().isEmpty());
+}
+
+TEST_F(MenuClassesTest, RunningTheBarShowsItsItemsAsTheyAreNow) {
+  eval_text("file:additem(MENUITEMNEW('&Quit', {|| hits := hits + 10}))");
+  QTimer::singleShot(50, window(), [this] { window()->doneMenuBarExec(); });
+  EXPECT_EQ(test::show(eval_text("bar:exec()")), "0");
+  ASSERT_EQ(window()->menuBar()->actions()[0]->menu()->actions().size(), 3);
 }
 
 }  // namespace

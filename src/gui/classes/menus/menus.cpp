@@ -125,10 +125,10 @@ void display_bar(Method& m) {
   for (const Value menu : menus) menu[kChanged] = false;
 }
 
-// exec(): runs the bar from the keyboard and answers the id of the item chosen, or 0.
+// exec(): runs the bar, as its items now stand, from the keyboard and answers the id of the item chosen, or 0.
 Value exec_bar(Method& m) {
   menuChoiceId = 0;
-  if (!m.self[kBuilt].is_true()) send(m.self, "display");
+  send(m.self, "display");
   DVGUIExecMenuBar();
   return menuChoiceId;
 }
