@@ -15,8 +15,8 @@ namespace {
 class GuiClassesTest : public testing::Test {
  protected:
   ScopedValue<IoMode> mode_{vgsRuntimeStatus._GlobAppInit, kGuiMode};
-  // The objects go at the end of each test, so that their toolkit parts go with them.
-  TemporaryScope temporaries_;
+  // The objects go, with their toolkit fonts and colours, before GUI mode does.
+  TemporaryScope objects_;
 };
 
 template <class T>
