@@ -5,6 +5,7 @@
 #include <array>
 #include <random>
 
+#include "core/text/text.h"
 #include "db/engine/support/table_test.h"
 
 namespace dv::test {
@@ -32,11 +33,6 @@ struct Mode {
   bool shared;
   bool memo;
 };
-
-std::string trimmed_both(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  return first == std::string::npos ? "" : std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
 
 class WideRecordsModel : public TableTest, public ::testing::WithParamInterface<Mode> {
  protected:
@@ -219,7 +215,7 @@ class WideRecordsModel : public TableTest, public ::testing::WithParamInterface<
     for (int n = 0; n < std::ssize(rows_); ++n) {
       const Row& row = rows_[n];
       for (const Column column : kTexts) {
-        ASSERT_EQ(DBFReadStringAttribute(file.get(), n, column), trimmed_both(row.texts[column]))
+        ASSERT_EQ(DBFReadStringAttribute(file.get(), n, column), trimmed(row.texts[column]))
             << "record " << n + 1 << ", field " << column + 1;
       }
       ASSERT_EQ(DBFReadDoubleAttribute(file.get(), n, kN), row.n) << "record " << n + 1;
