@@ -17,6 +17,7 @@
 #include "gui/layer/flat/screen.h"
 #include "io/base/members.h"
 #include "io/console/channels.h"
+#include "io/console/mouse.h"
 #include "io/console/run.h"
 
 namespace dv::gui_io {
@@ -30,6 +31,18 @@ constexpr int kOwnText = -1;  // a button code of the message dialog: the text g
 
 int32_t remembered(int32_t code) {
   if (code != key::none) last_keys.push(code);
+  return code;
+}
+
+// A mouse key taken from the buffer leaves where it was clicked, in pixels of the screen, as the last click and as
+// the application object's `mcol` and `mrow`.
+int32_t with_click_noted(int32_t code) {
+  if (!key::is_mouse(code)) return code;
+  mouse::last_click = {DVGUImouseY(kCurrentWindow), DVGUImouseX(kCurrentWindow)};
+  if (const Value app = application(); app.is_object()) {
+    send(app, "mcol", mouse::last_click.column, true);
+    send(app, "mrow", mouse::last_click.row, true);
+  }
   return code;
 }
 
@@ -76,7 +89,7 @@ Value inkey(Method& m) {
     return 0;
   }
   DvGuiSyncLockKeys();
-  const int32_t key = remembered(read_key(m.args[1], m.args.integer_or(2, settings.gui_event_mask)));
+  const int32_t key = remembered(with_click_noted(read_key(m.args[1], m.args.integer_or(2, settings.gui_event_mask))));
   if (m.args.logical_or(3, false)) send(m.self, "qqout", call("inkey2str", key));
   return key;
 }
