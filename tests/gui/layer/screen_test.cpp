@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QTest>
 #include <cstdlib>
 #include <cstring>
@@ -78,6 +79,30 @@ TEST_F(ScreenTest, ScrollingMovesOnlyInsideTheRectangle) {
   screen_->scrollMove(2, 2, 10, 10, 0, -1);
   EXPECT_EQ(pixels(2, 2, 10, 1).pixelColor(5, 0), screen_->background());  // the freed row
   EXPECT_EQ(pixels(0, 12, 20, 1), before.copy(0, 12, 20, 1));              // the row below stays
+}
+
+// With the scroll flag the band below the rectangle moves up into it, and so do the widgets below it.
+TEST_F(ScreenTest, ClearingWithScrollPullsUpWhatIsBelow) {
+  screen_->setImageSize(40, 100);
+  const QColor red(Qt::red);
+  screen_->drawRect(0, 40, 40, 10, 1, true, &red);
+  const QImage band = pixels(0, 39, 40, 20);
+  QWidget* above = screen_->addCreatedWidget(new QLabel, 0, 0, 9, 9, "", true, nullptr, nullptr, true, false);
+  QWidget* inside = screen_->addCreatedWidget(new QLabel, 0, 25, 9, 29, "", true, nullptr, nullptr, true, false);
+  QWidget* below = screen_->addCreatedWidget(new QLabel, 0, 60, 9, 69, "", true, nullptr, nullptr, true, false);
+  screen_->clearRegion(0, 20, 39, 39, false, true, false);
+  EXPECT_EQ(pixels(0, 20, 40, 20), band);
+  EXPECT_EQ(pixels(0, 39, 40, 61), pixels(0, 99, 1, 1).scaled(40, 61));  // the background from there down
+  EXPECT_EQ(above->pos(), QPoint(0, 0));
+  EXPECT_FALSE(inside->isVisible());
+  EXPECT_EQ(below->pos(), QPoint(0, 50));
+  EXPECT_TRUE(below->isVisible());
+}
+
+// The handle is that of the native window that shows the screen; the screen itself does not become one.
+TEST_F(ScreenTest, RefreshAnswersTheNativeHandle) {
+  EXPECT_NE(screen_->refreshWidget(0), WId(0));
+  EXPECT_EQ(screen_->refreshWidget(50), screen_->window()->winId());
 }
 
 TEST_F(ScreenTest, RegionIdsAreReusedOldestFirst) {
