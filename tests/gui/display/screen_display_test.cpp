@@ -144,6 +144,14 @@ TEST_F(DisplayTest, AlertAnswersTheButtonChosen) {
   program->finish();
 }
 
+TEST_F(DisplayTest, AlertShowsEveryButtonGiven) {
+  auto program = start({"ALERT(\"Pick one\", {\"Apple\", \"Banana\", \"Cherry\", \"Damson\"})"});
+  ASSERT_TRUE(program->dialog_shown());
+  program->xdotool("key Tab Tab Tab space");
+  EXPECT_EQ(program->results(), std::vector<std::string>{"4"});
+  program->finish();
+}
+
 TEST_F(DisplayTest, MessageBoxAnswersNothingOnItsTimeOut) {
   auto program = start({"INFOBOXNEW(, \"Caption\", \"Nobody answers\"):exec(1)"});
   EXPECT_EQ(program->results(), std::vector<std::string>{"0"});
