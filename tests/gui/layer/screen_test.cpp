@@ -13,6 +13,7 @@
 #include "core/author/memvar.h"
 #include "core/global_setting_ids.h"
 #include "core/keyboard/key_buffer.h"
+#include "core/trace/trace.h"
 #include "core/util/scope.h"
 #include "gui/layer/flat/callbacks.h"
 #include "gui/layer/input/key_table.h"
@@ -282,6 +283,25 @@ TEST_F(ScreenTest, CodesAtReleasesAreTheCodesOfThePresses) {
   EXPECT_TRUE(keys().empty()) << "the presses are eaten";
   for (QKeyEvent* event : {&a_up, &e_up}) QApplication::sendEvent(screen_->canvas(), event);
   EXPECT_EQ(keys(), (std::vector<int>{1, 233}));
+}
+
+// The traces of a key name its events and say why a key went no further.
+TEST_F(ScreenTest, KeyTracesNameTheEvents) {
+  const uint32_t before = DvDebugMask;
+  const ScopeExit back([before] { DvDebugMask = before; });
+  DvDebugMask = 0xC008 | 0x4000;
+  testing::internal::CaptureStderr();
+  press(screen_->canvas(), kKeys[0]);
+  screen_->startCollectKeys(kCollectKeyboard);
+  press(screen_->canvas(), kKeys[0]);
+  const std::string traced = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(keys(), std::vector<int>{-1});
+  for (const char* line : {"Keypress: not collectMode_=0, collectMode_ & INKEY_KEYBOARD =0",
+                           "event=6=KeyPress key=-1 _key_next_free=0 collectMode_=128",
+                           "event=7=KeyRelease key=16777265 - ignoring because _aGlobSetting[GSET_G_N_KEYEVENT]=1 "
+                           "eating=YES"}) {
+    EXPECT_NE(traced.find(line), std::string::npos) << line << "\n" << traced;
+  }
 }
 
 TEST_F(ScreenTest, KeysPassWhileNotCollected) {
