@@ -133,7 +133,12 @@ Value set_margin(const SetRequest& request) {
 
 Value set_print_gui(const SetRequest& request) {
   const bool old = exchange_if_given(flags.print_gui, request.state);
-  if (request.state && gui_printer().is_object()) send(gui_printer(), "guistart");
+  if (!request.state || !gui_printer().is_object()) return old;
+  if (*request.state) {
+    send(gui_printer(), "guistart");
+  } else if (old) {
+    send(gui_printer(), "guiend");
+  }
   return old;
 }
 

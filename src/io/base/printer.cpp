@@ -73,7 +73,7 @@ constexpr struct {
     {"guicol", 2, 0},       {"guirow", 2, 0},          {"guicolwidth", 1, 0},         {"guirowheight", 1, 0},
     {"guimaxcol", 1, 0},    {"guimaxrow", 1, 0},       {"guisetmargin", 1, 0},        {"guidevout", 3, {}},
     {"guitextout", 3, {}},  {"guisetpos", 3, {}},      {"guidrawbox", 12, {}},        {"guidrawline", 8, {}},
-    {"guinewline", 0, {}},  {"guinewpage", 0, {}},
+    {"guinewline", 0, {}},  {"guinewpage", 0, {}},     {"guiend", 0, false},
 };
 
 void add_margin(Class& c, const Margin& margin) {

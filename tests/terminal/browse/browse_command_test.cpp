@@ -1,6 +1,6 @@
 // BROWSE() on a table: editing, the memo window, appending and deleting from the keyboard, as the table then holds.
 #include "support/files.h"
-#include "terminal/support/terminal_session.h"
+#include "terminal/support/script_session.h"
 
 namespace dv::test {
 namespace {
@@ -38,6 +38,29 @@ TEST(TerminalBrowseCommand, ChangesOnDiskExactlyWhatTheKeysDid) {
             "9 new       |0|\n");
   // The lock that the program held stays, and the browse keeps none of its own.
   EXPECT_EQ(read_file(folder.path() + "/locks"), "8\n");
+}
+
+TEST(TerminalBrowseCommand, EditsALogicalByItsLetterAndEndsOnAnEmptyTableWhenTheFirstEditIsLeft) {
+  const TempFolder folder;
+  ScriptSession script({{"{DBCREATE('e', {{'OK', 'L', 1, 0}}), DBUSEAREA(.T., , 'e')}"},
+                        {"BROWSE(1, 0, 20, 40, , .F., .T.)", ".T."},
+                        {"{RECCOUNT(), DBAPPEND()}", "{0, .T.}"},
+                        {"BROWSE(1, 0, 20, 40, , .F.)", ".T."},
+                        {"{RECCOUNT(), FIELDGET(1)}", "{1, .T.}"}},
+                       {.rows = 24, .cols = 80, .folder = folder.path()});
+  // On an empty table the new record's field is edited at once; Esc there ends the browse.
+  ASSERT_TRUE(script.wait_for("<NEW>"));
+  script.type(keys::kEscape);
+  ASSERT_TRUE(script.wait_for("Record  1/ 1"));
+  const auto cell = [&] { return script.row(5).substr(0, std::string("│").size() + 2); };
+  // A logical takes Y, N, T or F only, in capitals.
+  script.type("x" + keys::kEnter);
+  ASSERT_TRUE(script.wait_until([&] { return cell() == "│FX"; }, "the refused letter"));
+  // The letter fills the field, which SET CONFIRM off leaves at once.
+  script.type("y");
+  ASSERT_TRUE(script.wait_until([&] { return cell() == "│T "; }, "the saved value"));
+  script.type(keys::kEscape);
+  EXPECT_TRUE(script.finish());
 }
 
 }  // namespace

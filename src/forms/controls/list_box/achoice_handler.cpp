@@ -9,6 +9,7 @@
 #include "forms/controls/list_box/list_box.h"
 #include "forms/controls/reader_frame.h"
 #include "forms/read/key_traps.h"
+#include "io/console/mouse.h"
 
 namespace dv::list_box {
 namespace {
@@ -102,7 +103,8 @@ class Choice {
   bool selects(int key) const {
     if (key == key::space && is_set("selectbysp")) return true;
     if (key != key::left_double && key != key::left_up) return false;
-    const int hit = send(box_, "hittest", call("mrow", true), call("mcol", true), true).integer_or(0);
+    // Where the click was that gave the key, in pixels: the mode's key reader recorded it.
+    const int hit = send(box_, "hittest", mouse::last_click.row, mouse::last_click.column, true).integer_or(0);
     return hit > 0 && is_set("selectbysi");
   }
 

@@ -51,7 +51,7 @@ DV_PROCEDURE(_ginitio) {
   send(std_io(), "initscreen", false);  // measured again, now that the application object is known
   declare_constant("_omouse", made_if_linked("_mousenew"));
   declare_constant("_ostatusba", get(window, "statusbar"));
-  const Value printer = declare_constant("_oprinter", made_if_linked("_printernew"));
+  const Value printer = declare_constant("_oprinter", made_if_linked("_gprinter"));
   if (asked_for(arguments, "-TESTIO")) note_io_mode();
   declare_io_variables();
   declare_constant("oappwindow", window);

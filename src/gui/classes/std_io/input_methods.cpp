@@ -30,8 +30,15 @@ constexpr int kMillisecondsPerSecond = 1000;
 constexpr int kMostAlertButtons = 3;
 constexpr int kOwnText = -1;  // a button code of the message dialog: the text given for it
 
+// A mouse key also records where it happened, for the hit tests that it leads to.
 int32_t remembered(int32_t code) {
-  if (code != key::none) last_keys.push(code);
+  if (code == key::none) return code;
+  last_keys.push(code);
+  if (key::is_mouse(code)) {
+    mouse::last_click = {DVGUImouseY(kCurrentWindow), DVGUImouseX(kCurrentWindow)};
+    send(application(), "mcol", mouse::last_click.column, true);
+    send(application(), "mrow", mouse::last_click.row, true);
+  }
   return code;
 }
 
@@ -213,6 +220,10 @@ Value inkey2widget(Method& m) { return DvGuiQWidget_SetNeedKeys(m.args.integer_o
 
 Value run(Method& m) { return call("_grun", m.args[1], m.args[2], m.args[3]); }
 
+constexpr int kAchoiceArguments = 14;
+
+Value achoice(Method& m) { return call_with("_gachoice", m.args.from(1).first(kAchoiceArguments)); }
+
 }  // namespace
 
 void add_input_methods(Class& c) {
@@ -226,7 +237,8 @@ void add_input_methods(Class& c) {
       .method("alert", alert, 8)
       .method("erralert", erralert, 4)
       .method("inkey2widget", inkey2widget, 2)
-      .method("run", run, 3);
+      .method("run", run, 3)
+      .method("achoice", achoice, 15);
 }
 
 }  // namespace dv::gui_io

@@ -65,8 +65,15 @@ void write_text(Value self, std::string text) {
 }
 
 // qout([cText], [cColours]): a new line, then the text.
+// While GUI printing is on, the printer's page takes the output, and the screen only while the console is on.
+Value printing_to_page() {
+  return flags.print_gui && is_declared("_oprinter") ? Value(variable("_oprinter")) : Value();
+}
+bool to_screen() { return flags.console || !flags.print_gui; }
+
 Value qout(Method& m) {
-  new_line(m.self);
+  if (const Value printer = printing_to_page(); printer.is_object()) send(printer, "guinewline");
+  if (to_screen()) new_line(m.self);
   if (!m.args.text_or(1, "").empty()) send(m.self, "qqout", m.args[1], m.args[2]);
   return {};
 }
@@ -74,6 +81,8 @@ Value qout(Method& m) {
 // qqout([cText], [cColours])
 Value qqout(Method& m) {
   if (m.args.text_or(1, "").empty()) return {};
+  if (const Value printer = printing_to_page(); printer.is_object()) send(printer, "guitextout", m.args[1]);
+  if (!to_screen()) return {};
   const ScopedValue colours(current_colours, m.args.is_text(2) ? std::string(m.args.text(2)) : current_colours);
   write_text(m.self, std::string(m.args.text(1)));
   return {};

@@ -138,6 +138,25 @@ TEST(DbEdit, ShowsNoMoreThanTheRecordLimitFromTheStartRecord) {
   EXPECT_TRUE(script.finish());
 }
 
+TEST(DbEdit, TellsOnUpdateOfAnEditAnAppendAndTheEditsAfterIt) {
+  const TempFolder folder;
+  ScriptSession script(
+      {{"{DBCREATE('u', {{'ID', 'N', 3, 0}, {'NAME', 'C', 5, 0}}), DBUSEAREA(.T., , 'u'), DBAPPEND()}"},
+       {"{cUpdates := '', bUpdate := {|o, n| cUpdates += STR(n, 1)}}"},
+       {"DBEDIT(1, 0, 10, 40, , {|nMode, nCol, oBrowse| IIF(nMode == 5, oBrowse:onupdate := bUpdate, NIL), "
+        "_DBEDITUDF(nMode, nCol, oBrowse)}, , , , , , , , , , , .T., .T.)",
+        "NIL"},
+       {"{cUpdates, u->ID, u->NAME, DBGOTO(1), u->ID, RECCOUNT()}", "{\"2133\", 8, \"x    \", .T., 5, 2}"}},
+      {.rows = 24, .cols = 80, .folder = folder.path()});
+  ASSERT_TRUE(script.wait_for("NAME"));
+  script.type(keys::kEnter + "5" + keys::kEnter);
+  ASSERT_TRUE(script.wait_for_row(3, "  5 │"));
+  script.type(keys::kDown + "8" + keys::kEnter + "x" + keys::kEnter);
+  ASSERT_TRUE(script.wait_for_row(3, "  8 │ x"));
+  script.type(keys::kEscape);
+  EXPECT_TRUE(script.finish());
+}
+
 TEST(DbEdit, RefusesWhatItCannotBrowseAndKeepsLiteralsOfComputedColumns) {
   const TempFolder folder;
   ScriptSession script(

@@ -1,0 +1,297 @@
+// `_gListBox` and `_gComboBox`: list boxes shown in native widgets. The base class keeps the items and the state;
+// `display` makes the widgets on first drawing and brings them up to date after that, item by item, so that the
+// widget keeps what did not change. The widgets call back when the user highlights an item or moves the focus.
+#include "forms/controls/list_box/list_box.h"
+
+#include <memory>
+#include <unordered_map>
+
+#include "core/runtime.h"
+#include "gui/classes/std_io/gui_std_io.h"
+#include "gui/classes/support/native.h"
+#include "gui/layer/flat/list_box.h"
+#include "gui/layer/flat/screen.h"
+#include "io/console/colour/rgb_table.h"
+
+namespace dv {
+
+int _bb_glistbox_FocusCallback(DVvar* box, int gained);
+int _bb_glistbox_SelectCallback(DVvar* box, int item);
+
+namespace list_box {
+namespace {
+
+constexpr auto kTraceGuiObjects = mask1(0x10000);
+constexpr int kOffScreen = -10000;
+constexpr int kInsideCode = -2049;  // what a widget answers for its inside, which the members take as 1
+constexpr int kColourPairs = 4;     // of the colour specification: item, current, focused item, focused current
+
+// The entries of `classdata` that only this class uses.
+enum GuiEntry : int { kDropList = 46 };
+
+WidgetHandle widget_of_box(Value box) { return entry(box, LBox::widget).integer_or(0); }
+WidgetHandle drop_list_of(Value box) { return box[kClassData][kDropList].integer_or(0); }
+bool is_drop_down(Value box) { return flag(box, LBox::drop_down); }
+// The widget that holds the items.
+WidgetHandle items_widget(Value box) { return is_drop_down(box) ? drop_list_of(box) : widget_of_box(box); }
+
+// What the widgets are given as their control: a record that views the object without holding it, so that the object
+// can die and its `axit` take the widgets away. One a box, for as long as its widgets live.
+std::unordered_map<const ARR_HEAD*, std::unique_ptr<DVvar>>& views() {
+  static std::unordered_map<const ARR_HEAD*, std::unique_ptr<DVvar>> made;
+  return made;
+}
+
+DVvar* view_of(Value box) {
+  std::unique_ptr<DVvar>& view = views()[box->head()];
+  if (!view) {
+    view = std::make_unique<DVvar>();
+    view->VAR_TYPE = Type::object;
+    view->VAR_STYPE = Mode::borrowed_plain;
+    view->VAR_LINKS = 1;
+    view->payload.shared.head = box->head();
+  }
+  return view.get();
+}
+
+struct Area {
+  int x, y, width, height;
+};
+
+// The edges are pixels; the right and bottom ones name the last cell, which the box covers.
+Area area_of(Value box) {
+  const gui_io::Cell cell = gui_io::cell_size();
+  const int top = entry(box, LBox::top).integer_or(0), left = entry(box, LBox::left).integer_or(0);
+  const int bottom = entry(box, LBox::bottom).integer_or(top), right = entry(box, LBox::right).integer_or(left);
+  return {left, top, std::max(right - left, 0) + cell.width, std::max(bottom - top, 0) + cell.height};
+}
+
+QFont* font_of(Value box) {
+  QFont* font = toolkit_font(entry(box, LBox::font));
+  return font ? font : gui_io::text_font();
+}
+
+std::string tip_of(Value box) { return std::string(entry(box, LBox::tooltip).text_or("")); }
+
+void make_widgets(Value box) {
+  const Area a = area_of(box);
+  const bool multi = (entry(box, LBox::style).integer_or(0) & 1) != 0;
+  const std::string tip = tip_of(box);
+  QFont* font = font_of(box);
+  WidgetHandle list = 0;
+  if (is_drop_down(box)) {
+    list = DvGuiListBox_Create(gui_io::kCurrentWindow, kOffScreen, kOffScreen, a.width, a.height * 2, 0, font,
+                               tip.c_str(), 0, 0);
+    const WidgetHandle combo =
+        DvGuiComboBox_Create(gui_io::kCurrentWindow, a.x, a.y, a.width, a.height, 0, font, tip.c_str());
+    DvGuiComboBox_SetListBox(combo, list);
+    DvGuiQWidget_SetNeedKeys(combo, 0);
+    DvGuiComboBox_SetCallbacks(combo, view_of(box), _bb_glistbox_FocusCallback, _bb_glistbox_SelectCallback);
+    entry(box, LBox::widget) = static_cast<double>(combo);
+    box[kClassData][kDropList] = static_cast<double>(list);
+  } else {
+    list = DvGuiListBox_Create(gui_io::kCurrentWindow, a.x, a.y, a.width, a.height, 0, font, tip.c_str(), multi, 1);
+    entry(box, LBox::widget) = static_cast<double>(list);
+  }
+  DvGuiQWidget_SetNeedKeys(list, 0);
+  DvGuiListBox_SetCallbacks(list, view_of(box), _bb_glistbox_FocusCallback, _bb_glistbox_SelectCallback);
+}
+
+// The widget's items become the box's: changed ones are set anew, missing ones added, extra ones removed.
+void update_items(Value box, WidgetHandle list) {
+  const Value items = items_of(box);
+  const int count = items.size();
+  for (int i = 1; i <= count; ++i) {
+    const Value record = items[i];
+    const std::string text(record[Field::text].text_or(""));
+    const int selectable = record[Field::selectable].is_true() ? 1 : 0, bitmap = record[Field::bitmap].is_true();
+    if (i <= DvGuiListBox_Count(list)) {
+      DvGuiListBox_SetItem(list, i, text.c_str(), selectable, bitmap);
+    } else {
+      DvGuiListBox_InsertItem(list, 0, text.c_str(), selectable, bitmap);
+    }
+    DvGuiListBox_SelectItem(list, i, record[Field::selected].is_true() ? 1 : 0);
+  }
+  while (DvGuiListBox_Count(list) > count) DvGuiListBox_RemoveItem(list, DvGuiListBox_Count(list));
+}
+
+// The first four items of the colours give the pairs by focus and selection; `guicolor` may replace them. A part
+// that an item leaves empty leaves its slot empty, and the widget's own colour shows.
+void set_colours(Value box, WidgetHandle list) {
+  const Value spec = entry(box, LBox::gui_color).is_text() ? entry(box, LBox::gui_color) : entry(box, LBox::colors);
+  if (!spec.is_text()) return;
+  const Value items = call("color2stra", spec);
+  for (int pair = 1; pair <= kColourPairs; ++pair) {
+    const RgbPair rgb = pair <= items.size() ? vgsColorSpec2Rgb(items[pair]) : RgbPair{};
+    for (const auto& [slot, colour] : {std::pair{pair * 2 - 1, rgb.foreground}, std::pair{pair * 2, rgb.background}}) {
+      const int red = colour == kNoRgb ? -1 : colour.red;
+      DvGuiListBox_SetColor(list, slot, red, colour.green, colour.blue);
+    }
+  }
+}
+
+void display(Method& m) {
+  const Value box = m.self;
+  DV_TRACE(kTraceGuiObjects, "-> _gListBox:Display() %s\n", vgsCallstack());
+  if (item_count(box) == 0) {
+    vgs_rte(Err::developer_warning, "ListBox:Display(): no selectable items");
+    return;
+  }
+  entry(box, LBox::displayed) = false;
+  for (const LBox number : {LBox::current, LBox::top_item}) {
+    entry(box, number) = std::clamp(entry(box, number).integer_or(0), 1, item_count(box));
+  }
+  if (widget_of_box(box) == 0) make_widgets(box);
+  const WidgetHandle list = items_widget(box);
+  update_items(box, list);
+  set_colours(box, list);
+  const int current = current_item(box);
+  DvGuiListBox_SetTopItem(list, entry(box, LBox::top_item).integer());
+  DvGuiListBox_SetCurrentItem(list, current);
+  if (is_drop_down(box)) {
+    DvGuiComboBox_SetCurItem(widget_of_box(box), current);
+    if (flag(box, LBox::is_open) != DvGuiComboBox_IsOpen(widget_of_box(box))) {
+      DvGuiComboBox_OpenListBox(widget_of_box(box), flag(box, LBox::is_open) ? 1 : 0);
+    }
+  }
+  DvGuiQWidget_Show(widget_of_box(box));
+  entry(box, LBox::displayed) = true;
+  entry(box, LBox::value_changed) = false;
+}
+
+// The first visible item follows the widget once it is shown.
+Value top_item(Method& m) {
+  const WidgetHandle list = items_widget(m.self);
+  return list ? Value(DvGuiListBox_TopItem(list)) : entry(m.self, LBox::top_item);
+}
+
+Value items_visible(Method& m) {
+  const WidgetHandle list = items_widget(m.self);
+  const int visible = list ? DvGuiListBox_ItemsVisible(list) : 0;
+  if (visible > 0) return visible;
+  const gui_io::Cell cell = gui_io::cell_size();
+  return std::max(1, area_of(m.self).height / cell.height);
+}
+
+Value is_open(Method& m) {
+  return is_drop_down(m.self) && widget_of_box(m.self) ? DvGuiComboBox_IsOpen(widget_of_box(m.self))
+                                                       : flag(m.self, LBox::is_open);
+}
+
+// hittest(nRow, nCol, [lPixel]): where the point is on the widget; 0 off it or before the first display.
+Value hit_test(Method& m) {
+  const WidgetHandle widget = widget_of_box(m.self);
+  if (!widget) return 0;
+  int y = m.args.integer_or(1, 0), x = m.args.integer_or(2, 0);
+  if (!m.args.logical_or(3, false)) {
+    const gui_io::Pixel at = gui_io::pixel_of(m.args.number_or(1, 0), m.args.number_or(2, 0));
+    x = at.x;
+    y = at.y;
+  }
+  const int code = is_drop_down(m.self) ? DvGuiComboBox_HitTest(widget, x, y) : DvGuiListBox_HitTest(widget, x, y);
+  return code == kInsideCode ? 1 : code;
+}
+
+Value redraw_after(Method& m) {
+  m.inherited();
+  if (flag(m.self, LBox::status) && flag(m.self, LBox::displayed)) send(m.self, "display");
+  return m.self;
+}
+
+Value set_focus(Method& m) {
+  m.inherited();
+  if (const WidgetHandle widget = widget_of_box(m.self)) DvGuiQWidget_SetFocus(widget, 1);
+  return m.self;
+}
+
+void forget_widgets(Value box) {
+  const WidgetHandle widget = widget_of_box(box);
+  if (widget == 0) return;
+  DvGuiListBox_SetCallbacks(items_widget(box), nullptr, nullptr, nullptr);
+  if (is_drop_down(box)) {
+    DvGuiComboBox_SetCallbacks(widget, nullptr, nullptr, nullptr);
+    DvGuiComboBox_Delete(widget);
+  } else {
+    DVGUIDeleteWidget(widget);
+  }
+  entry(box, LBox::widget) = Value();
+  box[kClassData][kDropList] = Value();
+  views().erase(box->head());
+}
+
+// The object goes: its widgets go with it, once, and call it back no more.
+Value axit(Method& m) {
+  DV_TRACE(kTraceGuiObjects, "-> _gListBox:Axit() self=%p %s\n", static_cast<const void*>(m.self->head()),
+           vgsCallstack());
+  forget_widgets(m.self);
+  return {};
+}
+
+Value close(Method& m) {
+  m.inherited();
+  if (is_drop_down(m.self) && widget_of_box(m.self)) DvGuiComboBox_OpenListBox(widget_of_box(m.self), 0);
+  return m.self;
+}
+
+// Moving or resizing builds the widgets anew at the next display.
+Value rebuild_after(Method& m) {
+  m.inherited();
+  forget_widgets(m.self);
+  if (flag(m.self, LBox::displayed)) send(m.self, "display");
+  return m.self;
+}
+
+void init(Method& m) {
+  m.super("init", m.args[1], m.args[2], m.args[3], m.args[4], m.args[5], m.args[6]);
+  m.self[kClassData][kDropList] = Value();
+}
+
+}  // namespace
+}  // namespace list_box
+
+using namespace list_box;
+
+// The widget highlighted an item: it becomes the box's current one.
+int _bb_glistbox_SelectCallback(DVvar* object, int item) {
+  const Value box(object);
+  if (!box.is_object() || !has_item(box, item) || current_item(box) == item) return 0;
+  const TemporaryScope temporaries;
+  send(box, "select", item);
+  return 0;
+}
+
+// The widget gained or lost the focus: the box's focus block learns it as `setfocus` and `killfocus` tell it.
+int _bb_glistbox_FocusCallback(DVvar* object, int gained) {
+  const Value box(object);
+  if (!box.is_object() || flag(box, LBox::has_focus) == (gained != 0)) return 0;
+  const TemporaryScope temporaries;
+  send(box, gained != 0 ? Name("setfocus") : Name("killfocus"));
+  return 0;
+}
+
+DV_CLASS(_gListBox, _glistboxn) {
+  c.parent("_ListBox")
+      .method("init", init, 7)
+      .method("axit", axit, 1)
+      .method("display", display, 2)
+      .method("hittest", hit_test, 4)
+      .method("setfocus", set_focus, 1)
+      .method("killfocus", redraw_after, 1)
+      .method("close", close, 1)
+      .method("open", redraw_after, 1)
+      .method("move", rebuild_after, 5)
+      .assign("bottom", rebuild_after)
+      .assign("right", rebuild_after)
+      .access("topitem", top_item)
+      .access("itemsvisib", items_visible)
+      .access("isopen", is_open);
+}
+
+DV_CLASS(_gComboBox, _gcombobox) {
+  c.parent("_gListBox").method("init", [](Method& m) {
+    m.super("init", m.args[1], m.args[2], m.args[3], m.args[4], m.args[5], m.args[6]);
+    entry(m.self, LBox::drop_down) = true;
+  });
+}
+
+}  // namespace dv

@@ -1,0 +1,96 @@
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyleFactory>
+
+#include "core/runtime.h"
+#include "gui/layer/screen/screen.h"
+#include "gui/layer/widgets/list_box.h"
+
+namespace dv {
+namespace {
+
+constexpr TraceBits kTraceCombo = mask3(0x40000);
+
+}  // namespace
+
+DvGuiComboBox::DvGuiComboBox(QWidget* parent) : QComboBox(parent), DvGuiWidget(kComboBox), screen_(parent) {
+  setObjectName("DvGuiComboBox");
+  setEditable(false);
+  connect(this, qOverload<int>(&QComboBox::highlighted), this, &DvGuiComboBox::slotSelItem);
+}
+
+DvGuiComboBox::~DvGuiComboBox() { disconnect(this, nullptr, this, nullptr); }
+
+DvGuiScreen* DvGuiComboBox::screen() const {
+  for (QWidget* widget = screen_; widget; widget = widget->parentWidget()) {
+    if (auto* found = qobject_cast<DvGuiScreen*>(widget)) return found;
+  }
+  return nullptr;
+}
+
+void DvGuiComboBox::setCallbacks(DVvar* control, ListFocusCallback focus, ListSelectCallback select) {
+  DV_TRACE(kTraceCombo, "%s %s/%d DvGuiComboBox_SetCallbacks(obj=%p ... )\n", vgs_timestr(), __FILE__, __LINE__,
+           static_cast<void*>(control));
+  setControl(control);
+  focusCallback_ = focus;
+  selectCallback_ = select;
+}
+
+// The list's items become the combo box's and the list its view: the model first, so that the view keeps its own.
+// From then on the combo box owns the list.
+bool DvGuiComboBox::setListBox(DvGuiListBox* list) {
+  if (!list || list_) return list == list_;
+  setModel(list->model());
+  setView(list);
+  hidePopup();
+  list->setFocusProxy(this);
+  list_ = list;
+  return true;
+}
+
+bool DvGuiComboBox::isOpen() const { return list_ && list_->isVisible(); }
+
+// A press and a release on the current item, as a click would give them: the list takes it and closes.
+void DvGuiComboBox::closeByClick() {
+  if (!list_) return;
+  QListWidgetItem* current = list_->currentItem();
+  const QPoint at = (current ? list_->visualItemRect(current).topLeft() : QPoint()) + QPoint(1, 1);
+  QWidget* target = list_->viewport();
+  const QPointF global = target->mapToGlobal(QPointF(at));
+  for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+    QCoreApplication::postEvent(target, new QMouseEvent(type, QPointF(at), global, Qt::LeftButton, held, {}));
+  }
+}
+
+void DvGuiComboBox::keyPressEvent(QKeyEvent* event) {
+  DV_TRACE(kTraceCombo, "%s %s/%d keyPressEvent() lb=%p event=%s\n", vgs_timestr(), __FILE__, __LINE__,
+           static_cast<void*>(list_.data()), event->text().toLatin1().constData());
+  const int row = list_ ? first_letter_row(model(), event->text()) : -1;
+  if (row < 0) return QComboBox::keyPressEvent(event);
+  DV_TRACE(kTraceCombo, "%s %s/%d keyPressEvent() item=%d\n", vgs_timestr(), __FILE__, __LINE__, row);
+  setCurrentIndex(row);
+  event->accept();
+}
+
+void DvGuiComboBox::focusInEvent(QFocusEvent* event) {
+  DV_TRACE(kTraceCombo, "%s %s/%d focusInEvent() foc_callback=%p self=%p\n", vgs_timestr(), __FILE__, __LINE__,
+           reinterpret_cast<void*>(focusCallback_), static_cast<void*>(control()));
+  QComboBox::focusInEvent(event);
+  run_blocked(focusCallback_, control(), 1);
+}
+
+void DvGuiComboBox::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  run_blocked(focusCallback_, control(), 0);
+}
+
+void DvGuiComboBox::slotSelItem(int row) {
+  DV_TRACE(kTraceCombo, "%s %s/%d slotSelItem(item=%d) sel_callback=%p self=%p\n", vgs_timestr(), __FILE__, __LINE__,
+           row, reinterpret_cast<void*>(selectCallback_), static_cast<void*>(control()));
+  if (row >= 0) run_blocked(selectCallback_, control(), row + 1);
+}
+
+}  // namespace dv

@@ -1,0 +1,46 @@
+// GUI printing with an output file named: what the program prints becomes a PDF with the text in its place.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "gui/support/display_session.h"
+#include "support/files.h"
+
+namespace dv {
+namespace {
+
+const std::vector<std::string> kPrinting = {
+    "@(_oPrinter:outputfile := 'out.pdf', SET(99, .T.), SET(17, .F.), QOUT('Hello printed page'), "
+    "QQOUT(' and more'), QOUT('Second line'), SET(17, .T.), SET(99, .F.), FILE('out.pdf'))",
+};
+
+std::vector<std::string> lines_of_pdf(const std::string& file) {
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(("pdftotext -layout " + file + " - 2>/dev/null").c_str(), "r"),
+                                             pclose);
+  std::vector<std::string> lines;
+  char buffer[4096];
+  while (pipe && fgets(buffer, sizeof buffer, pipe.get())) {
+    std::string line(buffer);
+    std::erase(line, '\f');
+    while (!line.empty() && (line.back() == '\n' || line.back() == ' ')) line.pop_back();
+    if (!line.empty()) lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST(PrinterOnDisplay, PrintedOutputBecomesAPdfWithTheTextInItsPlace) {
+  const test::VirtualDisplay display;
+  if (!display.ready()) GTEST_SKIP() << "Xvfb did not start";
+  test::ScriptOnDisplay script(kPrinting);
+  ASSERT_TRUE(script.window_shown());
+  ASSERT_EQ(script.results(), std::vector<std::string>{".T."});
+  const std::vector<std::string> lines = lines_of_pdf("out.pdf");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "Hello printed page and more");  // QQOUT goes on where QOUT left off
+  EXPECT_EQ(lines[1], "Second line");
+  script.finish();
+}
+
+}  // namespace
+}  // namespace dv

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <QFont>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "core/global_setting_ids.h"
+#include "core/runtime.h"
+#include "core/util/scope.h"
+#include "gui/layer/flat/printer.h"
+#include "support/files.h"
+
+namespace dv {
+namespace {
+
+std::string text_of_pdf(const std::string& file) {
+  const std::string command = "pdftotext -layout " + file + " - 2>/dev/null";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  std::string text;
+  char buffer[4096];
+  while (pipe && fgets(buffer, sizeof buffer, pipe.get())) text += buffer;
+  return text;
+}
+
+class PrinterPageTest : public testing::Test {
+ protected:
+  void TearDown() override { DVGUIprintData_end(); }
+  test::TempFolder folder_;
+};
+
+TEST_F(PrinterPageTest, WithoutAPageEverythingIsNeutral) {
+  EXPECT_EQ(Unit2Dpi(3, kAxisX, kMillimetres), -1);
+  EXPECT_EQ(Unit2Dpi(0, kAxisX, kMillimetres), 0);
+  EXPECT_EQ(Dpi2Unit(30, kAxisY, kDots), -1);
+  EXPECT_EQ(DVGUIprintData_Text("nothing"), 0);
+  EXPECT_EQ(DVGUIprintData_Col(kDots), 0);
+  EXPECT_FALSE(DVGUIprintData_FF());
+}
+
+TEST_F(PrinterPageTest, ConvertsBetweenUnitsAndDots) {
+  ASSERT_TRUE(DVGUIprintData_Start("units.pdf"));
+  EXPECT_EQ(Unit2Dpi(0, kAxisX, kInches), 0);
+  EXPECT_EQ(Unit2Dpi(7, kAxisX, 7), 0);
+  EXPECT_EQ(Unit2Dpi(123, kAxisY, kDots), 123);
+  const int inch = Unit2Dpi(1, kAxisX, kInches);
+  EXPECT_NEAR(Unit2Dpi(25.4, kAxisX, kMillimetres), inch, 2);
+  EXPECT_NEAR(Unit2Dpi(2.54, kAxisY, kCentimetres), Unit2Dpi(1, kAxisY, kInches), 2);
+  EXPECT_NEAR(Dpi2Unit(inch, kAxisX, kMillimetres), 25.4, 0.1);
+  EXPECT_GT(Unit2Dpi(2, kAxisX, kRowsCols), Unit2Dpi(1, kAxisX, kRowsCols));
+  // A line spacing of minus the font's leaves no line height to divide by.
+  QFont font("Courier", 10);
+  DVGUIprintData_Font(&font);
+  const int line = Unit2Dpi(1, kAxisY, kRowsCols);
+  Var global = declare_public("_aGlobSetting");
+  global = make_array(gset::kCount);
+  const ScopeExit back([&global] { global = Value(); });
+  for (int spacing = -line - 5; spacing <= -line + 5; ++spacing) {
+    global[gset::gui_line_spacing] = spacing;
+    const double rows = Dpi2Unit(500, kAxisY, kRowsCols);
+    EXPECT_TRUE(std::isfinite(rows)) << spacing;
+    if (Unit2Dpi(1, kAxisY, kRowsCols) == 0) {
+      EXPECT_EQ(rows, 0) << spacing;
+    }
+  }
+}
+
+TEST_F(PrinterPageTest, TextLinesAndShapesGoIntoTheDocumentInTheirPlaces) {
+  ASSERT_TRUE(DVGUIprintData_Start("page.pdf"));
+  const int width = DVGUIprintData_Text("First words");
+  EXPECT_GT(width, 0);
+  EXPECT_GT(DVGUIprintData_Col(kDots), 0);
+  DVGUIprintData_NewLine();
+  EXPECT_EQ(DVGUIprintData_Col(kDots), 0);
+  EXPECT_GT(DVGUIprintData_Row(kDots), 0);
+  DVGUIprintData_DrawLine(kMillimetres, -1, -1, 10, 100, 2, "#ff0000", nullptr);
+  EXPECT_NEAR(DVGUIprintData_Col(kMillimetres), 100, 1);
+  DVGUIprintData_DrawRect(kMillimetres, 20, 0, 30, 50, 10, 1, nullptr, "#00ff00");
+  DVGUIprintData_Setpos(kMillimetres, 60, 80);
+  DVGUIprintData_Text("Far right");
+  ASSERT_TRUE(DVGUIprintData_FF());
+  EXPECT_EQ(DVGUIprintData_PageNumber(), 2);
+  DVGUIprintData_Text("Second page");
+  DVGUIprintData_end();
+  const std::string text = text_of_pdf("page.pdf");
+  ASSERT_NE(text.find("First words"), std::string::npos) << text;
+  const size_t first = text.find("First words"), far = text.find("Far right"), second = text.find("Second page");
+  ASSERT_NE(far, std::string::npos);
+  ASSERT_NE(second, std::string::npos);
+  EXPECT_LT(first, far);
+  EXPECT_NE(text.find('\f'), std::string::npos);  // two pages
+  // "Far right" stands well to the right of where its line begins.
+  const size_t line_start = text.rfind('\n', far);
+  EXPECT_GT(far - line_start, 5u);
+}
+
+}  // namespace
+}  // namespace dv
