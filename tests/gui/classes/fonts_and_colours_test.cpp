@@ -15,6 +15,7 @@ namespace {
 class GuiClassesTest : public testing::Test {
  protected:
   ScopedValue<IoMode> mode_{vgsRuntimeStatus._GlobAppInit, kGuiMode};
+  const TemporaryScope temporaries_;  // the objects of a test end with it, and free what they hold
 };
 
 template <class T>
