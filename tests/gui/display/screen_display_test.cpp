@@ -144,6 +144,7 @@ TEST_F(DisplayTest, AlertAnswersTheButtonChosen) {
   program->finish();
 }
 
+// The toolkit's message box has room for three buttons; ALERT shows every one all the same.
 TEST_F(DisplayTest, AlertShowsEveryButtonGiven) {
   auto program = start({"ALERT(\"Pick one\", {\"Apple\", \"Banana\", \"Cherry\", \"Damson\"})"});
   ASSERT_TRUE(program->dialog_shown());

@@ -13,6 +13,7 @@
 #include "core/status.h"
 #include "forms/read/key_traps.h"
 #include "gui/classes/std_io/gui_std_io.h"
+#include "gui/classes/support/choice.h"
 #include "gui/layer/flat/application.h"
 #include "gui/layer/flat/dialogs.h"
 #include "gui/layer/flat/screen.h"
@@ -159,28 +160,12 @@ std::string alert_text(Value message) {
   return text;
 }
 
-// The message list box with a button for each text and the lines below the text: the number chosen, or 0.
-int choose_in_list(int icon, const std::string& text, const char* caption, Value buttons,
-                   const std::vector<std::string>& lines = {}) {
-  std::string names[kMostAlertButtons];
-  for (int i = 0; i < std::min(buttons.size(), kMostAlertButtons); ++i) names[i] = buttons[i + 1].text_or("");
-  const auto code = [&](int i) { return i < buttons.size() ? kOwnText : 0; };
-  DvGuiMsgListBox* box = DvGuiMsgListBox_Create(icon, text.c_str(), caption, code(0), code(1), code(2),
-                                                names[0].c_str(), names[1].c_str(), names[2].c_str(), text_font(), 1);
-  for (int i = kMostAlertButtons + 1; i <= buttons.size(); ++i) {
-    DvGuiMsgListBox_AddButton(box, std::string(buttons[i].text_or("")).c_str(), i);
-  }
-  for (const std::string& line : lines) DvGuiMsgListBox_AddItem(box, line.c_str());
-  const int chosen = DvGuiMsgListBox_Exec(box);
-  DvGuiMsgListBox_Delete(box);
-  return chosen;
-}
-
 // The message dialog with the buttons of the texts given: the number chosen, or 0. The toolkit's message box has
 // room for three; more go to the message list box, which has no time-out.
 int ask(int icon, const std::string& text, Value buttons, int timeout_ms) {
   const int count = std::max(buttons.size(), 0);
-  if (count > kMostAlertButtons) return choose_in_list(icon, text, "", buttons);
+  if (count > kMostAlertButtons)
+    return choose_in_list_box({.icon = icon, .text = text, .buttons = texts_of(buttons), .font = text_font()});
   std::string names[kMostAlertButtons];
   int codes[kMostAlertButtons] = {};
   for (int i = 0; i < count; ++i) {
@@ -209,10 +194,13 @@ Value erralert(Method& m) {
   constexpr int kCritical = 3;
   const Value message = m.args[1];
   const bool listed = message.is_array() && message.size() > 1;
-  std::vector<std::string> lines;
-  for (int i = 2; listed && i <= message.size(); ++i) lines.push_back(display_text(message[i]));
-  return choose_in_list(kCritical, listed ? display_text(message[1]) : alert_text(message), "Error",
-                        m.args[2].size() > 0 ? m.args[2] : array_of("Ok"), lines);
+  ListBoxChoice choice{.icon = kCritical,
+                       .text = listed ? display_text(message[1]) : alert_text(message),
+                       .caption = "Error",
+                       .buttons = m.args[2].size() > 0 ? texts_of(m.args[2]) : std::vector<std::string>{"Ok"},
+                       .font = text_font()};
+  for (int i = 2; listed && i <= message.size(); ++i) choice.lines.push_back(display_text(message[i]));
+  return choose_in_list_box(choice);
 }
 
 // inkey2widget(nWidget, lOn): whether the widget now gets its keys itself.
