@@ -15,7 +15,8 @@ namespace {
 class GuiClassesTest : public testing::Test {
  protected:
   ScopedValue<IoMode> mode_{vgsRuntimeStatus._GlobAppInit, kGuiMode};
-  const TemporaryScope temporaries_;  // the objects of a test end with it, and free what they hold
+  // The objects go at the end of each test, so that their toolkit parts go with them.
+  TemporaryScope temporaries_;
 };
 
 template <class T>
