@@ -173,8 +173,24 @@ TEST_F(ListBoxTest, TopAndBottomItemsFollowScrolling) {
   EXPECT_EQ(DvGuiListBox_BottomItem(box), visible + 1);
   DvGuiListBox_SetTopItem(box, 20);
   EXPECT_EQ(DvGuiListBox_TopItem(box), 20);
+  // The item named, counted from 1, comes into view at the bottom; the one after it is not whole on view.
+  const QWidget* shown = native(box)->viewport();
+  const auto whole = [&](int row) {
+    return shown->rect().contains(native(box)->visualItemRect(native(box)->item(row)));
+  };
+  DvGuiListBox_SetBottomItem(box, 35);
+  EXPECT_TRUE(whole(34));
+  EXPECT_FALSE(whole(35));
+  EXPECT_GT(DvGuiListBox_TopItem(box), 35 - visible);
+  DvGuiListBox_SetBottomItem(box, 1);
+  EXPECT_EQ(DvGuiListBox_TopItem(box), 1);
+  // The list reaches from the box's corner as far as it shows; the scroll bar and the frame's far side are the box's.
+  EXPECT_EQ(DvGuiListBox_HitTest(box, 10, 10), kHitList);
   EXPECT_EQ(DvGuiListBox_HitTest(box, 12 + 5, 12 + 5), kHitList);
-  EXPECT_EQ(DvGuiListBox_HitTest(box, 10, 10), kHitListFrame);
+  EXPECT_EQ(DvGuiListBox_HitTest(box, 10 + shown->width(), 10 + shown->height()), kHitList);
+  EXPECT_EQ(DvGuiListBox_HitTest(box, 10 + shown->width() + 1, 12), kHitListFrame);
+  EXPECT_EQ(DvGuiListBox_HitTest(box, 10 + 120, 10 + 80), kHitListFrame);
+  EXPECT_EQ(DvGuiListBox_HitTest(box, 10 + 121, 12), kHitOutside);
   EXPECT_EQ(DvGuiListBox_HitTest(box, 300, 300), kHitOutside);
 }
 

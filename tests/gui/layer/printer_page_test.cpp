@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFont>
 #include <QImage>
 #include <cmath>
@@ -96,19 +97,35 @@ TEST_F(PrinterPageTest, TextLinesAndShapesGoIntoTheDocumentInTheirPlaces) {
   EXPECT_GT(far - line_start, 5u);
 }
 
-TEST_F(PrinterPageTest, AnImageIsFittedIntoItsBoxAndMovesThePosition) {
-  QImage picture(40, 20, QImage::Format_RGB32);
+TEST_F(PrinterPageTest, ImagesAreFittedIntoTheirBoxAndMoveThePositionPastThem) {
+  QImage picture(100, 50, QImage::Format_RGB32);
   picture.fill(Qt::blue);
-  ASSERT_TRUE(picture.save("wide.png"));
+  ASSERT_TRUE(picture.save("picture.png"));
+  EXPECT_EQ(DVGUIprintData_DrawImage(kImageFile, kDots, 0, 0, -1, -1, "picture.png", 0, 1, 0, "", 0, 0), 0);
   ASSERT_TRUE(DVGUIprintData_Start("images.pdf"));
-  EXPECT_EQ(DVGUIprintData_DrawImage(1, kDots, 100, 100, -1, -1, "missing.png", 0, 0, 0, "", 0, 0), 0);
-  EXPECT_EQ(DVGUIprintData_DrawImage(1, kDots, 100, 100, -1, -1, "", 0, 0, 0, "", 0, 0), 0);
-  ASSERT_EQ(DVGUIprintData_DrawImage(1, kDots, 100, 100, -1, -1, "wide.png", 0, 0, 0, "", 0, 2), 1);
-  EXPECT_EQ(DVGUIprintData_Col(kDots), 140);  // its own width
-  // Fitted into 400 x 400 dots, it keeps its shape: 400 wide, 200 high.
-  ASSERT_EQ(DVGUIprintData_DrawImage(1, kDots, 300, 100, 699, 499, "wide.png", 0, 1, 1, "PNG", 2, 2), 1);
-  EXPECT_EQ(DVGUIprintData_Col(kDots), 500);
-  EXPECT_EQ(DVGUIprintData_Row(kDots), 500);
+  // A box only 300 dots high makes the picture 600 wide; the steps move past all of it.
+  EXPECT_EQ(DVGUIprintData_DrawImage(kImageFile, kDots, 100, 200, 399, -1, "picture.png", 0, 1, 0, "", 3, 2), 1);
+  EXPECT_EQ(DVGUIprintData_Col(kDots), 800);
+  EXPECT_EQ(DVGUIprintData_Row(kDots), 400);
+  // Unscaled and framed, a box narrower than the picture is all it takes; step 1 moves half of it.
+  EXPECT_EQ(DVGUIprintData_DrawImage(kImageFile, kDots, 0, 0, -1, 49, "picture.png", 0, 0, 1, "PNG", 0, 1), 1);
+  EXPECT_EQ(DVGUIprintData_Col(kDots), 25);
+  EXPECT_EQ(DVGUIprintData_Row(kDots), 0);
+  // Step 4 puts the next base line on the picture's bottom.
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  picture.save(&buffer, "PNG");
+  EXPECT_EQ(DVGUIprintData_DrawImage(kImageData, kDots, 100, 0, 1099, -1, bytes.constData(), bytes.size(), 1, 0,
+                                     nullptr, 4, 0),
+            1);
+  const double row = DVGUIprintData_Row(kDots);
+  EXPECT_LT(row, 1100);
+  EXPECT_GT(row, 600);
+  // Nothing to draw, or nothing that loads, draws nothing.
+  EXPECT_EQ(DVGUIprintData_DrawImage(kImageFile, kDots, 0, 0, -1, -1, "", 0, 1, 0, "", 0, 0), 0);
+  EXPECT_EQ(DVGUIprintData_Row(kDots), row);
+  EXPECT_EQ(DVGUIprintData_DrawImage(kImageFile, kDots, 0, 0, -1, -1, "missing.png", 0, 1, 0, "", 0, 0), 0);
+  EXPECT_EQ(DVGUIprintData_DrawImage(kImageData, kDots, 0, 0, -1, -1, "not a picture", 13, 1, 0, "", 0, 0), 0);
 }
 
 }  // namespace

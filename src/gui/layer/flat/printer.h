@@ -44,8 +44,10 @@ void DVGUIprintData_DrawArcPie(int unit, double y1, double x1, double y2, double
 void DVGUIprintData_DrawPolygon(int unit, int count, int* coordinates, int open, int line_width, const char* foreground,
                                 const char* background);
 
-// Mode 1: the image of a file; mode 0: of `length` bytes of data. 1 when drawn.
-int DVGUIprintData_DrawImage(int mode, int unit, double y1, double x1, double y2, double x2, const char* file_or_data,
+// An image from a file (mode 1) or from data of the length given (mode 0), its top left corner at (y1, x1) and fitted
+// into the box up to (y2, x2) when scale is 1; the steps move the position past it. 1 when it was drawn.
+enum ImageSource : int { kImageData = 0, kImageFile = 1 };
+int DVGUIprintData_DrawImage(int mode, int unit, double y1, double x1, double y2, double x2, const char* data,
                              int length, int scale, int frame, const char* format, int vertical_step,
                              int horizontal_step);
 

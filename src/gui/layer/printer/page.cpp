@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-#include "core/file/names.h"
+#include "core/file/open.h"
 #include "core/global_setting_ids.h"
 #include "core/global_settings.h"
 #include "core/runtime.h"
@@ -30,6 +30,10 @@ constexpr double kMmPerInch = 25.4;
 constexpr int kCentimetre = 10;
 constexpr int kEventsMs = 3000;
 constexpr int kDefaultPoints = 10;
+constexpr size_t kImageNameMost = 300;
+
+// How far an image moves the position past it: half of it, its bottom for the next base line, or all of it.
+enum ImageStep : int { kStepNone = 0, kStepHalf = 1, kStepToBaseLine = 4 };
 
 struct Page {
   std::unique_ptr<QPrinter> printer;
@@ -116,48 +120,6 @@ struct Box {
 Box shape_box(int unit, double y1, double x1, double y2, double x2) {
   return {x1 == -1 ? page().x : resolved_x(x1, unit), y1 == -1 ? page().y : resolved_y(y1, unit), resolved_x(x2, unit),
           resolved_y(y2, unit)};
-}
-
-// The size an image is drawn in: fitted into the box with scale 1, else its own, cut to the box.
-QSize image_size(const QImage& image, int box_width, int box_height, int scale, int frame) {
-  const int w = image.width(), h = image.height();
-  if (scale == 1 && w > 0 && h > 0) {
-    if (box_width > 0 && box_height <= 0) return {box_width, static_cast<int>(std::lround(double(h) * box_width / w))};
-    if (box_height > 0 && box_width <= 0)
-      return {static_cast<int>(std::lround(double(w) * box_height / h)), box_height};
-    if (box_width <= 0) return {w, h};
-    const int c = box_height * w / h, d = box_width * h / w;
-    if (box_width >= c && box_height < d) return {c, box_height};
-    if (box_width < c && box_height >= d) return {box_width, d};
-    return int64_t{box_width} * d < int64_t{box_height} * c ? QSize(c, box_height) : QSize(box_width, d);
-  }
-  const int framed = frame == 1 ? 1 : 0;
-  return {box_width > 0 ? std::min(w + framed, box_width) : w, box_height > 0 ? std::min(h + framed, box_height) : h};
-}
-
-void showImage(int x, int y, int box_width, int box_height, const QImage& image, int scale, int frame, int* width,
-               int* height) {
-  const QSize size = image_size(image, box_width, box_height, scale, frame);
-  const QImage shown = scale == 1 ? image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation) : image;
-  page().painter->drawImage(QRect(QPoint(x, y), size), shown, QRect(QPoint(0, 0), size));
-  if (frame == 1) {
-    const int outside = std::max(Unit2Dpi(1, kAxisX, kScreenPixels), 1);
-    page().painter->setBrush(Qt::NoBrush);
-    page().painter->drawRect(QRect(x - outside, y - outside, size.width() + 2 * outside, size.height() + 2 * outside));
-  }
-  *width = size.width();
-  *height = size.height();
-  DV_TRACE(kTracePrint, "showImage(x=%d y=%d w=%d h=%d scale=%d) width=%d height=%d %s\n", x, y, box_width, box_height,
-           scale, *width, *height, vgsCallstack());
-}
-
-// The image of a file, found as the runtime finds files when the name alone does not open.
-QImage image_of_file(const char* name, const char* format) {
-  constexpr size_t kLongestName = 300;
-  std::string path = std::string(name).substr(0, kLongestName);
-  if (!QFile::exists(QString::fromLocal8Bit(path.c_str()))) path = vgs_findfile(path);
-  if (path.empty()) return {};
-  return QImage(QString::fromLocal8Bit(path.c_str()), format && *format ? format : nullptr);
 }
 
 }  // namespace
@@ -437,38 +399,100 @@ void DVGUIprintData_DrawPolygon(int unit, int count, int* coordinates, int open,
   open != 0 ? page().painter->drawPolyline(points) : page().painter->drawPolygon(points);
 }
 
-int DVGUIprintData_DrawImage(int mode, int unit, double y1, double x1, double y2, double x2, const char* file_or_data,
+namespace {
+
+// The file as named when it opens, else where the runtime's search finds it; empty when neither.
+QString image_path(const char* data) {
+  const std::string name(std::string_view(data).substr(0, kImageNameMost));
+  if (QFile named(QString::fromLocal8Bit(name.c_str())); named.open(QIODevice::ReadOnly)) return named.fileName();
+  const FoundFile found = open_fil_search(name);
+  return found ? QString::fromLocal8Bit(found.path.c_str()) : QString();
+}
+
+QImage image_of(int mode, const char* data, int length, const char* format) {
+  const char* kind = format && *format ? format : nullptr;
+  QImage image;
+  if (mode == kImageFile) {
+    const QString path = image_path(data);
+    if (!path.isEmpty()) image.load(path, kind);
+  } else if (mode == kImageData && length > 0) {
+    image.loadFromData(reinterpret_cast<const uchar*>(data), length, kind);
+  }
+  return image;
+}
+
+// The size that fits the image into the box, keeping its proportions.
+QSize fitted(QSize image, int box_width, int box_height) {
+  const int iw = image.width(), ih = image.height();
+  if (box_width > 0 && box_height <= 0) return {box_width, static_cast<int>(std::lround(1.0 * ih * box_width / iw))};
+  if (box_height > 0 && box_width <= 0) return {static_cast<int>(std::lround(1.0 * iw * box_height / ih)), box_height};
+  if (box_width <= 0) return image;
+  const int c = box_height * iw / ih, d = box_width * ih / iw;
+  if (box_width >= c && box_height < d) return {c, box_height};
+  if (box_width < c && box_height >= d) return {box_width, d};
+  return box_width * d < box_height * c ? QSize(c, box_height) : QSize(box_width, d);
+}
+
+// Unscaled, the size is the image's, with a frame's pixel on an axis with a box size, at most that size.
+QSize clipped(QSize image, int box_width, int box_height, bool framed) {
+  const int extra = framed ? 1 : 0;
+  return {box_width > 0 ? std::min(image.width() + extra, box_width) : image.width(),
+          box_height > 0 ? std::min(image.height() + extra, box_height) : image.height()};
+}
+
+int stepped_y(int y, int height, int step, int ascent) {
+  if (height <= 0 || step == kStepNone) return y;
+  if (step == kStepHalf) return static_cast<int>(y + height * 0.5 - ascent);
+  return step == kStepToBaseLine ? y + height - ascent : y + height;
+}
+
+int stepped_x(int x, int width, int step) {
+  if (width <= 0 || step == kStepNone) return x;
+  return step == kStepHalf ? x + width / 2 : x + width;
+}
+
+}  // namespace
+
+void showImage(int x, int y, int box_width, int box_height, const QImage& image, int scale, int frame, int* width,
+               int* height) {
+  const bool fit = scale == 1;
+  const QSize size =
+      fit ? fitted(image.size(), box_width, box_height) : clipped(image.size(), box_width, box_height, frame == 1);
+  QPainter& painter = *page().painter;
+  painter.drawImage(QPoint(x, y), fit ? image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation) : image);
+  if (frame == 1) {
+    const int pixel = std::max(Unit2Dpi(1, kAxisX, kScreenPixels), 1);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRect(x - pixel, y - pixel, size.width() + 2 * pixel, size.height() + 2 * pixel));
+  }
+  *width = size.isValid() ? size.width() : -1;
+  *height = size.isValid() ? size.height() : -1;
+  DV_TRACE(kTracePrint, "showImage(x=%d y=%d w=%d h=%d scale=%d) width=%d height=%d %s\n", x, y, box_width, box_height,
+           scale, *width, *height, vgsCallstack());
+}
+
+int DVGUIprintData_DrawImage(int mode, int unit, double y1, double x1, double y2, double x2, const char* data,
                              int length, int scale, int frame, const char* format, int vertical_step,
                              int horizontal_step) {
-  if (!is_open() || !file_or_data || !*file_or_data) return 0;
+  if (!is_open() || !data || !*data) return 0;
   Page& state = page();
   state.x = resolved_x(x1, unit);
   state.y = resolved_y(y1, unit);
   const int bottom = y2 >= 0 ? resolved_y(y2, unit) : 0, right = x2 >= 0 ? resolved_x(x2, unit) : 0;
-  const int box_height = bottom > state.y ? bottom - state.y + 1 : 0,
-            box_width = right > state.x ? right - state.x + 1 : 0;
+  const int box_height = bottom > state.y ? bottom - state.y + 1 : 0;
+  const int box_width = right > state.x ? right - state.x + 1 : 0;
   DV_TRACE(kTracePrint,
-           "DVGUIprintData_DrawImage(imode=%d unit=%d, y1=%.2f x1=%.2f y2=%.2f x2=%.2f iscale=%d) cFileData=%s %s\n",
-           mode, unit, y1, x1, y2, x2, scale, mode == 1 ? file_or_data : "(data)", vgsCallstack());
+           "DVGUIprintData_DrawImage(imode=%d unit=%d, y1=%.2f x1=%.2f y2=%.2f x2=%.2f iscale=%d) "
+           "cFileData=%s %s\n",
+           mode, unit, y1, x1, y2, x2, scale, mode == kImageFile ? data : "(data)", vgsCallstack());
   printerFontApply();
-  QImage image;
-  if (mode == 1) {
-    image = image_of_file(file_or_data, format);
-  } else if (mode == 0 && length > 0) {
-    image.loadFromData(reinterpret_cast<const uchar*>(file_or_data), length, format && *format ? format : nullptr);
-  }
+  const QImage image = image_of(mode, data, length, format);
   if (image.isNull()) return 0;
   int width = -1, height = -1;
   showImage(state.x, state.y, box_width, box_height, image, scale, frame, &width, &height);
-  if (width > 0 && horizontal_step != 0) state.x += horizontal_step == 1 ? width / 2 : width;
-  if (height > 0 && vertical_step != 0) {
-    const int ascent = QFontMetrics(state.painter->font(), state.printer.get()).ascent();
-    if (vertical_step == 1) {
-      state.y = static_cast<int>(state.y + height * 0.5 - ascent);
-    } else {
-      state.y += vertical_step == 4 ? height - ascent : height;
-    }
-  }
+  const int ascent = QFontMetrics(state.painter->font(), state.printer.get()).ascent();
+  state.x = stepped_x(state.x, width, horizontal_step);
+  state.y = stepped_y(state.y, height, vertical_step, ascent);
   return 1;
 }
 

@@ -165,8 +165,8 @@ int DvGuiListBox_BottomItem(WidgetHandle handle) {
 
 void DvGuiListBox_SetBottomItem(WidgetHandle handle, int pos) {
   DvGuiListBox* box = list_of(handle);
-  if (!box || pos < 2 || pos > box->count() || pos == DvGuiListBox_BottomItem(handle)) return;
-  box->scrollToItem(box->item(pos - 2), QAbstractItemView::PositionAtBottom);
+  if (!box || pos < 1 || pos > box->count() || pos == DvGuiListBox_BottomItem(handle)) return;
+  box->scrollToItem(box->item(pos - 1), QAbstractItemView::PositionAtBottom);
 }
 
 void DvGuiListBox_Repaint(WidgetHandle handle) {
@@ -191,14 +191,16 @@ int DvGuiListBox_ItemsVisible(WidgetHandle handle) {
   return box ? box->visibleRows() : -1;
 }
 
-// x and y are contents pixels of the box's screen.
+// x and y are contents pixels of the box's screen. Both areas start at the box's corner and take in their far edges:
+// the list is as wide and high as what it shows, the widget adds its scroll bars.
 int DvGuiListBox_HitTest(WidgetHandle handle, int x, int y) {
   const DvGuiListBox* box = list_of(handle);
   const DvGuiScreen* screen = box ? box->screen() : nullptr;
   if (!screen) return kHitOutside;
   const QPoint at = box->mapTo(screen->canvas(), QPoint(0, 0));
-  const QRect list(box->viewport()->mapTo(screen->canvas(), QPoint(0, 0)), box->viewport()->size());
-  const QRect widget(at, box->size());
+  const QSize edge(1, 1);
+  const QRect list(at, box->viewport()->size() + edge);
+  const QRect widget(at, box->size() + edge);
   const QPoint point(x, y);
   const int hit = list.contains(point) ? kHitList : widget.contains(point) ? kHitListFrame : kHitOutside;
   DV_TRACE(kTraceHits, "DvGuiListBox_HitTest(,x=%d,y=%d) xx=%d yy=%d ww=%d hh=%d ret=%d %s\n", x, y, at.x(), at.y(),
