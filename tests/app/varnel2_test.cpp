@@ -209,7 +209,8 @@ TEST_F(Varnel2, CutsWhatDoesNotFit) {
   const std::string utf8_title = std::string(253, 'a') + "\xC3\xA9", latin1_title = std::string(253, 'a') +
                                                                                     "\xE9"
                                                                                     "b";
-  convert({"<td>Author(s):" + repeated(link, 10'000) + "</td>\n<td>Abstract:" + abstract + "</td>\n",
+  convert({"<td>Author(s):" + repeated(link, 10'000) + "</td>\n<td>Abstract:" + abstract + "</td>\n" +
+               repeated("<a class=\"MESH heading\">Heart</a>\n", 10'000),
            title_page(utf8_title), title_page(latin1_title)});
 
   const std::string kept = abstract_of(0);
@@ -218,6 +219,9 @@ TEST_F(Varnel2, CutsWhatDoesNotFit) {
   const std::vector<std::string> positions = column("au.dbf", "AUNR");
   ASSERT_EQ(positions.size(), 10'000u);
   EXPECT_EQ(positions[9'998], "9999");
+  const std::vector<std::string> headings = column("mh.dbf", "MHNR");
+  ASSERT_EQ(headings.size(), 10'000u);
+  EXPECT_EQ(headings[9'998], "9999");
   EXPECT_THAT(column("ti.dbf", "TI"), ElementsAre("", std::string(253, 'a'), latin1_title.substr(0, 254)));
 }
 

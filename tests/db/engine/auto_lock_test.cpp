@@ -7,6 +7,7 @@
 namespace dv::test {
 namespace {
 
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
 
 std::deque<int> user_choices;
@@ -66,6 +67,25 @@ TEST_F(AutoLock, TheProtocolNamesTheProgramsCallers) {
   user_choices = {3};  // ignore
   run("AUTORLOCK(NIL, 0.02)");
   EXPECT_THAT(read_file("locks.log"), HasSubstr("autoRlock()  src: RESERVE/40<-BOOK/27<-MAIN/3\r\n"));
+}
+
+// Takes the lock 120 calls deep; each call is LEVEL, with its depth as its line.
+void lock_from(int depth) {
+  const Frame frame("shop", "level", depth, {});
+  if (depth < 120) return lock_from(depth + 1);
+  user_choices = {3};  // ignore
+  exp_eval("AUTORLOCK(NIL, 0.02)");
+}
+
+TEST_F(AutoLock, TheProtocolNamesNinetyNineCallersInFull) {
+  lock_from(1);
+  const std::string protocol = read_file("locks.log");
+  const size_t start = protocol.find("autoRlock()");
+  ASSERT_NE(start, std::string::npos);
+  const std::string line = protocol.substr(start, protocol.find("\r\n", start) - start);
+  std::string callers;
+  for (int depth = 120; depth > 21; --depth) callers += "LEVEL/" + std::to_string(depth) + (depth > 22 ? "<-" : "");
+  EXPECT_THAT(line, EndsWith("autoRlock()  src: " + callers));
 }
 
 TEST_F(AutoLock, AReopenThatTheOthersDoNotAllowEndsClosedWhenTheUserGivesUp) {

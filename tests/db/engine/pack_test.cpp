@@ -1,8 +1,10 @@
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "core/util/scope.h"
 #include "db/engine/lock/primitives.h"
 #include "db/engine/pack/record_copy.h"
+#include "db/engine/pack/swap_note.h"
 #include "db/engine/support/table_test.h"
 #include "db/engine/table/addressing.h"
 #include "platform/filesystem.h"
@@ -32,6 +34,7 @@ const Shape kMemos{R"({{"m","M",10,0}, {"v","V",10,0}})",
                    R"({"m2", "v2"}{"", "v3"})",
                    {"t.dbf", "t.dbt", "t.dbv"}};
 const Shape kZap{kMemos.structure, kMemos.records, "zap", kMemos.before, "", kMemos.files};
+constexpr const char* kSwapped[] = {".dbf", ".dbt", ".dbv"};  // the files of kMemos in the order that a swap takes
 
 class Pack : public TableTest {
  protected:
@@ -149,6 +152,194 @@ TEST_F(Pack, AKillAtAnyStepOfATableReachedByLinksLeavesOldOrNew) {
   }
 }
 
+// With an index open as well: after a kill at any step, the next open finds the old or the new table, and an index
+// that agrees with it or asks for a rebuild.
+TEST_F(Pack, AKillAtAnyStepLeavesAnIndexThatAgreesOrAsksForARebuild) {
+  const Shape shape{R"({{"c","C",2,0}, {"m","M",10,0}})",
+                    R"({{"a", "m1"}, {"b", "m2"}, {"c", ""}})",
+                    "pack",
+                    R"({"a", "m1"}*{"b", "m2"}{"c", ""})",
+                    R"({"b", "m2"}{"c", ""})",
+                    {"t.dbf", "t.dbt", "x.idx"}};
+  for (const char* message : {"pack", "zap"}) {
+    for (int nth = 1, killed = true; killed; ++nth) {
+      SCOPED_TRACE(format("%s killed at operation %d", message, nth));
+      prepare(shape);
+      ASSERT_TRUE(use("t") && call("dbcreateindex", "x", "c").is_true());
+      close();
+      killed = run_in_child([&] {
+                 use("t");
+                 call("ordlistadd", "x");
+                 const FaultInjection fault({.nth = nth, .effect = FaultEffect::kill});
+                 return ask(std::string(message)) == ".T." ? 0 : 1;
+               }).signal != 0;
+      ASSERT_TRUE(use("t"));
+      const std::string shown = rows();
+      call("ordlistadd", "x");
+      EXPECT_THAT(shown, testing::AnyOf(shape.before, std::string(message) == "zap" ? "" : shape.after));
+      // An index that asks for a rebuild says so at its first use; one that does not must agree.
+      errors.take();
+      const std::string found = run("DBSEEK('a '), FOUND()");
+      if (errors.entries.empty()) {
+        EXPECT_EQ(found, shown.starts_with("{\"a\"") ? ".T." : ".F.");
+        for (int n = 1; n <= call("lastrec").integer(); ++n) {
+          call("dbgoto", n);
+          const std::string key = call("fieldget", 1).string();
+          EXPECT_EQ(run("DBSEEK('" + key + "'), RECNO()"), std::to_string(n)) << key;
+        }
+      }
+      errors.take();
+      close();
+      EXPECT_EQ(file_names(), shape.files);
+    }
+  }
+}
+
+// The error comes once the swap is over as far as it goes, so that an error block may open the table again.
+TEST_F(Pack, AnErrorBlockThatOpensTheTableAgainGoesOn) {
+  for (int nth = 1, struck = true; struck; ++nth) {
+    SCOPED_TRACE(format("renames failing from %d", nth));
+    prepare(kMemos);
+    constexpr int kStruck = 3, kNotStruck = 4;
+    const Outcome outcome = run_in_child(
+        [&] {
+          use("t");
+          run("ERRORBLOCK({|e| DBUSEAREA(.T., NIL, 't', 'again', .T.), BREAK(e)})");
+          const FaultInjection fault({.operations = platform::kRenames, .nth = nth, .effect = FaultEffect::fail_rest});
+          ask("pack");
+          return fault.struck() ? kStruck : kNotStruck;
+        },
+        {.timeout_ms = 5000});
+    EXPECT_FALSE(outcome.timed_out);
+    struck = outcome.exit_code == kStruck;
+    EXPECT_TRUE(struck || outcome.exit_code == kNotStruck) << outcome.exit_code << outcome.err;
+  }
+}
+
+// A recovery that is killed in its turn is finished by the next open.
+TEST_F(Pack, AKillDuringTheRecoveryLeavesItToTheNextOpen) {
+  for (int nth = 1, killed = true; killed; ++nth) {
+    SCOPED_TRACE(format("recovery killed at operation %d", nth));
+    prepare(kMemos);
+    const std::string here = *platform::real_path(".");
+    std::string note;
+    for (const char* extension : {".dbf", ".dbt", ".dbv"}) {
+      ASSERT_TRUE(platform::copy_file(here + "/t" + extension, here + "/old00001" + extension));
+      note += format("made %s/new00001%s\naside %s/old00001%s\n", here.c_str(), extension, here.c_str(), extension);
+    }
+    for (const char* extension : {".dbf", ".dbt", ".dbv"}) {
+      note += format("move %s/t%s\t%s/old00001%s\n", here.c_str(), extension, here.c_str(), extension);
+    }
+    for (const char* extension : {".dbv", ".dbt", ".dbf"}) {
+      note += format("move %s/new00001%s\t%s/t%s\n", here.c_str(), extension, here.c_str(), extension);
+    }
+    write_file("t.dbf.swap", note + "swap\n");
+    killed = run_in_child([&] {
+               const FaultInjection fault({.nth = nth, .effect = FaultEffect::kill});
+               use("t");
+               return 0;
+             }).signal != 0;
+    ASSERT_TRUE(use("t"));
+    EXPECT_EQ(rows(), kMemos.before);
+    close();
+    EXPECT_EQ(file_names(), kMemos.files);
+  }
+}
+
+// A swap of t.* for new00001.* as a PACK notes it, every rename still to be made.
+std::vector<SwapNote::Rename> note_a_swap() {
+  const std::string here = *platform::real_path(".");
+  std::vector<SwapNote::Rename> renames;
+  std::string note;
+  for (const char* extension : kSwapped) {
+    EXPECT_TRUE(platform::copy_file(here + "/t" + extension, here + "/new00001" + extension));
+    note += format("made %s/new00001%s\naside %s/old00001%s\n", here.c_str(), extension, here.c_str(), extension);
+    renames.push_back({here + "/t" + extension, here + "/old00001" + extension});
+  }
+  for (auto extension = std::rbegin(kSwapped); extension != std::rend(kSwapped); ++extension) {
+    renames.push_back({here + "/new00001" + *extension, here + "/t" + *extension});
+  }
+  for (const SwapNote::Rename& rename : renames)
+    note += format("move %s\t%s\n", rename.from.c_str(), rename.to.c_str());
+  write_file("t.dbf.swap", note + "swap\n");
+  return renames;
+}
+
+// Another process that holds the note as the swap's writer does, and a moment later makes the renames from `first` on
+// and removes what is left. Answers once the note is held.
+pid_t finish_swap_soon(const std::vector<SwapNote::Rename>& renames, size_t first) {
+  int locked[2];
+  if (pipe(locked) != 0) return -1;
+  const pid_t writer = fork();
+  if (writer == 0) {
+    auto held = platform::File::open("t.dbf.swap", {.access = platform::Access::read_write});
+    if (!held || !platform::lock(*held, {0, 0}, platform::LockKind::exclusive)) _exit(1);
+    (void)!write(locked[1], "x", 1);
+    usleep(300'000);
+    for (size_t i = first; i < renames.size(); ++i) {
+      (void)platform::rename_file(renames[i].from, renames[i].to, platform::Replace::no);
+    }
+    for (size_t i = 0; i < std::size(kSwapped); ++i) (void)platform::remove_file(renames[i].to);
+    (void)platform::remove_file("t.dbf.swap");
+    _exit(0);
+  }
+  char byte;
+  EXPECT_EQ(read(locked[0], &byte, 1), 1);
+  return writer;
+}
+
+// An open that comes between the renames of a PACK at work waits for them, rather than taking the table for missing.
+TEST_F(Pack, AnOpenBetweenTheRenamesWaitsForThem) {
+  prepare(kMemos);
+  const std::vector<SwapNote::Rename> renames = note_a_swap();
+  ASSERT_TRUE(platform::rename_file(renames[0].from, renames[0].to, platform::Replace::no));
+  const pid_t writer = finish_swap_soon(renames, 1);
+  const bool opened = use("t");
+  waitpid(writer, nullptr, 0);
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(rows(), kMemos.before);
+  close();
+  EXPECT_EQ(file_names(), kMemos.files);
+}
+
+// An open that comes while another opener finishes a dead PACK's swap, before its renames, uses the table that they
+// leave, not the files that they put aside and remove.
+TEST_F(Pack, AnOpenWhileAnotherFinishesASwapUsesWhatItLeaves) {
+  prepare(kMemos);
+  const pid_t recoverer = finish_swap_soon(note_a_swap(), 0);
+  const bool opened = use("t");
+  if (opened) fill(R"({{"m4", "v4"}})");
+  close();
+  waitpid(recoverer, nullptr, 0);
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(rows_of("t"), std::string(kMemos.before) + R"({"m4", "v4"})");
+  EXPECT_EQ(file_names(), kMemos.files);
+}
+
+// Where the folder cannot be put on the disk after the renames, the note stays, and the next open finishes.
+TEST_F(Pack, AFolderThatCannotBeSyncedKeepsTheNoteForTheNextOpen) {
+  prepare(kMemos);
+  ASSERT_TRUE(use("t"));
+  int syncs = 0;
+  {
+    const FaultInjection count({.operations = platform::kSyncs, .nth = 0});
+    ASSERT_EQ(ask("pack"), ".T.");
+    syncs = count.count();
+  }
+  close();
+  prepare(kMemos);
+  ASSERT_TRUE(use("t"));
+  {
+    // The last but one: the folder's, before the note says that the renames are done.
+    const FaultInjection fault({.operations = platform::kSyncs, .nth = syncs - 1});
+    EXPECT_EQ(ask("pack"), ".T.");
+  }
+  close();
+  EXPECT_TRUE(file_exists("t.dbf.swap"));
+  EXPECT_EQ(rows_of("t"), kMemos.after);
+  EXPECT_EQ(file_names(), kMemos.files);
+}
+
 TEST_F(Pack, AKillLeavesNothingInTheWorkFolder) {
   ASSERT_TRUE(platform::make_folder("work"));
   platform::set_env("DVPACKDIR", "work");
@@ -190,6 +381,8 @@ TEST_F(Pack, ANoteThatNamesOtherFilesTouchesNone) {
   const auto in = [&](const char* name) { return platform::join_path(here, name); };
   const std::string crafted[] = {
       format("made %s\naside %s\nmade %s\n", in("victim").c_str(), in("t.dbt").c_str(), in("t.dbf").c_str()),
+      // A table of the user's own whose name looks like one that a PACK puts aside.
+      format("aside %s\n", in("old2023.dbf").c_str()),
       format("replace %s\t%s\nswap\n", in("t.dbf").c_str(), in("victim").c_str()),
       format("move %s\t%s\nmove %s\t%s\nswap\n", in("t.dbf").c_str(), in("new00001.dbf").c_str(), in("t.dbt").c_str(),
              in("old00001.dbt").c_str()),
@@ -197,11 +390,13 @@ TEST_F(Pack, ANoteThatNamesOtherFilesTouchesNone) {
   for (const std::string& note : crafted) {
     SCOPED_TRACE(note);
     write_file("victim", "kept");
+    write_file("old2023.dbf", "kept");
     write_file("t.dbf.swap", note);
     ASSERT_TRUE(use("t"));
     close();
     EXPECT_EQ(rows_of("t"), kMemos.before);
     EXPECT_EQ(read_file("victim"), "kept");
+    EXPECT_EQ(read_file("old2023.dbf"), "kept");
     EXPECT_TRUE(file_exists("t.dbf.swap"));
   }
 }

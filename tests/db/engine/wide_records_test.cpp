@@ -1,4 +1,5 @@
 // An exclusive table keeps trimmed copies of the wide records that it writes. They must never differ from the file.
+#include "core/text/text.h"
 #include "db/engine/support/table_test.h"
 
 namespace dv::test {
@@ -74,6 +75,44 @@ TEST_F(WideRecords, PackOverSeveralBatches) {
     EXPECT_EQ(run("LEN(TRIM(line))"), std::to_string(kept[n - 1])) << n;
   }
   expect_rows_as_in_file();
+}
+
+// A memo that PACK copies gets its new block number in the record's place in the batch, also where the old number
+// left the end of its field blank, as a record written by another program may have it. The next batch's record in
+// that place has no memo, and gets none.
+TEST_F(WideRecords, PackLeavesNoCopiedMemoInTheNextBatch) {
+  close();
+  create("p",
+         R"({{"a","C",250,0}, {"b","C",250,0}, {"c","C",250,0}, {"d","C",250,0}, {"e","C",250,0}, {"m","M",10,0}})");
+  constexpr int kRecords = 220, kFirstMemo = 8, kLastMemo = 13, kFirstBatch = 207;
+  const auto has_memo = [](int n) { return n >= kFirstMemo && n <= kLastMemo; };
+  for (int n = 1; n <= kRecords; ++n) {
+    call("dbappend");
+    call("fieldput", 1, "r" + std::to_string(n));
+    if (has_memo(n)) call("fieldput", 6, "memo " + std::to_string(n));
+  }
+  close();
+  const std::string dbf = read_file("p.dbf");
+  const size_t header = load_le<uint16_t>(dbf.data() + 8), size = load_le<uint16_t>(dbf.data() + 10);
+  for (int n = kFirstMemo; n <= kLastMemo; ++n) {
+    const size_t field = header + (n - 1) * size + size - 10;
+    const std::string block(trimmed(dbf.substr(field, 10)));
+    patch("p.dbf", field, block + std::string(10 - block.size(), ' '));
+  }
+
+  ASSERT_TRUE(use("p"));
+  for (int n = 1; n <= kRecords; ++n) {
+    call("dbgoto", n);
+    call("fieldput", 1, call("fieldget", 1));
+    if (!has_memo(n) && n <= kFirstBatch) call("dbdelete");
+  }
+  ASSERT_TRUE(call("__dbpack").is_true());
+  std::string memos;
+  for (call("dbgotop"); !call("eof").is_true(); call("dbskip")) memos += run("TRIM(a) + ':' + m + ' '");
+  std::string expected;
+  for (int n = kFirstMemo; n <= kLastMemo; ++n) expected += format("\"r%d:memo %d \"", n, n);
+  for (int n = kFirstBatch + 1; n <= kRecords; ++n) expected += format("\"r%d: \"", n);
+  EXPECT_EQ(memos, expected);
 }
 
 TEST_F(WideRecords, DoNotKeepWhatFailedToBeWritten) {

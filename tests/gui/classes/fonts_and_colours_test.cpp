@@ -15,6 +15,8 @@ namespace {
 class GuiClassesTest : public testing::Test {
  protected:
   ScopedValue<IoMode> mode_{vgsRuntimeStatus._GlobAppInit, kGuiMode};
+  // The objects go, with their toolkit fonts and colours, before GUI mode does.
+  TemporaryScope objects_;
 };
 
 template <class T>

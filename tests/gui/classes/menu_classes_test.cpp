@@ -2,6 +2,7 @@
 
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 
 #include "core/eval/evaluator.h"
 #include "core/runtime.h"
@@ -59,6 +60,23 @@ TEST_F(MenuClassesTest, CaptionsAndStatesFollowTheItems) {
   EXPECT_TRUE(recent->actions()[0]->isChecked());
   eval_text("bar:clear()");
   EXPECT_TRUE(window()->menuBar()->actions().isEmpty());
+}
+
+TEST_F(MenuClassesTest, ItemsAddedToAPullDownShowWhenTheBarIsDisplayedAgain) {
+  eval_text("file:additem(MENUITEMNEW('&Quit', {|| hits := hits + 10}))");
+  eval_text("recent:delitem(1)");
+  eval_text("bar:display()");
+  QMenu* file = window()->menuBar()->actions()[0]->menu();
+  ASSERT_EQ(file->actions().size(), 3);
+  EXPECT_EQ(file->actions()[2]->text(), "&Quit");
+  EXPECT_TRUE(file->actions()[0]->menu()->actions().isEmpty());
+}
+
+TEST_F(MenuClassesTest, RunningTheBarShowsItsItemsAsTheyAreNow) {
+  eval_text("file:additem(MENUITEMNEW('&Quit', {|| hits := hits + 10}))");
+  QTimer::singleShot(50, window(), [this] { window()->doneMenuBarExec(); });
+  EXPECT_EQ(test::show(eval_text("bar:exec()")), "0");
+  ASSERT_EQ(window()->menuBar()->actions()[0]->menu()->actions().size(), 3);
 }
 
 }  // namespace

@@ -33,6 +33,21 @@ TEST(GuiStart, ADisplayThatCannotBeOpenedIsNamed) {
       << outcome.out << outcome.err;
 }
 
+// "-TESTIO" is a word of its own; a longer word that begins with it is an argument of the program.
+TEST(GuiStart, OnlyTheWholeWordAsksForTheNoteOfTheIoMode) {
+  const struct {
+    const char* argument;
+    bool noted;
+  } cases[] = {{"-testio", true}, {"-TESTIOX", false}};
+  for (const auto& [argument, noted] : cases) {
+    const test::Outcome outcome =
+        test::run_program(test::built_program("gui_script"), {argument, "__QUIT()"},
+                          {.environment = {{"QT_QPA_PLATFORM", "offscreen"}}, .timeout_ms = 20'000});
+    EXPECT_FALSE(outcome.timed_out) << argument;
+    EXPECT_EQ(outcome.err.find("Note: i/o mode used = G") != std::string::npos, noted) << argument << outcome.err;
+  }
+}
+
 // The toolkit takes the whole locale from the environment when it starts; numbers must stay as the C library writes
 // them, since STR() and the stored numbers of tables go through it.
 TEST(GuiStart, NumbersKeepTheirPointUnderALocaleOfDecimalCommas) {

@@ -93,17 +93,26 @@ struct KeyRun {
   bool caps_lock;
 };
 
+// Each key is typed once the program has taken the one before: a key typed between two INKEYs waits in the queue of
+// the window system, since nothing delivers events there, and reaches the next INKEY's collection.
 TEST_F(DisplayTest, KeysAndClicksBecomeInkeyCodes) {
+  const std::vector<const char*> typed = {"key F2", "key ctrl+a", "click 1", "type \xC3\xA9", "key Tab"};
+  std::string keys = "{FCLOSE(FCREATE(\"ready\"))";
+  for (size_t i = 0; i < typed.size(); ++i) {
+    keys += ", INKEY(15, 130), FCLOSE(FCREATE(\"took" + std::to_string(i) + "\"))";
+  }
+  keys += ", oApplic:mcol() > 0, oApplic:mrow() > 0}";
   for (const KeyRun run : {KeyRun{"plain", false}, KeyRun{"Caps Lock on", true}}) {
-    auto program = start({"FCLOSE(FCREATE(\"ready\"))",
-                          "{INKEY(15, 130), INKEY(15, 130), INKEY(15, 130), INKEY(15, 130), INKEY(15, 130)}"});
+    auto program = start({keys});
     ASSERT_TRUE(program->file_written("ready"));
     if (run.caps_lock) program->xdotool("key Caps_Lock");
-    for (const char* typing : {"key F2", "key ctrl+a", "click 1", "type \xC3\xA9", "key Tab"}) {
-      pause(300);
-      program->xdotool(typing);
+    for (size_t i = 0; i < typed.size(); ++i) {
+      program->xdotool(typed[i]);
+      ASSERT_TRUE(program->file_written("took" + std::to_string(i))) << run.title << ": " << typed[i];
     }
-    EXPECT_EQ(program->results(), (std::vector<std::string>{".T.", "{-1, 1, 1002, 233, 9}"})) << run.title;
+    EXPECT_EQ(program->results(), (std::vector<std::string>{"{.T., -1, .T., 1, .T., 1002, .T., 233, .T., 9, .T., "
+                                                            ".T., .T.}"}))
+        << run.title;
     if (run.caps_lock) program->xdotool("key Caps_Lock");
     program->finish();
   }
@@ -132,6 +141,15 @@ TEST_F(DisplayTest, AlertAnswersTheButtonChosen) {
   ASSERT_TRUE(program->dialog_shown());
   program->xdotool("key b");
   EXPECT_EQ(program->results(), std::vector<std::string>{"2"});
+  program->finish();
+}
+
+// The toolkit's message box has room for three buttons; ALERT shows every one all the same.
+TEST_F(DisplayTest, AlertShowsEveryButtonGiven) {
+  auto program = start({"ALERT(\"Pick one\", {\"Apple\", \"Banana\", \"Cherry\", \"Damson\"})"});
+  ASSERT_TRUE(program->dialog_shown());
+  program->xdotool("key Tab Tab Tab space");
+  EXPECT_EQ(program->results(), std::vector<std::string>{"4"});
   program->finish();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <memory>
 
 namespace dv {
@@ -58,6 +59,10 @@ TEST(FontFunctions, WidthsMeasureTheConvertedText) {
   EXPECT_LT(DVGUIfontWidthChar(font.get(), "<qt><b>Hi</b>"), DVGUIfontWidthChar(font.get(), "<qt>Hi</b>xxxxxxxx"));
   EXPECT_GE(DVGUIfontWidthMaxChar(font.get(), "i\xC8"), DVGUIfontWidthMaxChar(font.get(), "i"));  // both letters count
   EXPECT_EQ(DVGUIfontWidthMaxChar(font.get(), nullptr), 0);
+  // A byte of 128 or more is a letter of the font's character set, measured as that letter.
+  const QFontMetrics metrics(*font);
+  EXPECT_EQ(DVGUIfontWidthMaxChar(font.get(), "\xC8"), metrics.horizontalAdvance(QChar(0xC8)));
+  EXPECT_EQ(DVGUIfontWidthChar(font.get(), "\xC8\xE9"), metrics.horizontalAdvance(QString::fromLatin1("\xC8\xE9")));
 }
 
 TEST(FontFunctions, ARecordOwnsItsNames) {

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenuBar>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "gui/layer/flat/application.h"
 #include "gui/layer/flat/screen.h"
@@ -149,6 +155,32 @@ TEST_F(MainWindowTest, GeometryAnswersByMode) {
   DVGUIResizeApplicWindow(300, 200, 1);  // the screen shows that much
   pump();
   EXPECT_EQ(window()->centralScreen()->viewport()->size(), QSize(300, 200));
+}
+
+// What the application's callback saw: event and window id, and where the last one came from.
+std::vector<std::pair<int, int>> events_seen;
+std::string last_origin;
+
+int refusing_the_close(DVvar*, int event, int window_id, const char* origin) {
+  events_seen.emplace_back(event, window_id);
+  last_origin = origin;
+  return event == QEvent::Close ? 0 : 1;
+}
+
+TEST_F(MainWindowTest, TheApplicationCallbackSeesTheEventsAndCanRefuseTheClose) {
+  build(kSdiRecord);
+  events_seen.clear();
+  DVGUISetApplicCallback(refusing_the_close, nullptr);
+  window()->show();
+  pump();
+  QKeyEvent key(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, "b");
+  QCoreApplication::sendEvent(window()->menuBar(), &key);
+  EXPECT_NE(std::find(events_seen.begin(), events_seen.end(), std::pair(int{QEvent::KeyPress}, 1)), events_seen.end());
+  EXPECT_EQ(last_origin, "Screen");
+  EXPECT_FALSE(window()->close());
+  EXPECT_TRUE(window()->isVisible());
+  EXPECT_EQ(events_seen.back(), std::pair(int{QEvent::Close}, 1));
+  for (const auto& [event, id] : events_seen) EXPECT_NE(event, QEvent::Paint);
 }
 
 TEST(ApplicationStyle, MotifAndCdeAreReadBackAsMotif) {

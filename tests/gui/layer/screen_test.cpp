@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QTest>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "core/author/memvar.h"
 #include "core/global_setting_ids.h"
 #include "core/keyboard/key_buffer.h"
+#include "core/trace/trace.h"
 #include "core/util/scope.h"
 #include "gui/layer/flat/callbacks.h"
 #include "gui/layer/input/key_table.h"
@@ -78,6 +80,30 @@ TEST_F(ScreenTest, ScrollingMovesOnlyInsideTheRectangle) {
   screen_->scrollMove(2, 2, 10, 10, 0, -1);
   EXPECT_EQ(pixels(2, 2, 10, 1).pixelColor(5, 0), screen_->background());  // the freed row
   EXPECT_EQ(pixels(0, 12, 20, 1), before.copy(0, 12, 20, 1));              // the row below stays
+}
+
+// With the scroll flag the band below the rectangle moves up into it, and so do the widgets below it.
+TEST_F(ScreenTest, ClearingWithScrollPullsUpWhatIsBelow) {
+  screen_->setImageSize(40, 100);
+  const QColor red(Qt::red);
+  screen_->drawRect(0, 40, 40, 10, 1, true, &red);
+  const QImage band = pixels(0, 39, 40, 20);
+  QWidget* above = screen_->addCreatedWidget(new QLabel, 0, 0, 9, 9, "", true, nullptr, nullptr, true, false);
+  QWidget* inside = screen_->addCreatedWidget(new QLabel, 0, 25, 9, 29, "", true, nullptr, nullptr, true, false);
+  QWidget* below = screen_->addCreatedWidget(new QLabel, 0, 60, 9, 69, "", true, nullptr, nullptr, true, false);
+  screen_->clearRegion(0, 20, 39, 39, false, true, false);
+  EXPECT_EQ(pixels(0, 20, 40, 20), band);
+  EXPECT_EQ(pixels(0, 39, 40, 61), pixels(0, 99, 1, 1).scaled(40, 61));  // the background from there down
+  EXPECT_EQ(above->pos(), QPoint(0, 0));
+  EXPECT_FALSE(inside->isVisible());
+  EXPECT_EQ(below->pos(), QPoint(0, 50));
+  EXPECT_TRUE(below->isVisible());
+}
+
+// The handle is that of the native window that shows the screen; the screen itself does not become one.
+TEST_F(ScreenTest, RefreshAnswersTheNativeHandle) {
+  EXPECT_NE(screen_->refreshWidget(0), WId(0));
+  EXPECT_EQ(screen_->refreshWidget(50), screen_->window()->winId());
 }
 
 TEST_F(ScreenTest, RegionIdsAreReusedOldestFirst) {
@@ -257,6 +283,25 @@ TEST_F(ScreenTest, CodesAtReleasesAreTheCodesOfThePresses) {
   EXPECT_TRUE(keys().empty()) << "the presses are eaten";
   for (QKeyEvent* event : {&a_up, &e_up}) QApplication::sendEvent(screen_->canvas(), event);
   EXPECT_EQ(keys(), (std::vector<int>{1, 233}));
+}
+
+// The traces of a key name its events and say why a key went no further.
+TEST_F(ScreenTest, KeyTracesNameTheEvents) {
+  const uint32_t before = DvDebugMask;
+  const ScopeExit back([before] { DvDebugMask = before; });
+  DvDebugMask = 0xC008 | 0x4000;
+  testing::internal::CaptureStderr();
+  press(screen_->canvas(), kKeys[0]);
+  screen_->startCollectKeys(kCollectKeyboard);
+  press(screen_->canvas(), kKeys[0]);
+  const std::string traced = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(keys(), std::vector<int>{-1});
+  for (const char* line : {"Keypress: not collectMode_=0, collectMode_ & INKEY_KEYBOARD =0",
+                           "event=6=KeyPress key=-1 _key_next_free=0 collectMode_=128",
+                           "event=7=KeyRelease key=16777265 - ignoring because _aGlobSetting[GSET_G_N_KEYEVENT]=1 "
+                           "eating=YES"}) {
+    EXPECT_NE(traced.find(line), std::string::npos) << line << "\n" << traced;
+  }
 }
 
 TEST_F(ScreenTest, KeysPassWhileNotCollected) {

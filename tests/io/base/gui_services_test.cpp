@@ -28,6 +28,8 @@ DV_CLASS(TestWindows, twinsnew) {
 
 TEST(GuiServices, UnitsConvertThroughTheDesktopsSize) {
   const ScopedValue mode(vgsRuntimeStatus._GlobAppInit, kGuiMode);
+  const Held window(snapshot(declare_public("oAppWindow")));
+  const ScopeExit put_back([&window] { declare_public("oAppWindow") = window; });
   const ScopedValue app(vgsRuntimeStatus.oApplic, (declare_public("oAppWindow") = call("tdesknew")).record());
   EXPECT_EQ(show(exp_eval("{UNITROW2PI(1, 4), UNITROW2PI(10, 2), UNITROW2PI(10, 5), UNITROW2PI(2, 'MM')}")),
             "{102, 40, -1, 32}");
@@ -45,10 +47,12 @@ TEST(GuiServices, AFontIsNotedInTheCurrentWindow) {
 
 TEST(GuiServices, AClickIsTestedAgainstAnObjectInEveryMode) {
   report_threshold = RP_DEVELOP;
+  const Held box(snapshot(declare_public("box")));
+  const ScopeExit put_back([&box] { declare_public("box") = box; });
   declare_public("box") = call("twinsnew");
   const char* hits = "{MOUSEISHIT(1, {1}, box, 999), MOUSEISHIT(1, {1}, box, 2), MOUSEISHIT(1, {1}, box, {2, 3})}";
   EXPECT_EQ(show(exp_eval(hits)), "{.F., .F., .F.}");
-  mouse::last_click.row = 7;
+  const ScopedValue click(mouse::last_click.row, 7);
   EXPECT_EQ(show(exp_eval(hits)), "{.T., .F., .T.}");
 }
 

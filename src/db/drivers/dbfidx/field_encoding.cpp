@@ -46,11 +46,15 @@ class FieldWrite {
   }
 
  private:
-  // Null after an error, and when an error block has taken the table away from the record or its lock. The field
-  // is to be blank after its first `written` bytes.
-  char* open_field(size_t written) {
+  // Null after an error, and when an error block has taken the table away from the record or its lock.
+  char* open_field() {
     if (!table_.stat.open || table_.recno != record_ || !may_write(table_, record_)) return nullptr;
-    if (!begin_change(table_)) return nullptr;
+    return begin_change(table_) ? table_.pucRec.data() + field_.offset : nullptr;
+  }
+
+  // The open field, just before it is written, and blank after its first `written` bytes then. Writing a memo may
+  // read the record buffer again in between.
+  char* field_to_write(size_t written) {
     note_written(table_, field_.offset + written);
     return table_.pucRec.data() + field_.offset;
   }
@@ -64,8 +68,8 @@ class FieldWrite {
   // Cuts or pads. The text may be the field itself.
   bool store_padded(std::string_view text) {
     const size_t kept = std::min(text.size(), field_.width());
-    char* bytes = open_field(kept);
-    if (!bytes) return false;
+    if (!open_field()) return false;
+    char* bytes = field_to_write(kept);
     if (kept > 0) std::memmove(bytes, text.data(), kept);
     std::memset(bytes + kept, ' ', field_.width() - kept);
     decode_field(table_, index_);
@@ -134,13 +138,13 @@ class FieldWrite {
   bool store_memo(Value value) {
     std::string text(until_nul(value.text()));
     const bool is_empty = value.is_empty();
-    char* bytes = open_field(field_.width());
+    const char* bytes = open_field();
     if (!bytes) return false;
     const uint32_t old_block = load_memo_block(bytes);
     if (old_block == kNoMemo && is_empty) return hold_text(table_, index_, {}), true;
     const std::optional<uint32_t> block = dbt_write(table_, may_overwrite() ? old_block : kNoMemo, text);
     if (!block) return false;
-    store_memo_block(bytes, *block);
+    store_memo_block(field_to_write(field_.width()), *block);
     hold_text(table_, index_, std::move(text));
     return changed();
   }
@@ -155,14 +159,15 @@ class FieldWrite {
     if (kind == kTextKind) join_lines(text);
     const std::optional<std::string> packed = packed_form(text, letters);
 
-    char* bytes = open_field(field_.width());
+    const char* bytes = open_field();
     if (!bytes) return false;
     const DbvReference old = DbvReference::load(bytes);
     if (is_empty && old.offset == 0) return hold_text(table_, index_, {}), changed();
     const std::string& stored = packed ? *packed : text;
     const std::optional<uint32_t> offset = DbvWrite(table_, may_overwrite() ? old : DbvReference(), stored);
     if (!offset) return false;
-    DbvReference{*offset, static_cast<uint32_t>(stored.size()), kind, packed.has_value()}.store(bytes);
+    DbvReference{*offset, static_cast<uint32_t>(stored.size()), kind, packed.has_value()}.store(
+        field_to_write(field_.width()));
     hold_text(table_, index_, std::move(text), kind | (packed ? kPackedKind : 0));
     return changed();
   }

@@ -5,6 +5,7 @@
 #include "core/value/display.h"
 #include "db/engine/index/order.h"
 #include "db/engine/index/tree_edit.h"
+#include "db/engine/lock/internal_lock.h"
 #include "db/engine/lock/record_locks.h"
 #include "db/engine/table/addressing.h"
 #include "db/engine/table/header.h"
@@ -115,7 +116,9 @@ bool withdraw_from_exclusive(DbfIdxState& table, uint32_t record) {
 // Another process may have seen the record of a shared table, but only as it is in the file, and only while it is the
 // last one: the count in the header goes back first, then its keys, as the file has the record, leave the orders.
 bool withdraw_from_shared(DbfIdxState& table, uint32_t record) {
-  if (!updat_dbfhdr(table) || table.lastrec != record) return false;
+  // Held throughout, or another process could append between the look at the count and the cut.
+  const WriteLock lock(table, "withdraw_new_record()");
+  if (!lock || !updat_dbfhdr(table) || table.lastrec != record) return false;
   table.ucRecStat.changed = false;
   forget_record(table);
   if (!fetch_rec(table, record)) return false;

@@ -6,7 +6,8 @@
 
 namespace dv {
 
-// The file is opened for each line, so that several processes can share it.
+// The file is opened for each line, so that several processes can share it. The line names up to 99 callers in full,
+// the program's own first: the lock routines have no lines of their own to list.
 void OUTPROTOCO(const std::string& text) {
   const std::string file = vgsGlobSettingC(gset::lock_protocol_file, "");
   if (file.empty()) return;
@@ -17,7 +18,7 @@ void OUTPROTOCO(const std::string& text) {
   call("set", Set::printfile, file, true);
   call("set", Set::print, true);
   call("qout", call("date"), call("time", 1), "EXE=" + call("execname").string(),
-       "PID=" + call("ltrim", call("execpidnum")).string(), text, "src: " + call("procstack").string());
+       "PID=" + call("ltrim", call("execpidnum")).string(), text, "src: " + call("procstack", 0).string());
 }
 
 int USERACTION(const std::string& text, Value choices) { return call("alert", text, choices).integer_or(0); }

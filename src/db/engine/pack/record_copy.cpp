@@ -105,9 +105,10 @@ bool _makeThePack(DbfIdxState& table, DbfIdxState& fresh) {
       if (++done % iPackEventStep == 0) vgs_process_events_ms(kEventLimitMs);
       if (*record == kDeletedMark) continue;
       if (!copy_memos(table, fresh, record)) return false;
+      // A copied memo has its new block number in the record, which stays in this place too when the record moves.
+      if (has_memo_files(fresh)) blanks_from[place] = TrimmedRecords::kNoBlanksKnown;
       std::memmove(batch.get() + kept * size, record, size);
-      // A copied memo has its new block number in the record.
-      blanks_from[kept++] = has_memo_files(fresh) ? TrimmedRecords::kNoBlanksKnown : blanks_from[place];
+      blanks_from[kept++] = blanks_from[place];
     }
     if (!write_batch(fresh, kept, batch.get())) return false;
   }

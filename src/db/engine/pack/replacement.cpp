@@ -157,15 +157,16 @@ bool Replacement::install() {
     return fail(files_[0].beside, files_[0].target, status.error());
   }
   // Until the folder is on the disk, a power loss could bring back the old table after the command has succeeded.
-  // The note that would finish the renames then is still there, so a failure here loses nothing.
-  (void)platform::sync_folder(std::string(platform::split_path(files_[0].target).folder));
+  const bool on_disk =
+      static_cast<bool>(platform::sync_folder(std::string(platform::split_path(files_[0].target).folder)));
   for (const File& file : files_) {
     file.fresh->renamed(file.live->path());
     std::erase(leftovers_, file.beside);
     if (files_.size() > 1) leftovers_.push_back(file.aside);
   }
-  // The old files go only once the note says that the renames are not to be made again.
-  if (!note_.settle(SwapNote::Outcome::done, files_.size() > 1)) keep_all();
+  // The old files go only once the note says that the renames are not to be made again. Where the folder could not be
+  // put on the disk, the note stays with them, and the next open or PACK syncs the folder and finishes.
+  if (!on_disk || !note_.settle(SwapNote::Outcome::done, files_.size() > 1)) keep_all();
   return true;
 }
 

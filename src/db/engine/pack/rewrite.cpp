@@ -90,6 +90,24 @@ void go_on_with(DbfIdxState& table, DbfIdxState& fresh) {
   diGoPhantom(table);
 }
 
+enum class Stop { none, at_creation, at_replacement, reported };
+
+// The steps of the replacement. A failure of its own is reported only once it has let go of the files and of its
+// note, so that an error handler may open the table again: while the note is held, an open that finds no table waits.
+Stop replace_files(DbfIdxState& table, DbfIdxState& fresh, Rewrite kind, Replacement::Failure& failure) {
+  Replacement replacement(files_to_replace(table, fresh));
+  const auto stop = [&](Stop where) {
+    failure = replacement.failure();
+    return where;
+  };
+  if (!replacement.create(work_folder(kind))) return stop(Stop::at_creation);
+  if (!fill(table, fresh, kind)) return Stop::reported;
+  if (!replacement.stage()) return stop(Stop::at_replacement);
+  if (!lock_exclusively(fresh, kind)) return Stop::reported;
+  if (!replacement.install()) return stop(Stop::at_replacement);
+  return Stop::none;
+}
+
 }  // namespace
 
 bool rewrite_table(DbfIdxState& table, Rewrite kind) {
@@ -98,12 +116,13 @@ bool rewrite_table(DbfIdxState& table, Rewrite kind) {
 
   DbfIdxState fresh(table.self());
   copy_structure(table, fresh);
-  Replacement replacement(files_to_replace(table, fresh));
-  if (!replacement.create(work_folder(kind))) return report_creation(replacement.failure(), kind);
-  if (!fill(table, fresh, kind)) return false;
-  if (!replacement.stage()) return report_replacement(replacement.failure(), kind);
-  if (!lock_exclusively(fresh, kind)) return false;
-  if (!replacement.install()) return report_replacement(replacement.failure(), kind);
+  Replacement::Failure failure;
+  switch (replace_files(table, fresh, kind, failure)) {
+    case Stop::none: break;
+    case Stop::at_creation: return report_creation(failure, kind);
+    case Stop::at_replacement: return report_replacement(failure, kind);
+    case Stop::reported: return false;
+  }
   go_on_with(table, fresh);
   return true;
 }

@@ -1,7 +1,6 @@
 #include "db/engine/pack/swap_note.h"
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 #include <set>
 
@@ -67,14 +66,21 @@ Parts parts_of(std::string_view path) {
   return {split.folder, split.name.substr(0, dot)};
 }
 
-// new or old, the tag (a process number and maybe _N), an extension.
+constexpr std::string_view kDigits = "0123456789";
+constexpr size_t kFewestTagDigits = 5;  // the process number, as a replacement writes it
+
+// new or old, the tag (a process number of five digits or more, maybe with _N), an extension. A table of the user's
+// own, such as old2023.dbf, has too short a number to be taken for one.
 bool is_work_name(std::string_view name, std::string_view kind) {
   if (!name.starts_with(kind)) return false;
   name.remove_prefix(kind.size());
   const size_t dot = name.find('.');
+  if (dot == name.npos) return false;
   const std::string_view tag = name.substr(0, dot);
-  return dot != name.npos && !tag.empty() && std::isdigit(static_cast<unsigned char>(tag[0])) &&
-         tag.find_first_not_of("0123456789_") == tag.npos;
+  const size_t digits = std::min(tag.find_first_not_of(kDigits), tag.size());
+  const std::string_view rest = tag.substr(digits);
+  return digits >= kFewestTagDigits &&
+         (rest.empty() || (rest.size() > 1 && rest[0] == '_' && rest.find_first_not_of(kDigits, 1) == rest.npos));
 }
 
 // The tag and extension of a work name: all but its "new" or "old".
@@ -173,6 +179,13 @@ bool finish_renames(const std::vector<SwapNote::Rename>& renames) {
   return true;
 }
 
+// Once the renames are made, the note says so before anything goes: a recovery that dies while it removes the rest
+// leaves a set of files that no point of the swap has, which would keep the note and the rest for good.
+bool settle(const File& note, std::string_view text) {
+  const std::string line = std::string(text.empty() || text.back() == '\n' ? "" : "\n") + std::string(kDone) + '\n';
+  return note.write_at(static_cast<std::int64_t>(text.size()), line).moved(line.size()) && vgsSyncFile(note);
+}
+
 bool remove_leftovers(const std::vector<std::string>& paths) {
   bool removed = true;
   for (const std::string& path : paths) {
@@ -251,12 +264,12 @@ std::string real_table_path(const std::string& table_path) {
 
 }  // namespace
 
-bool recover_swap(const std::string& given_path) {
+bool recover_swap(const std::string& given_path, platform::Wait wait) {
   const std::string table_path = real_table_path(given_path);
   const std::string path = SwapNote::path_for(table_path);
   auto note = File::open(path, {.access = platform::Access::read_write, .regular_only = true});
   if (!note) return note.error() == ENOENT;
-  if (!platform::lock(*note, kWholeNote, platform::LockKind::exclusive)) return false;
+  if (!platform::lock(*note, kWholeNote, platform::LockKind::exclusive, wait)) return false;
   // Whoever had it locked before may have finished and removed it.
   if (!is_named(*note, path)) return true;
   const auto text = note->read_to_end();
@@ -264,10 +277,12 @@ bool recover_swap(const std::string& given_path) {
 
   const Plan plan = plan_of(*text);
   if (!fits(plan, table_path)) return false;
-  if (plan.swapped && !plan.settled && !finish_renames(plan.renames)) return false;
+  const bool renames_due = plan.swapped && !plan.settled;
+  if (renames_due && !finish_renames(plan.renames)) return false;
   // The table must stand under its name on the disk before the note that could restore it goes.
-  return platform::sync_folder(folder_of(table_path)) && remove_leftovers(plan.leftovers) &&
-         platform::remove_file(path);
+  if (!platform::sync_folder(folder_of(table_path))) return false;
+  if (renames_due && !settle(*note, *text)) return false;
+  return remove_leftovers(plan.leftovers) && platform::remove_file(path);
 }
 
 }  // namespace dv

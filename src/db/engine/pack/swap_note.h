@@ -14,8 +14,9 @@
 // The process that writes the note holds an exclusive lock on it for as long as it lives, so a note that can be locked
 // was left by a process that died. Its renames are then finished. Which of them were made shows from the files that
 // are there, as every point of the way there or back leaves its own set; the rest are made, which reaches the new
-// set, complete since it was put on the disk before the list was ended. Files that match no point are left alone, and
-// so is the note. Nothing is removed before the line that allows it is on the disk.
+// set, complete since it was put on the disk before the list was ended, and the note then says done. Files that match
+// no point are left alone, and so is the note, and so is a note that names other files than a replacement of this
+// table makes, or in another order. Nothing is removed before the line that allows it is on the disk.
 #pragma once
 
 #include <string>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "platform/file.h"
+#include "platform/lock.h"
 
 namespace dv {
 
@@ -62,7 +64,8 @@ class SwapNote {
 };
 
 // Finishes what a process that died left beside the table at `table_path`, as the note describes. False when a note
-// is there that cannot be taken care of now: its writer is still at work, or the disk refused a step.
-bool recover_swap(const std::string& table_path);
+// is there that cannot be taken care of now: its writer is still at work, or the disk refused a step. With
+// Wait::yes, a writer at work is waited for.
+bool recover_swap(const std::string& table_path, platform::Wait wait = platform::Wait::no);
 
 }  // namespace dv

@@ -30,8 +30,13 @@ Access access_of(const DbfIdxState& table) { return table.stat.read_only ? Acces
 
 bool open_table_file(DbfIdxState& table, const std::string& name) {
   // A PACK or ZAP that died while it swapped the files in may have left the table under other names.
-  (void)recover_swap(vgs_abspath(vgs_pathname(name)));
+  const std::string path = vgs_abspath(vgs_pathname(name));
+  const bool recovered = recover_swap(path);
   auto file = diOpenFile(name, access_of(table), WhenOpen::accept);
+  // One that is swapping them in just now is waited for, rather than the table taken for missing.
+  if (!file && file.error() == ENOENT && !recovered && recover_swap(path, platform::Wait::yes)) {
+    file = diOpenFile(name, access_of(table), WhenOpen::accept);
+  }
   if (file) {
     table.dbf = std::move(*file);
     table.acFileName = table.dbf.path();
@@ -96,6 +101,9 @@ bool acquire(DbfIdxState& table, const std::string& name) {
       return false;
     }
     if (!choose_lock_mode(table) || !take_use_locks(table)) return false;
+    // Another opener that is finishing a swap which a dead PACK left may rename the files just opened. With the use
+    // of the table, no PACK of another is at work: any note is such an opener's, or a dead one's, and soon done.
+    (void)recover_swap(vgs_abspath(vgs_pathname(name)), platform::Wait::yes);
     // A PACK may have put another file under the name while this one was being locked.
     if (table.dbf.is_still_named()) return true;
   }

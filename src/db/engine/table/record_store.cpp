@@ -160,12 +160,14 @@ bool read_into(DbfIdxState& table, uint32_t n, char* record, size_t& blanks_from
     blanks_from = window.trimmed.restore(n, {record, table.usRecSize}, blanks_from);
     return true;
   }
-  blanks_from = TrimmedRecords::kNoBlanksKnown;
+  // Filling the window may blank the record buffer after a failure, so the hint is forgotten only after it.
   if (window.holds(n) || (window.enabled && fill_window(table, n, previous))) {
+    blanks_from = TrimmedRecords::kNoBlanksKnown;
     std::memcpy(record, slot(table, n), table.usRecSize);
     return true;
   }
   const int64_t position = diSeekRecord(table, n);
+  blanks_from = TrimmedRecords::kNoBlanksKnown;
   return position != 0 && table.dbf.read_all(position, record, table.usRecSize, caller);
 }
 

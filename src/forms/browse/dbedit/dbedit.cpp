@@ -90,6 +90,13 @@ struct Window {
   int top, left, bottom, right;
 };
 
+// Each column names the browse as its parent while the browse holds the column. The call's browse is its own, so at
+// the end the columns let go of it, and neither keeps the other alive.
+void let_go_of_columns(Value browse) {
+  const int columns = get(browse, "colcount").integer_or(0);
+  for (int i = 1; i <= columns; ++i) send(send(browse, "getcolumn", i), "parent", Value(), true);
+}
+
 void run(Frame& frame, DbEdit& edit) {
   Args args = frame.args;
   std::vector<Value> given(kDelete + 1);
@@ -141,6 +148,7 @@ void run(Frame& frame, DbEdit& edit) {
 
   const Value browse = edit.browse = call("tbrowsedb", window.top, window.left, window.bottom, window.right);
   if (!browse.is_object()) return;
+  const ScopeExit let_go([&] { without_break([&] { let_go_of_columns(browse); }); });
   if (edit.has_scope()) {
     put(browse, "gotopblock", make_block(top_block_body, edit.id));
     put(browse, "gobottombl", make_block(bottom_block_body, edit.id));

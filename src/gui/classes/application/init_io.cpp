@@ -13,8 +13,13 @@
 namespace dv {
 namespace {
 
-bool asked_for(Value arguments, std::string_view option) {
+// "-NOSPOOL" may go on, as in "-NOSPOOLING"; "-TESTIO" is the whole word.
+bool begins_with(Value arguments, std::string_view option) {
   return find_option(arguments, [option](std::string_view text) { return text.starts_with(option); }).has_value();
+}
+
+bool is_word(Value arguments, std::string_view option) {
+  return find_option(arguments, [option](std::string_view text) { return text == option; }).has_value();
 }
 
 void note_io_mode() {
@@ -52,12 +57,12 @@ DV_PROCEDURE(_ginitio) {
   declare_constant("_omouse", made_if_linked("_mousenew"));
   declare_constant("_ostatusba", get(window, "statusbar"));
   const Value printer = declare_constant("_oprinter", made_if_linked("_gprinter"));
-  if (asked_for(arguments, "-TESTIO")) note_io_mode();
+  if (is_word(arguments, "-TESTIO")) note_io_mode();
   declare_io_variables();
   declare_constant("oappwindow", window);
   declare_constant("oprinter", printer);
   call("set", Set::input, true);
-  if (!asked_for(arguments, "-NOSPOOL")) vgsSetSpoolOn();
+  if (!begins_with(arguments, "-NOSPOOL")) vgsSetSpoolOn();
   const Value status_bar = get(window, "statusbar");
   add_status_items(status_bar);
   send(window, "display");

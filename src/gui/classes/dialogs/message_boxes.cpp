@@ -1,6 +1,7 @@
 // The message boxes of GUI mode: the toolkit's message dialog with the settings that their parent keeps.
 #include "core/global_setting_ids.h"
 #include "core/runtime.h"
+#include "gui/classes/support/choice.h"
 #include "gui/classes/support/native.h"
 #include "gui/layer/flat/application.h"
 #include "gui/layer/flat/dialogs.h"
@@ -16,6 +17,17 @@ constexpr Ivar kFont{"_ofont"}, kDefaultButton{"_ndefbutt"};
 constexpr int kMostButtons = 3;
 constexpr int kMillisecondsPerSecond = 1000;
 constexpr int kOwnText = -1;  // a button code of the dialog: the text given for it
+
+constexpr Ivar kItems{"_aitems"};
+
+ListBoxChoice list_box_of(Value self) {
+  return {.icon = self[kIconType].integer_or(0),
+          .text = std::string(self[kText].text_or("")),
+          .caption = std::string(self[kTitle].text_or("")),
+          .buttons = texts_of(self[kButtons]),
+          .font = toolkit_font(self[kFont]),
+          .default_button = self[kDefaultButton].integer_or(1)};
+}
 
 // exec([nTimeout]): the number of the button chosen, or 0 when the box was closed or its time ran out.
 Value exec(Method& m) {
@@ -65,27 +77,13 @@ void init_ready_made(Method& m) {
   set_default_looks(m.self, box.colours);
 }
 
-constexpr Ivar kItems{"_aitems"};
-
 // exec([nTimeout]): the message list box, with a line for each text of `items`; the number of the button, or 0.
 Value exec_list(Method& m) {
-  const Value buttons = m.self[kButtons];
-  std::string names[kMostButtons];
-  int codes[kMostButtons] = {};
-  for (int i = 0; i < std::min(buttons.size(), kMostButtons); ++i) {
-    names[i] = buttons[i + 1].text_or("");
-    codes[i] = kOwnText;
-  }
-  const std::string text(m.self[kText].text_or("")), caption(m.self[kTitle].text_or(""));
-  DvGuiMsgListBox* box = DvGuiMsgListBox_Create(
-      m.self[kIconType].integer_or(0), text.c_str(), caption.c_str(), codes[0], codes[1], codes[2], names[0].c_str(),
-      names[1].c_str(), names[2].c_str(), toolkit_font(m.self[kFont]), m.self[kDefaultButton].integer_or(1));
+  ListBoxChoice choice = list_box_of(m.self);
   for (const Value item : m.self[kItems].elements()) {
-    if (item.is_text()) DvGuiMsgListBox_AddItem(box, std::string(item.text()).c_str());
+    if (item.is_text()) choice.lines.emplace_back(item.text());
   }
-  const int chosen = DvGuiMsgListBox_Exec(box);
-  DvGuiMsgListBox_Delete(box);
-  return chosen;
+  return choose_in_list_box(choice);
 }
 
 // init([cText], [aItems], [xButtons], [cCaption], [nType])

@@ -1,5 +1,6 @@
 // The classes `_gTopBar`, `_gPopUp` and `_gMenuItem`: menus that the main window's menu bar shows. Displaying the bar
 // builds its tree through the flat functions; each item keeps the ids that the main window gave it.
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -96,22 +97,38 @@ void build_bar_entry(Value item) {
   if (holder >= 0) build_item(item, holder);
 }
 
-// display(): builds the bar's tree in the main window, afresh when its items have changed. Choosing an item displays
-// the bar again, from inside the item's callback, which must then find its menus standing.
+// The pull-downs of the tree, the bar's own first, each once.
+std::vector<Value> menus_of(Value bar) {
+  std::vector<Value> menus{bar};
+  Path path;
+  path.enter(bar);
+  for (size_t next = 0; next < menus.size(); ++next) {
+    for (const Value item : snapshot(menus[next][kItems]).elements()) {
+      const Value data = get(item, "data");
+      if (is_pull_down(data) && path.enter(data)) menus.push_back(data);
+    }
+  }
+  return menus;
+}
+
+// display(): builds the bar's tree in the main window, afresh when the items of any of its menus have changed.
+// Choosing an item displays the bar again, from inside the item's callback, which must then find its menus standing.
 void display_bar(Method& m) {
-  if (m.self[kBuilt].is_true() && !m.self[kChanged].is_true()) return;
+  const std::vector<Value> menus = menus_of(m.self);
+  const bool changed = std::any_of(menus.begin(), menus.end(), [](Value menu) { return menu[kChanged].is_true(); });
+  if (m.self[kBuilt].is_true() && !changed) return;
   DVGUIDelAllMenues();
   called_back().clear();
   forget_ids(m.self);
   for (const Value item : snapshot(m.self[kItems]).elements()) build_bar_entry(item);
   m.self[kBuilt] = true;
-  m.self[kChanged] = false;
+  for (const Value menu : menus) menu[kChanged] = false;
 }
 
-// exec(): runs the bar from the keyboard and answers the id of the item chosen, or 0.
+// exec(): runs the bar, as its items now stand, from the keyboard and answers the id of the item chosen, or 0.
 Value exec_bar(Method& m) {
   menuChoiceId = 0;
-  if (!m.self[kBuilt].is_true()) send(m.self, "display");
+  send(m.self, "display");
   DVGUIExecMenuBar();
   return menuChoiceId;
 }

@@ -1,6 +1,7 @@
 // The class `_gStdIO`: keys and the mouse through the screens' collection, and the dialogs.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/frame/statement_hook.h"
 #include "core/global_setting_ids.h"
@@ -12,6 +13,7 @@
 #include "core/status.h"
 #include "forms/read/key_traps.h"
 #include "gui/classes/std_io/gui_std_io.h"
+#include "gui/classes/support/choice.h"
 #include "gui/layer/flat/application.h"
 #include "gui/layer/flat/dialogs.h"
 #include "gui/layer/flat/screen.h"
@@ -37,6 +39,18 @@ int32_t remembered(int32_t code) {
     mouse::last_click = {DVGUImouseY(kCurrentWindow), DVGUImouseX(kCurrentWindow)};
     send(application(), "mcol", mouse::last_click.column, true);
     send(application(), "mrow", mouse::last_click.row, true);
+  }
+  return code;
+}
+
+// A mouse key taken from the buffer leaves where it was clicked, in pixels of the screen, as the last click and as
+// the application object's `mcol` and `mrow`.
+int32_t with_click_noted(int32_t code) {
+  if (!key::is_mouse(code)) return code;
+  mouse::last_click = {DVGUImouseY(kCurrentWindow), DVGUImouseX(kCurrentWindow)};
+  if (const Value app = application(); app.is_object()) {
+    send(app, "mcol", mouse::last_click.column, true);
+    send(app, "mrow", mouse::last_click.row, true);
   }
   return code;
 }
@@ -84,7 +98,7 @@ Value inkey(Method& m) {
     return 0;
   }
   DvGuiSyncLockKeys();
-  const int32_t key = remembered(read_key(m.args[1], m.args.integer_or(2, settings.gui_event_mask)));
+  const int32_t key = remembered(with_click_noted(read_key(m.args[1], m.args.integer_or(2, settings.gui_event_mask))));
   if (m.args.logical_or(3, false)) send(m.self, "qqout", call("inkey2str", key));
   return key;
 }
@@ -146,11 +160,14 @@ std::string alert_text(Value message) {
   return text;
 }
 
-// The message dialog with up to three buttons of the texts given: the number chosen, or 0.
+// The message dialog with the buttons of the texts given: the number chosen, or 0. The toolkit's message box has
+// room for three; more go to the message list box, which has no time-out.
 int ask(int icon, const std::string& text, Value buttons, int timeout_ms) {
+  const int count = std::max(buttons.size(), 0);
+  if (count > kMostAlertButtons)
+    return choose_in_list_box({.icon = icon, .text = text, .buttons = texts_of(buttons), .font = text_font()});
   std::string names[kMostAlertButtons];
   int codes[kMostAlertButtons] = {};
-  const int count = std::min(std::max(buttons.size(), 0), kMostAlertButtons);
   for (int i = 0; i < count; ++i) {
     names[i] = buttons[i + 1].text_or("");
     codes[i] = kOwnText;
@@ -176,21 +193,14 @@ Value alert(Method& m) {
 Value erralert(Method& m) {
   constexpr int kCritical = 3;
   const Value message = m.args[1];
-  const Value buttons = m.args[2].size() > 0 ? m.args[2] : array_of("Ok");
   const bool listed = message.is_array() && message.size() > 1;
-  const std::string text = listed ? display_text(message[1]) : alert_text(message);
-  std::string names[kMostAlertButtons];
-  for (int i = 0; i < std::min(buttons.size(), kMostAlertButtons); ++i) names[i] = buttons[i + 1].text_or("");
-  const auto code = [&](int i) { return i < buttons.size() ? kOwnText : 0; };
-  DvGuiMsgListBox* box = DvGuiMsgListBox_Create(kCritical, text.c_str(), "Error", code(0), code(1), code(2),
-                                                names[0].c_str(), names[1].c_str(), names[2].c_str(), text_font(), 1);
-  for (int i = kMostAlertButtons + 1; i <= buttons.size(); ++i) {
-    DvGuiMsgListBox_AddButton(box, std::string(buttons[i].text_or("")).c_str(), i);
-  }
-  for (int i = 2; listed && i <= message.size(); ++i) DvGuiMsgListBox_AddItem(box, display_text(message[i]).c_str());
-  const int chosen = DvGuiMsgListBox_Exec(box);
-  DvGuiMsgListBox_Delete(box);
-  return chosen;
+  ListBoxChoice choice{.icon = kCritical,
+                       .text = listed ? display_text(message[1]) : alert_text(message),
+                       .caption = "Error",
+                       .buttons = m.args[2].size() > 0 ? texts_of(m.args[2]) : std::vector<std::string>{"Ok"},
+                       .font = text_font()};
+  for (int i = 2; listed && i <= message.size(); ++i) choice.lines.push_back(display_text(message[i]));
+  return choose_in_list_box(choice);
 }
 
 // inkey2widget(nWidget, lOn): whether the widget now gets its keys itself.

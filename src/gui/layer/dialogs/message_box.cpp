@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <array>
 
+#include "builtins/system/event_names.h"
 #include "core/runtime.h"
 #include "forms/read/key_traps.h"
 #include "gui/layer/flat/callbacks.h"
@@ -106,7 +107,7 @@ void DvGuiMessageBox::timerExpiredSlot() {
 }
 
 bool DvGuiMessageBox::eventFilter(QObject*, QEvent* event) {
-  DV_TRACE(kTraceBox, "DvGuiMessageBox::eventFilter() event=%d\n", event->type());
+  DV_TRACE(kTraceBox, "DvGuiMessageBox::eventFilter() event=%s\n", vgs_eventName(event->type()).c_str());
   return false;
 }
 
@@ -115,8 +116,8 @@ void DvGuiMessageBox::keyPressEvent(QKeyEvent* event) {
   const int code = screen ? screen->_translateKeyEvent(event) : 0;
   int evaluated = 0;
   if (screen && code != 0 && code != kNotTranslated) evaluated = static_cast<int>(vgsSetKeyEval(code, false));
-  DV_TRACE(kTraceKeys, "DvGuiMessageBox::keyPressEvent() event=%d qt_key=%d dv_key=%d SET KEY eval=%d %s\n",
-           event->type(), event->key(), code, evaluated, vgsCallstack());
+  DV_TRACE(kTraceKeys, "DvGuiMessageBox::keyPressEvent() event=%s qt_key=%d dv_key=%d SET KEY eval=%d %s\n",
+           vgs_eventName(event->type()).c_str(), event->key(), code, evaluated, vgsCallstack());
   if (event->key() == Qt::Key_Escape) {
     event->accept();
     return endBy(kNoAnswer, true);

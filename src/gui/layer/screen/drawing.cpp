@@ -26,6 +26,7 @@ constexpr int kMostRoundness = 99;
 constexpr int kSixteenths = 16;
 constexpr int kFrameWidth = 2;
 constexpr int kFrameMargin = 4;
+constexpr int kScrolledWidgetRise = 10;  // pixels that a widget below a scrolled clearing moves up
 
 enum Frame : int { kNoFrame = 0, kPlainFrame = 1, kSunkenFrame = 2, kRaisedFrame = 3 };
 
@@ -387,7 +388,10 @@ void DvGuiScreen::clearRegion(int x1, int y1, int x2, int y2, bool containsMode,
   // Deleting changes the list, so it walks a copy.
   for (QWidget* widget : registeredWidgets()) {
     const QRect r = widgetRect(widget);
-    if (!(containsMode ? area.contains(r) : area.intersects(r))) continue;
+    if (!(containsMode ? area.contains(r) : area.intersects(r))) {
+      if (scroll && r.top() > area.top()) widget->move(r.x(), r.y() - kScrolledWidgetRise);
+      continue;
+    }
     if (deleteWidgets && screen_links::deletes_on_clear(widget)) {
       DV_TRACE(kTraceDeleting, "-> DvGuiScreen::clearRegion() deleting=%p %s\n", static_cast<void*>(widget),
                vgsCallstack());

@@ -32,10 +32,8 @@ int DVGUIRefreshScreen(int window_id, int mode) {
       trace("handle=%d =%p", static_cast<int>(dvGuiMainWin->winId()), reinterpret_cast<void*>(dvGuiMainWin->winId()));
     trace("\n");
   }
-  return on_screen(window_id, "DVGUIRefreshScreen", 0, [mode](DvGuiScreen& s) {
-    s.refreshWidget(mode);
-    return 1;
-  });
+  return on_screen(window_id, "DVGUIRefreshScreen", 0,
+                   [mode](DvGuiScreen& s) { return static_cast<int>(s.refreshWidget(mode)); });
 }
 
 int DVGUIDrawTextPlain(int window_id, const char* text, int x, int y, QFont* font, QColor* foreground,

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "builtins/settings/key_names.h"
+#include "builtins/system/event_names.h"
 #include "core/global_setting_ids.h"
 #include "core/global_settings.h"
 #include "core/keyboard/key_buffer.h"
@@ -273,6 +274,19 @@ bool owns_outside_double_click(const QObject* object) {
   return name == "qt_viewport" && object->parent() && object->parent()->objectName() == "DvGuiListBox";
 }
 
+const char* name_of(const QEvent* event) {
+  thread_local std::string name;
+  name = vgs_eventName(event->type());
+  return name.c_str();
+}
+
+// A key that the table leaves to the toolkit goes on to the widget.
+bool untranslated(const QKeyEvent* event) {
+  DV_TRACE(kTraceKeys, "%s DvGuiScreen::eventFilter():%d exit/eaten after _translateKeyEvent() event=%s key=%d\n",
+           vgs_timestr(), __LINE__, name_of(event), event->key());
+  return false;
+}
+
 }  // namespace
 
 int lockKeyState(int n) {
@@ -397,13 +411,17 @@ bool DvGuiScreen::eventFilter(QObject* object, QEvent* event) {
   if (!event) return true;
   if (event->type() == QEvent::Close && iWinID >= 2) return false;
   if (qobject_cast<DvGuiScreen*>(object) && screen_links::offer_event(event, object) == 0) {
-    DV_TRACE(kTraceEating, "%s DvGuiScreen::eventFilter():%d -eating event=%d- because callback returns .F.\n",
-             vgs_timestr(), __LINE__, event->type());
+    DV_TRACE(kTraceEating, "%s DvGuiScreen::eventFilter():%d -eating event=%s- because callback returns .F.\n",
+             vgs_timestr(), __LINE__, name_of(event));
     return true;
   }
   if (bool eaten = false; filterStructure(object, event, eaten)) return eaten;
   const bool needKeys = screen_links::is_memo_edit(object) && screen_links::needs_keys(object);
-  if (screen_links::is_memo_edit(object) && !screen_links::uses_inkey(object)) return false;
+  if (screen_links::is_memo_edit(object) && !screen_links::uses_inkey(object)) {
+    DV_TRACE(kTraceKeyDetail, "%s DvGuiScreen::eventFilter()/%d pDvWid=%p bWidgetUseInkey=%d -> return false\n",
+             vgs_timestr(), __LINE__, static_cast<void*>(object), 0);
+    return false;
+  }
   switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
@@ -437,23 +455,30 @@ bool DvGuiScreen::filterKey(QKeyEvent* event, bool needKeys) {
   const bool press = event->type() == QEvent::KeyPress;
   const int setting = vgsGlobSettingI(gset::gui_key_event, kCodesAtPress);
   if (!press && vgsRemoveKeyRelease > 0) {
-    DV_TRACE(kTraceKeys, "%s DvGuiScreen::eventFilter():%d event=%d key=%d - ignoring because vgsRemoveKeyRelease=%d\n",
-             vgs_timestr(), __LINE__, event->type(), event->key(), vgsRemoveKeyRelease);
+    DV_TRACE(kTraceKeys, "%s DvGuiScreen::eventFilter():%d event=%s key=%d - ignoring because vgsRemoveKeyRelease=%d\n",
+             vgs_timestr(), __LINE__, name_of(event), event->key(), vgsRemoveKeyRelease);
     --vgsRemoveKeyRelease;
     return true;
   }
-  if (!press && setting == kCodesAtPress) return !needKeys;
+  if (!press && setting == kCodesAtPress) {
+    DV_TRACE(kTraceKeys,
+             "%s DvGuiScreen::eventFilter():%d event=%s key=%d - ignoring because _aGlobSetting[GSET_G_N_KEYEVENT]=%d "
+             "eating=%s\n",
+             vgs_timestr(), __LINE__, name_of(event), event->key(), setting, needKeys ? "NO" : "YES");
+    return !needKeys;
+  }
   const int key = table_key(event->key());
   if (press && key != 0) update_key_status(key, modifiers_of(event->modifiers()));
   if (!(collectMode_ & kCollectKeyboard)) {
-    DV_TRACE(kTraceKeyDetail, "%s DvGuiScreen::eventFilter():%d Keypress: not collectMode_=%d\n", vgs_timestr(),
-             __LINE__, collectMode_);
+    DV_TRACE(kTraceKeyDetail,
+             "%s DvGuiScreen::eventFilter():%d Keypress: not collectMode_=%d, collectMode_ & INKEY_KEYBOARD =%d\n",
+             vgs_timestr(), __LINE__, collectMode_, collectMode_ & kCollectKeyboard);
     return false;
   }
   int code = 0;
   if (press) {
     code = _translateKeyEvent(event);
-    if (code == kNotTranslated) return false;
+    if (code == kNotTranslated) return untranslated(event);
     if (setting == kCodesAtRelease) {
       codes_at_press[event->key()] = code;
       return !needKeys;
@@ -465,10 +490,10 @@ bool DvGuiScreen::filterKey(QKeyEvent* event, bool needKeys) {
     codes_at_press.erase(pressed);
   } else {
     code = _translateKeyEvent(event);
-    if (code == kNotTranslated) return false;
+    if (code == kNotTranslated) return untranslated(event);
   }
-  DV_TRACE(kTraceStored, "%s DvGuiScreen::eventFilter():%d event=%d key=%d _key_next_free=%d collectMode_=%d\n",
-           vgs_timestr(), __LINE__, event->type(), code, _key_buf.size(), collectMode_);
+  DV_TRACE(kTraceStored, "%s DvGuiScreen::eventFilter():%d event=%s key=%d _key_next_free=%d collectMode_=%d\n",
+           vgs_timestr(), __LINE__, name_of(event), code, _key_buf.size(), collectMode_);
   return store_code(code, false, !needKeys, needKeys);
 }
 
@@ -476,8 +501,8 @@ bool DvGuiScreen::filterMouse(QObject* object, QMouseEvent* event) {
   const QPoint at = canvas_->mapFromGlobal(event->globalPosition().toPoint());
   if (event->type() == QEvent::MouseButtonDblClick && (mapFromGlobal(event->globalPosition().toPoint()).x() < 0 ||
                                                        mapFromGlobal(event->globalPosition().toPoint()).y() < 0)) {
-    DV_TRACE(kTraceEating, "%s DvGuiScreen::eventFilter():%d -eating event=%d-\n", vgs_timestr(), __LINE__,
-             event->type());
+    DV_TRACE(kTraceEating, "%s DvGuiScreen::eventFilter():%d -eating event=%s-\n", vgs_timestr(), __LINE__,
+             name_of(event));
     return !owns_outside_double_click(object);
   }
   if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {

@@ -233,7 +233,7 @@ void DvGuiScreen::drawContents(QPainter* p, int cx, int cy, int cw, int ch) {
   }
 }
 
-void DvGuiScreen::refreshWidget(int ms) {
+WId DvGuiScreen::refreshWidget(int ms) {
   DV_TRACE(kTraceRepaint, "DvGuiScreen::refreshWidget(%d) at %f\n", ms, vgs_daysecs());
   if (ms <= 0) {
     refreshTimer_->stop();
@@ -241,7 +241,11 @@ void DvGuiScreen::refreshWidget(int ms) {
   } else {
     refreshTimer_->start(ms);
   }
+  return nativeHandle();
 }
+
+// The handle of the native window that shows the screen; asking for the screen's own would make it native.
+WId DvGuiScreen::nativeHandle() const { return effectiveWinId(); }
 
 // Without a window system of its own to ask, a repaint now of the whole screen is the forced repaint.
 void DvGuiScreen::refreshWidgetTimerSlot() {
@@ -250,8 +254,8 @@ void DvGuiScreen::refreshWidgetTimerSlot() {
   DV_TRACE(kTraceRepaint,
            "DvGuiScreen::refreshWidgetTimerSlot() at %f HWND=%p WinId=%p main=%p hasFocus()=%d rect: "
            "l=%d,t=%d,r=%d,b=%d\n",
-           vgs_daysecs(), reinterpret_cast<void*>(winId()), reinterpret_cast<void*>(winId()), nullptr, hasFocus(),
-           rect().left(), rect().top(), rect().right(), rect().bottom());
+           vgs_daysecs(), reinterpret_cast<void*>(nativeHandle()), reinterpret_cast<void*>(nativeHandle()), nullptr,
+           hasFocus(), rect().left(), rect().top(), rect().right(), rect().bottom());
 }
 
 void DvGuiScreen::setMouseTracking(bool on, bool visibleOnly) {

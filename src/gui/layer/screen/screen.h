@@ -61,7 +61,9 @@ class DvGuiScreen : public QScrollArea {
   int imageHeight() const { return imageSize_.height(); }
   void adjustContentsSize();
   QSize contentsSize() const;
-  void refreshWidget(int ms);
+  // Repaints at once for ms <= 0, else ms after the last of a burst of requests; answers the native handle.
+  WId refreshWidget(int ms);
+  WId nativeHandle() const;
   void setBackground(const QColor& c) { backColor_ = c; }
   QColor background() const { return backColor_; }
   QColor foreground() const { return foreColor_; }

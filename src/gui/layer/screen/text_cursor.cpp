@@ -27,7 +27,7 @@ QRect cell_of(QPoint at, const QFontMetrics& metrics, bool cellBelow) {
   return cellBelow ? QRect(at.x(), at.y(), w, h) : QRect(at.x(), at.y() - h, w, h);
 }
 
-class BoxStyle : public DvGuiScreen::TextCursorStyle {
+class BoxTextCursorStyle : public DvGuiScreen::TextCursorStyle {
  public:
   using TextCursorStyle::TextCursorStyle;
   QRect rect(QPoint at, const QFontMetrics& metrics) const override { return cell_of(at, metrics, cellBelow()); }
@@ -39,16 +39,16 @@ class BoxStyle : public DvGuiScreen::TextCursorStyle {
   }
 };
 
-class UnderscoreStyle : public BoxStyle {
+class UnderscoreTextCursorStyle : public BoxTextCursorStyle {
  public:
-  using BoxStyle::BoxStyle;
+  using BoxTextCursorStyle::BoxTextCursorStyle;
   QRect rect(QPoint at, const QFontMetrics& metrics) const override {
     const int top = cellBelow() ? at.y() + metrics.height() - kUnderscoreRows : at.y() - kUnderscoreRows;
     return QRect(at.x(), top, metrics.maxWidth(), kUnderscoreRows);
   }
 };
 
-class IbeamStyle : public DvGuiScreen::TextCursorStyle {
+class IbeamTextCursorStyle : public DvGuiScreen::TextCursorStyle {
  public:
   using TextCursorStyle::TextCursorStyle;
   QRect rect(QPoint at, const QFontMetrics& metrics) const override {
@@ -155,9 +155,9 @@ const PictureStyle* picture_of(int type) {
   return found == std::end(kPictures) ? nullptr : found;
 }
 
-class PixmapStyle : public DvGuiScreen::TextCursorStyle {
+class PixmapTextCursorStyle : public DvGuiScreen::TextCursorStyle {
  public:
-  PixmapStyle(const PictureStyle& picture, bool cellBelow)
+  PixmapTextCursorStyle(const PictureStyle& picture, bool cellBelow)
       : TextCursorStyle(picture.type, cellBelow),
         image_(picture.size, picture.size, QImage::Format_ARGB32_Premultiplied),
         hot_spot_(picture.hot_spot) {
@@ -196,13 +196,13 @@ bool DvGuiScreen::TextCursorStyle::names_style(int type) {
 std::unique_ptr<DvGuiScreen::TextCursorStyle> DvGuiScreen::TextCursorStyle::make(int type, bool cellBelow) {
   switch (type) {
     case kCursorIbeamToo:
-    case kCursorIbeam: return std::make_unique<IbeamStyle>(kCursorIbeam, cellBelow);
-    case kCursorBox: return std::make_unique<BoxStyle>(kCursorBox, cellBelow);
-    case kCursorUnderscore: return std::make_unique<UnderscoreStyle>(kCursorUnderscore, cellBelow);
+    case kCursorIbeam: return std::make_unique<IbeamTextCursorStyle>(kCursorIbeam, cellBelow);
+    case kCursorBox: return std::make_unique<BoxTextCursorStyle>(kCursorBox, cellBelow);
+    case kCursorUnderscore: return std::make_unique<UnderscoreTextCursorStyle>(kCursorUnderscore, cellBelow);
     default: break;
   }
   const PictureStyle* picture = picture_of(type);
-  return picture ? std::make_unique<PixmapStyle>(*picture, cellBelow) : nullptr;
+  return picture ? std::make_unique<PixmapTextCursorStyle>(*picture, cellBelow) : nullptr;
 }
 
 QRect DvGuiScreen::cursorRect() const {

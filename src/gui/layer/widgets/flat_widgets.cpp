@@ -15,9 +15,7 @@ namespace {
 constexpr TraceBits kTraceFlat = mask1(0x2);
 
 // Their classes come with the GUI controls.
-bool made_elsewhere(long type) {
-  return type == kGetField || type == kListBox || type == kBrowseGrid || type == kComboBox;
-}
+bool made_elsewhere(long type) { return type == kGetField || type == kListBox || type == kComboBox; }
 
 }  // namespace
 

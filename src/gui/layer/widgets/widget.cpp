@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "core/runtime.h"
+#include "gui/layer/browse/grid.h"
 #include "gui/layer/main_window/main_window.h"
 #include "gui/layer/screen/screen.h"
 #include "gui/layer/widgets/handles.h"
@@ -25,8 +26,8 @@ QWidget* DvGuiWidget::create(unsigned type, QWidget* parent) {
     case kPushButton: return new DvGuiPushButton(parent, nullptr);
     case kLabel: return new DvGuiLabel(parent, nullptr);
     case kCheckBox: return new DvGuiCheckBox(parent);
-    case kGetField:
-    case kBrowseGrid: return nullptr;
+    case kBrowseGrid: return new DvGuiTBrowse(parent);
+    case kGetField: return nullptr;
   }
   qDebug("DvGuiWidget::create() Unrecognised widget type for creation. Creating label.");
   return new DvGuiLabel(parent, nullptr);
