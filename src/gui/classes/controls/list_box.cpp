@@ -118,11 +118,15 @@ void update_items(Value box, WidgetHandle list) {
 // The first four items of the colours give the pairs by focus and selection; `guicolor` may replace them. A part
 // that an item leaves empty leaves its slot empty, and the widget's own colour shows.
 void set_colours(Value box, WidgetHandle list) {
-  const Value spec = entry(box, LBox::gui_color).is_text() ? entry(box, LBox::gui_color) : entry(box, LBox::colors);
+  const Value own = entry(box, LBox::gui_color);
+  const Value spec = own.is_text() && !own.is_empty() ? own : entry(box, LBox::colors);
   if (!spec.is_text()) return;
   const Value items = call("color2stra", spec);
+  // The keys reach the box through INKEY, so the widget seldom holds the focus itself: the box's focus chooses.
+  const int shift = flag(box, LBox::has_focus) ? 2 : 0;
   for (int pair = 1; pair <= kColourPairs; ++pair) {
-    const RgbPair rgb = pair <= items.size() ? vgsColorSpec2Rgb(items[pair]) : RgbPair{};
+    const int item = pair <= 2 ? pair + shift : pair;
+    const RgbPair rgb = item <= items.size() ? vgsColorSpec2Rgb(items[item]) : RgbPair{};
     for (const auto& [slot, colour] : {std::pair{pair * 2 - 1, rgb.foreground}, std::pair{pair * 2, rgb.background}}) {
       const int red = colour == kNoRgb ? -1 : colour.red;
       DvGuiListBox_SetColor(list, slot, red, colour.green, colour.blue);
@@ -241,6 +245,29 @@ Value rebuild_after(Method& m) {
   return m.self;
 }
 
+// In a list of many selections the user chooses in the widget: its choices become the items' selected flags.
+void read_selection(Value box) {
+  const WidgetHandle list = items_widget(box);
+  if (!list || (entry(box, LBox::style).integer_or(0) & 1) == 0) return;
+  const Value items = items_of(box);
+  for (int i = 1; i <= std::min(items.size(), DvGuiListBox_Count(list)); ++i) {
+    items[i][Field::selected] = DvGuiListBox_IsSelected(list, i);
+  }
+}
+
+Value with_selection_read(Method& m) {
+  read_selection(m.self);
+  return m.inherited();
+}
+
+Value assign_tooltip(Method& m) {
+  m.inherited();
+  if (const WidgetHandle widget = widget_of_box(m.self)) {
+    DvGuiQWidget_SetToolTip(widget, std::string(entry(m.self, LBox::tooltip).text_or("")).c_str());
+  }
+  return {};
+}
+
 void init(Method& m) {
   m.super("init", m.args[1], m.args[2], m.args[3], m.args[4], m.args[5], m.args[6]);
   m.self[kClassData][kDropList] = Value();
@@ -284,7 +311,15 @@ DV_CLASS(_gListBox, _glistboxn) {
       .assign("right", rebuild_after)
       .access("topitem", top_item)
       .access("itemsvisib", items_visible)
-      .access("isopen", is_open);
+      .access("isopen", is_open)
+      .assign("tooltip", assign_tooltip)
+      .assign("guicolor", redraw_after)
+      .method("firstselected", with_selection_read, 1)
+      .method("nextselected", with_selection_read, 2)
+      .access("selectedco", with_selection_read)
+      .method("changeselected", with_selection_read, 3)
+      .method("deselectitem", with_selection_read, 2)
+      .method("clearselection", with_selection_read, 1);
 }
 
 DV_CLASS(_gComboBox, _gcombobox) {

@@ -76,6 +76,14 @@ Value guidrawline(Method& m) {
   return {};
 }
 
+// A line that would not fit on the page begins the next one.
+Value new_line(Method&) {
+  DVGUIprintData_NewLine();
+  const int line = Unit2Dpi(printerLineHeight(), kAxisY, kScreenPixels);
+  if (DVGUIprintData_Row(kDots) + line > DVGUIprintData_Maxrow(kDots)) DVGUIprintData_FF();
+  return {};
+}
+
 // The document ends with the program, at the latest.
 Value axit(Method&) {
   DVGUIprintData_end();
@@ -94,7 +102,7 @@ DV_CLASS(_gPrinter, _gprinter) {
               })
       .method("guistart", guistart, 4)
       .method("guiend", [](Method&) -> Value { return DVGUIprintData_end(), Value(true); })
-      .method("guinewline", [](Method&) -> Value { return DVGUIprintData_NewLine(), Value(); })
+      .method("guinewline", new_line)
       .method("guinewpage", [](Method&) -> Value { return DVGUIprintData_FF(); })
       .method("guitextout", guitextout, 3)
       .method("guidevout", guidevout, 3)

@@ -191,8 +191,8 @@ int printerLeftMargin() {
 
 int printerLineHeight() {
   if (!is_open()) return 0;
-  QFont font = page().painter->font();
-  return DVGUIfontHeight(&font);
+  // In screen pixels: the page font as set, not as the painter resolved it for the printer's dots.
+  return DVGUIfontHeight(&page().font);
 }
 
 int printerFontApply() {

@@ -8,6 +8,7 @@
 #include "gui/layer/main_window/main_window.h"
 #include "gui/layer/screen/screen.h"
 #include "gui/layer/widgets/handles.h"
+#include "gui/layer/widgets/line_edit.h"
 
 namespace dv {
 namespace {
@@ -26,8 +27,8 @@ QWidget* DvGuiWidget::create(unsigned type, QWidget* parent) {
     case kPushButton: return new DvGuiPushButton(parent, nullptr);
     case kLabel: return new DvGuiLabel(parent, nullptr);
     case kCheckBox: return new DvGuiCheckBox(parent);
+    case kGetField: return new DvLineEdit(parent, nullptr);
     case kBrowseGrid: return new DvGuiTBrowse(parent);
-    case kGetField: return nullptr;
   }
   qDebug("DvGuiWidget::create() Unrecognised widget type for creation. Creating label.");
   return new DvGuiLabel(parent, nullptr);

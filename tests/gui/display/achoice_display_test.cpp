@@ -32,7 +32,9 @@ bool wait_for(const char* file) {
 
 void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(800)); }
 
-bool is_highlight(QRgb pixel) { return qBlue(pixel) > qRed(pixel) + 40; }
+// The current item stands in the enhanced colours, dark against the light items; the toolkit's own highlight is a
+// colour, when no colours are set.
+bool is_highlight(QRgb pixel) { return qGray(pixel) < 80 || qBlue(pixel) > qRed(pixel) + 40; }
 
 // The band of the current item on a column of the shot, from the top of the list down: its top and height.
 std::pair<int, int> highlighted_band(const QImage& shot, int x, int top) {
