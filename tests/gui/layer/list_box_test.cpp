@@ -6,9 +6,13 @@
 #include <QTest>
 #include <vector>
 
+#include "core/keyboard/key_buffer.h"
 #include "core/runtime.h"
 #include "core/settings.h"
+#include "gui/layer/flat/fonts.h"
+#include "gui/layer/input/key_table.h"
 #include "gui/layer/screen/screen.h"
+#include "gui/layer/screen/screen_input.h"
 #include "gui/layer/widgets/handles.h"
 #include "gui/layer/widgets/list_box.h"
 #include "gui/support/main_window.h"
@@ -142,6 +146,34 @@ TEST_F(ListBoxTest, TextsReadBackAsTheyWereGivenAlsoUnderGuiAscii) {
   EXPECT_EQ(native(box)->item(1)->text(), QString::fromUtf8("K\xc3\xa4se"));
   EXPECT_STREQ(DvGuiListBox_ItemText(box, 2), "K\x84se");
   flags.guiascii = false;
+}
+
+TEST_F(ListBoxTest, TextsAndTypedLettersAreInTheCodePageOfTheListsFont) {
+  QFont* cyrillic = DVGUIfontConstruct("", 12);
+  DVGUIfontCharset(cyrillic, 5);  // ISO 8859-5: 0xD0 is a small a
+  const WidgetHandle box = DvGuiListBox_Create(0, 10, 10, 120, 80, 0, cyrillic, nullptr, 0, 0);
+  DVGUIfontDestruct(cyrillic);
+  DvGuiListBox_InsertItem(box, 0, "\xD0", 1, 0);
+  EXPECT_EQ(native(box)->item(0)->text(), QString(QChar(0x0430)));
+  EXPECT_STREQ(DvGuiListBox_ItemText(box, 1), "\xD0");
+  EXPECT_TRUE(DvGuiListBox_SetItem(box, 1, "\xD0", 1, 0));
+  EXPECT_EQ(native(box)->item(0)->text(), QString(QChar(0x0430)));
+  if (dvGuiKeyMap.empty()) DVQinkeyDefTransl(nullptr);
+  DvGuiScreen* screen = native(box)->screen();
+  ASSERT_TRUE(screen);
+  native(box)->show();
+  native(box)->activateWindow();
+  native(box)->setFocus();
+  pump();
+  ASSERT_EQ(QApplication::focusWidget(), native(box));
+  _key_buf.clear();
+  screen->startCollectKeys(kCollectKeyboard);
+  QKeyEvent typed(QEvent::KeyPress, 0x0410, Qt::NoModifier, QString(QChar(0x0430)));
+  QApplication::sendEvent(native(box), &typed);
+  screen->stopCollectKeys();
+  ASSERT_FALSE(_key_buf.empty());
+  EXPECT_EQ(_key_buf.take(), 0xD0);
+  _key_buf.clear();
 }
 
 TEST_F(ListBoxTest, APictureItemShowsItsPictureAndFileNameAndAMissingPictureIsEmpty) {

@@ -128,5 +128,35 @@ TEST_F(PrinterPageTest, ImagesAreFittedIntoTheirBoxAndMoveThePositionPastThem) {
   EXPECT_EQ(DVGUIprintData_DrawImage(kImageData, kDots, 0, 0, -1, -1, "not a picture", 13, 1, 0, "", 0, 0), 0);
 }
 
+// Each drawing says what it was given and where it went in dots.
+TEST_F(PrinterPageTest, DrawingsAreTracedUnderTheirDebugBit) {
+  ASSERT_TRUE(DVGUIprintData_Start("traced.pdf"));
+  const uint32_t before = DvDebugMask3;
+  const ScopeExit back([before] { DvDebugMask3 = before; });
+  DvDebugMask3 = 0x10;
+  testing::internal::CaptureStderr();
+  DVGUIprintData_Text("words");
+  DVGUIprintData_DrawLine(kDots, 10, 20, 30, 40, 1, "#ff0000", nullptr);
+  DVGUIprintData_DrawRect(kDots, 10, 20, 30, 40, 0, 1, nullptr, nullptr);
+  DVGUIprintData_DrawEllipse(kDots, 10, 20, 30, 40, 1, nullptr, nullptr);
+  DVGUIprintData_DrawArcPie(kDots, 10, 20, 30, 40, 0, 90, 1, nullptr, nullptr, 1);
+  int corners[] = {10, 10, 50, 10, 30, 40};
+  DVGUIprintData_DrawPolygon(kDots, 6, corners, 0, 1, nullptr, nullptr);
+  const std::string traced = testing::internal::GetCapturedStderr();
+  for (const char* line :
+       {"DVGUIprintData_TextFontColor('words') y=0(net=0)=0pix x=0(net=0)=0pix colorFg= colorBg=",
+        "DVGUIprintData_TextFontColor('words')end ret=",
+        "DVGUIprintData_DrawLine(unit=5 yFrom=10.00, xFrom=20.00, yTo=30.00, xTo=40.00, width=1, colorFg=#ff0000 "
+        "colorBg=) -> y1=10(net=10), x1=20(net=20), y2=30(net=30), x2=40(net=40)",
+        "DVGUIprintData_DrawRect(unit=5 y1=10.00, x1=20.00, y2=30.00, x2=40.00, round=0 line=1) -> y1=10, x1=20, "
+        "y2=30, x2=40 w=20 h=20",
+        "DVGUIprintData_DrawEllipse(unit=5 y1=10.00, x1=20.00, y2=30.00, x2=40.00, line=1) -> y1=10, x1=20,",
+        "DVGUIprintData_DrawArcPie(unit=5 y1=10.00, x1=20.00, y2=30.00, x2=40.00, arc=0.00,90.00 line=1) -> y1=10 "
+        "x1=20",
+        "DVGUIprintData_DrawPolygon(unit=5 xMin=0 yMin=0 xMax=50 yMax=40 line=1)"}) {
+    EXPECT_NE(traced.find(line), std::string::npos) << line << "\n" << traced;
+  }
+}
+
 }  // namespace
 }  // namespace dv

@@ -303,9 +303,13 @@ int DVGUIprintData_Text(const char* text) { return DVGUIprintData_TextFontColor(
 int DVGUIprintData_TextFontColor(const char* text, QFont* font, const char* foreground, const char* background) {
   if (!is_open()) return 0;
   Page& state = page();
-  DV_TRACE(kTracePrint, "DVGUIprintData_TextFontColor('%s') y=%d(net=%d)=%dpix x=%d(net=%d)=%dpix %s\n",
-           text ? text : "", state.y, state.y - state.top_margin, 0, state.x, state.x - state.left_margin, 0,
-           vgsCallstack());
+  if (kTracePrint.on()) {
+    const int net_y = state.y - state.top_margin, net_x = state.x - state.left_margin;
+    trace("DVGUIprintData_TextFontColor('%s') y=%d(net=%d)=%dpix x=%d(net=%d)=%dpix colorFg=%s colorBg=%s %s\n",
+          text ? text : "", state.y, net_y, static_cast<int>(Dpi2Unit(net_y, kAxisY, kScreenPixels)), state.x, net_x,
+          static_cast<int>(Dpi2Unit(net_x, kAxisX, kScreenPixels)), foreground ? foreground : "",
+          background ? background : "", vgsCallstack());
+  }
   printerFontApply();
   const QString shown = DvGuiFont2String(text, &state.font);
   QPainter& painter = *state.painter;
@@ -320,7 +324,17 @@ int DVGUIprintData_TextFontColor(const char* text, QFont* font, const char* fore
   QCoreApplication::processEvents(QEventLoop::AllEvents, kEventsMs);
   if (font) painter.setFont(state.font);
   state.x += width;
-  return static_cast<int>(Dpi2Unit(width, kAxisX, kScreenPixels));
+  const int pixels = static_cast<int>(Dpi2Unit(width, kAxisX, kScreenPixels));
+  if (kTracePrint.on()) {
+    const int net_y = state.y - state.top_margin, net_x = state.x - state.left_margin;
+    trace(
+        "DVGUIprintData_TextFontColor('%s')end ret=%dpix y=%d->%ddot=%.2frows=%dpix | x=%d->%ddot=%.2fcols=%dpix "
+        "width=%ddots=%dpix\n",
+        text ? text : "", pixels, state.y, net_y, Dpi2Unit(net_y, kAxisY, kRowsCols),
+        static_cast<int>(Dpi2Unit(net_y, kAxisY, kScreenPixels)), state.x, net_x, Dpi2Unit(net_x, kAxisX, kRowsCols),
+        static_cast<int>(Dpi2Unit(net_x, kAxisX, kScreenPixels)), width, pixels);
+  }
+  return pixels;
 }
 
 void DVGUIprintData_DrawLine(int unit, double y_from, double x_from, double y_to, double x_to, int line_width,
@@ -329,6 +343,12 @@ void DVGUIprintData_DrawLine(int unit, double y_from, double x_from, double y_to
   const bool here = y_from == -1 && x_from == -1;
   const QPoint from = here ? QPoint(page().x, page().y) : QPoint(resolved_x(x_from, unit), resolved_y(y_from, unit));
   const QPoint to(resolved_x(x_to, unit), resolved_y(y_to, unit));
+  DV_TRACE(kTracePrint,
+           "DVGUIprintData_DrawLine(unit=%d yFrom=%.2f, xFrom=%.2f, yTo=%.2f, xTo=%.2f, width=%d, colorFg=%s "
+           "colorBg=%s) -> y1=%d(net=%d), x1=%d(net=%d), y2=%d(net=%d), x2=%d(net=%d) %s\n",
+           unit, y_from, x_from, y_to, x_to, line_width, foreground ? foreground : "", background ? background : "",
+           from.y(), from.y() - page().top_margin, from.x(), from.x() - page().left_margin, to.y(),
+           to.y() - page().top_margin, to.x(), to.x() - page().left_margin, vgsCallstack());
   prepare(line_width, foreground, background, false);
   page().painter->drawLine(from, to);
   page().x = to.x();
@@ -350,6 +370,10 @@ void DVGUIprintData_DrawRect(int unit, double y1, double x1, double y2, double x
   page().y = box.y2;
   prepare(line_width, foreground, background, true);
   const int width = box.x2 - box.x1, height = box.y2 - box.y1;
+  DV_TRACE(kTracePrint,
+           "DVGUIprintData_DrawRect(unit=%d y1=%.2f, x1=%.2f, y2=%.2f, x2=%.2f, round=%d line=%d) -> y1=%d, x1=%d, "
+           "y2=%d, x2=%d w=%d h=%d %s\n",
+           unit, y1, x1, y2, x2, roundness, line_width, box.y1, box.x1, box.y2, box.x2, width, height, vgsCallstack());
   if (roundness > 0) {
     const int round = std::min(roundness, 99);
     const int round_x = height < width ? round * height / width : round;
@@ -365,8 +389,13 @@ void DVGUIprintData_DrawEllipse(int unit, double y1, double x1, double y2, doubl
   if (!is_open()) return;
   const Box box = shape_box(unit, y1, x1, y2, x2);
   const int pen = pen_width(line_width);
+  const QRect area(box.x1, box.y1, box.x2 + pen - box.x1, box.y2 + pen - box.y1);
+  DV_TRACE(kTracePrint,
+           "DVGUIprintData_DrawEllipse(unit=%d y1=%.2f, x1=%.2f, y2=%.2f, x2=%.2f, line=%d) -> y1=%d, x1=%d, w=%d h=%d "
+           "%s\n",
+           unit, y1, x1, y2, x2, line_width, area.y(), area.x(), area.width(), area.height(), vgsCallstack());
   prepare(line_width, foreground, background, true);
-  page().painter->drawEllipse(QRect(box.x1, box.y1, box.x2 + pen - box.x1, box.y2 + pen - box.y1));
+  page().painter->drawEllipse(area);
 }
 
 void DVGUIprintData_DrawArcPie(int unit, double y1, double x1, double y2, double x2, double start, double span,
@@ -377,6 +406,11 @@ void DVGUIprintData_DrawArcPie(int unit, double y1, double x1, double y2, double
   const int pen = pen_width(line_width);
   prepare(line_width, foreground, background, pie != 0);
   const QRect area(box.x1, box.y1, box.x2 + pen - box.x1, box.y2 + pen - box.y1);
+  DV_TRACE(
+      kTracePrint,
+      "DVGUIprintData_DrawArcPie(unit=%d y1=%.2f, x1=%.2f, y2=%.2f, x2=%.2f, arc=%.2f,%.2f line=%d) -> y1=%d x1=%d "
+      "w=%d h=%d %s\n",
+      unit, y1, x1, y2, x2, start, span, line_width, area.y(), area.x(), area.width(), area.height(), vgsCallstack());
   const int from = static_cast<int>(start * kSixteenths), length = static_cast<int>(span * kSixteenths);
   pie != 0 ? page().painter->drawPie(area, from, length) : page().painter->drawArc(area, from, length);
 }
@@ -385,14 +419,18 @@ void DVGUIprintData_DrawPolygon(int unit, int count, int* coordinates, int open,
                                 const char* background) {
   if (!is_open() || !coordinates || count < 2) return;
   QPolygon points;
-  int largest_x = 0, largest_y = 0;
+  int largest_x = 0, largest_y = 0, least_x = 0, least_y = 0;  // the least start at 0, as the trace has them
   for (int i = 0; i + 1 < count; i += 2) {
     coordinates[i] = resolved_x(coordinates[i], unit);
     coordinates[i + 1] = resolved_y(coordinates[i + 1], unit);
     largest_x = std::max(largest_x, coordinates[i]);
     largest_y = std::max(largest_y, coordinates[i + 1]);
+    least_x = std::min(least_x, coordinates[i]);
+    least_y = std::min(least_y, coordinates[i + 1]);
     points << QPoint(coordinates[i], coordinates[i + 1]);
   }
+  DV_TRACE(kTracePrint, "DVGUIprintData_DrawPolygon(unit=%d xMin=%d yMin=%d xMax=%d yMax=%d line=%d) %s\n", unit,
+           least_x, least_y, largest_x, largest_y, line_width, vgsCallstack());
   page().x = largest_x;
   page().y = largest_y;
   prepare(line_width, foreground, background, open == 0);

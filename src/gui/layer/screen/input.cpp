@@ -330,8 +330,10 @@ int DvGuiScreen::_translateKeyEvent(QKeyEvent* event) {
   if (code == kNotTranslated && (collectMode_ & kCollectKeyboard)) {
     code = 0;
     if (printable) {
+      // A letter typed into a list is in the code page of the list's texts.
       const QFont font = this->font();
-      const std::string bytes = screen_links::to_bytes(text.left(1), &font);
+      const QFont* list_font = screen_links::list_font(QApplication::focusWidget());
+      const std::string bytes = screen_links::to_bytes(text.left(1), list_font ? list_font : &font);
       if (bytes.size() == 1) code = static_cast<unsigned char>(bytes[0]);
     }
     if (code == 0 && raw >= 1 && raw <= kMostByte) code = raw;

@@ -11,6 +11,7 @@
 #include "gui/layer/screen/screen.h"
 #include "gui/layer/text/conversion.h"
 #include "gui/layer/widgets/handles.h"
+#include "gui/layer/widgets/list_box.h"
 #include "gui/layer/widgets/widget.h"
 
 namespace dv::screen_links {
@@ -21,6 +22,8 @@ QFont application_font() {
 }
 
 QString to_text(std::string_view bytes, const QFont* font) { return DvGuiFont2String(bytes, font); }
+
+const QFont* list_font(const QWidget* widget) { return list_text_font(widget); }
 
 std::string to_bytes(const QString& text, const QFont* font) {
   std::string bytes = DvGuiFontStr2Char(text, font);

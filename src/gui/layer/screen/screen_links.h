@@ -22,6 +22,8 @@ QFont application_font();
 QString to_text(std::string_view bytes, const QFont* font);
 // The bytes of toolkit text in the font's code page (and, under SET 47, in PC-8).
 std::string to_bytes(const QString& text, const QFont* font);
+// The font whose code page the texts of a list widget are in; null for other widgets.
+const QFont* list_font(const QWidget* widget);
 
 QWidget* create_widget(int type, QWidget* parent);
 // The widget of a handle while it lives; null for an unknown handle.

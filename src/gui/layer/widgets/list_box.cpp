@@ -10,6 +10,8 @@
 #include "core/language/code_page.h"
 #include "core/runtime.h"
 #include "core/settings.h"
+#include "gui/layer/flat/callbacks.h"
+#include "gui/layer/fonts/charsets.h"
 #include "gui/layer/screen/screen.h"
 #include "gui/layer/text/conversion.h"
 
@@ -88,9 +90,7 @@ void DvGuiLbItem::setSelectable(bool on) {
 
 // The inverse of what showing the text did: the font's code page, then PC-8 under SET GUIASCII.
 const char* DvGuiLbItem::bytes() {
-  const QListWidget* list = listWidget();
-  const QFont font = list ? list->font() : QFont();
-  bytes_ = DvGuiFontStr2Char(text(), &font);
+  bytes_ = DvGuiFontStr2Char(text(), list_text_font(listWidget()));
   if (dv::flags.guiascii) vgsCodePageConvert(bytes_, kIsoToPc8);
   return bytes_.c_str();
 }
@@ -108,12 +108,31 @@ int first_letter_row(const QAbstractItemModel* items, const QString& typed) {
 
 DvGuiListBox::DvGuiListBox(QWidget* parent) : QListWidget(parent), DvGuiWidget(kListBox), screen_(parent) {
   setObjectName("DvGuiListBox");
+  if (const QFont* application = _bb_gappwindow_appQFont()) {
+    fonts::set_charset(&textFont_, fonts::charset_of(application));
+  }
   setItemDelegate(new ItemPainter(this));
   setUniformItemSizes(false);
   connect(this, &QListWidget::currentRowChanged, this, &DvGuiListBox::slotSelItem);
 }
 
-DvGuiListBox::~DvGuiListBox() { disconnect(this, nullptr, this, nullptr); }
+DvGuiListBox::~DvGuiListBox() {
+  disconnect(this, nullptr, this, nullptr);
+  fonts::forget_charset(&textFont_);
+}
+
+// The code page goes with the font given, which the widget's own copy does not carry.
+void DvGuiListBox::setTextFont(const QFont& given) {
+  setFont(given);
+  textFont_ = given;
+  fonts::set_charset(&textFont_, fonts::charset_of(&given));
+}
+
+const QFont* list_text_font(const QWidget* widget) {
+  if (const auto* combo = qobject_cast<const DvGuiComboBox*>(widget)) widget = combo->listBox();
+  const auto* list = qobject_cast<const DvGuiListBox*>(widget);
+  return list ? list->textFont() : nullptr;
+}
 
 DvGuiScreen* DvGuiListBox::screen() const {
   for (QWidget* widget = screen_; widget; widget = widget->parentWidget()) {
@@ -146,7 +165,7 @@ DvGuiLbItem* DvGuiListBox::itemAt(int pos) const {
 }
 
 DvGuiLbItem* DvGuiListBox::insertAt(int pos, const char* text, bool selectable, bool bitmap) {
-  const QString shown = DvGuiFont2String(text, &font());
+  const QString shown = DvGuiFont2String(text, textFont());
   auto* made = new DvGuiLbItem(shown, bitmap ? picture_of(shown) : QPixmap(), bitmap, this);
   made->setSelectable(selectable);
   insertItem(pos >= 1 && pos <= count() ? pos - 1 : count(), made);

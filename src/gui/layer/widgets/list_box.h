@@ -62,6 +62,9 @@ class DvGuiListBox : public QListWidget, public DvGuiWidget {
   ~DvGuiListBox() override;
 
   DvGuiScreen* screen() const;
+  // The font whose code page the item texts and typed letters are in: the one given, else the application's.
+  void setTextFont(const QFont& given);
+  const QFont* textFont() const { return &textFont_; }
   bool focusFlag() const { return focus_ != 0; }
   void setCallbacks(DVvar* control, ListFocusCallback focus, ListSelectCallback select);
   void setColour(int slot, std::optional<QColor> colour);
@@ -86,6 +89,7 @@ class DvGuiListBox : public QListWidget, public DvGuiWidget {
   void repaintVisible();
 
   QPointer<QWidget> screen_;
+  QFont textFont_;
   int focus_ = 0;
   std::array<std::optional<QColor>, kColourSlots> colours_;
   ListFocusCallback focusCallback_ = nullptr;
@@ -120,5 +124,8 @@ class DvGuiComboBox : public QComboBox, public DvGuiWidget {
   ListFocusCallback focusCallback_ = nullptr;
   ListSelectCallback selectCallback_ = nullptr;
 };
+
+// The font of the texts of a list box or drop-down list, null for other widgets.
+const QFont* list_text_font(const QWidget* widget);
 
 }  // namespace dv

@@ -58,7 +58,7 @@ WidgetHandle DvGuiListBox_Create(int window_id, int x, int y, int width, int hei
                                            clear_under != 0);
   if (!box) return 0;
   if (font) {
-    box->setFont(*font);
+    box->setTextFont(*font);
     if (kTraceFont.on()) trace_font("DvGuiListBox_Create", box);
   }
   box->setSelectionMode(multi ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
@@ -95,7 +95,7 @@ bool DvGuiListBox_SetItem(WidgetHandle handle, int pos, const char* text, int se
   DvGuiListBox* box = list_of(handle);
   DvGuiLbItem* item = box ? box->itemAt(pos) : nullptr;
   if (!item) return false;
-  const QString shown = DvGuiFont2String(text, &box->font());
+  const QString shown = DvGuiFont2String(text, box->textFont());
   if (item->text() == shown && item->isBitmap() == (bitmap != 0) && item->isSelectable() == (selectable != 0)) {
     return true;
   }
