@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "core/error/raise.h"
 #include "core/eval/evaluator.h"
 #include "core/runtime.h"
 #include "core/settings.h"
@@ -13,6 +18,18 @@
 
 namespace dv {
 namespace {
+
+// The user function of the tests: it notes its arguments and gives the answer that the test put in "answer".
+std::string udf_calls;
+DV_PROCEDURE(t_memoudf) {
+  udf_calls += test::show(frame.args[0]) + "," + test::show(frame.args[1]) + "," + test::show(frame.args[2]) + ";";
+  return variable("answer");
+}
+// The GUI memo editor's row and column update stands in for the editor that would run the key step.
+DV_PROCEDURE(_gmemoedrc) {
+  udf_calls += "rc " + test::show(frame.args[0]) + ";";
+  return {};
+}
 
 using test::kSdiRecord;
 using test::MainWindowTest;
@@ -57,6 +74,74 @@ TEST_F(MemoKeysTest, KeysGoToTheWidgetAndTheEndingKeysAnswer) {
 TEST_F(MemoKeysTest, WithoutAWidgetItAnswersNil) {
   const ScopedValue gui(vgsRuntimeStatus._GlobAppInit, kGuiMode);
   EXPECT_EQ(test::show(exp_eval("MEMOEDITHA('', 1, 0, 0, .T., 0)")), "NIL");
+}
+
+TEST_F(MemoKeysTest, TheUserFunctionSeesTheCursorAndItsAnswerActs) {
+  const ScopedValue inserting(flags.insert, true);
+  declare_public("answer") = 2065;  // insert "A"
+  udf_calls.clear();
+  EXPECT_EQ(step("", "'t_memoudf'", 3), "0");  // the first call reads no key
+  EXPECT_EQ(step("x", "'t_memoudf'"), "0");
+  EXPECT_EQ(field_->toPlainText(), "AxA");
+  EXPECT_EQ(udf_calls, "rc " + std::to_string(handle_) + ";1,1,0;rc " + std::to_string(handle_) + ";1,1,2;");
+  struct Case {
+    const char* keys;
+    int answer;
+    const char* result;
+  };
+  for (const Case& c : {Case{"\x17", 0, "202"}, Case{"\x1b", 0, "201"}, Case{"z", 23, "202"}, Case{"z", 27, "201"},
+                        Case{"\x17", 1, "0"}}) {
+    declare_public("answer") = c.answer;
+    EXPECT_EQ(step(c.keys, "'t_memoudf'"), c.result) << c.keys << " answered " << c.answer;
+  }
+  declare_public("answer") = 22;  // toggles the insert mode
+  EXPECT_EQ(step("q", "'t_memoudf'"), "0");
+  EXPECT_FALSE(flags.insert);
+}
+
+TEST_F(MemoKeysTest, AUserFunctionWithoutANumberIsReportedAndCountsAsZero) {
+  const ScopedValue develop(report_threshold, RP_DEVELOP);
+  declare_public("answer") = "text";
+  test::ErrorLog errors;
+  EXPECT_EQ(step("\x17", "'t_memoudf'"), "202");  // Ctrl+W's own default
+  EXPECT_NE(errors.last().description.find("not 'C' - assuming RETURN 0"), std::string::npos)
+      << errors.last().description;
+  EXPECT_EQ(errors.take(), std::vector<int>{902});
+}
+
+// The help comes as one page of HTML in an information box, whatever the size of the screen.
+TEST_F(MemoKeysTest, TheHelpIsOneInformationBox) {
+  const ScopedValue gui(vgsRuntimeStatus._GlobAppInit, kGuiMode);
+  QString title, text;
+  int boxes = 0;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    ++boxes;
+    title = box->windowTitle();
+    text = box->text();
+    box->done(0);
+  });
+  closer.start(20);
+  EXPECT_EQ(test::show(exp_eval("_MEMOEDHEL(1, 2, 3, 4)")), "NIL");
+  EXPECT_EQ(boxes, 1);
+  EXPECT_EQ(title, "MemoEdit Help");
+  EXPECT_TRUE(
+      text.startsWith("<HTML><B><Font color=\"#FF0000\">Function keys</font> for this embedded editor</B><p><br>"
+                      "<Font color=\"#0000FF\">Exit/Abort</Font><br><table cellspacing=0 cellpadding=0>"
+                      "<tr><td width=5%> </td><td width=30%><b>ESC</b></td><td width=65%>Abort editing withou "
+                      "save</td></tr><tr><td> </td><td><b>Ctrl-W</b></td><td>Save and exit</td></tr>"))
+      << text.toStdString();
+  for (const char* part :
+       {"<Font color=\"#0000FF\">Print</Font><br><table cellspacing=0 cellpadding=0><tr><td "
+        "width=5%0> </td><td width=30%><b>Ctrl-P</b></td><td width=65%>Print current content to "
+        "default printer</td></tr></table>",
+        "<td><b>Ctrl-Cursor left,right</b></td><td>previous/next word</td>", "<Font color=\"#0000FF\">Editing</Font>",
+        "<td><b>Ctrl-T</b></td><td>delete word right</td></tr></table>"}) {
+    EXPECT_TRUE(text.contains(part)) << part;
+  }
+  EXPECT_LT(text.indexOf("Movement"), text.indexOf("Editing"));
 }
 
 }  // namespace
