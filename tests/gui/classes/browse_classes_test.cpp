@@ -39,7 +39,18 @@ class BrowseClassTest : public MainWindowTest {
     eval_text("b:forcestable()");
   }
 
+  // The columns and their browse hold each other, so the columns go first; the browse goes with the test's
+  // temporaries.
+  void TearDown() override {
+    eval_text("AEVAL(ARRAY(b:colcount), {|| b:delcolumn(1)})");
+    variable("b") = Value();
+    MainWindowTest::TearDown();
+  }
+
   Value browse() { return variable("b"); }
+
+ private:
+  TemporaryScope temporaries_;
 };
 
 TEST_F(BrowseClassTest, TheScrollBarArrowsMoveByTheLinesAndPagesOfTheSetting) {
