@@ -2,6 +2,7 @@
 
 #include "core/eval/evaluator.h"
 #include "core/runtime.h"
+#include "gui/classes/std_io/gui_std_io.h"
 #include "gui/layer/flat/browse.h"
 #include "gui/support/main_window.h"
 #include "support/runtime.h"
@@ -39,7 +40,18 @@ class BrowseClassTest : public MainWindowTest {
     eval_text("b:forcestable()");
   }
 
+  // The columns and their browse hold each other, so the columns go first; the browse goes with the test's
+  // temporaries.
+  void TearDown() override {
+    eval_text("AEVAL(ARRAY(b:colcount), {|| b:delcolumn(1)})");
+    variable("b") = Value();
+    MainWindowTest::TearDown();
+  }
+
   Value browse() { return variable("b"); }
+
+ private:
+  TemporaryScope temporaries_;
 };
 
 TEST_F(BrowseClassTest, TheScrollBarArrowsMoveByTheLinesAndPagesOfTheSetting) {
@@ -93,6 +105,29 @@ TEST_F(BrowseClassTest, ColumnsComeAndGoByPosition) {
   settle();
   EXPECT_TRUE(Value(eval_text("b:stable")).is_true());
   EXPECT_GT(number("b:colwidth(2)"), before);  // thirty cells are wider than "Thrice"
+}
+
+// The standard i/o cursor stands on the cell under the current cell's corner, once the grid has painted it.
+TEST_F(BrowseClassTest, TheCursorFollowsTheCurrentCell) {
+  const WidgetHandle h = static_cast<WidgetHandle>(number("b:_id"));
+  const gui_io::Cell cell = gui_io::cell_size();
+  const auto follows = [&] {
+    EXPECT_EQ(number("ROW()"), DVGUITBrowseAbsYpos(h) / cell.height);
+    EXPECT_EQ(number("COL()"), DVGUITBrowseAbsXpos(h) / cell.width);
+  };
+  _bb_gTbrowse_RefreshColRow4Stdio(0, 0, 1);  // the last place reported is no cell's
+  eval_text("(b:down(), b:down())");
+  settle();
+  follows();
+  ASSERT_GT(number("ROW()"), 1);
+  const int x = DVGUITBrowseAbsXpos(h), y = DVGUITBrowseAbsYpos(h);
+  eval_text("SETPOS(0, 0)");
+  _bb_gTbrowse_RefreshColRow4Stdio(x, y, 0);  // reported already
+  EXPECT_EQ(number("ROW()"), 0);
+  _bb_gTbrowse_RefreshColRow4Stdio(-1, y, 1);  // not a place
+  EXPECT_EQ(number("ROW()"), 0);
+  _bb_gTbrowse_RefreshColRow4Stdio(x, y, 1);
+  follows();
 }
 
 }  // namespace
