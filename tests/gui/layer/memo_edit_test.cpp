@@ -73,6 +73,24 @@ TEST_F(MemoEditTest, ReturnSplitsTheLineAndEditingKeysChangeTheText) {
   for (const int nothing : {-9, 300, 0, 9, 27}) EXPECT_EQ(key(nothing), 0) << nothing;
 }
 
+TEST_F(MemoEditTest, CtrlYDropsTheWholeLineOfTheCursor) {
+  struct Case {
+    int line;
+    const char* left;
+    int row;
+  };
+  for (const Case& c : {Case{0, "two\nthree", 0}, Case{1, "one\nthree", 1}, Case{2, "one\ntwo", 1}}) {
+    field_->setPlainText("one\ntwo\nthree");
+    key(key::ctrl_home);
+    for (int i = 0; i < c.line; ++i) key(key::down);
+    key(key::right);
+    EXPECT_EQ(key(25), 1);
+    EXPECT_EQ(text(), c.left) << c.line;
+    EXPECT_EQ(DvGuiMemoEdit_Row(handle_), c.row) << c.line;
+    EXPECT_EQ(DvGuiMemoEdit_Col(handle_), 0) << c.line;
+  }
+}
+
 TEST_F(MemoEditTest, AReadOnlyFieldRefusesEveryChangeButLetsTheCursorMove) {
   type("first\nsecond");
   key(key::ctrl_home);

@@ -65,6 +65,19 @@ bool DvGuiMemoEdit::typeByte(int byte) {
   return true;
 }
 
+// The line goes with one of its line breaks; the cursor stands at the start of the line that takes its place.
+void DvGuiMemoEdit::deleteLine() {
+  QTextCursor cursor = textCursor();
+  const QTextBlock line = cursor.block();
+  const bool has_next = line.next().isValid();
+  // The break after the line, or for the last line the one before it.
+  cursor.setPosition(!has_next && line.previous().isValid() ? line.position() - 1 : line.position());
+  cursor.setPosition(line.position() + line.length() - (has_next ? 0 : 1), QTextCursor::KeepAnchor);
+  cursor.removeSelectedText();
+  cursor.movePosition(QTextCursor::StartOfBlock);
+  setTextCursor(cursor);
+}
+
 bool DvGuiMemoEdit::processKey(int key, bool mark, bool insert_mode) {
   const bool editable = !isReadOnly();
   setOverwriteMode(!insert_mode);
@@ -117,11 +130,7 @@ bool DvGuiMemoEdit::processKey(int key, bool mark, bool insert_mode) {
     case key::down: move(QTextCursor::Down, mark); return false;
     case kCtrlY:
       if (!editable) return false;
-      cursor.select(QTextCursor::BlockUnderCursor);
-      if (!cursor.hasSelection()) cursor.select(QTextCursor::LineUnderCursor);
-      cursor.removeSelectedText();
-      if (cursor.atStart() && cursor.block().length() > 1) cursor.deleteChar();
-      setTextCursor(cursor);
+      deleteLine();
       return true;
     case key::ctrl_left: move(QTextCursor::PreviousWord, mark); return false;
     case key::ctrl_home: move(QTextCursor::Start, mark); return false;

@@ -24,6 +24,7 @@ class DvGuiMemoEdit : public QPlainTextEdit, public DvGuiWidget {
 
  private:
   void move(QTextCursor::MoveOperation operation, bool mark, int times = 1);
+  void deleteLine();
   bool atEnd() const;
   bool atStart() const;
   int pageLines() const;
