@@ -71,6 +71,16 @@ TEST_F(MemoKeysTest, KeysGoToTheWidgetAndTheEndingKeysAnswer) {
   flags.insert = false;
 }
 
+TEST_F(MemoKeysTest, InsertTurnsOverwritingIntoInserting) {
+  const ScopedValue overwriting(flags.insert, false);
+  field_->setPlainText("xyz");
+  EXPECT_EQ(step("a"), "0");
+  EXPECT_EQ(step("\x16"), "0");  // Insert
+  EXPECT_TRUE(flags.insert);
+  EXPECT_EQ(step("b"), "0");
+  EXPECT_EQ(field_->toPlainText(), "abyz");
+}
+
 TEST_F(MemoKeysTest, WithoutAWidgetItAnswersNil) {
   const ScopedValue gui(vgsRuntimeStatus._GlobAppInit, kGuiMode);
   EXPECT_EQ(test::show(exp_eval("MEMOEDITHA('', 1, 0, 0, .T., 0)")), "NIL");

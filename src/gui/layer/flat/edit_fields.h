@@ -10,7 +10,7 @@ namespace dv {
 
 // A memo edit on the screen of the id, not yet shown; 0 when there is no such screen.
 WidgetHandle DvGuiMemoEdit_Create(int window_id, int x, int y, int width, int height, QFont* font);
-int DvGuiMemoEdit_Insert(WidgetHandle field, int key);
+int DvGuiMemoEdit_Insert(WidgetHandle field, int key);                               // inserts, in overwrite mode too
 int DvGuiMemoEdit_ProcessKey(WidgetHandle field, int key, int shift, int isInsert);  // 1 when the text changed
 bool DvGuiMemoEdit_HasFocus(WidgetHandle field);
 bool DvGuiMemoEdit_SetFocus(WidgetHandle field);

@@ -53,11 +53,11 @@ int DvGuiMemoEdit::pageLines() const {
 }
 
 // The byte as the field's font shows it, PC-8 under SET GUIASCII: what the user typed comes back as the same byte.
-bool DvGuiMemoEdit::typeByte(int byte) {
+bool DvGuiMemoEdit::typeByte(int byte, bool over) {
   if (isReadOnly()) return false;
   const QString typed = DvGuiFont2String(std::string(1, static_cast<char>(byte)), &font());
   QTextCursor cursor = textCursor();
-  if (overwriteMode() && !cursor.hasSelection() && !cursor.atBlockEnd()) {
+  if (over && !cursor.hasSelection() && !cursor.atBlockEnd()) {
     cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
   }
   cursor.insertText(typed);
@@ -152,7 +152,7 @@ bool DvGuiMemoEdit::processKey(int key, bool mark, bool insert_mode) {
       }
       return false;
   }
-  if ((key >= key::space && key <= kLastByte) || is_typed_control(key)) return typeByte(key);
+  if ((key >= key::space && key <= kLastByte) || is_typed_control(key)) return typeByte(key, overwriteMode());
   return false;
 }
 
@@ -168,7 +168,7 @@ int DvGuiMemoEdit_Insert(WidgetHandle handle, int key) {
   DvGuiMemoEdit* field = focused(handle);
   DV_TRACE(kTraceMemoCalls, "%s DvGuiMemoEdit_Insert()/%d key=%d=0x%X\n", vgs_timestr(), __LINE__, key, key);
   if (!field) return 0;
-  field->typeByte(key);
+  field->typeByte(key, false);
   return 1;
 }
 

@@ -16,8 +16,9 @@ class DvGuiMemoEdit : public QPlainTextEdit, public DvGuiWidget {
 
   // Applies an INKEY code; true when the text changed.
   bool processKey(int key, bool mark, bool insert_mode);
-  // Types the character of a byte, over the next one in overwrite mode; false for a read-only field.
-  bool typeByte(int byte);
+  // Types the character of a byte, over the next one when asked; false for a read-only field. The memo-field reader
+  // inserts only while inserting, so an insert never follows a stale overwrite mode.
+  bool typeByte(int byte, bool over);
 
  signals:
   void returnPressed();
