@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
@@ -117,6 +118,40 @@ TEST_F(MemoKeysTest, AUserFunctionWithoutANumberIsReportedAndCountsAsZero) {
   EXPECT_NE(errors.last().description.find("not 'C' - assuming RETURN 0"), std::string::npos)
       << errors.last().description;
   EXPECT_EQ(errors.take(), std::vector<int>{902});
+}
+
+// Esc asks as SET 95 says; the test answers with the button of the text.
+TEST_F(MemoKeysTest, EscAsksBeforeItAbandonsAChangedText) {
+  struct Case {
+    int query, mode;
+    const char* answer;  // the button pressed, none when no box may come
+    const char* result;
+  };
+  const ScopedValue kept(settings.memo_abort_query, settings.memo_abort_query);
+  for (const Case& c : {Case{1, 1, nullptr, "201"}, Case{0, 2, nullptr, "201"}, Case{1, 2, "Yes", "201"},
+                        Case{1, 2, "No", "0"}, Case{2, 1, "Yes", "201"}}) {
+    settings.memo_abort_query = c.query;
+    QApplication::setActiveWindow(field_->window());  // back from the last box
+    QString title, default_button;
+    int boxes = 0;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      ++boxes;
+      title = box->windowTitle();
+      if (box->defaultButton()) default_button = box->defaultButton()->text().remove('&');
+      for (QAbstractButton* button : box->buttons()) {
+        if (c.answer && button->text().remove('&') == c.answer) button->click();
+      }
+    });
+    answerer.start(20);
+    EXPECT_EQ(step("\x1b", "''", c.mode), c.result) << c.query << " " << c.mode;
+    EXPECT_EQ(boxes, c.answer ? 1 : 0) << c.query << " " << c.mode;
+    if (!c.answer) continue;
+    EXPECT_EQ(title, "Abort Edit ...");
+    EXPECT_EQ(default_button, c.mode == 2 ? "No" : "Yes") << c.query << " " << c.mode;
+  }
 }
 
 // The help comes as one page of HTML in an information box, whatever the size of the screen.
