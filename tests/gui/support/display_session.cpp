@@ -98,9 +98,14 @@ ScriptOnDisplay::ScriptOnDisplay(const std::vector<std::string>& expressions) {
 bool ScriptOnDisplay::window_shown(int timeout_ms) {
   const std::string search =
       "xdotool search --onlyvisible --pid " + std::to_string(program_->id()) + " 2>/dev/null | tail -1";
-  if (!poll_until([&] { return !(window_ = first_line_of(search)).empty(); }, timeout_ms)) return false;
-  xdotool("windowactivate --sync %w");
-  return xdotool("windowfocus --sync %w");
+  // A window that has just been found may not take the focus yet on a loaded machine, so both are tried again.
+  return poll_until(
+      [&] {
+        if ((window_ = first_line_of(search)).empty()) return false;
+        xdotool("windowactivate --sync %w");
+        return xdotool("windowfocus --sync %w");
+      },
+      timeout_ms);
 }
 
 bool ScriptOnDisplay::file_written(const std::string& name, int timeout_ms) const {
@@ -143,10 +148,12 @@ bool ScriptOnDisplay::dialog_shown(int timeout_ms) {
 }
 
 Outcome ScriptOnDisplay::finish() {
+  if (ended_) return *ended_;
   xdotool("windowfocus --sync %w");
   xdotool("key Escape");
-  if (poll_until([this] { return !process_alive(program_->id()); }, kEndMs)) return program_->wait();
-  return program_->kill();
+  const bool ends = poll_until([this] { return !process_alive(program_->id()); }, kEndMs);
+  ended_ = ends ? program_->wait() : program_->kill();
+  return *ended_;
 }
 
 }  // namespace dv::test

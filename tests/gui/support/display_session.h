@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,13 +48,14 @@ class ScriptOnDisplay {
   int visible_windows() const;
   // Waits for a second window, a dialog, and gives it the focus; false when none came.
   bool dialog_shown(int timeout_ms = 10'000);
-  // Ends the program with a key, or kills it.
+  // Ends the program with a key, or kills it. Later calls answer the same.
   Outcome finish();
 
  private:
   TempFolder folder_;
   std::string window_;
   std::unique_ptr<Child> program_;
+  std::optional<Outcome> ended_;
 };
 
 }  // namespace dv::test
