@@ -32,6 +32,14 @@ DV_PROCEDURE(_gmemoedrc) {
   return {};
 }
 
+// A printer that notes the file it was to print.
+std::string printed_file;
+Value print_exec(Method& m) {
+  printed_file = std::string(get(m.self, "inputfilen").text_or(""));
+  return {};
+}
+DV_CLASS(t_Printer, t_printer) { c.exported(Ivar{"inputfilen"}).method("exec", print_exec); }
+
 using test::kSdiRecord;
 using test::MainWindowTest;
 
@@ -70,6 +78,17 @@ TEST_F(MemoKeysTest, KeysGoToTheWidgetAndTheEndingKeysAnswer) {
   EXPECT_EQ(step("\x1b"), "201");  // Esc abandons without asking
   settings.memo_abort_query = 2;
   flags.insert = false;
+}
+
+TEST_F(MemoKeysTest, CtrlPPrintsToAFreshFileAndEndsTheEdit) {
+  const Value printer = snapshot(call("t_printer"));
+  put(printer, "inputfilen", "kept.txt");
+  declare_public("_oPrinter") = printer;
+  printed_file.clear();
+  EXPECT_EQ(step("\x10"), "202");
+  EXPECT_NE(printed_file.find("memo"), std::string::npos) << printed_file;
+  EXPECT_EQ(test::show(get(printer, "inputfilen")), "\"kept.txt\"");
+  declare_public("_oPrinter") = Value();
 }
 
 TEST_F(MemoKeysTest, InsertTurnsOverwritingIntoInserting) {
