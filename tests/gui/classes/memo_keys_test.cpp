@@ -7,6 +7,7 @@
 
 #include "core/error/raise.h"
 #include "core/eval/evaluator.h"
+#include "core/keyboard/key_status.h"
 #include "core/runtime.h"
 #include "core/settings.h"
 #include "core/status.h"
@@ -89,6 +90,18 @@ TEST_F(MemoKeysTest, CtrlPPrintsToAFreshFileAndEndsTheEdit) {
   EXPECT_NE(printed_file.find("memo"), std::string::npos) << printed_file;
   EXPECT_EQ(test::show(get(printer, "inputfilen")), "\"kept.txt\"");
   declare_public("_oPrinter") = Value();
+}
+
+// Shift+Insert pastes and keeps the insert mode; the scoreboard shows it again either way.
+TEST_F(MemoKeysTest, ShiftInsertKeepsTheModeAndShowsTheScoreboard) {
+  const ScopedValue inserting(flags.insert, true), board(flags.scoreboard, true);
+  vgsSetInkeyStatus(kStatusShift, 1);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(step("\x16"), "0");
+  const std::string shown = testing::internal::GetCapturedStdout();
+  vgsSetInkeyStatus(kStatusShift, 0);
+  EXPECT_TRUE(flags.insert);
+  EXPECT_NE(shown.find("Insert"), std::string::npos) << shown;
 }
 
 TEST_F(MemoKeysTest, InsertTurnsOverwritingIntoInserting) {

@@ -95,10 +95,12 @@ void handle_own_keys(KeyStep& step, bool with_function, bool edit, int mode) {
       if (!with_function) step.result = kSave;
       break;
     case key::insert:
-      if (step.shift || (vgsInkeyStatus() & kShiftedInsert) != 0) break;
-      // Done here: the user function's default answer does not toggle it back.
-      toggle_insert();
-      step.key = 0;
+      // Shift+Insert stays for the widget, which pastes. The toggle is done here: the user function's default
+      // answer does not toggle it back.
+      if (!step.shift && (vgsInkeyStatus() & kShiftedInsert) == 0) {
+        toggle_insert();
+        step.key = 0;
+      }
       show_scoreboard();
       break;
   }
