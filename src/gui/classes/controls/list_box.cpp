@@ -260,6 +260,72 @@ Value with_selection_read(Method& m) {
   return m.inherited();
 }
 
+// The widget's current item is the one the user sees; before the first display the box's own.
+Value current_item_no(Method& m) {
+  const WidgetHandle widget = widget_of_box(m.self);
+  const int shown = !widget                ? 0
+                    : is_drop_down(m.self) ? DvGuiComboBox_CurItem(widget)
+                                           : DvGuiListBox_CurrentItem(widget);
+  return shown > 0 ? shown : current_item(m.self);
+}
+
+// The widget follows an accepted item at once, also while the box is being drawn.
+Value assign_current_item(Method& m) {
+  m.inherited();
+  const WidgetHandle widget = widget_of_box(m.self);
+  if (!widget || !flag(m.self, LBox::status)) return {};
+  DvGuiListBox_SetCurrentItem(items_widget(m.self), current_item(m.self));
+  if (is_drop_down(m.self)) DvGuiComboBox_SetCurItem(widget, current_item(m.self));
+  return {};
+}
+
+// settop(nItem): the base stores the first visible item; a shown widget scrolls to it.
+Value set_top(Method& m) {
+  m.inherited();
+  const bool done = flag(m.self, LBox::status);
+  if (const WidgetHandle list = items_widget(m.self); list && done) {
+    DvGuiListBox_SetTopItem(list, entry(m.self, LBox::top_item).integer());
+  }
+  return done;
+}
+
+// A page scrolls the view and moves the current item by as many rows, onto one that can be chosen.
+void page_by(Value box, int rows) {
+  const int count = item_count(box);
+  const int top = get(box, "topitem").integer_or(1);
+  send(box, "settop", std::clamp(top + rows, 1, std::max(1, count)));
+  send(box, "select", std::clamp(current_item(box) + rows, 1, std::max(1, count)));
+  if (has_item(box, current_item(box)) && !is_selectable(box, current_item(box))) {
+    send(box, rows < 0 ? Name("previtem") : Name("nextitem"));
+  }
+}
+
+// scroll(nCode): what the scroll bar's arrows and pages ask of the widget.
+void scroll(Method& m) {
+  set_status(m.self, false);
+  const Value code = m.args[1];
+  if (!code.is_numeric()) return;
+  const int page = std::max(1, get(m.self, "itemsvisib").integer_or(1));
+  switch (static_cast<ScrollCode>(code.integer())) {
+    case ScrollCode::line_up: send(m.self, "previtem"); break;
+    case ScrollCode::line_down: send(m.self, "nextitem"); break;
+    case ScrollCode::page_up: page_by(m.self, -page); break;
+    case ScrollCode::page_down: page_by(m.self, page); break;
+    default: return;
+  }
+  set_status(m.self, true);
+}
+
+// New colours go to the shown widget alone: the items stay as they are.
+Value assign_gui_colour(Method& m) {
+  m.inherited();
+  if (const WidgetHandle list = items_widget(m.self); list && flag(m.self, LBox::status)) {
+    set_colours(m.self, list);
+    DvGuiListBox_Repaint(list);
+  }
+  return {};
+}
+
 Value assign_tooltip(Method& m) {
   m.inherited();
   if (const WidgetHandle widget = widget_of_box(m.self)) {
@@ -313,7 +379,11 @@ DV_CLASS(_gListBox, _glistboxn) {
       .access("itemsvisib", items_visible)
       .access("isopen", is_open)
       .assign("tooltip", assign_tooltip)
-      .assign("guicolor", redraw_after)
+      .assign("guicolor", assign_gui_colour)
+      .access("curritemno", current_item_no)
+      .assign("curritemno", assign_current_item)
+      .method("settop", set_top, 2)
+      .method("scroll", scroll, 2)
       .method("firstselected", with_selection_read, 1)
       .method("nextselected", with_selection_read, 2)
       .access("selectedco", with_selection_read)

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPixmap>
+
+#include "core/eval/evaluator.h"
+#include "core/runtime.h"
+#include "core/status.h"
+#include "core/util/scope.h"
+#include "gui/layer/widgets/list_box.h"
+#include "gui/support/main_window.h"
+#include "support/files.h"
+#include "support/runtime.h"
+
+namespace dv {
+namespace {
+
+using test::kSdiRecord;
+using test::MainWindowTest;
+
+Value eval_text(const char* expression) { return exp_eval(expression); }
+int number(const char* expression) { return Value(eval_text(expression)).integer_or(-1); }
+
+template <typename Widget>
+Widget* only_widget() {
+  Widget* found = nullptr;
+  for (QWidget* widget : QApplication::allWidgets()) {
+    if (auto* typed = qobject_cast<Widget*>(widget)) {
+      EXPECT_EQ(found, nullptr) << "more than one";
+      found = typed;
+    }
+  }
+  return found;
+}
+
+// A list box of 60 items "1" to "60" on the screen, in `b`.
+class ListBoxClassTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    build(kSdiRecord);
+    declare_public("b") = eval_text("_glistboxn(20, 20, 160, 200, .F., .T.)");
+    eval_text("AEVAL(ARRAY(60), {|x, i| b:additem(LTRIM(STR(i)))})");
+    eval_text("b:display()");
+    pump(10);
+    list_ = only_widget<DvGuiListBox>();
+    ASSERT_NE(list_, nullptr);
+  }
+
+  void TearDown() override {
+    variable("b") = Value();
+    MainWindowTest::TearDown();
+  }
+
+  DvGuiListBox* list_ = nullptr;
+
+ private:
+  ScopedValue<IoMode> mode_{vgsRuntimeStatus._GlobAppInit, kGuiMode};
+  TemporaryScope temporaries_;
+};
+
+TEST_F(ListBoxClassTest, ScrollMovesTheCurrentItemAndTheWidgetByLinesAndPages) {
+  const int page = number("b:itemsvisib");
+  ASSERT_GT(page, 1);
+  eval_text("b:scroll(-3075)");  // a line down
+  EXPECT_EQ(number("b:curritemno"), 2);
+  eval_text("b:scroll(-3077)");  // a page down
+  EXPECT_EQ(number("b:curritemno"), 2 + page);
+  EXPECT_EQ(list_->currentRow() + 1, 2 + page);
+  EXPECT_EQ(list_->topRow() + 1, 1 + page);
+  eval_text("b:scroll(-3076)");  // a page up
+  EXPECT_EQ(number("b:curritemno"), 2);
+  EXPECT_EQ(list_->topRow() + 1, 1);
+  eval_text("b:scroll(-3074)");
+  eval_text("b:scroll(-3074)");  // above the first item the box stays on it
+  EXPECT_EQ(number("b:curritemno"), 1);
+  EXPECT_TRUE(eval_text("b:hittop").is_true());
+  eval_text("b:scroll('x')");
+  EXPECT_EQ(number("b:curritemno"), 1);
+}
+
+TEST_F(ListBoxClassTest, SetTopScrollsTheShownWidgetAndKeepsTheBaseAnswers) {
+  EXPECT_TRUE(eval_text("b:settop(30)").is_true());
+  EXPECT_EQ(list_->topRow() + 1, 30);
+  EXPECT_EQ(number("b:topitem"), 30);
+  EXPECT_FALSE(eval_text("b:settop(61)").is_true());
+  EXPECT_EQ(list_->topRow() + 1, 30);
+}
+
+TEST_F(ListBoxClassTest, TheCurrentItemIsTheWidgets) {
+  eval_text("b:curritemno := 12");
+  EXPECT_EQ(list_->currentRow() + 1, 12);
+  eval_text("b:curritemno := 99");  // refused: the item stays
+  EXPECT_EQ(list_->currentRow() + 1, 12);
+  EXPECT_EQ(number("b:curritemno"), 12);
+  list_->setCurrentRow(20);  // the user's choice
+  EXPECT_EQ(number("b:curritemno"), 21);
+}
+
+TEST_F(ListBoxClassTest, ToolTipAndGuiColourSetAfterTheFirstDisplayReachTheWidget) {
+  eval_text("b:tooltip := 'Pick one'");
+  EXPECT_EQ(list_->toolTip().toStdString(), "Pick one");
+  eval_text("b:guicolor := 'R/G,B/W,R/G,B/W'");
+  const auto pair = list_->colourPair(false, false);
+  ASSERT_TRUE(pair.has_value());
+  const QColor text = pair->first;
+  eval_text("b:guicolor := 'B/W,R/G,B/W,R/G'");
+  ASSERT_TRUE(list_->colourPair(false, false).has_value());
+  EXPECT_NE(list_->colourPair(false, false)->first, text);
+}
+
+class ComboBoxClassTest : public MainWindowTest {
+ protected:
+  void SetUp() override { build(kSdiRecord); }
+  void TearDown() override {
+    variable("c") = Value();
+    MainWindowTest::TearDown();
+  }
+
+ private:
+  ScopedValue<IoMode> mode_{vgsRuntimeStatus._GlobAppInit, kGuiMode};
+  TemporaryScope temporaries_;
+};
+
+TEST_F(ComboBoxClassTest, AnItemThatNamesAPictureFileShowsThePicture) {
+  const test::TempFolder folder;
+  const std::string file = folder.path() + "/dot.png";
+  QImage image(7, 5, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  ASSERT_TRUE(image.save(QString::fromStdString(file), "PNG"));
+  declare_public("picture") = file;
+  declare_public("c") = eval_text("_gcombobox(20, 20, 40, 260, .T., .T.)");
+  eval_text("c:additem('plain')");
+  eval_text("c:additem(picture, 0, NIL, .T., .T.)");
+  eval_text("c:display()");
+  pump(10);
+  DvGuiListBox* list = only_widget<DvGuiListBox>();
+  DvGuiComboBox* combo = only_widget<DvGuiComboBox>();
+  ASSERT_NE(list, nullptr);
+  ASSERT_NE(combo, nullptr);
+  ASSERT_EQ(combo->count(), 2);
+  EXPECT_TRUE(combo->itemData(0, Qt::DecorationRole).isNull());
+  const QPixmap shown = combo->itemData(1, Qt::DecorationRole).value<QPixmap>();
+  ASSERT_FALSE(shown.isNull());
+  EXPECT_EQ(shown.size(), QSize(7, 5));
+  EXPECT_EQ(shown.toImage().pixelColor(3, 2), QColor(Qt::red));
+  EXPECT_TRUE(list->itemAt(2)->isBitmap());
+  eval_text("c:curritemno := 2");
+  EXPECT_EQ(combo->currentIndex(), 1);
+  EXPECT_EQ(number("c:curritemno"), 2);
+}
+
+}  // namespace
+}  // namespace dv
