@@ -8,6 +8,7 @@
 #include "core/runtime.h"
 #include "core/settings.h"
 #include "core/status.h"
+#include "gui/classes/support/widget_value.h"
 #include "gui/layer/flat/edit_fields.h"
 
 namespace dv {
@@ -34,12 +35,6 @@ void show_scoreboard() {
   call("devpos", kScoreRow, kScoreColumn);
   call("dispout", flags.insert ? text : std::string(call("strlen2spa", text).integer_or(0), ' '));
   call("devpos", row, column);
-}
-
-WidgetHandle handle_of(Value widget) {
-  if (widget.type() == Type::pointer)
-    return static_cast<WidgetHandle>(reinterpret_cast<intptr_t>(widget->payload.pointer));
-  return widget.integer_or(0);
 }
 
 void toggle_insert() {
@@ -152,7 +147,7 @@ DV_PROCEDURE(memoeditha) {
   const bool with_function = udf.is_text() && !udf.is_empty() && call("isfunction", udf).is_true();
   const int mode = args.integer_or(1, kIdle);
   if (mode == kStarting) show_scoreboard();
-  const WidgetHandle widget = handle_of(args[5]);
+  const WidgetHandle widget = widget_handle_of(args[5]);
   if (widget == 0) return {};
   if (!DvGuiMemoEdit_HasFocus(widget) && !DvGuiMemoEdit_SetFocus(widget)) return {};
   KeyStep step;
