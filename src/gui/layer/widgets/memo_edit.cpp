@@ -82,8 +82,8 @@ bool DvGuiMemoEdit::processKey(int key, bool mark, bool insert_mode) {
   const bool editable = !isReadOnly();
   setOverwriteMode(!insert_mode);
   DV_TRACE(kTraceKeys, "%s DvGuiMemoEdit::processKey()/%d scr=%p key=%d=%c edit=%d overwite=%d r/o=%d %s\n",
-           vgs_timestr(), __LINE__, static_cast<void*>(parentWidget()), key, key > 31 && key < 256 ? key : ' ',
-           editable, overwriteMode(), isReadOnly(), vgsCallstack());
+           vgs_timestr(), __LINE__, static_cast<void*>(dvGuiMainWin ? dvGuiMainWin->currentScreen() : nullptr), key,
+           key > 31 && key < 256 ? key : ' ', editable, overwriteMode(), isReadOnly(), vgsCallstack());
   QTextCursor cursor = textCursor();
   switch (key) {
     case key::home: move(QTextCursor::StartOfBlock, mark); return false;
