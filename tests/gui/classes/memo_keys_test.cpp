@@ -149,7 +149,8 @@ TEST_F(MemoKeysTest, TheUserFunctionSeesTheCursorAndItsAnswerActs) {
   EXPECT_EQ(step("", "'t_memoudf'", 3), "0");  // the first call reads no key
   EXPECT_EQ(step("x", "'t_memoudf'"), "0");
   EXPECT_EQ(field_->toPlainText(), "AxA");
-  EXPECT_EQ(udf_calls, "rc " + std::to_string(handle_) + ";1,1,0;rc " + std::to_string(handle_) + ";1,1,2;");
+  // The mode is 1 while the text is as it came, 2 once it changed.
+  EXPECT_EQ(udf_calls, "rc " + std::to_string(handle_) + ";1,1,0;rc " + std::to_string(handle_) + ";2,1,2;");
   struct Case {
     const char* keys;
     int answer;

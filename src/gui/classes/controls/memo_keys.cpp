@@ -24,6 +24,7 @@ enum AbortQuery : int { kNeverAsk = 0, kAskWhenChanged = 1 };
 enum Mode : int { kIdle = 0, kUnchanged = 1, kChanged = 2, kStarting = 3 };
 constexpr uint32_t kShiftedInsert = kStatusShift | kStatusButtonShift;
 constexpr int kFirstByte = 32, kLastByte = 255;
+constexpr int kOnlyRead = -1;  // the edited flag stays as it is
 constexpr int kScoreRow = 0, kScoreColumn = 60;
 constexpr int kPrint = 16;  // Ctrl+P
 
@@ -158,7 +159,7 @@ DV_PROCEDURE(memoeditha) {
   handle_own_keys(step, with_function, args.logical_or(4, true), mode);
   if (step.result != kGoOn) return step.result;
   pass_to_widget(widget, step.key, step.shift);
-  const int shown_mode = DvGuiMemoEdit_Overwrite(widget, -1) ? kChanged : kUnchanged;
+  const int shown_mode = DvGuiMemoEdit_Modified(widget, kOnlyRead) ? kChanged : kUnchanged;
   if (!with_function) return kGoOn;
   return run_user_function(udf, args[5], widget, step, shown_mode);
 }

@@ -215,10 +215,4 @@ bool DvGuiMemoEdit_SetOverwrite(WidgetHandle handle, int flag) {
   return field->overwriteMode();
 }
 
-bool DvGuiMemoEdit_Overwrite(WidgetHandle handle, int flag) {
-  if (flag >= 0) return DvGuiMemoEdit_SetOverwrite(handle, flag);
-  const DvGuiMemoEdit* field = field_of(handle);
-  return field && field->overwriteMode();
-}
-
 }  // namespace dv
