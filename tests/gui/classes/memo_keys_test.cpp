@@ -13,6 +13,7 @@
 #include "core/status.h"
 #include "core/util/scope.h"
 #include "gui/layer/flat/edit_fields.h"
+#include "gui/layer/flat/screen.h"
 #include "gui/layer/widgets/handles.h"
 #include "gui/layer/widgets/memo_edit.h"
 #include "gui/support/main_window.h"
@@ -26,6 +27,12 @@ std::string udf_calls;
 DV_PROCEDURE(t_memoudf) {
   udf_calls += test::show(frame.args[0]) + "," + test::show(frame.args[1]) + "," + test::show(frame.args[2]) + ";";
   return variable("answer");
+}
+// The user function that notes whether the memo edit takes its keys itself while the function runs.
+std::string keys_while_called;
+DV_PROCEDURE(t_memokeys) {
+  keys_while_called += DvGuiQWidget_NeedKeys(variable("nwidget").integer_or(0)) ? "widget;" : "function;";
+  return 0;
 }
 // The GUI memo editor's row and column update stands in for the editor that would run the key step.
 DV_PROCEDURE(_gmemoedrc) {
@@ -55,10 +62,11 @@ class MemoKeysTest : public MainWindowTest {
     field_->show();
     declare_public("w") = static_cast<double>(handle_);
   }
-  std::string step(const char* keys, const char* udf = "''", int mode = 1) {
+  std::string step(const char* keys, const char* udf = "''", int mode = 1, const char* widget = "w") {
     const ScopedValue gui(vgsRuntimeStatus._GlobAppInit, kGuiMode);
     call("__keyboard", keys, false);
-    return test::show(exp_eval("MEMOEDITHA(" + std::string(udf) + ", " + std::to_string(mode) + ", 0, 0, .T., w)"));
+    return test::show(
+        exp_eval("MEMOEDITHA(" + std::string(udf) + ", " + std::to_string(mode) + ", 0, 0, .T., " + widget + ")"));
   }
 
   WidgetHandle handle_ = 0;
@@ -114,6 +122,21 @@ TEST_F(MemoKeysTest, InsertTurnsOverwritingIntoInserting) {
   EXPECT_EQ(field_->toPlainText(), "abyz");
 }
 
+// The widget comes as a pointer value; the GUI standard i/o keeps its keys from it while the user function runs.
+TEST_F(MemoKeysTest, TheUserFunctionGetsTheKeysOfAWidgetGivenAsAPointer) {
+  const ScopedValue gui(vgsRuntimeStatus._GlobAppInit, kGuiMode);
+  const ScopedValue<DVvar*> no_application(vgsRuntimeStatus.oApplic, nullptr);  // the screen keeps its own size
+  const ScopedValue io(vgsRuntimeStatus._oStdIO, snapshot(call("_gstdionew")));
+  declare_public("p") = make_pointer(reinterpret_cast<void*>(static_cast<intptr_t>(handle_)));
+  declare_public("nwidget") = static_cast<double>(handle_);
+  ASSERT_TRUE(DvGuiQWidget_SetNeedKeys(handle_, 1));
+  keys_while_called.clear();
+  EXPECT_EQ(step("a", "'t_memokeys'", 1, "p"), "0");
+  EXPECT_EQ(keys_while_called, "function;");
+  EXPECT_TRUE(DvGuiQWidget_NeedKeys(handle_));
+  EXPECT_EQ(test::show(send(std_io(), "inkey2widget", 0, false)), ".F.");  // no widget
+}
+
 TEST_F(MemoKeysTest, WithoutAWidgetItAnswersNil) {
   const ScopedValue gui(vgsRuntimeStatus._GlobAppInit, kGuiMode);
   EXPECT_EQ(test::show(exp_eval("MEMOEDITHA('', 1, 0, 0, .T., 0)")), "NIL");
@@ -126,7 +149,8 @@ TEST_F(MemoKeysTest, TheUserFunctionSeesTheCursorAndItsAnswerActs) {
   EXPECT_EQ(step("", "'t_memoudf'", 3), "0");  // the first call reads no key
   EXPECT_EQ(step("x", "'t_memoudf'"), "0");
   EXPECT_EQ(field_->toPlainText(), "AxA");
-  EXPECT_EQ(udf_calls, "rc " + std::to_string(handle_) + ";1,1,0;rc " + std::to_string(handle_) + ";1,1,2;");
+  // The mode is 1 while the text is as it came, 2 once it changed.
+  EXPECT_EQ(udf_calls, "rc " + std::to_string(handle_) + ";1,1,0;rc " + std::to_string(handle_) + ";2,1,2;");
   struct Case {
     const char* keys;
     int answer;

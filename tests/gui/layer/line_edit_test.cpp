@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QTest>
 
 #include "core/eval/evaluator.h"
 #include "core/runtime.h"
+#include "core/trace/trace.h"
+#include "core/util/scope.h"
 #include "forms/get/get.h"
 #include "gui/layer/screen/screen.h"
 #include "gui/support/main_window.h"
@@ -52,6 +55,20 @@ TEST_F(LineEditTest, KeysAndTheOtherButtonsChangeNothing) {
   EXPECT_EQ(field_->text(), "hello");
   EXPECT_EQ(field_->cursorPosition(), 2);
   EXPECT_EQ(field_->focusPolicy(), Qt::NoFocus);
+}
+
+// The traces of the filter and of a mouse press name their events.
+TEST_F(LineEditTest, TracesNameTheEvents) {
+  const ScopedValue first(DvDebugMask, 0x6030u), second(DvDebugMask2, 0x8u);
+  testing::internal::CaptureStderr();
+  QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+  field_->eventFilter(field_, &key);
+  QTest::mouseClick(field_, Qt::LeftButton);
+  const std::string traced = testing::internal::GetCapturedStderr();
+  for (const char* line :
+       {"eventFilter()/", "event=6=KeyPress guifast=0", "mousePressEvent() event=2=MouseButtonPress\n"}) {
+    EXPECT_NE(traced.find(line), std::string::npos) << line << "\n" << traced;
+  }
 }
 
 TEST_F(LineEditTest, KeepsThePictureMaskAndLeavesTheLiteralsOnFocus) {

@@ -7,6 +7,9 @@
 
 #include "core/keyboard/keys.h"
 #include "core/settings.h"
+#include "core/trace/trace.h"
+#include "core/util/format.h"
+#include "core/util/scope.h"
 #include "gui/layer/flat/edit_fields.h"
 #include "gui/layer/widgets/handles.h"
 #include "gui/support/main_window.h"
@@ -135,6 +138,16 @@ TEST_F(MemoEditTest, TypedBytesComeBackAsTheSameBytesUnderGuiAscii) {
   type("\x84");  // PC-8 a umlaut
   flags.guiascii = false;
   EXPECT_EQ(text(), QString::fromUtf8("\xc3\xa4"));
+}
+
+// The key trace names the main window's current screen, the one the keys are read on.
+TEST_F(MemoEditTest, TheKeyTraceNamesTheCurrentScreen) {
+  const ScopedValue traced_keys(DvDebugMask, 0x6030u);
+  testing::internal::CaptureStderr();
+  key('a');
+  const std::string traced = testing::internal::GetCapturedStderr();
+  const std::string screen = format("scr=%p key=97=a", static_cast<void*>(window()->currentScreen()));
+  EXPECT_NE(traced.find(screen), std::string::npos) << screen << "\n" << traced;
 }
 
 }  // namespace

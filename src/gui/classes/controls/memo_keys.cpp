@@ -8,6 +8,7 @@
 #include "core/runtime.h"
 #include "core/settings.h"
 #include "core/status.h"
+#include "gui/classes/support/widget_value.h"
 #include "gui/layer/flat/edit_fields.h"
 
 namespace dv {
@@ -23,6 +24,7 @@ enum AbortQuery : int { kNeverAsk = 0, kAskWhenChanged = 1 };
 enum Mode : int { kIdle = 0, kUnchanged = 1, kChanged = 2, kStarting = 3 };
 constexpr uint32_t kShiftedInsert = kStatusShift | kStatusButtonShift;
 constexpr int kFirstByte = 32, kLastByte = 255;
+constexpr int kOnlyRead = -1;  // the edited flag stays as it is
 constexpr int kScoreRow = 0, kScoreColumn = 60;
 constexpr int kPrint = 16;  // Ctrl+P
 
@@ -34,12 +36,6 @@ void show_scoreboard() {
   call("devpos", kScoreRow, kScoreColumn);
   call("dispout", flags.insert ? text : std::string(call("strlen2spa", text).integer_or(0), ' '));
   call("devpos", row, column);
-}
-
-WidgetHandle handle_of(Value widget) {
-  if (widget.type() == Type::pointer)
-    return static_cast<WidgetHandle>(reinterpret_cast<intptr_t>(widget->payload.pointer));
-  return widget.integer_or(0);
 }
 
 void toggle_insert() {
@@ -152,7 +148,7 @@ DV_PROCEDURE(memoeditha) {
   const bool with_function = udf.is_text() && !udf.is_empty() && call("isfunction", udf).is_true();
   const int mode = args.integer_or(1, kIdle);
   if (mode == kStarting) show_scoreboard();
-  const WidgetHandle widget = handle_of(args[5]);
+  const WidgetHandle widget = widget_handle_of(args[5]);
   if (widget == 0) return {};
   if (!DvGuiMemoEdit_HasFocus(widget) && !DvGuiMemoEdit_SetFocus(widget)) return {};
   KeyStep step;
@@ -163,7 +159,7 @@ DV_PROCEDURE(memoeditha) {
   handle_own_keys(step, with_function, args.logical_or(4, true), mode);
   if (step.result != kGoOn) return step.result;
   pass_to_widget(widget, step.key, step.shift);
-  const int shown_mode = DvGuiMemoEdit_Overwrite(widget, -1) ? kChanged : kUnchanged;
+  const int shown_mode = DvGuiMemoEdit_Modified(widget, kOnlyRead) ? kChanged : kUnchanged;
   if (!with_function) return kGoOn;
   return run_user_function(udf, args[5], widget, step, shown_mode);
 }

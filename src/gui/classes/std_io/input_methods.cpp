@@ -14,6 +14,7 @@
 #include "forms/read/key_traps.h"
 #include "gui/classes/std_io/gui_std_io.h"
 #include "gui/classes/support/choice.h"
+#include "gui/classes/support/widget_value.h"
 #include "gui/layer/flat/application.h"
 #include "gui/layer/flat/dialogs.h"
 #include "gui/layer/flat/screen.h"
@@ -203,8 +204,10 @@ Value erralert(Method& m) {
   return choose_in_list_box(choice);
 }
 
-// inkey2widget(nWidget, lOn): whether the widget now gets its keys itself.
-Value inkey2widget(Method& m) { return DvGuiQWidget_SetNeedKeys(m.args.integer_or(1, 0), m.args.logical_or(2, true)); }
+// inkey2widget(pWidget, lOn): whether the widget now gets its keys itself.
+Value inkey2widget(Method& m) {
+  return DvGuiQWidget_SetNeedKeys(widget_handle_of(m.args[1]), m.args.logical_or(2, true));
+}
 
 Value run(Method& m) { return call("_grun", m.args[1], m.args[2], m.args[3]); }
 

@@ -18,6 +18,5 @@ int DvGuiMemoEdit_Row(WidgetHandle field);  // 0-based; -1 for no field
 int DvGuiMemoEdit_Col(WidgetHandle field);
 bool DvGuiMemoEdit_Modified(WidgetHandle field, int flag);  // 0 clears, 1 sets, else reads
 bool DvGuiMemoEdit_SetOverwrite(WidgetHandle field, int flag);
-bool DvGuiMemoEdit_Overwrite(WidgetHandle field, int flag);  // below 0 only reads
 
 }  // namespace dv

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <string>
 
+#include "builtins/system/event_names.h"
 #include "core/runtime.h"
 #include "core/settings.h"
 #include "forms/get/edit_buffer.h"
@@ -37,8 +38,8 @@ DvLineEdit::~DvLineEdit() { DV_TRACE(kTraceFocus, "%s DvLineEdit::~DvLineEdit() 
 
 bool DvLineEdit::eventFilter(QObject*, QEvent* event) {
   const bool handled = passThrough_ && QLineEdit::event(event);
-  DV_TRACE(kTraceEdit, "%s DvLineEdit::eventFilter()/%d event=%d guifast=%d hasFocus=%d ret=%d %s\n", vgs_timestr(),
-           __LINE__, static_cast<int>(event->type()), guifast_, hasFocus(), handled, vgsCallstack());
+  DV_TRACE(kTraceEdit, "%s DvLineEdit::eventFilter()/%d event=%s guifast=%d hasFocus=%d ret=%d %s\n", vgs_timestr(),
+           __LINE__, vgs_eventName(event->type()).c_str(), guifast_, hasFocus(), handled, vgsCallstack());
   return handled;
 }
 
@@ -77,8 +78,8 @@ int DvLineEdit::lastEditablePos(bool toEnd) {
 }
 
 void DvLineEdit::mousePressEvent(QMouseEvent* event) {
-  DV_TRACE(kTraceMouse, "%s %s/%d mousePressEvent() event=%d\n", vgs_timestr(), __FILE__, __LINE__,
-           static_cast<int>(event->type()));
+  DV_TRACE(kTraceMouse, "%s %s/%d mousePressEvent() event=%s\n", vgs_timestr(), __FILE__, __LINE__,
+           vgs_eventName(event->type()).c_str());
   if (!is_ignored_button(event)) QLineEdit::mousePressEvent(event);
 }
 

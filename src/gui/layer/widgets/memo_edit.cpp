@@ -82,8 +82,8 @@ bool DvGuiMemoEdit::processKey(int key, bool mark, bool insert_mode) {
   const bool editable = !isReadOnly();
   setOverwriteMode(!insert_mode);
   DV_TRACE(kTraceKeys, "%s DvGuiMemoEdit::processKey()/%d scr=%p key=%d=%c edit=%d overwite=%d r/o=%d %s\n",
-           vgs_timestr(), __LINE__, static_cast<void*>(parentWidget()), key, key > 31 && key < 256 ? key : ' ',
-           editable, overwriteMode(), isReadOnly(), vgsCallstack());
+           vgs_timestr(), __LINE__, static_cast<void*>(dvGuiMainWin ? dvGuiMainWin->currentScreen() : nullptr), key,
+           key > 31 && key < 256 ? key : ' ', editable, overwriteMode(), isReadOnly(), vgsCallstack());
   QTextCursor cursor = textCursor();
   switch (key) {
     case key::home: move(QTextCursor::StartOfBlock, mark); return false;
@@ -213,12 +213,6 @@ bool DvGuiMemoEdit_SetOverwrite(WidgetHandle handle, int flag) {
   if (!field) return false;
   field->setOverwriteMode(flag != 0);
   return field->overwriteMode();
-}
-
-bool DvGuiMemoEdit_Overwrite(WidgetHandle handle, int flag) {
-  if (flag >= 0) return DvGuiMemoEdit_SetOverwrite(handle, flag);
-  const DvGuiMemoEdit* field = field_of(handle);
-  return field && field->overwriteMode();
 }
 
 }  // namespace dv
