@@ -100,6 +100,8 @@ TEST_F(ListBoxClassTest, TheCurrentItemIsTheWidgets) {
 TEST_F(ListBoxClassTest, ToolTipAndGuiColourSetAfterTheFirstDisplayReachTheWidget) {
   eval_text("b:tooltip := 'Pick one'");
   EXPECT_EQ(list_->toolTip().toStdString(), "Pick one");
+  eval_text("b:tooltip := ''");
+  EXPECT_TRUE(list_->toolTip().isEmpty());
   eval_text("b:guicolor := 'R/G,B/W,R/G,B/W'");
   const auto pair = list_->colourPair(false, false);
   ASSERT_TRUE(pair.has_value());
