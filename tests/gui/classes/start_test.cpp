@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <filesystem>
 #include <string>
 
-#include "core/eval/evaluator.h"
 #include "core/runtime.h"
 #include "gui/layer/flat/application.h"
 #include "support/child.h"
@@ -49,26 +47,22 @@ TEST(GuiStart, OnlyTheWholeWordAsksForTheNoteOfTheIoMode) {
 }
 
 // The toolkit takes the whole locale from the environment when it starts; numbers must stay as the C library writes
-// them, since STR() and the stored numbers of tables go through it.
+// them, since STR() and the stored numbers of tables go through it. The GUI program runs in a folder of its own,
+// where it writes its results; a key typed ahead ends its wait afterwards.
 TEST(GuiStart, NumbersKeepTheirPointUnderALocaleOfDecimalCommas) {
   const test::TempFolder scratch;
   const std::string folder = scratch.path();
   const std::string built = folder + "/de_DE.UTF-8";
   const std::string command = "localedef -i de_DE -f UTF-8 " + built + " >/dev/null 2>&1";
   if (std::system(command.c_str()) != 0 || !std::filesystem::exists(built)) GTEST_SKIP() << "no localedef";
-  const test::Outcome outcome =
-      test::run_program("/proc/self/exe", {"--gtest_filter=GuiLocaleChild.*", "--gtest_also_run_disabled_tests"},
-                        {.environment = {{"LOCPATH", folder}, {"LC_ALL", "de_DE.UTF-8"}, {"DV_LOCALE_CHILD", "1"}}});
-  EXPECT_EQ(outcome.exit_code, 0) << outcome.out << outcome.err;
-  EXPECT_NE(outcome.out.find("[  PASSED  ] 1 test"), std::string::npos) << outcome.out;
-}
-
-TEST(GuiLocaleChild, DISABLED_StrKeepsItsDecimalPoint) {
-  if (!std::getenv("DV_LOCALE_CHILD")) GTEST_SKIP();
-  ASSERT_STREQ(std::setlocale(LC_MONETARY, nullptr), "de_DE.UTF-8");  // the toolkit did take the locale
-  EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
-  EXPECT_EQ(Value(exp_eval("STR(1.5)")).string(), "       1.5");
-  EXPECT_EQ(Value(exp_eval("VAL('2.25') * 2")).number(), 4.5);
+  const std::string run = "cd \"$1\" && exec \"$2\" 'STR(1.5)' 'VAL(\"2.25\") * 2' '__KEYBOARD(CHR(27))'";
+  const test::Outcome outcome = test::run_program(
+      "/bin/sh", {"-c", run, "sh", folder, test::built_program("gui_script")},
+      {.environment = {{"LOCPATH", folder}, {"LC_ALL", "de_DE.UTF-8"}, {"QT_QPA_PLATFORM", "offscreen"}},
+       .timeout_ms = 20'000});
+  EXPECT_FALSE(outcome.timed_out);
+  ASSERT_TRUE(std::filesystem::exists(folder + "/results")) << outcome.out << outcome.err;
+  EXPECT_EQ(test::read_file(folder + "/results"), "\"       1.5\"\n4.5\n.T.\n");
 }
 
 }  // namespace

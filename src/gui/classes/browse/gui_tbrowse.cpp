@@ -343,7 +343,7 @@ Value colour_rect(Method& m) {
   return m.self;
 }
 
-// A font object first in the specification becomes the grid's font.
+// A font object first in the list of fonts given becomes the grid's font.
 Value assign_font_spec(Method& m) {
   const Value spec = m.args[1];
   m.self[kFontSpec] = spec.is_array() ? call("aclone", spec) : make_array();

@@ -37,7 +37,7 @@ class DvGuiScreen : public QScrollArea {
   ~DvGuiScreen() override;
 
   int winID() const { return iWinID; }
-  // What the spec of the widgets calls the viewport: the parent of the registered widgets, in contents coordinates.
+  // The viewport: the parent of the registered widgets, in contents coordinates.
   QWidget* canvas() const { return canvas_; }
 
   // Widgets on the screen. The list never owns them: they are children of the canvas.
