@@ -28,7 +28,8 @@ void trace_font(const char* name, QWidget* widget) {
       metrics.ascent(), metrics.lineSpacing(), metrics.height(), metrics.leading(), vgsCallstack());
 }
 
-// Makes the widget on the screen of the id and registers it there; null with the Part's messages on failure.
+// Makes the widget on the screen of the id and registers it there; on failure null, after a message that names the
+// call.
 template <typename Widget>
 Widget* make_on_screen(const char* name, const char* apostrophe, int window_id, QRect area, const char* tip,
                        bool clear_under) {
