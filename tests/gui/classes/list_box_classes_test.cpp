@@ -111,6 +111,89 @@ TEST_F(ListBoxClassTest, ToolTipAndGuiColourSetAfterTheFirstDisplayReachTheWidge
   EXPECT_NE(list_->colourPair(false, false)->first, text);
 }
 
+TEST_F(ListBoxClassTest, ClearEmptiesTheWidget) {
+  EXPECT_TRUE(eval_text("b:clear()").is_true());
+  EXPECT_EQ(list_->count(), 0);
+  eval_text("b:additem('again')");
+  EXPECT_EQ(list_->count(), 1);
+  EXPECT_EQ(list_->item(0)->text().toStdString(), "again");
+}
+
+TEST_F(ListBoxClassTest, FocusIsTheBoxsOrTheWidgetsAndKillFocusTakesItFromBoth) {
+  EXPECT_FALSE(eval_text("b:hasfocus").is_true());
+  eval_text("b:setfocus()");
+  pump(10);
+  EXPECT_TRUE(eval_text("b:hasfocus").is_true());
+  eval_text("b:killfocus()");
+  pump(10);
+  EXPECT_FALSE(list_->hasFocus());
+  EXPECT_FALSE(eval_text("b:hasfocus").is_true());
+}
+
+TEST_F(ListBoxClassTest, FilterKeysIsTheWidgetsOwnFlag) {
+  EXPECT_FALSE(eval_text("b:filterkeys").is_true());
+  eval_text("b:filterkeys := .T.");
+  EXPECT_TRUE(list_->bWidgetNeedKeys);
+  EXPECT_TRUE(eval_text("b:filterkeys").is_true());
+  eval_text("b:filterkeys := 1");  // not a logical: kept
+  EXPECT_TRUE(eval_text("b:filterkeys").is_true());
+  eval_text("b:filterkeys := .F.");
+  EXPECT_FALSE(list_->bWidgetNeedKeys);
+}
+
+// What a program gives the object form of the constructor: a corner and a size.
+constexpr Ivar kX{"x"}, kY{"y"}, kWidth{"width"}, kHeight{"height"};
+DV_CLASS(Point, t_point) { c.exported(kX).exported(kY); }
+DV_CLASS(Dimension, t_dimension) { c.exported(kWidth).exported(kHeight); }
+
+// A list box of ten items in which the user may choose many.
+class ManySelectionsTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    build(kSdiRecord);
+    declare_public("p") = eval_text("t_point()");
+    declare_public("d") = eval_text("t_dimension()");
+    eval_text("(p:x := 20, p:y := 20, d:width := 160, d:height := 200)");
+    declare_public("b") = eval_text("_glistboxn(NIL, NIL, p, d, 1)");
+    eval_text("AEVAL(ARRAY(10), {|x, i| b:additem(LTRIM(STR(i)))})");
+    eval_text("b:display()");
+    pump(10);
+    list_ = only_widget<DvGuiListBox>();
+    ASSERT_NE(list_, nullptr);
+    ASSERT_EQ(list_->selectionMode(), QAbstractItemView::MultiSelection);
+  }
+
+  void TearDown() override {
+    variable("b") = Value();
+    variable("p") = Value();
+    variable("d") = Value();
+    MainWindowTest::TearDown();
+  }
+
+  DvGuiListBox* list_ = nullptr;
+
+ private:
+  ScopedValue<IoMode> mode_{vgsRuntimeStatus._GlobAppInit, kGuiMode};
+  TemporaryScope temporaries_;
+};
+
+TEST_F(ManySelectionsTest, TheUsersChoicesOutliveMovesAndRedrawing) {
+  list_->item(1)->setSelected(true);  // the user chooses items 2 and 5
+  list_->item(4)->setSelected(true);
+  eval_text("b:select(7)");
+  eval_text("b:nextitem()");
+  eval_text("b:killfocus()");
+  EXPECT_EQ(number("b:curritemno"), 8);
+  EXPECT_EQ(number("b:selectedco"), 2);
+  EXPECT_EQ(number("b:firstselected()"), 2);
+  EXPECT_EQ(number("b:nextselected(2)"), 5);
+  EXPECT_FALSE(list_->item(7)->isSelected());  // the current item is only highlighted
+  EXPECT_TRUE(list_->item(1)->isSelected());
+  eval_text("b:deselectitem(2)");
+  EXPECT_FALSE(list_->item(1)->isSelected());
+  EXPECT_TRUE(list_->item(4)->isSelected());
+}
+
 class ComboBoxClassTest : public MainWindowTest {
  protected:
   void SetUp() override { build(kSdiRecord); }

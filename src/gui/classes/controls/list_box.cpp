@@ -27,11 +27,12 @@ constexpr int kInsideCode = -2049;  // what a widget answers for its inside, whi
 constexpr int kColourPairs = 4;     // of the colour specification: item, current, focused item, focused current
 
 // The entries of `classdata` that only this class uses.
-enum GuiEntry : int { kDropList = 46 };
+enum GuiEntry : int { kDropList = 46, kFilterKeys = 47 };
 
 WidgetHandle widget_of_box(Value box) { return entry(box, LBox::widget).integer_or(0); }
 WidgetHandle drop_list_of(Value box) { return box[kClassData][kDropList].integer_or(0); }
 bool is_drop_down(Value box) { return flag(box, LBox::drop_down); }
+bool chooses_many(Value box) { return (entry(box, LBox::style).integer_or(0) & 1) != 0; }
 // The widget that holds the items.
 WidgetHandle items_widget(Value box) { return is_drop_down(box) ? drop_list_of(box) : widget_of_box(box); }
 
@@ -75,9 +76,10 @@ std::string tip_of(Value box) { return std::string(entry(box, LBox::tooltip).tex
 
 void make_widgets(Value box) {
   const Area a = area_of(box);
-  const bool multi = (entry(box, LBox::style).integer_or(0) & 1) != 0;
+  const bool multi = chooses_many(box);
   const std::string tip = tip_of(box);
   QFont* font = font_of(box);
+  const int filter = box[kClassData][kFilterKeys].is_true() ? 1 : 0;
   WidgetHandle list = 0;
   if (is_drop_down(box)) {
     list = DvGuiListBox_Create(gui_io::kCurrentWindow, kOffScreen, kOffScreen, a.width, a.height * 2, 0, font,
@@ -85,7 +87,7 @@ void make_widgets(Value box) {
     const WidgetHandle combo =
         DvGuiComboBox_Create(gui_io::kCurrentWindow, a.x, a.y, a.width, a.height, 0, font, tip.c_str());
     DvGuiComboBox_SetListBox(combo, list);
-    DvGuiQWidget_SetNeedKeys(combo, 0);
+    DvGuiQWidget_SetNeedKeys(combo, filter);
     DvGuiComboBox_SetCallbacks(combo, view_of(box), _bb_glistbox_FocusCallback, _bb_glistbox_SelectCallback);
     entry(box, LBox::widget) = static_cast<double>(combo);
     box[kClassData][kDropList] = static_cast<double>(list);
@@ -93,7 +95,7 @@ void make_widgets(Value box) {
     list = DvGuiListBox_Create(gui_io::kCurrentWindow, a.x, a.y, a.width, a.height, 0, font, tip.c_str(), multi, 1);
     entry(box, LBox::widget) = static_cast<double>(list);
   }
-  DvGuiQWidget_SetNeedKeys(list, 0);
+  DvGuiQWidget_SetNeedKeys(list, filter);
   DvGuiListBox_SetCallbacks(list, view_of(box), _bb_glistbox_FocusCallback, _bb_glistbox_SelectCallback);
 }
 
@@ -110,9 +112,27 @@ void update_items(Value box, WidgetHandle list) {
     } else {
       DvGuiListBox_InsertItem(list, 0, text.c_str(), selectable, bitmap);
     }
-    DvGuiListBox_SelectItem(list, i, record[Field::selected].is_true() ? 1 : 0);
   }
   while (DvGuiListBox_Count(list) > count) DvGuiListBox_RemoveItem(list, DvGuiListBox_Count(list));
+}
+
+// In a list of many selections the user chooses in the widget: its choices become the items' selected flags.
+void read_selection(Value box) {
+  const WidgetHandle list = items_widget(box);
+  if (!list || !chooses_many(box)) return;
+  const Value items = items_of(box);
+  for (int i = 1; i <= std::min(items.size(), DvGuiListBox_Count(list)); ++i) {
+    items[i][Field::selected] = DvGuiListBox_IsSelected(list, i);
+  }
+}
+
+// The items' selected flags become the widget's choices; with one choice the current item is the selected one.
+void show_selection(Value box, WidgetHandle list) {
+  if (!chooses_many(box)) return;
+  const Value items = items_of(box);
+  for (int i = 1; i <= std::min(items.size(), DvGuiListBox_Count(list)); ++i) {
+    DvGuiListBox_SelectItem(list, i, items[i][Field::selected].is_true() ? 1 : 0);
+  }
 }
 
 // The first four items of the colours give the pairs by focus and selection; `guicolor` may replace them. A part
@@ -152,6 +172,7 @@ void display(Method& m) {
   const int current = current_item(box);
   DvGuiListBox_SetTopItem(list, entry(box, LBox::top_item).integer());
   DvGuiListBox_SetCurrentItem(list, current);
+  show_selection(box, list);
   if (is_drop_down(box)) {
     DvGuiComboBox_SetCurItem(widget_of_box(box), current);
     if (flag(box, LBox::is_open) != DvGuiComboBox_IsOpen(widget_of_box(box))) {
@@ -197,9 +218,22 @@ Value hit_test(Method& m) {
 }
 
 Value redraw_after(Method& m) {
+  read_selection(m.self);
   m.inherited();
   if (flag(m.self, LBox::status) && flag(m.self, LBox::displayed)) send(m.self, "display");
   return m.self;
+}
+
+// The user may have clicked the keyboard focus into the widget without a word to the box.
+Value has_focus(Method& m) {
+  const WidgetHandle widget = widget_of_box(m.self);
+  return flag(m.self, LBox::has_focus) || (widget != 0 && DvGuiQWidget_HasFocus(widget));
+}
+
+// The widget hands the keyboard focus back with the box, so that both tell the same.
+Value kill_focus(Method& m) {
+  if (const WidgetHandle widget = widget_of_box(m.self)) DvGuiQWidget_SetFocus(widget, 0);
+  return redraw_after(m);
 }
 
 Value set_focus(Method& m) {
@@ -239,25 +273,23 @@ Value close(Method& m) {
 
 // Moving or resizing builds the widgets anew at the next display.
 Value rebuild_after(Method& m) {
+  read_selection(m.self);
   m.inherited();
   forget_widgets(m.self);
   if (flag(m.self, LBox::displayed)) send(m.self, "display");
   return m.self;
 }
 
-// In a list of many selections the user chooses in the widget: its choices become the items' selected flags.
-void read_selection(Value box) {
-  const WidgetHandle list = items_widget(box);
-  if (!list || (entry(box, LBox::style).integer_or(0) & 1) == 0) return;
-  const Value items = items_of(box);
-  for (int i = 1; i <= std::min(items.size(), DvGuiListBox_Count(list)); ++i) {
-    items[i][Field::selected] = DvGuiListBox_IsSelected(list, i);
-  }
-}
-
 Value with_selection_read(Method& m) {
   read_selection(m.self);
   return m.inherited();
+}
+
+// A change of the selected flags that the base does not draw reaches the shown widget at once.
+Value with_selection_shown(Method& m) {
+  const Value answer = with_selection_read(m);
+  if (const WidgetHandle list = items_widget(m.self)) show_selection(m.self, list);
+  return answer;
 }
 
 // The widget's current item is the one the user sees; before the first display the box's own.
@@ -271,6 +303,7 @@ Value current_item_no(Method& m) {
 
 // The widget follows an accepted item at once, also while the box is being drawn.
 Value assign_current_item(Method& m) {
+  read_selection(m.self);
   m.inherited();
   const WidgetHandle widget = widget_of_box(m.self);
   if (!widget || !flag(m.self, LBox::status)) return {};
@@ -316,6 +349,31 @@ void scroll(Method& m) {
   set_status(m.self, true);
 }
 
+// The items go from the widget too: with none left, display has nothing to draw and leaves it as it was.
+Value clear(Method& m) {
+  const Value done = m.inherited();
+  if (const WidgetHandle list = items_widget(m.self)) {
+    while (DvGuiListBox_Count(list) > 0) DvGuiListBox_RemoveItem(list, DvGuiListBox_Count(list));
+  }
+  return done;
+}
+
+// filterkeys: whether the widget takes its keys itself while the screen collects them; the readers turn it off.
+Value filter_keys(Method& m) {
+  const WidgetHandle list = items_widget(m.self);
+  return list ? DvGuiQWidget_NeedKeys(list) : m.self[kClassData][kFilterKeys].is_true();
+}
+
+Value assign_filter_keys(Method& m) {
+  if (!m.args[1].is_logical()) return {};
+  m.self[kClassData][kFilterKeys] = m.args[1];
+  const int filter = m.args[1].is_true() ? 1 : 0;
+  for (const WidgetHandle widget : {widget_of_box(m.self), drop_list_of(m.self)}) {
+    if (widget) DvGuiQWidget_SetNeedKeys(widget, filter);
+  }
+  return {};
+}
+
 // New colours go to the shown widget alone: the items stay as they are.
 Value assign_gui_colour(Method& m) {
   m.inherited();
@@ -337,6 +395,7 @@ Value assign_tooltip(Method& m) {
 void init(Method& m) {
   m.super("init", m.args[1], m.args[2], m.args[3], m.args[4], m.args[5], m.args[6]);
   m.self[kClassData][kDropList] = Value();
+  m.self[kClassData][kFilterKeys] = false;
 }
 
 }  // namespace
@@ -369,7 +428,8 @@ DV_CLASS(_gListBox, _glistboxn) {
       .method("display", display, 2)
       .method("hittest", hit_test, 4)
       .method("setfocus", set_focus, 1)
-      .method("killfocus", redraw_after, 1)
+      .method("killfocus", kill_focus, 1)
+      .access("hasfocus", has_focus)
       .method("close", close, 1)
       .method("open", redraw_after, 1)
       .method("move", rebuild_after, 5)
@@ -382,14 +442,18 @@ DV_CLASS(_gListBox, _glistboxn) {
       .assign("guicolor", assign_gui_colour)
       .access("curritemno", current_item_no)
       .assign("curritemno", assign_current_item)
+      .method("clear", clear, 1)
+      .access("filterkeys", filter_keys)
+      .assign("filterkeys", assign_filter_keys)
       .method("settop", set_top, 2)
       .method("scroll", scroll, 2)
       .method("firstselected", with_selection_read, 1)
       .method("nextselected", with_selection_read, 2)
       .access("selectedco", with_selection_read)
-      .method("changeselected", with_selection_read, 3)
-      .method("deselectitem", with_selection_read, 2)
-      .method("clearselection", with_selection_read, 1);
+      .method("changeselected", with_selection_shown, 3)
+      .method("deselectitem", with_selection_shown, 2)
+      .method("clearselection", with_selection_shown, 1)
+      .method("select", with_selection_read, 2);
 }
 
 DV_CLASS(_gComboBox, _gcombobox) {
