@@ -199,6 +199,7 @@ class ComboBoxClassTest : public MainWindowTest {
   void SetUp() override { build(kSdiRecord); }
   void TearDown() override {
     variable("c") = Value();
+    variable("log") = Value();
     MainWindowTest::TearDown();
   }
 
@@ -206,6 +207,32 @@ class ComboBoxClassTest : public MainWindowTest {
   ScopedValue<IoMode> mode_{vgsRuntimeStatus._GlobAppInit, kGuiMode};
   TemporaryScope temporaries_;
 };
+
+// Its own pop-up takes the keyboard from the combo box while it is open: the box keeps its focus, and the list stays
+// open.
+TEST_F(ComboBoxClassTest, OpeningTheListOfAFocusedBoxLeavesItsFocusAlone) {
+  declare_public("log") = "";
+  declare_public("c") = eval_text("_gcombobox(20, 20, 40, 260, .T., .T.)");
+  eval_text("AEVAL({'one', 'two', 'three'}, {|x| c:additem(x)})");
+  eval_text("c:fblock := {|o, lFocus| log += IIF(lFocus, 'in ', 'out ')}");
+  eval_text("c:display()");
+  DvGuiComboBox* combo = only_widget<DvGuiComboBox>();
+  ASSERT_NE(combo, nullptr);
+  combo->activateWindow();
+  eval_text("c:setfocus()");
+  pump(50);
+  ASSERT_TRUE(combo->hasFocus());
+  eval_text("c:open()");
+  pump(300);
+  EXPECT_TRUE(eval_text("c:isopen").is_true());
+  EXPECT_TRUE(eval_text("c:hasfocus").is_true());
+  eval_text("c:close()");
+  pump(300);
+  EXPECT_FALSE(eval_text("c:isopen").is_true());
+  eval_text("c:killfocus()");
+  EXPECT_EQ(std::string(variable("log").text_or("")), "in out ");
+  EXPECT_FALSE(combo->hasFocus());
+}
 
 TEST_F(ComboBoxClassTest, AnItemThatNamesAPictureFileShowsThePicture) {
   const test::TempFolder folder;

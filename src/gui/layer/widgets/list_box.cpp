@@ -213,14 +213,14 @@ void DvGuiListBox::focusInEvent(QFocusEvent* event) {
   QListWidget::focusInEvent(event);
   focus_ = 1;
   repaintVisible();
-  run_blocked(focusCallback_, control(), 1);
+  if (focus_moved(event)) run_blocked(focusCallback_, control(), 1);
 }
 
 void DvGuiListBox::focusOutEvent(QFocusEvent* event) {
   QListWidget::focusOutEvent(event);
   focus_ = 0;
   repaintVisible();
-  run_blocked(focusCallback_, control(), 0);
+  if (focus_moved(event)) run_blocked(focusCallback_, control(), 0);
 }
 
 void DvGuiListBox::slotSelItem(int row) {

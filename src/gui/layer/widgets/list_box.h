@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QListWidget>
 #include <QPointer>
 #include <array>
@@ -47,6 +48,10 @@ void run_blocked(Callback callback, DVvar* control, Args... args) {
   callback(control, args...);
   _BlockProcessEvents = before;
 }
+
+// Whether the keyboard focus really came or went: a pop-up, such as the drop-down list of a combo box, takes the
+// keyboard only while it is open and gives it back, and the control keeps its focus meanwhile.
+inline bool focus_moved(const QFocusEvent* event) { return event->reason() != Qt::PopupFocusReason; }
 
 // The item whose text carries "&" and the character typed, among the selectable ones; -1 for none.
 int first_letter_row(const QAbstractItemModel* items, const QString& typed);
