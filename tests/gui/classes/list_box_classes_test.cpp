@@ -8,6 +8,7 @@
 #include "core/runtime.h"
 #include "core/status.h"
 #include "core/util/scope.h"
+#include "forms/controls/list_box/list_box.h"
 #include "gui/layer/widgets/list_box.h"
 #include "gui/support/main_window.h"
 #include "support/files.h"
@@ -49,6 +50,7 @@ class ListBoxClassTest : public MainWindowTest {
 
   void TearDown() override {
     variable("b") = Value();
+    variable("log") = Value();
     MainWindowTest::TearDown();
   }
 
@@ -128,6 +130,24 @@ TEST_F(ListBoxClassTest, FocusIsTheBoxsOrTheWidgetsAndKillFocusTakesItFromBoth) 
   pump(10);
   EXPECT_FALSE(list_->hasFocus());
   EXPECT_FALSE(eval_text("b:hasfocus").is_true());
+}
+
+// Giving up the focus of a widget that holds the keyboard runs the focus block once, from the call itself, and ends
+// as any real change does.
+TEST_F(ListBoxClassTest, KillFocusOnAWidgetWithTheKeyboardTakesEffectOnce) {
+  declare_public("log") = "";
+  eval_text("b:fblock := {|o, lFocus| log += IIF(lFocus, 'in ', 'out ')}");
+  list_->activateWindow();
+  eval_text("b:setfocus()");
+  pump(50);
+  ASSERT_TRUE(list_->hasFocus());
+  eval_text("b:killfocus()");
+  EXPECT_FALSE(list_->hasFocus());
+  EXPECT_EQ(std::string(variable("log").text_or("")), "in out ");
+  EXPECT_TRUE(list_box::flag(variable("b"), list_box::LBox::status));
+  eval_text("b:killfocus()");  // no change: only the status goes
+  EXPECT_FALSE(list_box::flag(variable("b"), list_box::LBox::status));
+  EXPECT_EQ(std::string(variable("log").text_or("")), "in out ");
 }
 
 TEST_F(ListBoxClassTest, FilterKeysIsTheWidgetsOwnFlag) {

@@ -230,10 +230,12 @@ Value has_focus(Method& m) {
   return flag(m.self, LBox::has_focus) || (widget != 0 && DvGuiQWidget_HasFocus(widget));
 }
 
-// The widget hands the keyboard focus back with the box, so that both tell the same.
+// The widget hands the keyboard focus back with the box, so that both tell the same. The box goes first: the widget's
+// loss of focus then finds the box without it and does not give it up a second time from inside the toolkit.
 Value kill_focus(Method& m) {
+  redraw_after(m);
   if (const WidgetHandle widget = widget_of_box(m.self)) DvGuiQWidget_SetFocus(widget, 0);
-  return redraw_after(m);
+  return m.self;
 }
 
 Value set_focus(Method& m) {
