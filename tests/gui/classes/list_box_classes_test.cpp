@@ -99,6 +99,21 @@ TEST_F(ListBoxClassTest, TheCurrentItemIsTheWidgets) {
   EXPECT_EQ(number("b:curritemno"), 21);
 }
 
+// Whether the user highlights an item in the widget or the program moves the current item, the selection block
+// learns each accepted item once.
+TEST_F(ListBoxClassTest, TheSelectionBlockLearnsEveryNewItemOnce) {
+  declare_public("log") = "";
+  eval_text("b:sblock := {|o, nItem| log += LTRIM(STR(nItem)) + ' '}");
+  list_->setCurrentRow(9);  // the user's choice
+  pump(10);
+  eval_text("b:select(4)");
+  eval_text("b:nextitem()");
+  eval_text("b:curritemno := 5");   // the current one again
+  eval_text("b:curritemno := 99");  // refused
+  EXPECT_EQ(std::string(variable("log").text_or("")), "10 4 5 5 ");
+  EXPECT_EQ(list_->currentRow() + 1, 5);
+}
+
 TEST_F(ListBoxClassTest, ToolTipAndGuiColourSetAfterTheFirstDisplayReachTheWidget) {
   eval_text("b:tooltip := 'Pick one'");
   EXPECT_EQ(list_->toolTip().toStdString(), "Pick one");
@@ -252,6 +267,22 @@ TEST_F(ComboBoxClassTest, OpeningTheListOfAFocusedBoxLeavesItsFocusAlone) {
   eval_text("c:killfocus()");
   EXPECT_EQ(std::string(variable("log").text_or("")), "in out ");
   EXPECT_FALSE(combo->hasFocus());
+}
+
+TEST_F(ComboBoxClassTest, TheSelectionBlockLearnsAnItemHighlightedInTheListOnce) {
+  declare_public("log") = "";
+  declare_public("c") = eval_text("_gcombobox(20, 20, 40, 260, .T., .T.)");
+  eval_text("AEVAL({'one', 'two', 'three'}, {|x| c:additem(x)})");
+  eval_text("c:sblock := {|o, nItem| log += LTRIM(STR(nItem)) + ' '}");
+  eval_text("c:display()");
+  DvGuiComboBox* combo = only_widget<DvGuiComboBox>();
+  ASSERT_NE(combo, nullptr);
+  combo->listBox()->setCurrentRow(2);
+  pump(10);
+  EXPECT_EQ(number("c:curritemno"), 3);
+  EXPECT_EQ(combo->currentIndex(), 2);
+  eval_text("c:select(1)");
+  EXPECT_EQ(std::string(variable("log").text_or("")), "3 1 ");
 }
 
 TEST_F(ComboBoxClassTest, AnItemThatNamesAPictureFileShowsThePicture) {

@@ -303,7 +303,8 @@ Value current_item_no(Method& m) {
   return shown > 0 ? shown : current_item(m.self);
 }
 
-// The widget follows an accepted item at once, also while the box is being drawn.
+// The widget follows an accepted item at once, also while the box is being drawn. The base leaves the selection
+// block to a box with a widget: whether the user or the program chose the item, it learns it here, once.
 Value assign_current_item(Method& m) {
   read_selection(m.self);
   m.inherited();
@@ -311,6 +312,9 @@ Value assign_current_item(Method& m) {
   if (!widget || !flag(m.self, LBox::status)) return {};
   DvGuiListBox_SetCurrentItem(items_widget(m.self), current_item(m.self));
   if (is_drop_down(m.self)) DvGuiComboBox_SetCurItem(widget, current_item(m.self));
+  if (const Value block = entry(m.self, LBox::select_block); !block.is_nil()) {
+    eval(block, m.self, current_item(m.self));
+  }
   return {};
 }
 
