@@ -128,6 +128,14 @@ TEST_F(ListBoxClassTest, ToolTipAndGuiColourSetAfterTheFirstDisplayReachTheWidge
   EXPECT_NE(list_->colourPair(false, false)->first, text);
 }
 
+// A list that does not drop down always shows its items, whatever open and close were told.
+TEST_F(ListBoxClassTest, AListThatDoesNotDropDownIsAlwaysOpen) {
+  EXPECT_TRUE(eval_text("b:isopen").is_true());
+  eval_text("b:close()");
+  EXPECT_TRUE(eval_text("b:isopen").is_true());
+  EXPECT_EQ(list_->count(), 60);
+}
+
 TEST_F(ListBoxClassTest, ClearEmptiesTheWidget) {
   EXPECT_TRUE(eval_text("b:clear()").is_true());
   EXPECT_EQ(list_->count(), 0);

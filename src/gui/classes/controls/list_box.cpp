@@ -198,9 +198,11 @@ Value items_visible(Method& m) {
   return std::max(1, area_of(m.self).height / cell.height);
 }
 
+// A shown drop-down list is open when its pop-up is; a list that does not drop down always is.
 Value is_open(Method& m) {
-  return is_drop_down(m.self) && widget_of_box(m.self) ? DvGuiComboBox_IsOpen(widget_of_box(m.self))
-                                                       : flag(m.self, LBox::is_open);
+  if (!is_drop_down(m.self)) return true;
+  const WidgetHandle combo = widget_of_box(m.self);
+  return combo ? DvGuiComboBox_IsOpen(combo) : flag(m.self, LBox::is_open);
 }
 
 // hittest(nRow, nCol, [lPixel]): where the point is on the widget; 0 off it or before the first display.
