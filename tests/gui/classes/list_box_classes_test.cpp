@@ -237,6 +237,21 @@ TEST_F(ManySelectionsTest, TheUsersChoicesOutliveMovesAndRedrawing) {
   EXPECT_TRUE(list_->item(4)->isSelected());
 }
 
+// The box keeps where the last search of the selection stopped.
+TEST_F(ManySelectionsTest, TheSearchOfTheSelectionKeepsItsPosition) {
+  list_->item(1)->setSelected(true);
+  list_->item(4)->setSelected(true);
+  const auto kept = [&] { return list_box::entry(variable("b"), list_box::LBox::selection_position).integer_or(-1); };
+  EXPECT_EQ(number("b:firstselected()"), 2);
+  EXPECT_EQ(kept(), 2);
+  EXPECT_EQ(number("b:nextselected(2)"), 5);
+  EXPECT_EQ(kept(), 5);
+  EXPECT_EQ(number("b:nextselected(5)"), 0);
+  EXPECT_EQ(kept(), 0);
+  EXPECT_EQ(number("b:nextselected()"), 5);
+  EXPECT_EQ(kept(), 5);
+}
+
 class ComboBoxClassTest : public MainWindowTest {
  protected:
   void SetUp() override { build(kSdiRecord); }

@@ -289,6 +289,13 @@ Value with_selection_read(Method& m) {
   return m.inherited();
 }
 
+// firstselected and nextselected: the box keeps the position found.
+Value search_selection(Method& m) {
+  const Value found = with_selection_read(m);
+  entry(m.self, LBox::selection_position) = found.integer_or(0);
+  return found;
+}
+
 // A change of the selected flags that the base does not draw reaches the shown widget at once.
 Value with_selection_shown(Method& m) {
   const Value answer = with_selection_read(m);
@@ -455,8 +462,8 @@ DV_CLASS(_gListBox, _glistboxn) {
       .assign("filterkeys", assign_filter_keys)
       .method("settop", set_top, 2)
       .method("scroll", scroll, 2)
-      .method("firstselected", with_selection_read, 1)
-      .method("nextselected", with_selection_read, 2)
+      .method("firstselected", search_selection, 1)
+      .method("nextselected", search_selection, 2)
       .access("selectedco", with_selection_read)
       .method("changeselected", with_selection_shown, 3)
       .method("deselectitem", with_selection_shown, 2)
