@@ -139,6 +139,19 @@ TEST_F(ListBoxTest, ATypedLetterChoosesTheFirstSelectableItemWithThatAccelerator
   EXPECT_STREQ(DvGuiListBox_ItemText(box, DvGuiListBox_CurrentItem(box)), "cherry");
 }
 
+// In a list of many selections a letter moves the highlight as the arrow keys do: which items are chosen stays the
+// user's.
+TEST_F(ListBoxTest, ATypedLetterInAListOfManySelectionsChoosesNothing) {
+  const WidgetHandle box = list({"&apple", "&banana", "cherry"}, 1);
+  DvGuiListBox_SelectItem(box, 1, 1);
+  native(box)->show();
+  QTest::keyClick(native(box), Qt::Key_B);
+  EXPECT_EQ(DvGuiListBox_CurrentItem(box), 2);
+  EXPECT_EQ(calls.items, std::vector<int>{2});
+  EXPECT_TRUE(DvGuiListBox_IsSelected(box, 1));
+  EXPECT_FALSE(DvGuiListBox_IsSelected(box, 2));
+}
+
 TEST_F(ListBoxTest, ColourPairsCountOnlyWhenBothColoursAreSet) {
   const WidgetHandle box = list({"a"});
   DvGuiListBox* shown = native(box);

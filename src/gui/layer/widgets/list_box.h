@@ -77,6 +77,8 @@ class DvGuiListBox : public QListWidget, public DvGuiWidget {
   std::optional<std::pair<QColor, QColor>> colourPair(bool focused, bool selected) const;
 
   DvGuiLbItem* itemAt(int pos) const;  // 1-based
+  // Makes the row current; in a list of many selections that only highlights it, and the user's choices stay.
+  void highlightRow(int row);
   DvGuiLbItem* insertAt(int pos, const char* text, bool selectable, bool bitmap);
   int topRow() const;
   int visibleRows() const;
