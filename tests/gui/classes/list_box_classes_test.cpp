@@ -9,6 +9,7 @@
 #include "core/status.h"
 #include "core/util/scope.h"
 #include "forms/controls/list_box/list_box.h"
+#include "gui/layer/screen/screen.h"
 #include "gui/layer/widgets/list_box.h"
 #include "gui/support/main_window.h"
 #include "support/files.h"
@@ -134,6 +135,26 @@ TEST_F(ListBoxClassTest, AListThatDoesNotDropDownIsAlwaysOpen) {
   eval_text("b:close()");
   EXPECT_TRUE(eval_text("b:isopen").is_true());
   EXPECT_EQ(list_->count(), 60);
+}
+
+// move(nRow, nCol): the box and its widget go to the new corner and keep their size, items and current item.
+TEST_F(ListBoxClassTest, MoveTakesTheBoxAndItsWidgetToTheNewCorner) {
+  const auto edge = [](list_box::LBox which) { return list_box::entry(variable("b"), which).integer_or(-1); };
+  eval_text("b:select(7)");
+  const QSize size = list_->size();
+  eval_text("b:move(30, 45)");
+  pump(10);
+  ASSERT_EQ(only_widget<DvGuiListBox>(), list_);
+  EXPECT_EQ(list_->mapTo(list_->screen()->canvas(), QPoint(0, 0)), QPoint(45, 30));
+  EXPECT_EQ(list_->size(), size);
+  EXPECT_EQ(list_->count(), 60);
+  EXPECT_EQ(list_->currentRow() + 1, 7);
+  using enum list_box::LBox;
+  EXPECT_EQ((std::vector<int>{edge(top), edge(left), edge(bottom), edge(right)}), (std::vector<int>{30, 45, 170, 225}));
+  eval_text("b:move(50, 60, .T.)");  // in pixels, whatever the box was made in
+  EXPECT_EQ(list_->mapTo(list_->screen()->canvas(), QPoint(0, 0)), QPoint(60, 50));
+  eval_text("b:move('x', 5)");  // refused
+  EXPECT_EQ((std::vector<int>{edge(top), edge(left)}), (std::vector<int>{50, 60}));
 }
 
 TEST_F(ListBoxClassTest, ClearEmptiesTheWidget) {

@@ -4,6 +4,7 @@
 #include "forms/controls/list_box/list_box.h"
 
 #include <memory>
+#include <tuple>
 #include <unordered_map>
 
 #include "core/runtime.h"
@@ -12,6 +13,7 @@
 #include "gui/layer/flat/list_box.h"
 #include "gui/layer/flat/screen.h"
 #include "io/console/colour/rgb_table.h"
+#include "io/console/positions.h"
 
 namespace dv {
 
@@ -275,12 +277,33 @@ Value close(Method& m) {
   return m.self;
 }
 
-// Moving or resizing builds the widgets anew at the next display.
+// Resizing builds the widgets anew at the next display.
 Value rebuild_after(Method& m) {
   read_selection(m.self);
   m.inherited();
   forget_widgets(m.self);
   if (flag(m.self, LBox::displayed)) send(m.self, "display");
+  return m.self;
+}
+
+// move(nRow, nCol, [xMeasure]): the box keeps its size, and its widget goes with it to the new corner. Without a
+// measure the corner is in the one the box was made in.
+Value move(Method& m) {
+  const Value row = m.args[1], column = m.args[2];
+  if (!row.is_numeric() || !column.is_numeric()) return m.self;
+  const Value measure = m.args[3].is_nil() ? Value(entry(m.self, LBox::in_pixels)) : m.args[3];
+  const int top = position_in_pixels(kVertical, row, 0, measure);
+  const int left = position_in_pixels(kHorizontal, column, 0, measure);
+  for (const auto& [near, far, to] :
+       {std::tuple{LBox::top, LBox::bottom, top}, std::tuple{LBox::left, LBox::right, left}}) {
+    const int from = entry(m.self, near).integer_or(0);
+    entry(m.self, far) = entry(m.self, far).integer_or(from) + to - from;
+    entry(m.self, near) = to;
+  }
+  if (const WidgetHandle widget = widget_of_box(m.self)) {
+    const Area a = area_of(m.self);
+    DVGUIMoveWidget(gui_io::kCurrentWindow, widget, a.x, a.y);
+  }
   return m.self;
 }
 
@@ -447,7 +470,7 @@ DV_CLASS(_gListBox, _glistboxn) {
       .access("hasfocus", has_focus)
       .method("close", close, 1)
       .method("open", redraw_after, 1)
-      .method("move", rebuild_after, 5)
+      .method("move", move, 5)
       .assign("bottom", rebuild_after)
       .assign("right", rebuild_after)
       .access("topitem", top_item)
