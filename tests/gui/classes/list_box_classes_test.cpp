@@ -157,6 +157,37 @@ TEST_F(ListBoxClassTest, MoveTakesTheBoxAndItsWidgetToTheNewCorner) {
   EXPECT_EQ((std::vector<int>{edge(top), edge(left)}), (std::vector<int>{50, 60}));
 }
 
+// Where the user scrolled the list stays as it is; a redraw only brings the current item into view.
+TEST_F(ListBoxClassTest, RedrawingKeepsTheUsersScrollingAndTheCurrentItemInView) {
+  const auto in_view = [&](int item) {
+    return list_->viewport()->rect().contains(list_->visualItemRect(list_->item(item - 1)));
+  };
+  list_->scrollToItem(list_->item(35), QAbstractItemView::PositionAtTop);  // the user scrolls down
+  pump(10);
+  ASSERT_EQ(list_->topRow() + 1, 36);
+  list_->setCurrentRow(38);  // and clicks the third item on view
+  pump(10);
+  EXPECT_EQ(number("b:curritemno"), 39);
+  EXPECT_EQ(list_->topRow() + 1, 36);
+  eval_text("b:select(37)");
+  EXPECT_EQ(list_->topRow() + 1, 36);
+  eval_text("b:select(58)");
+  EXPECT_TRUE(in_view(58));
+  // A box shown for the first time shows its current item, also one far down the list.
+  declare_public("d") = eval_text("_glistboxn(20, 300, 160, 480, .F., .T.)");
+  eval_text("AEVAL(ARRAY(60), {|x, i| d:additem(LTRIM(STR(i)))})");
+  eval_text("d:select(50)");
+  eval_text("d:display()");
+  pump(10);
+  DvGuiListBox* other = nullptr;
+  for (QWidget* widget : QApplication::allWidgets()) {
+    if (auto* found = qobject_cast<DvGuiListBox*>(widget); found && found != list_) other = found;
+  }
+  ASSERT_NE(other, nullptr);
+  EXPECT_TRUE(other->viewport()->rect().contains(other->visualItemRect(other->item(49))));
+  variable("d") = Value();
+}
+
 TEST_F(ListBoxClassTest, ClearEmptiesTheWidget) {
   EXPECT_TRUE(eval_text("b:clear()").is_true());
   EXPECT_EQ(list_->count(), 0);

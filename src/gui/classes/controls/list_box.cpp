@@ -167,12 +167,15 @@ void display(Method& m) {
   for (const LBox number : {LBox::current, LBox::top_item}) {
     entry(box, number) = std::clamp(entry(box, number).integer_or(0), 1, item_count(box));
   }
-  if (widget_of_box(box) == 0) make_widgets(box);
+  const bool made = widget_of_box(box) == 0;
+  if (made) make_widgets(box);
   const WidgetHandle list = items_widget(box);
   update_items(box, list);
   set_colours(box, list);
   const int current = current_item(box);
-  DvGuiListBox_SetTopItem(list, entry(box, LBox::top_item).integer());
+  // A new widget starts at the first visible item of the box; after that the user scrolls it, `settop` moves it, and
+  // a new current item scrolls itself into view.
+  if (made) DvGuiListBox_SetTopItem(list, entry(box, LBox::top_item).integer());
   DvGuiListBox_SetCurrentItem(list, current);
   show_selection(box, list);
   if (is_drop_down(box)) {
@@ -277,10 +280,11 @@ Value close(Method& m) {
   return m.self;
 }
 
-// Resizing builds the widgets anew at the next display.
+// Resizing builds the widgets anew at the next display, scrolled as the old ones were.
 Value rebuild_after(Method& m) {
   read_selection(m.self);
   m.inherited();
+  if (const WidgetHandle list = items_widget(m.self)) entry(m.self, LBox::top_item) = DvGuiListBox_TopItem(list);
   forget_widgets(m.self);
   if (flag(m.self, LBox::displayed)) send(m.self, "display");
   return m.self;
