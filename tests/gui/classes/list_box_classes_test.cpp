@@ -307,6 +307,17 @@ TEST_F(ManySelectionsTest, TheSearchOfTheSelectionKeepsItsPosition) {
 class ComboBoxClassTest : public MainWindowTest {
  protected:
   void SetUp() override { build(kSdiRecord); }
+
+  // A drop-down list of three items in `c`, with the block assigned, on the screen; the block may write to `log`.
+  DvGuiComboBox* three_items_with(const char* block) {
+    declare_public("log") = "";
+    declare_public("c") = eval_text("_gcombobox(20, 20, 40, 260, .T., .T.)");
+    eval_text("AEVAL({'one', 'two', 'three'}, {|x| c:additem(x)})");
+    eval_text(block);
+    eval_text("c:display()");
+    return only_widget<DvGuiComboBox>();
+  }
+  static std::string log() { return std::string(variable("log").text_or("")); }
   void TearDown() override {
     variable("c") = Value();
     variable("log") = Value();
@@ -321,12 +332,7 @@ class ComboBoxClassTest : public MainWindowTest {
 // Its own pop-up takes the keyboard from the combo box while it is open: the box keeps its focus, and the list stays
 // open.
 TEST_F(ComboBoxClassTest, OpeningTheListOfAFocusedBoxLeavesItsFocusAlone) {
-  declare_public("log") = "";
-  declare_public("c") = eval_text("_gcombobox(20, 20, 40, 260, .T., .T.)");
-  eval_text("AEVAL({'one', 'two', 'three'}, {|x| c:additem(x)})");
-  eval_text("c:fblock := {|o, lFocus| log += IIF(lFocus, 'in ', 'out ')}");
-  eval_text("c:display()");
-  DvGuiComboBox* combo = only_widget<DvGuiComboBox>();
+  DvGuiComboBox* combo = three_items_with("c:fblock := {|o, lFocus| log += IIF(lFocus, 'in ', 'out ')}");
   ASSERT_NE(combo, nullptr);
   combo->activateWindow();
   eval_text("c:setfocus()");
@@ -340,24 +346,19 @@ TEST_F(ComboBoxClassTest, OpeningTheListOfAFocusedBoxLeavesItsFocusAlone) {
   pump(300);
   EXPECT_FALSE(eval_text("c:isopen").is_true());
   eval_text("c:killfocus()");
-  EXPECT_EQ(std::string(variable("log").text_or("")), "in out ");
+  EXPECT_EQ(log(), "in out ");
   EXPECT_FALSE(combo->hasFocus());
 }
 
 TEST_F(ComboBoxClassTest, TheSelectionBlockLearnsAnItemHighlightedInTheListOnce) {
-  declare_public("log") = "";
-  declare_public("c") = eval_text("_gcombobox(20, 20, 40, 260, .T., .T.)");
-  eval_text("AEVAL({'one', 'two', 'three'}, {|x| c:additem(x)})");
-  eval_text("c:sblock := {|o, nItem| log += LTRIM(STR(nItem)) + ' '}");
-  eval_text("c:display()");
-  DvGuiComboBox* combo = only_widget<DvGuiComboBox>();
+  DvGuiComboBox* combo = three_items_with("c:sblock := {|o, nItem| log += LTRIM(STR(nItem)) + ' '}");
   ASSERT_NE(combo, nullptr);
   combo->listBox()->setCurrentRow(2);
   pump(10);
   EXPECT_EQ(number("c:curritemno"), 3);
   EXPECT_EQ(combo->currentIndex(), 2);
   eval_text("c:select(1)");
-  EXPECT_EQ(std::string(variable("log").text_or("")), "3 1 ");
+  EXPECT_EQ(log(), "3 1 ");
 }
 
 TEST_F(ComboBoxClassTest, AnItemThatNamesAPictureFileShowsThePicture) {
