@@ -8,6 +8,8 @@
 #include "core/runtime.h"
 #include "core/status.h"
 #include "core/util/scope.h"
+#include "forms/controls/list_box/list_box.h"
+#include "gui/layer/screen/screen.h"
 #include "gui/layer/widgets/list_box.h"
 #include "gui/support/main_window.h"
 #include "support/files.h"
@@ -49,6 +51,7 @@ class ListBoxClassTest : public MainWindowTest {
 
   void TearDown() override {
     variable("b") = Value();
+    variable("log") = Value();
     MainWindowTest::TearDown();
   }
 
@@ -97,6 +100,21 @@ TEST_F(ListBoxClassTest, TheCurrentItemIsTheWidgets) {
   EXPECT_EQ(number("b:curritemno"), 21);
 }
 
+// Whether the user highlights an item in the widget or the program moves the current item, the selection block
+// learns each accepted item once.
+TEST_F(ListBoxClassTest, TheSelectionBlockLearnsEveryNewItemOnce) {
+  declare_public("log") = "";
+  eval_text("b:sblock := {|o, nItem| log += LTRIM(STR(nItem)) + ' '}");
+  list_->setCurrentRow(9);  // the user's choice
+  pump(10);
+  eval_text("b:select(4)");
+  eval_text("b:nextitem()");
+  eval_text("b:curritemno := 5");   // the current one again
+  eval_text("b:curritemno := 99");  // refused
+  EXPECT_EQ(std::string(variable("log").text_or("")), "10 4 5 5 ");
+  EXPECT_EQ(list_->currentRow() + 1, 5);
+}
+
 TEST_F(ListBoxClassTest, ToolTipAndGuiColourSetAfterTheFirstDisplayReachTheWidget) {
   eval_text("b:tooltip := 'Pick one'");
   EXPECT_EQ(list_->toolTip().toStdString(), "Pick one");
@@ -109,6 +127,65 @@ TEST_F(ListBoxClassTest, ToolTipAndGuiColourSetAfterTheFirstDisplayReachTheWidge
   eval_text("b:guicolor := 'B/W,R/G,B/W,R/G'");
   ASSERT_TRUE(list_->colourPair(false, false).has_value());
   EXPECT_NE(list_->colourPair(false, false)->first, text);
+}
+
+// A list that does not drop down always shows its items, whatever open and close were told.
+TEST_F(ListBoxClassTest, AListThatDoesNotDropDownIsAlwaysOpen) {
+  EXPECT_TRUE(eval_text("b:isopen").is_true());
+  eval_text("b:close()");
+  EXPECT_TRUE(eval_text("b:isopen").is_true());
+  EXPECT_EQ(list_->count(), 60);
+}
+
+// move(nRow, nCol): the box and its widget go to the new corner and keep their size, items and current item.
+TEST_F(ListBoxClassTest, MoveTakesTheBoxAndItsWidgetToTheNewCorner) {
+  const auto edge = [](list_box::LBox which) { return list_box::entry(variable("b"), which).integer_or(-1); };
+  eval_text("b:select(7)");
+  const QSize size = list_->size();
+  eval_text("b:move(30, 45)");
+  pump(10);
+  ASSERT_EQ(only_widget<DvGuiListBox>(), list_);
+  EXPECT_EQ(list_->mapTo(list_->screen()->canvas(), QPoint(0, 0)), QPoint(45, 30));
+  EXPECT_EQ(list_->size(), size);
+  EXPECT_EQ(list_->count(), 60);
+  EXPECT_EQ(list_->currentRow() + 1, 7);
+  using enum list_box::LBox;
+  EXPECT_EQ((std::vector<int>{edge(top), edge(left), edge(bottom), edge(right)}), (std::vector<int>{30, 45, 170, 225}));
+  eval_text("b:move(50, 60, .T.)");  // in pixels, whatever the box was made in
+  EXPECT_EQ(list_->mapTo(list_->screen()->canvas(), QPoint(0, 0)), QPoint(60, 50));
+  eval_text("b:move('x', 5)");  // refused
+  EXPECT_EQ((std::vector<int>{edge(top), edge(left)}), (std::vector<int>{50, 60}));
+}
+
+// Where the user scrolled the list stays as it is; a redraw only brings the current item into view.
+TEST_F(ListBoxClassTest, RedrawingKeepsTheUsersScrollingAndTheCurrentItemInView) {
+  const auto in_view = [&](int item) {
+    return list_->viewport()->rect().contains(list_->visualItemRect(list_->item(item - 1)));
+  };
+  list_->scrollToItem(list_->item(35), QAbstractItemView::PositionAtTop);  // the user scrolls down
+  pump(10);
+  ASSERT_EQ(list_->topRow() + 1, 36);
+  list_->setCurrentRow(38);  // and clicks the third item on view
+  pump(10);
+  EXPECT_EQ(number("b:curritemno"), 39);
+  EXPECT_EQ(list_->topRow() + 1, 36);
+  eval_text("b:select(37)");
+  EXPECT_EQ(list_->topRow() + 1, 36);
+  eval_text("b:select(58)");
+  EXPECT_TRUE(in_view(58));
+  // A box shown for the first time shows its current item, also one far down the list.
+  declare_public("d") = eval_text("_glistboxn(20, 300, 160, 480, .F., .T.)");
+  eval_text("AEVAL(ARRAY(60), {|x, i| d:additem(LTRIM(STR(i)))})");
+  eval_text("d:select(50)");
+  eval_text("d:display()");
+  pump(10);
+  DvGuiListBox* other = nullptr;
+  for (QWidget* widget : QApplication::allWidgets()) {
+    if (auto* found = qobject_cast<DvGuiListBox*>(widget); found && found != list_) other = found;
+  }
+  ASSERT_NE(other, nullptr);
+  EXPECT_TRUE(other->viewport()->rect().contains(other->visualItemRect(other->item(49))));
+  variable("d") = Value();
 }
 
 TEST_F(ListBoxClassTest, ClearEmptiesTheWidget) {
@@ -128,6 +205,24 @@ TEST_F(ListBoxClassTest, FocusIsTheBoxsOrTheWidgetsAndKillFocusTakesItFromBoth) 
   pump(10);
   EXPECT_FALSE(list_->hasFocus());
   EXPECT_FALSE(eval_text("b:hasfocus").is_true());
+}
+
+// Giving up the focus of a widget that holds the keyboard runs the focus block once, from the call itself, and ends
+// as any real change does.
+TEST_F(ListBoxClassTest, KillFocusOnAWidgetWithTheKeyboardTakesEffectOnce) {
+  declare_public("log") = "";
+  eval_text("b:fblock := {|o, lFocus| log += IIF(lFocus, 'in ', 'out ')}");
+  list_->activateWindow();
+  eval_text("b:setfocus()");
+  pump(50);
+  ASSERT_TRUE(list_->hasFocus());
+  eval_text("b:killfocus()");
+  EXPECT_FALSE(list_->hasFocus());
+  EXPECT_EQ(std::string(variable("log").text_or("")), "in out ");
+  EXPECT_TRUE(list_box::flag(variable("b"), list_box::LBox::status));
+  eval_text("b:killfocus()");  // no change: only the status goes
+  EXPECT_FALSE(list_box::flag(variable("b"), list_box::LBox::status));
+  EXPECT_EQ(std::string(variable("log").text_or("")), "in out ");
 }
 
 TEST_F(ListBoxClassTest, FilterKeysIsTheWidgetsOwnFlag) {
@@ -194,11 +289,38 @@ TEST_F(ManySelectionsTest, TheUsersChoicesOutliveMovesAndRedrawing) {
   EXPECT_TRUE(list_->item(4)->isSelected());
 }
 
+// The box keeps where the last search of the selection stopped.
+TEST_F(ManySelectionsTest, TheSearchOfTheSelectionKeepsItsPosition) {
+  list_->item(1)->setSelected(true);
+  list_->item(4)->setSelected(true);
+  const auto kept = [&] { return list_box::entry(variable("b"), list_box::LBox::selection_position).integer_or(-1); };
+  EXPECT_EQ(number("b:firstselected()"), 2);
+  EXPECT_EQ(kept(), 2);
+  EXPECT_EQ(number("b:nextselected(2)"), 5);
+  EXPECT_EQ(kept(), 5);
+  EXPECT_EQ(number("b:nextselected(5)"), 0);
+  EXPECT_EQ(kept(), 0);
+  EXPECT_EQ(number("b:nextselected()"), 5);
+  EXPECT_EQ(kept(), 5);
+}
+
 class ComboBoxClassTest : public MainWindowTest {
  protected:
   void SetUp() override { build(kSdiRecord); }
+
+  // A drop-down list of three items in `c`, with the block assigned, on the screen; the block may write to `log`.
+  DvGuiComboBox* three_items_with(const char* block) {
+    declare_public("log") = "";
+    declare_public("c") = eval_text("_gcombobox(20, 20, 40, 260, .T., .T.)");
+    eval_text("AEVAL({'one', 'two', 'three'}, {|x| c:additem(x)})");
+    eval_text(block);
+    eval_text("c:display()");
+    return only_widget<DvGuiComboBox>();
+  }
+  static std::string log() { return std::string(variable("log").text_or("")); }
   void TearDown() override {
     variable("c") = Value();
+    variable("log") = Value();
     MainWindowTest::TearDown();
   }
 
@@ -206,6 +328,38 @@ class ComboBoxClassTest : public MainWindowTest {
   ScopedValue<IoMode> mode_{vgsRuntimeStatus._GlobAppInit, kGuiMode};
   TemporaryScope temporaries_;
 };
+
+// Its own pop-up takes the keyboard from the combo box while it is open: the box keeps its focus, and the list stays
+// open.
+TEST_F(ComboBoxClassTest, OpeningTheListOfAFocusedBoxLeavesItsFocusAlone) {
+  DvGuiComboBox* combo = three_items_with("c:fblock := {|o, lFocus| log += IIF(lFocus, 'in ', 'out ')}");
+  ASSERT_NE(combo, nullptr);
+  combo->activateWindow();
+  eval_text("c:setfocus()");
+  pump(50);
+  ASSERT_TRUE(combo->hasFocus());
+  eval_text("c:open()");
+  pump(300);
+  EXPECT_TRUE(eval_text("c:isopen").is_true());
+  EXPECT_TRUE(eval_text("c:hasfocus").is_true());
+  eval_text("c:close()");
+  pump(300);
+  EXPECT_FALSE(eval_text("c:isopen").is_true());
+  eval_text("c:killfocus()");
+  EXPECT_EQ(log(), "in out ");
+  EXPECT_FALSE(combo->hasFocus());
+}
+
+TEST_F(ComboBoxClassTest, TheSelectionBlockLearnsAnItemHighlightedInTheListOnce) {
+  DvGuiComboBox* combo = three_items_with("c:sblock := {|o, nItem| log += LTRIM(STR(nItem)) + ' '}");
+  ASSERT_NE(combo, nullptr);
+  combo->listBox()->setCurrentRow(2);
+  pump(10);
+  EXPECT_EQ(number("c:curritemno"), 3);
+  EXPECT_EQ(combo->currentIndex(), 2);
+  eval_text("c:select(1)");
+  EXPECT_EQ(log(), "3 1 ");
+}
 
 TEST_F(ComboBoxClassTest, AnItemThatNamesAPictureFileShowsThePicture) {
   const test::TempFolder folder;

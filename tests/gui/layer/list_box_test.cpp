@@ -112,6 +112,22 @@ TEST_F(ListBoxTest, HighlightingCallsBackOnceWithThePumpBlockedAndRestoresTheBlo
   EXPECT_TRUE(DvGuiListBox_IsSelected(box, 3));  // single selection: the current item
 }
 
+// A pop-up takes the keyboard for a while and gives it back: the control is told only of real focus changes.
+TEST_F(ListBoxTest, FocusCallsBackForRealChangesAndNotForPopUps) {
+  const WidgetHandle box = list({"a"});
+  const WidgetHandle combo = DvGuiComboBox_Create(0, 10, 100, 120, 24, 0, nullptr, nullptr);
+  DvGuiComboBox_SetCallbacks(combo, kControl, on_focus, on_select);
+  for (QWidget* widget : {widget_of(box), widget_of(combo)}) {
+    calls = {};
+    for (const Qt::FocusReason reason : {Qt::PopupFocusReason, Qt::TabFocusReason, Qt::MouseFocusReason}) {
+      QFocusEvent in(QEvent::FocusIn, reason), out(QEvent::FocusOut, reason);
+      QApplication::sendEvent(widget, &in);
+      QApplication::sendEvent(widget, &out);
+    }
+    EXPECT_EQ(calls.focus, (std::vector<int>{1, 0, 1, 0})) << widget->metaObject()->className();
+  }
+}
+
 TEST_F(ListBoxTest, ATypedLetterChoosesTheFirstSelectableItemWithThatAccelerator) {
   const WidgetHandle box = list({"&apple", "&banana", "cherry"});
   DvGuiListBox_InsertItem(box, 0, "&Blueberry", 0, 0);
@@ -121,6 +137,19 @@ TEST_F(ListBoxTest, ATypedLetterChoosesTheFirstSelectableItemWithThatAccelerator
   EXPECT_EQ(DvGuiListBox_CurrentItem(box), 3);
   QTest::keyClick(native(box), Qt::Key_C);  // no "&c": the list's own search
   EXPECT_STREQ(DvGuiListBox_ItemText(box, DvGuiListBox_CurrentItem(box)), "cherry");
+}
+
+// In a list of many selections a letter moves the highlight as the arrow keys do: which items are chosen stays the
+// user's.
+TEST_F(ListBoxTest, ATypedLetterInAListOfManySelectionsChoosesNothing) {
+  const WidgetHandle box = list({"&apple", "&banana", "cherry"}, 1);
+  DvGuiListBox_SelectItem(box, 1, 1);
+  native(box)->show();
+  QTest::keyClick(native(box), Qt::Key_B);
+  EXPECT_EQ(DvGuiListBox_CurrentItem(box), 2);
+  EXPECT_EQ(calls.items, std::vector<int>{2});
+  EXPECT_TRUE(DvGuiListBox_IsSelected(box, 1));
+  EXPECT_FALSE(DvGuiListBox_IsSelected(box, 2));
 }
 
 TEST_F(ListBoxTest, ColourPairsCountOnlyWhenBothColoursAreSet) {

@@ -102,10 +102,10 @@ class Choice {
 
   bool selects(int key) const {
     if (key == key::space && is_set("selectbysp")) return true;
-    if (key != key::left_double && key != key::left_up) return false;
+    // A double click chooses the item under it; a release of the button only while `selectbysi` is on.
+    if (key != key::left_double && (key != key::left_up || !is_set("selectbysi"))) return false;
     // Where the click was that gave the key, in pixels: the mode's key reader recorded it.
-    const int hit = send(box_, "hittest", mouse::last_click.row, mouse::last_click.column, true).integer_or(0);
-    return hit > 0 && is_set("selectbysi");
+    return send(box_, "hittest", mouse::last_click.row, mouse::last_click.column, true).integer_or(0) > 0;
   }
 
   // False when the key is done with and the next one is to come.

@@ -4,6 +4,7 @@
 #include "forms/controls/list_box/list_box.h"
 
 #include <memory>
+#include <tuple>
 #include <unordered_map>
 
 #include "core/runtime.h"
@@ -12,6 +13,7 @@
 #include "gui/layer/flat/list_box.h"
 #include "gui/layer/flat/screen.h"
 #include "io/console/colour/rgb_table.h"
+#include "io/console/positions.h"
 
 namespace dv {
 
@@ -165,12 +167,15 @@ void display(Method& m) {
   for (const LBox number : {LBox::current, LBox::top_item}) {
     entry(box, number) = std::clamp(entry(box, number).integer_or(0), 1, item_count(box));
   }
-  if (widget_of_box(box) == 0) make_widgets(box);
+  const bool made = widget_of_box(box) == 0;
+  if (made) make_widgets(box);
   const WidgetHandle list = items_widget(box);
   update_items(box, list);
   set_colours(box, list);
   const int current = current_item(box);
-  DvGuiListBox_SetTopItem(list, entry(box, LBox::top_item).integer());
+  // A new widget starts at the first visible item of the box; after that the user scrolls it, `settop` moves it, and
+  // a new current item scrolls itself into view.
+  if (made) DvGuiListBox_SetTopItem(list, entry(box, LBox::top_item).integer());
   DvGuiListBox_SetCurrentItem(list, current);
   show_selection(box, list);
   if (is_drop_down(box)) {
@@ -198,9 +203,11 @@ Value items_visible(Method& m) {
   return std::max(1, area_of(m.self).height / cell.height);
 }
 
+// A shown drop-down list is open when its pop-up is; a list that does not drop down always is.
 Value is_open(Method& m) {
-  return is_drop_down(m.self) && widget_of_box(m.self) ? DvGuiComboBox_IsOpen(widget_of_box(m.self))
-                                                       : flag(m.self, LBox::is_open);
+  if (!is_drop_down(m.self)) return true;
+  const WidgetHandle combo = widget_of_box(m.self);
+  return combo ? DvGuiComboBox_IsOpen(combo) : flag(m.self, LBox::is_open);
 }
 
 // hittest(nRow, nCol, [lPixel]): where the point is on the widget; 0 off it or before the first display.
@@ -230,10 +237,12 @@ Value has_focus(Method& m) {
   return flag(m.self, LBox::has_focus) || (widget != 0 && DvGuiQWidget_HasFocus(widget));
 }
 
-// The widget hands the keyboard focus back with the box, so that both tell the same.
+// The widget hands the keyboard focus back with the box, so that both tell the same. The box goes first: the widget's
+// loss of focus then finds the box without it and does not give it up a second time from inside the toolkit.
 Value kill_focus(Method& m) {
+  redraw_after(m);
   if (const WidgetHandle widget = widget_of_box(m.self)) DvGuiQWidget_SetFocus(widget, 0);
-  return redraw_after(m);
+  return m.self;
 }
 
 Value set_focus(Method& m) {
@@ -271,18 +280,47 @@ Value close(Method& m) {
   return m.self;
 }
 
-// Moving or resizing builds the widgets anew at the next display.
+// Resizing builds the widgets anew at the next display, scrolled as the old ones were.
 Value rebuild_after(Method& m) {
   read_selection(m.self);
   m.inherited();
+  if (const WidgetHandle list = items_widget(m.self)) entry(m.self, LBox::top_item) = DvGuiListBox_TopItem(list);
   forget_widgets(m.self);
   if (flag(m.self, LBox::displayed)) send(m.self, "display");
+  return m.self;
+}
+
+// move(nRow, nCol, [xMeasure]): the box keeps its size, and its widget goes with it to the new corner. Without a
+// measure the corner is in the one the box was made in.
+Value move(Method& m) {
+  const Value row = m.args[1], column = m.args[2];
+  if (!row.is_numeric() || !column.is_numeric()) return m.self;
+  const Value measure = m.args[3].is_nil() ? Value(entry(m.self, LBox::in_pixels)) : m.args[3];
+  const int top = position_in_pixels(kVertical, row, 0, measure);
+  const int left = position_in_pixels(kHorizontal, column, 0, measure);
+  for (const auto& [near, far, to] :
+       {std::tuple{LBox::top, LBox::bottom, top}, std::tuple{LBox::left, LBox::right, left}}) {
+    const int from = entry(m.self, near).integer_or(0);
+    entry(m.self, far) = entry(m.self, far).integer_or(from) + to - from;
+    entry(m.self, near) = to;
+  }
+  if (const WidgetHandle widget = widget_of_box(m.self)) {
+    const Area a = area_of(m.self);
+    DVGUIMoveWidget(gui_io::kCurrentWindow, widget, a.x, a.y);
+  }
   return m.self;
 }
 
 Value with_selection_read(Method& m) {
   read_selection(m.self);
   return m.inherited();
+}
+
+// firstselected and nextselected: the box keeps the position found.
+Value search_selection(Method& m) {
+  const Value found = with_selection_read(m);
+  entry(m.self, LBox::selection_position) = found.integer_or(0);
+  return found;
 }
 
 // A change of the selected flags that the base does not draw reaches the shown widget at once.
@@ -301,7 +339,8 @@ Value current_item_no(Method& m) {
   return shown > 0 ? shown : current_item(m.self);
 }
 
-// The widget follows an accepted item at once, also while the box is being drawn.
+// The widget follows an accepted item at once, also while the box is being drawn. The base leaves the selection
+// block to a box with a widget: whether the user or the program chose the item, it learns it here, once.
 Value assign_current_item(Method& m) {
   read_selection(m.self);
   m.inherited();
@@ -309,6 +348,9 @@ Value assign_current_item(Method& m) {
   if (!widget || !flag(m.self, LBox::status)) return {};
   DvGuiListBox_SetCurrentItem(items_widget(m.self), current_item(m.self));
   if (is_drop_down(m.self)) DvGuiComboBox_SetCurItem(widget, current_item(m.self));
+  if (const Value block = entry(m.self, LBox::select_block); !block.is_nil()) {
+    eval(block, m.self, current_item(m.self));
+  }
   return {};
 }
 
@@ -432,7 +474,7 @@ DV_CLASS(_gListBox, _glistboxn) {
       .access("hasfocus", has_focus)
       .method("close", close, 1)
       .method("open", redraw_after, 1)
-      .method("move", rebuild_after, 5)
+      .method("move", move, 5)
       .assign("bottom", rebuild_after)
       .assign("right", rebuild_after)
       .access("topitem", top_item)
@@ -447,8 +489,8 @@ DV_CLASS(_gListBox, _glistboxn) {
       .assign("filterkeys", assign_filter_keys)
       .method("settop", set_top, 2)
       .method("scroll", scroll, 2)
-      .method("firstselected", with_selection_read, 1)
-      .method("nextselected", with_selection_read, 2)
+      .method("firstselected", search_selection, 1)
+      .method("nextselected", search_selection, 2)
       .access("selectedco", with_selection_read)
       .method("changeselected", with_selection_shown, 3)
       .method("deselectitem", with_selection_shown, 2)

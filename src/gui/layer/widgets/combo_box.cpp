@@ -79,12 +79,12 @@ void DvGuiComboBox::focusInEvent(QFocusEvent* event) {
   DV_TRACE(kTraceCombo, "%s %s/%d focusInEvent() foc_callback=%p self=%p\n", vgs_timestr(), __FILE__, __LINE__,
            reinterpret_cast<void*>(focusCallback_), static_cast<void*>(control()));
   QComboBox::focusInEvent(event);
-  run_blocked(focusCallback_, control(), 1);
+  if (focus_moved(event)) run_blocked(focusCallback_, control(), 1);
 }
 
 void DvGuiComboBox::focusOutEvent(QFocusEvent* event) {
   QWidget::focusOutEvent(event);
-  run_blocked(focusCallback_, control(), 0);
+  if (focus_moved(event)) run_blocked(focusCallback_, control(), 0);
 }
 
 void DvGuiComboBox::slotSelItem(int row) {

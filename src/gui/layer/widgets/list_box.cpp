@@ -173,6 +173,11 @@ DvGuiLbItem* DvGuiListBox::insertAt(int pos, const char* text, bool selectable, 
   return made;
 }
 
+void DvGuiListBox::highlightRow(int row) {
+  const bool many = selectionMode() == QAbstractItemView::MultiSelection;
+  setCurrentRow(row, many ? QItemSelectionModel::NoUpdate : QItemSelectionModel::ClearAndSelect);
+}
+
 int DvGuiListBox::topRow() const {
   const QModelIndex top = indexAt(QPoint(1, 1));
   return top.isValid() ? top.row() : (count() > 0 ? verticalScrollBar()->value() : -1);
@@ -192,7 +197,7 @@ void DvGuiListBox::keyPressEvent(QKeyEvent* event) {
   DV_TRACE(kTraceKeys, "%s %s/%d keyPressEvent() event=%s item=%d\n", vgs_timestr(), __FILE__, __LINE__,
            event->text().toLatin1().constData(), row);
   if (row < 0) return QListWidget::keyPressEvent(event);
-  setCurrentRow(row);
+  highlightRow(row);
   event->accept();
 }
 
@@ -213,14 +218,14 @@ void DvGuiListBox::focusInEvent(QFocusEvent* event) {
   QListWidget::focusInEvent(event);
   focus_ = 1;
   repaintVisible();
-  run_blocked(focusCallback_, control(), 1);
+  if (focus_moved(event)) run_blocked(focusCallback_, control(), 1);
 }
 
 void DvGuiListBox::focusOutEvent(QFocusEvent* event) {
   QListWidget::focusOutEvent(event);
   focus_ = 0;
   repaintVisible();
-  run_blocked(focusCallback_, control(), 0);
+  if (focus_moved(event)) run_blocked(focusCallback_, control(), 0);
 }
 
 void DvGuiListBox::slotSelItem(int row) {

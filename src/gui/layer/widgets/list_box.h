@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QListWidget>
 #include <QPointer>
 #include <array>
@@ -48,6 +49,10 @@ void run_blocked(Callback callback, DVvar* control, Args... args) {
   _BlockProcessEvents = before;
 }
 
+// Whether the keyboard focus really came or went: a pop-up, such as the drop-down list of a combo box, takes the
+// keyboard only while it is open and gives it back, and the control keeps its focus meanwhile.
+inline bool focus_moved(const QFocusEvent* event) { return event->reason() != Qt::PopupFocusReason; }
+
 // The item whose text carries "&" and the character typed, among the selectable ones; -1 for none.
 int first_letter_row(const QAbstractItemModel* items, const QString& typed);
 
@@ -72,6 +77,8 @@ class DvGuiListBox : public QListWidget, public DvGuiWidget {
   std::optional<std::pair<QColor, QColor>> colourPair(bool focused, bool selected) const;
 
   DvGuiLbItem* itemAt(int pos) const;  // 1-based
+  // Makes the row current; in a list of many selections that only highlights it, and the user's choices stay.
+  void highlightRow(int row);
   DvGuiLbItem* insertAt(int pos, const char* text, bool selectable, bool bitmap);
   int topRow() const;
   int visibleRows() const;

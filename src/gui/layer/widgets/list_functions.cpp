@@ -145,10 +145,7 @@ int DvGuiListBox_CurrentItem(WidgetHandle handle) {
 
 void DvGuiListBox_SetCurrentItem(WidgetHandle handle, int pos) {
   DvGuiListBox* box = list_of(handle);
-  if (!box || pos < 1 || pos > box->count() || pos - 1 == box->currentRow()) return;
-  // In a list of many selections the current item is only highlighted: which items are chosen is the user's.
-  const bool many = box->selectionMode() == QAbstractItemView::MultiSelection;
-  box->setCurrentRow(pos - 1, many ? QItemSelectionModel::NoUpdate : QItemSelectionModel::ClearAndSelect);
+  if (box && pos >= 1 && pos <= box->count() && pos - 1 != box->currentRow()) box->highlightRow(pos - 1);
 }
 
 int DvGuiListBox_TopItem(WidgetHandle handle) {
