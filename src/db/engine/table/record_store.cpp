@@ -133,9 +133,12 @@ bool write_with_blank(DbfIdxState& table, int64_t position, const char* record, 
                       const char* caller) {
   RecordWindow::BlankAhead& ahead = table.window.ahead;
   const size_t size = table.usRecSize;
-  ahead.bytes.resize(2 * size);
+  // The blank stays from one append to the next; the append checks it against its own.
+  if (ahead.bytes.size() != 2 * size) {
+    ahead.bytes.resize(2 * size);
+    blank_record_into(table, ahead.bytes.data() + size);
+  }
   std::memcpy(ahead.bytes.data(), record, size);
-  blank_record_into(table, ahead.bytes.data() + size);
   const platform::Transfer put = table.dbf.try_write(position, ahead.bytes);
   if (put.count < size) {
     table.dbf.undo_write(position, size, before, put, caller);
