@@ -161,5 +161,43 @@ TEST_F(AppendOntoAFullDisk, OntoAFileSystemThatFillsUp) {
   }
 }
 
+// DBAPPEND and FIELDPUT, a record at a time, until the disk is full: LASTREC counts whole records only, the file holds
+// no more than those, and the failure names the table and the reason.
+TEST_F(AppendOntoAFullDisk, RecordsAppendedOneByOneOntoAFileSystemThatFillsUp) {
+  constexpr size_t kRoom = 16 * 4096, kWidth = 1000, kHeader = 97, kRecord = kWidth + 7;
+  const auto text_of = [](int n) { return format("%d%s", n, std::string(kWidth - 10, 'a' + n % 26).c_str()); };
+  for (const Use how : {Use::exclusive, Use::shared}) {
+    SCOPED_TRACE(how == Use::shared ? "shared" : "exclusive");
+    const SmallFileSystem disk("small", kRoom);
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small file system here: " << disk.error();
+    ASSERT_TRUE(call("dbcreate", "small/w", exp_eval(format(R"({{"c","C",%zu,0}, {"n","N",6,0}})", kWidth))).is_true());
+    ASSERT_TRUE(use("small/w", how));
+    int appended = 0;
+    while (appended < 1000 && call("dbappend").is_true()) {
+      ++appended;
+      call("fieldput", 1, text_of(appended));
+      call("fieldput", 2, appended);
+    }
+    call("dbclosearea");
+    ASSERT_FALSE(errors.entries.empty());
+    EXPECT_EQ(errors.entries[0].number, Err::file_write) << errors.entries[0].description;
+    EXPECT_THAT(errors.entries[0].description, ::testing::HasSubstr("small/w.dbf"));
+    EXPECT_THAT(errors.entries[0].description, ::testing::HasSubstr("No space left"));
+    errors.take();
+
+    ASSERT_TRUE(use("small/w"));
+    const int count = call("lastrec").integer();
+    EXPECT_EQ(count, appended);
+    EXPECT_GT(count, 10);
+    for (int n = 1; n <= count; ++n) {
+      call("dbgoto", n);
+      ASSERT_EQ(call("fieldget", 1).string(), text_of(n) + std::string(kWidth - text_of(n).size(), ' '));
+      ASSERT_EQ(call("fieldget", 2).integer(), n);
+    }
+    close();
+    EXPECT_EQ(read_file("small/w.dbf").size(), kHeader + count * kRecord);
+  }
+}
+
 }  // namespace
 }  // namespace dv::test

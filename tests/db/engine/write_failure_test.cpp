@@ -13,6 +13,7 @@ class WriteFailure : public TableTest {
   void SetUp() override { make("t", R"({{"name","C",5,0}, {"m","M",10,0}})", R"({{"one", "1"}, {"two", "2"}})"); }
 
   static constexpr const char* kRows = R"({"one", "1"}{"two", "2"})";
+  static constexpr size_t kHeaderBytes = 97, kRecordBytes = 16;
 };
 
 TEST_F(WriteFailure, AFailedAppendLeavesTheFileAsItWas) {
@@ -156,6 +157,62 @@ TEST_F(WriteFailure, AGatheredChangeThatFailsHalfWayLeavesTheRecordsAsTheyWere) 
   close();
   EXPECT_EQ(read_file("wide.dbf").substr(65), before.substr(65));
   EXPECT_EQ(rows_of("wide"), R"({"one"}{"two"}{"three"})");
+}
+
+// The change of the last record and the blank record of the append after it go out together: one write a record.
+TEST_F(WriteFailure, AnAppendAfterAChangeIsOneWrite) {
+  constexpr int kRecords = 50;
+  create("w", R"({{"name","C",20,0}, {"n","N",6,0}})");
+  {
+    const FaultInjection counter({.nth = 0});
+    for (int i = 1; i <= kRecords; ++i) fill(format(R"({{"name %d", %d}})", i, i));
+    EXPECT_EQ(counter.count(), kRecords);
+  }
+  close();
+  ASSERT_TRUE(use("w"));
+  EXPECT_EQ(run("{LASTREC(), DBGOTO(17), TRIM(name), n, DBGOBOTTOM(), TRIM(name)}"),
+            R"({50, .T., "name 17", 17, .T., "name 50"})");
+  close();
+  EXPECT_EQ(read_file("w.dbf").size(), 97 + kRecords * 27);
+}
+
+// Whichever write fails, the append fails with the file as it was, or with only the change in it; the message names
+// the record that could not be written.
+TEST_F(WriteFailure, AnAppendAfterAChangeOfTheLastRecordFailsWhole) {
+  const std::string before = read_file("t.dbf");
+  for (const FaultEffect effect : {FaultEffect::fail, FaultEffect::tear, FaultEffect::fail_rest}) {
+    for (int nth = 1;; ++nth) {
+      SCOPED_TRACE(testing::Message() << "effect " << static_cast<int>(effect) << ", write " << nth);
+      ASSERT_TRUE(use("t"));
+      ask("goto", 2);
+      ask("fieldput", 1, "new");
+      bool struck = false;
+      {
+        const FaultInjection fault({.operations = platform::kWrites, .nth = nth, .effect = effect});
+        const std::string added = ask("append");
+        struck = fault.struck();
+        EXPECT_EQ(added, struck ? ".F." : ".T.");
+      }
+      if (!struck) {
+        close();
+        EXPECT_EQ(rows_of("t"), R"({"one", "1"}{"new", "2"}{"", ""})");
+        write_file("t.dbf", before);
+        break;
+      }
+      const std::string message = errors.last().description;
+      EXPECT_THAT(errors.take(), ElementsAre(104));
+      EXPECT_EQ(run("{NETERR(), LASTREC()}"), "{.T., 2}");
+      close();
+      const std::string table = read_file("t.dbf");
+      EXPECT_EQ(table.size(), before.size());
+      const bool change_kept = rows_of("t") == R"({"one", "1"}{"new", "2"})";
+      EXPECT_TRUE(change_kept || table == before) << rows_of("t");
+      const std::string first_byte_of_record = std::to_string(kHeaderBytes + (change_kept ? 2 : 1) * kRecordBytes);
+      EXPECT_THAT(message, ::testing::HasSubstr("bytes " + first_byte_of_record + "..."));
+      EXPECT_THAT(message, ::testing::HasSubstr(change_kept ? "diAddRec()" : "flush_rec()"));
+      write_file("t.dbf", before);
+    }
+  }
 }
 
 // Walks, jumps, changes and appends, with and without gathering, against a plain list.

@@ -19,6 +19,10 @@ void decode_field(DbfIdxState& table, size_t index);
 // value's kind, and "Z" to pack it. False after an error, with the record as it was.
 bool encode_field(DbfIdxState& table, size_t index, Value value, Value options);
 
+// The digits of an N field, before they are aligned: what std::to_chars writes in fixed notation. A number that is
+// rounded to those decimals, as a field's number is, is written without it. `last` leaves room for any double.
+char* fixed_digits(char* first, char* last, double x, int decimals);
+
 // Points the variable of an M or V field at its text, and marks it current.
 void hold_text(DbfIdxState& table, size_t index, std::string text, uint8_t kind = 0);
 

@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "builtins/number/rounding.h"
 #include "builtins/text/packing.h"
@@ -112,7 +114,7 @@ class FieldWrite {
   bool store_fixed(double number) {
     char digits[2 * UINT8_MAX + 128];  // any double with any decimals
     const double rounded = cc_round(number, field_.decimals());
-    char* end = std::to_chars(digits, std::end(digits), rounded, std::chars_format::fixed, field_.decimals()).ptr;
+    char* end = fixed_digits(digits, std::end(digits), rounded, field_.decimals());
     return store_digits({digits, end}, number, rounded);
   }
 
@@ -201,6 +203,26 @@ class FieldWrite {
   uint32_t record_;
 };
 
+// A count of units of the last decimal place, with the point set `decimals` digits from the right and at least one
+// digit before it. The count has fewer digits than a 64-bit number, and `decimals` fewer still.
+char* write_units(char* out, bool negative, uint64_t units, int decimals) {
+  const auto places = static_cast<size_t>(decimals);
+  char digits[std::numeric_limits<uint64_t>::digits10 + 1];
+  auto count = static_cast<size_t>(std::to_chars(digits, std::end(digits), units).ptr - digits);
+  if (count <= places) {
+    const size_t zeros = places + 1 - count;
+    std::memmove(digits + zeros, digits, count);
+    std::fill_n(digits, zeros, '0');
+    count += zeros;
+  }
+  const std::string_view shown(digits, count);
+  if (negative) *out++ = '-';
+  out = std::ranges::copy(shown.substr(0, count - places), out).out;
+  if (places == 0) return out;
+  *out++ = '.';
+  return std::ranges::copy(shown.substr(count - places), out).out;
+}
+
 bool accepts(Type field, Type value) {
   return field == value || (is_text(field) && is_text(value)) ||
          (is_numeric_or_logical(field) && is_numeric_or_logical(value)) ||
@@ -208,6 +230,21 @@ bool accepts(Type field, Type value) {
 }
 
 }  // namespace
+
+char* fixed_digits(char* first, char* last, double x, int decimals) {
+  constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  // Below this a double is off its exact product with a power of ten by an eighth at the most.
+  constexpr double kExactBelow = 0x1p50;
+  constexpr double kNearWhole = 0.25;
+  if (decimals >= 0 && decimals < std::ssize(kPowers)) {
+    const double scaled = x * kPowers[decimals];
+    const double whole = std::round(scaled);
+    if (std::abs(scaled) < kExactBelow && std::abs(scaled - whole) <= kNearWhole) {
+      return write_units(first, std::signbit(x), static_cast<uint64_t>(std::abs(whole)), decimals);
+    }
+  }
+  return std::to_chars(first, last, x, std::chars_format::fixed, decimals).ptr;
+}
 
 bool encode_field(DbfIdxState& table, size_t index, Value value, Value options) {
   const Type type = table.papFields[index]->VAR_TYPE;

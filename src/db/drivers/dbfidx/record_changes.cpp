@@ -51,7 +51,9 @@ bool append_blank(DbfIdxState& table, bool release) {
   if (!table.stat.open || table.stat.read_only) return false;
   table.bof = table.ucRecStat.found = false;
   const WriteLock lock(table, "DbAppend()");
-  if (!lock || !store_or_drop_change(table) || !diAddRec(table, release)) return false;
+  if (!lock) return false;
+  const BlankAhead ahead(table);
+  if (!store_or_drop_change(table) || !diAddRec(table, release)) return false;
   if (table.index_count > 0) {
     const TemporaryScope temporaries;
     send(table.self(), "indexappend");

@@ -105,9 +105,14 @@ bool DataFile::write(int64_t offset, std::string_view bytes, const char* caller)
 bool DataFile::overwrite(int64_t offset, std::string_view bytes, std::string_view before, const char* caller) {
   const platform::Transfer put = try_write(offset, bytes);
   if (put.moved(bytes.size())) return true;
-  if (const std::string_view lost = before.substr(0, put.count); !lost.empty()) (void)try_write(offset, lost);
-  report_write(offset, bytes.size(), put.error, caller);
+  undo_write(offset, bytes.size(), before, put, caller);
   return false;
+}
+
+void DataFile::undo_write(int64_t offset, size_t size, std::string_view before, platform::Transfer put,
+                          const char* caller) {
+  if (const std::string_view lost = before.substr(0, put.count); !lost.empty()) (void)try_write(offset, lost);
+  report_write(offset, size, put.error, caller);
 }
 
 bool DataFile::sync() {

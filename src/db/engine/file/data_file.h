@@ -40,6 +40,8 @@ class DataFile {
   // For a caller that has to put things right before the error block runs: `write` in two steps.
   platform::Transfer try_write(int64_t offset, std::string_view bytes);
   void report_write(int64_t offset, size_t size, int error, const char* caller) const;
+  // The failure of `overwrite`, after a `try_write` of `size` bytes that got only `put.count` out.
+  void undo_write(int64_t offset, size_t size, std::string_view before, platform::Transfer put, const char* caller);
 
   // Puts on the disk what was written through this object since the last sync, if anything was.
   bool sync();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "core/error/raise.h"
 #include "core/error/sequence.h"
@@ -120,6 +121,46 @@ void discard_gathered(DbfIdxState& table) {
   if (table.recno > table.lastrec && !table.ucRecStat.changed) diGoPhantom(table);
 }
 
+// The record is the last, and an append that wants the record after it is under way.
+bool takes_blank_along(const DbfIdxState& table, uint32_t n) {
+  return table.window.ahead.record == n + 1 && n == table.lastrec;
+}
+
+// The last record, and the blank one that follows, in one write. When not all of the record got out, what did is
+// put back, as `overwrite` does, and nothing of the blank is in the file; how much of the blank got out is the
+// append's to find.
+bool write_with_blank(DbfIdxState& table, int64_t position, const char* record, std::string_view before,
+                      const char* caller) {
+  RecordWindow::BlankAhead& ahead = table.window.ahead;
+  const size_t size = table.usRecSize;
+  // The blank stays from one append to the next; the append checks it against its own.
+  if (ahead.bytes.size() != 2 * size) {
+    ahead.bytes.resize(2 * size);
+    blank_record_into(table, ahead.bytes.data() + size);
+  }
+  std::memcpy(ahead.bytes.data(), record, size);
+  const platform::Transfer put = table.dbf.try_write(position, ahead.bytes);
+  if (put.count < size) {
+    table.dbf.undo_write(position, size, before, put, caller);
+    return false;
+  }
+  ahead.taken = true;
+  ahead.out = put.count - size;
+  ahead.error = put.error;
+  return true;
+}
+
+// How the write of the record before went for this one, when it took this very record along.
+std::optional<platform::Transfer> blank_taken_along(DbfIdxState& table, uint32_t n, const char* record) {
+  RecordWindow::BlankAhead& ahead = table.window.ahead;
+  const size_t size = table.usRecSize;
+  if (ahead.record != n || !ahead.taken || std::memcmp(ahead.bytes.data() + size, record, size) != 0) {
+    return std::nullopt;
+  }
+  ahead.record = 0;
+  return platform::Transfer{ahead.out, ahead.error};
+}
+
 bool write_new_record(DbfIdxState& table, const char* record, const char* caller) {
   const uint32_t n = table.lastrec + 1;
   if (gathers(table, n)) return gather(table, n, record);
@@ -129,7 +170,8 @@ bool write_new_record(DbfIdxState& table, const char* record, const char* caller
     vgs_rte(Err::file_read, "Large file access");
     return false;
   }
-  const platform::Transfer put = table.dbf.try_write(position, {record, table.usRecSize});
+  const std::optional<platform::Transfer> along = blank_taken_along(table, n, record);
+  const platform::Transfer put = along ? *along : table.dbf.try_write(position, {record, table.usRecSize});
   if (put.moved(table.usRecSize)) {
     keep_copies(table, n, record);
     return true;
@@ -201,7 +243,8 @@ bool write_record(DbfIdxState& table, uint32_t n, const char* record, std::strin
   // After a failure only the file knows what the record is.
   bool written = false;
   const ScopeExit update_copies([&] { written ? keep_copies(table, n, record) : table.window.forget(); });
-  written = table.dbf.overwrite(position, {record, table.usRecSize}, before, caller);
+  written = takes_blank_along(table, n) ? write_with_blank(table, position, record, before, caller)
+                                        : table.dbf.overwrite(position, {record, table.usRecSize}, before, caller);
   return written;
 }
 
@@ -230,6 +273,20 @@ bool flush_gathered(DbfIdxState& table) {
   discard_gathered(table);
   table.dbf.report_write(position, bytes.size(), put.error, "flush_rec()");
   return false;
+}
+
+BlankAhead::BlankAhead(DbfIdxState& table) : table_(table), link_(table) {
+  const uint32_t n = table.lastrec + 1;
+  const bool joins = table.stat.exclusive && table.window.enabled && table.papIdx.empty() && n <= diMaxRecCount(table);
+  table.window.ahead.record = joins ? n : 0;
+  table.window.ahead.taken = false;
+}
+
+BlankAhead::~BlankAhead() {
+  RecordWindow::BlankAhead& ahead = table_.window.ahead;
+  if (ahead.record != 0 && ahead.taken && ahead.out > 0 && table_.stat.open) cut_after(table_, table_.lastrec);
+  ahead.record = 0;
+  ahead.taken = false;
 }
 
 GatheredWrites::GatheredWrites(DbfIdxState& table)

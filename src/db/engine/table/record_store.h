@@ -27,6 +27,20 @@ bool recall_records(const DbfIdxState& table, uint32_t first, std::span<size_t> 
 // Writes what was gathered. After a failure the gathered appends are gone from the file and from LASTREC.
 bool flush_gathered(DbfIdxState& table);
 
+// Lets the write of a change to the last record of an exclusive table, which an append stores before it adds its
+// record, take the new blank record along: the two reach the file in one write. The append then finds its record
+// written, or the error that kept it out, as if it had written it itself. A blank that no append came for is taken
+// off again when the scope ends.
+class [[nodiscard]] BlankAhead : Pinned {
+ public:
+  explicit BlankAhead(DbfIdxState& table);
+  ~BlankAhead();
+
+ private:
+  DbfIdxState& table_;
+  TableLink link_;
+};
+
 // Lets one command gather its record writes into large ones. It may nest, and does nothing for a shared table.
 //
 //   GatheredWrites gathered(table);

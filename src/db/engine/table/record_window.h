@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "db/engine/table/trimmed_records.h"
 
@@ -23,6 +24,15 @@ struct RecordWindow {
   size_t read_ahead = 0;  // bytes; it grows while the reads are sequential
 
   TrimmedRecords trimmed;  // second copies, wherever the window stands
+
+  // While an append is under way: the blank record that the write of the record before it took along.
+  struct BlankAhead {
+    uint32_t record = 0;  // 0 when none is wanted
+    bool taken = false;
+    size_t out = 0;     // of its bytes in the file
+    int error = 0;      // what kept the rest out
+    std::string bytes;  // the record before it, then the blank, as written
+  } ahead;
 
   // After the file has changed in any other way than by a whole write of records.
   void forget() {

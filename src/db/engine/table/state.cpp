@@ -5,6 +5,21 @@
 #include "core/runtime.h"
 
 namespace dv {
+namespace {
+
+// Answers where the last of them ends.
+size_t zero_binary_fields(const DbfIdxState& table, char* record) {
+  size_t end = 0;
+  for (const DbfFieldDescriptor& field : table.fields) {
+    if (is_binary_number(field.type) || field.type == FieldType::variable) {
+      std::memset(record + field.offset, 0, field.width());
+      end = std::max(end, field.offset + field.width());
+    }
+  }
+  return end;
+}
+
+}  // namespace
 
 DbfIdxState::DbfIdxState(Value driver) : self_record{.VAR_TYPE = Type::object, .VAR_LINKS = 1} {
   self_record.payload.shared.head = driver->head();
@@ -69,13 +84,12 @@ void diClearObject(DbfIdxState& table) {
 void diBlankRecord(DbfIdxState& table) {
   char* record = table.pucRec.data();
   std::memset(record, ' ', std::min(table.rec_blanks_from, table.pucRec.size()));
-  table.rec_blanks_from = 0;
-  for (const DbfFieldDescriptor& field : table.fields) {
-    if (is_binary_number(field.type) || field.type == FieldType::variable) {
-      std::memset(record + field.offset, 0, field.width());
-      note_written(table, field.offset + field.width());
-    }
-  }
+  table.rec_blanks_from = zero_binary_fields(table, record);
+}
+
+void blank_record_into(const DbfIdxState& table, char* record) {
+  std::memset(record, ' ', table.usRecSize);
+  zero_binary_fields(table, record);
 }
 
 void diBackupRecord(DbfIdxState& table) {

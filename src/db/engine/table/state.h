@@ -189,6 +189,8 @@ void diClearObject(DbfIdxState& table);
 
 // Fills the buffer with blanks, and binary and V fields with zeros.
 void diBlankRecord(DbfIdxState& table);
+// The same record, into `record`, which has room for it.
+void blank_record_into(const DbfIdxState& table, char* record);
 inline void forget_blanks(DbfIdxState& table) { table.rec_blanks_from = TrimmedRecords::kNoBlanksKnown; }
 // After a write of the record buffer's bytes before `end`.
 inline void note_written(DbfIdxState& table, size_t end) {
