@@ -39,7 +39,13 @@ void vgs_initPlatform() {
 
 int process_id() { return ::getpid(); }
 
-std::string program_path() { return real_path("/proc/self/exe").value_or(""); }
+// The kernel's link names the file itself, without links, in one call; resolving it ourselves costs one for each
+// folder. A removed program's link names no file, and then only resolving tells.
+std::string program_path() {
+  constexpr std::string_view kRemoved = " (deleted)";
+  const std::string link = link_target("/proc/self/exe").value_or("");
+  return link.starts_with('/') && !link.ends_with(kRemoved) ? link : real_path("/proc/self/exe").value_or("");
+}
 
 void exit_immediately(int code) {
   restore_terminal_modes();
