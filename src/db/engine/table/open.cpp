@@ -28,13 +28,13 @@ Access access_of(const DbfIdxState& table) { return table.stat.read_only ? Acces
 
 // ---- Getting the use of the file ----
 
-bool open_table_file(DbfIdxState& table, const std::string& name) {
+// `real_path` is where a PACK of the table keeps its note.
+bool open_table_file(DbfIdxState& table, const std::string& name, const std::string& real_path) {
   // A PACK or ZAP that died while it swapped the files in may have left the table under other names.
-  const std::string path = vgs_abspath(vgs_pathname(name));
-  const bool recovered = recover_swap(path);
+  const bool recovered = recover_swap_at_real_path(real_path);
   auto file = diOpenFile(name, access_of(table), WhenOpen::accept);
   // One that is swapping them in just now is waited for, rather than the table taken for missing.
-  if (!file && file.error() == ENOENT && !recovered && recover_swap(path, platform::Wait::yes)) {
+  if (!file && file.error() == ENOENT && !recovered && recover_swap_at_real_path(real_path, platform::Wait::yes)) {
     file = diOpenFile(name, access_of(table), WhenOpen::accept);
   }
   if (file) {
@@ -94,8 +94,10 @@ bool take_use_locks(DbfIdxState& table) {
 
 // On success a writer holds the open byte, which keeps other openers out until its use locks and header are settled.
 bool acquire(DbfIdxState& table, const std::string& name) {
+  // Looked up once for all the looks for a note: a PACK renames files, and leaves the links to them alone.
+  const std::string real_path = real_table_path(vgs_abspath(vgs_pathname(name)));
   for (int attempt = 0; attempt <= kMostReopens; ++attempt) {
-    if (!open_table_file(table, name)) return false;
+    if (!open_table_file(table, name, real_path)) return false;
     if (!table.stat.read_only &&
         !vgsFCNTLlockRetry(LockCommand::set, LockType::write, one_byte(ulOpenPos), table.dbf.handle())) {
       return false;
@@ -103,7 +105,7 @@ bool acquire(DbfIdxState& table, const std::string& name) {
     if (!choose_lock_mode(table) || !take_use_locks(table)) return false;
     // Another opener that is finishing a swap which a dead PACK left may rename the files just opened. With the use
     // of the table, no PACK of another is at work: any note is such an opener's, or a dead one's, and soon done.
-    (void)recover_swap(vgs_abspath(vgs_pathname(name)), platform::Wait::yes);
+    (void)recover_swap_at_real_path(real_path, platform::Wait::yes);
     // A PACK may have put another file under the name while this one was being locked.
     if (table.dbf.is_still_named()) return true;
   }
