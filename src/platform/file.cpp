@@ -148,8 +148,8 @@ Result<File> File::open(const std::string& path, const OpenMode& mode) {
   if (!mode.regular_only) return file;
   if (!info) return info.status();
   if (info->kind != FileKind::regular) return Status(kNotRegularFile);
-  const int flags = ::fcntl(file->descriptor(), F_GETFL);
-  if (flags < 0 || ::fcntl(file->descriptor(), F_SETFL, flags & ~O_NONBLOCK) < 0) return last_error();
+  // The status flags are those asked for, so no call is needed to learn them: all that goes is the one not to wait.
+  if (::fcntl(file->descriptor(), F_SETFL, open_flags(mode)) < 0) return last_error();
   return file;
 }
 

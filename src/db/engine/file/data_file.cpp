@@ -50,6 +50,11 @@ DataFile::DataFile(platform::File file, std::string path, Access access)
   open_files().push_back({file_.descriptor(), id_, access});
 }
 
+DataFile::DataFile(platform::File file, std::string path, Access access, const platform::FileId& id)
+    : file_(std::move(file)), path_(std::move(path)), id_(id) {
+  open_files().push_back({file_.descriptor(), id_, access});
+}
+
 DataFile& DataFile::operator=(DataFile&& other) noexcept {
   (void)close();
   file_ = std::move(other.file_);
@@ -147,7 +152,7 @@ platform::Result<DataFile> diOpenFile(std::string_view name, Access access, When
               "using an additional file descriptor;for already opened file;since open mode differs");
     }
   }
-  return DataFile(std::move(found.file), std::move(found.path), access);
+  return DataFile(std::move(found.file), std::move(found.path), access, *id);
 }
 
 bool diCloseFile(DataFile& file) {

@@ -16,6 +16,8 @@ class DataFile {
  public:
   DataFile() = default;
   DataFile(platform::File file, std::string path, platform::Access access);
+  // For an opener that has learnt the file's identity already.
+  DataFile(platform::File file, std::string path, platform::Access access, const platform::FileId& id);
   DataFile(DataFile&&) = default;
   DataFile& operator=(DataFile&& other) noexcept;
   ~DataFile();
