@@ -85,6 +85,12 @@ Transfer Handle::read_at(std::int64_t offset, void* buffer, std::size_t size) co
   });
 }
 
+Transfer Handle::read_once_at(std::int64_t offset, void* buffer, std::size_t size) const {
+  const ssize_t count = retry([&] { return ::pread(descriptor_, buffer, size, offset); });
+  if (count < 0) return {0, errno};
+  return {static_cast<std::size_t>(count), 0};
+}
+
 Transfer Handle::write_at(std::int64_t offset, const void* data, std::size_t size) const {
   return write_all(descriptor_, size, [&](std::size_t done, std::size_t left) {
     return ::pwrite(descriptor_, static_cast<const char*>(data) + done, left, offset + static_cast<off_t>(done));

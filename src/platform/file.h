@@ -80,6 +80,9 @@ class Handle {
 
   // At an offset, leaving the file position alone. They stop only at an error or the end of the file.
   Transfer read_at(std::int64_t offset, void* buffer, std::size_t size) const;
+  // One read at an offset, for a caller that can do with less. It ends at the end of a regular file, and else may end
+  // sooner.
+  Transfer read_once_at(std::int64_t offset, void* buffer, std::size_t size) const;
   Transfer write_at(std::int64_t offset, const void* data, std::size_t size) const;
   Transfer write_at(std::int64_t offset, std::string_view data) const {
     return write_at(offset, data.data(), data.size());

@@ -153,6 +153,21 @@ bool read_header_bytes(DbfIdxState& table, size_t size) {
   return true;
 }
 
+// As much of the first block as one read gives. It holds the whole header of most tables, so that one read usually
+// serves for the prefix and for the header whose length the prefix gives. What it lacks is read as ever.
+std::string first_block(const DbfIdxState& table) {
+  constexpr size_t kBlockSize = 4096;
+  std::string bytes(kBlockSize, '\0');
+  bytes.resize(table.dbf.handle().read_once_at(0, bytes.data(), bytes.size()).count);
+  return bytes;
+}
+
+bool read_header(DbfIdxState& table, const std::string& block, size_t size) {
+  if (block.size() < size) return read_header_bytes(table, size);
+  table.pucHdr = DbfHeader(block.substr(0, size));
+  return true;
+}
+
 // Programs and commands take a field's name for an expression when it holds an operator, so a name that a file brings
 // may only hold what names do. Blanks and the upper half of the bytes, which some writers put there, run nothing.
 bool is_plain_name(std::string_view name) {
@@ -160,10 +175,11 @@ bool is_plain_name(std::string_view name) {
 }
 
 bool read_structure(DbfIdxState& table) {
-  if (!read_header_bytes(table, kPrefixSize) || !accept_version(table, table.pucHdr.flags())) return false;
+  const std::string block = first_block(table);
+  if (!read_header(table, block, kPrefixSize) || !accept_version(table, table.pucHdr.flags())) return false;
   const uint16_t header_length = table.pucHdr.header_length();
   if (header_length <= kPrefixSize) return refuse_header(table, "is too short");
-  if (!read_header_bytes(table, header_length)) return false;
+  if (!read_header(table, block, header_length)) return false;
   auto fields = table.pucHdr.fields(table.stat.foreign);
   if (!fields) return refuse_header(table, "has fields that do not fit the record");
   for (const DbfFieldDescriptor& field : *fields) {
