@@ -126,10 +126,15 @@ Result<std::string> link_target(const std::string& path) {
 
 std::optional<std::string> find_ignoring_case(const std::string& path) {
   if (exists(path)) return path;
+  return find_other_spelling(path);
+}
+
+std::optional<std::string> find_other_spelling(const std::string& path) {
   std::string found;
   for (std::string_view rest = path; !rest.empty();) {
     const std::string_view element = rest.substr(0, rest.find('/'));
-    if (element.empty() || exists(found + std::string(element))) {
+    const std::string as_written = found + std::string(element);
+    if (element.empty() || (as_written != path && exists(as_written))) {
       found += element;
     } else if (const auto spelling = only_spelling_in(found, element)) {
       found += *spelling;

@@ -1,11 +1,13 @@
 #include "platform/system.h"
 
+#include <pthread.h>
 #include <pwd.h>
 #include <sys/resource.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 
@@ -37,7 +39,13 @@ void vgs_initPlatform() {
   std::signal(SIGXFSZ, SIG_IGN);
 }
 
-int process_id() { return ::getpid(); }
+// Asked for each name of a work file. A forked child learns its own afresh.
+int process_id() {
+  static std::atomic<int> known = 0;
+  [[maybe_unused]] static const int forgotten_in_children = ::pthread_atfork(nullptr, nullptr, [] { known = 0; });
+  if (known == 0) known = ::getpid();
+  return known;
+}
 
 // The kernel's link names the file itself, without links, in one call; resolving it ourselves costs one for each
 // folder. A removed program's link names no file, and then only resolving tells.

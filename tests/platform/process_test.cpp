@@ -32,6 +32,14 @@ TEST(Process, TellsHowItEnded) {
   EXPECT_EQ(run({{"no-such-program"}}).error(), ENOENT);
 }
 
+TEST(Process, AForkedChildKnowsItsOwnNumber) {
+  const int parent = process_id();
+  EXPECT_EQ(parent, ::getpid());
+  const auto outcome =
+      test::run_in_child([parent] { return process_id() == ::getpid() && ::getpid() != parent ? 0 : 1; });
+  EXPECT_EQ(outcome.exit_code, 0);
+}
+
 TEST(Process, ADroppedChildIsReaped) {
   const std::string entry = "/proc/" + std::to_string(Process::start({{"true"}})->id());
   const std::int64_t deadline = steady_ms() + test::kDefaultTimeoutMs;

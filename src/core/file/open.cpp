@@ -136,7 +136,7 @@ Result<File> open_path(std::string& path, const OpenMode& mode) {
   if (mode.create && platform::is_device_name(platform::split_path(path).name)) return Status(ENODEV);
   auto file = File::open(path, mode);
   if (file.error() != ENOENT || mode.access == Access::write || !wants_existing_contents(mode)) return file;
-  std::optional<std::string> spelling = platform::find_ignoring_case(path);
+  std::optional<std::string> spelling = platform::find_other_spelling(path);
   if (!spelling) return file;
   path = std::move(*spelling);
   return File::open(path, mode);
