@@ -144,13 +144,14 @@ File& File::operator=(File&& other) noexcept {
 
 File::~File() { (void)close(); }
 
-Result<File> File::open(const std::string& path, const OpenMode& mode) {
+Result<File> File::open(const std::string& path, const OpenMode& mode, FileId* identity) {
   // Opening a FIFO waits for its other end unless it is asked not to.
   const int waits = mode.regular_only ? O_NONBLOCK : 0;
   auto file = posix::adopt(retry([&] { return ::open(path.c_str(), open_flags(mode) | waits, mode.permissions); }));
   if (!file) return file;
   const auto info = file->info();
   if (info && info->is_folder()) return Status(EISDIR);
+  if (info && identity != nullptr) *identity = info->id;
   if (!mode.regular_only) return file;
   if (!info) return info.status();
   if (info->kind != FileKind::regular) return Status(kNotRegularFile);

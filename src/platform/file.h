@@ -113,8 +113,9 @@ class File : public Handle {
   File& operator=(File&& other) noexcept;
   ~File();
 
-  // The path is used as it stands. A folder is refused with EISDIR.
-  static Result<File> open(const std::string& path, const OpenMode& mode = {});
+  // The path is used as it stands. A folder is refused with EISDIR. What the open learns of the file's identity goes
+  // to `identity` where one is given, so that the caller need not ask again; it stays as it was when none was learnt.
+  static Result<File> open(const std::string& path, const OpenMode& mode = {}, FileId* identity = nullptr);
   // A read-write file without a name, gone when closed. An empty `folder` means the system's temporary one.
   static Result<File> open_anonymous(const std::string& folder = {});
 

@@ -40,11 +40,12 @@ class Draft : Pinned {
     if (platform::is_device_name(leaf)) return refuse(ENODEV);
     if (platform::exists(target_) && !platform::is_writable(target_)) return refuse(EACCES);
     const std::string path = platform::join_path(folder, unused_name(folder));
-    auto made =
-        platform::File::open(path, {.access = kAccess, .create = true, .exclusive = true, .permissions = permissions});
+    platform::FileId id;
+    auto made = platform::File::open(
+        path, {.access = kAccess, .create = true, .exclusive = true, .permissions = permissions}, &id);
     if (!made) return refuse(made.error());
     path_ = path;
-    file_ = DataFile(std::move(*made), path, kAccess);
+    file_ = DataFile(std::move(*made), path, kAccess, id);
     return contents.empty() || file_.write(0, contents, kOperation);
   }
 
