@@ -174,7 +174,12 @@ void leave_picture_behind() {
 
 void retake_after_stop() {
   if (!platform::continued_since_stop() || !is_active()) return;
-  suspend();
+  // The farewell went out and the shell's modes came back behind the library's back, which still counts the terminal
+  // as its own: what the farewell undid is done again, and the picture painted afresh.
+  reset_prog_mode();
+  for (const char* name : {"smcup", "smkx"}) putp(terminal_capability(name).c_str());
+  if (!state.cursor_visible) putp(terminal_capability("civis").c_str());
+  platform::set_terminal_farewell(farewell());
   repaint();
 }
 
