@@ -2,9 +2,11 @@
 //
 // Each run is one whole process in a fresh folder, with its inputs in the page cache, and its answer is checked. The
 // programs in jobs/ say how the two sides are given the same work and the same durability.
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 
 #include "inputs.h"
@@ -34,10 +36,15 @@ constexpr Comparison kComparisons[] = {
     {"  SQLite with its file mapped", "seek/ours", "seek/mapped", 1},
 };
 
+// Half the calls of the start-up as it was first measured; the syncs that PACK makes for safety from crashes stay.
+constexpr CallCount kCounts[] = {{"varnel2 with no pages", "calls/startup", 719, 13}};
+
 const fs::path kPrograms = fs::read_symlink("/proc/self/exe").parent_path();
 const fs::path kInputs = fs::absolute("inputs"), kRunFolder = fs::absolute("run"), kUsed = fs::absolute("used");
 const fs::path kKeys = kInputs / "keys";  // the answers to varnel2's questions
 const fs::path kLoaded = kInputs / "loaded", kIndexed = kInputs / "indexed";
+const fs::path kCallSummary = fs::absolute("calls.txt");
+const fs::path kTracer = "/usr/bin/strace";
 
 struct Job {
   std::vector<std::string> command;
@@ -90,6 +97,39 @@ void add(const std::string& name, const Job& job) {
     }
   };
   benchmark::RegisterBenchmark(name.c_str(), measure)->Iterations(1)->UseManualTime();
+}
+
+// The calls of all processes, and how many of them were syncs, from the tracer's summary table: its columns are the
+// share of time, seconds, microseconds a call, calls, errors if any, and the call's name.
+std::pair<double, double> counted_calls() {
+  double calls = 0, syncs = 0;
+  std::ifstream summary(kCallSummary);
+  for (std::string line; std::getline(summary, line);) {
+    std::istringstream words(line);
+    std::vector<std::string> row{std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()};
+    if (row.size() < 5 || !std::isdigit(static_cast<unsigned char>(row[3].front()))) continue;
+    if (row.back() == "total") calls = std::stod(row[3]);
+    if (row.back() == "fsync" || row.back() == "fdatasync") syncs += std::stod(row[3]);
+  }
+  if (calls == 0) throw std::runtime_error("no count of system calls in " + kCallSummary.string());
+  return {calls, syncs};
+}
+
+// varnel2 in an empty folder: its start-up and the creation of its tables, counted by the system call.
+void add_call_count() {
+  const Job job{{kTracer, "-f", "-c", "-o", kCallSummary, kPrograms / "varnel2"}, [] {}, "UT=(", "wos.txt"};
+  const auto measure = [job](benchmark::State& state) {
+    for (auto _ : state) {
+      const Usage usage = run(job);
+      const auto [calls, syncs] = counted_calls();
+      state.SetIterationTime(usage.seconds);
+      state.counters = {{kCpuCounter, usage.cpu_seconds},
+                        {kPeakCounter, usage.peak_mb},
+                        {kCallsCounter, calls},
+                        {kSyncsCounter, syncs}};
+    }
+  };
+  benchmark::RegisterBenchmark(kCounts[0].job, measure)->Iterations(1)->UseManualTime();
 }
 
 void write_inputs() {
@@ -161,6 +201,7 @@ void add_mapped_sqlite() {
 bool compare() {
   write_inputs();
   add_pages();
+  add_call_count();
   add_tables("ours", kPrograms / "bench_tables", {"table.dbf", "table.idx"});
   add_tables("sqlite", kPrograms / "bench_sqlite", {"table.db"});
   add_mapped_sqlite();
@@ -168,7 +209,7 @@ bool compare() {
   add_record_loops("shapelib", kPrograms / "bench_shapelib");
   Report report;
   benchmark::RunSpecifiedBenchmarks(&report);
-  return report.print(kComparisons);
+  return report.print(kComparisons, kCounts);
 }
 
 }  // namespace

@@ -54,6 +54,13 @@ bool print_row(const Comparison& c, const std::vector<Usage>& our_runs, const st
   return met;
 }
 
+bool print_count(const CallCount& c, double calls, double syncs) {
+  const bool met = calls <= c.most_calls && syncs >= c.least_syncs;
+  std::printf("%-38s %8.0f %8.0f %8.0f %8.0f", c.work, calls, c.most_calls, syncs, c.least_syncs);
+  std::puts(met ? "" : "  MISSED");
+  return met;
+}
+
 }  // namespace
 
 bool Report::ReportContext(const Context& context) {
@@ -64,18 +71,29 @@ bool Report::ReportContext(const Context& context) {
 void Report::ReportRuns(const std::vector<Run>& runs) {
   for (const Run& run : runs) {
     if (run.run_type != Run::RT_Iteration) continue;
+    if (run.counters.contains(kCallsCounter)) {
+      calls_[run.run_name.function_name].push_back({run.counters.at(kCallsCounter), run.counters.at(kSyncsCounter)});
+    }
     usages_[run.run_name.function_name].push_back(
         {run.real_accumulated_time, run.counters.at(kCpuCounter), run.counters.at(kPeakCounter)});
   }
 }
 
-bool Report::print(std::span<const Comparison> comparisons) const {
+bool Report::print(std::span<const Comparison> comparisons, std::span<const CallCount> counts) const {
   std::printf("\n%-38s %8s %8s %18s %6s %10s %8s %7s %6s\n", "work / reference", "ours s", "ref s", "ratio (range)",
               "limit", "CPU ratio", "ours MB", "ref MB", "limit");
   bool met = true;
   for (const Comparison& c : comparisons) {
     if (!usages_.contains(c.ours) || !usages_.contains(c.reference)) continue;
     met &= print_row(c, usages_.at(c.ours), usages_.at(c.reference));
+  }
+  std::printf("\n%-38s %8s %8s %8s %8s\n", "counted work", "calls", "limit", "syncs", "least");
+  for (const CallCount& c : counts) {
+    if (!calls_.contains(c.job)) continue;
+    const std::vector<Calls>& runs = calls_.at(c.job);
+    std::vector<double> calls, syncs;
+    for (const Calls& run : runs) calls.push_back(run.calls), syncs.push_back(run.syncs);
+    met &= print_count(c, median(calls), std::ranges::min(syncs));
   }
   return met;
 }

@@ -14,6 +14,9 @@ namespace dv::bench {
 // The counters that a benchmark sets besides its time.
 inline constexpr const char* kCpuCounter = "cpu_s";
 inline constexpr const char* kPeakCounter = "peak_mb";
+// Of a run that is counted rather than timed.
+inline constexpr const char* kCallsCounter = "calls";
+inline constexpr const char* kSyncsCounter = "syncs";
 
 inline constexpr double kNoLimit = std::numeric_limits<double>::infinity();
 
@@ -26,17 +29,30 @@ struct Comparison {
   double most_growth = kNoLimit;  // of the peak memory over the reference's
 };
 
+// The system calls of a run against a limit, and its syncs, of which there must be no fewer.
+struct CallCount {
+  const char* work;
+  const char* job;  // the name of a benchmark that sets the two counters
+  double most_calls;
+  double least_syncs;
+};
+
 // Keeps the usage of every repetition.
 class Report : public benchmark::BenchmarkReporter {
  public:
   bool ReportContext(const Context& context) override;
   void ReportRuns(const std::vector<Run>& runs) override;
 
-  // Prints the comparisons of which both sides ran. False when one misses a limit.
-  bool print(std::span<const Comparison> comparisons) const;
+  // Prints the comparisons of which both sides ran, and the counts that ran. False when one misses a limit.
+  bool print(std::span<const Comparison> comparisons, std::span<const CallCount> counts) const;
 
  private:
+  struct Calls {
+    double calls, syncs;
+  };
+
   std::map<std::string, std::vector<Usage>> usages_;
+  std::map<std::string, std::vector<Calls>> calls_;
 };
 
 }  // namespace dv::bench

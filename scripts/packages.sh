@@ -4,7 +4,7 @@ BUILD_PACKAGES=(g++ cmake ninja-build ccache mold libncurses-dev ncurses-base qt
                 libx11-dev)
 # The GUI tests that need a real display start a virtual one and type on it.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libvterm-dev libshp-dev clang-format xvfb xdotool imagemagick poppler-utils)
-BENCH_PACKAGES=(libbenchmark-dev libsqlite3-dev libshp-dev)
+BENCH_PACKAGES=(libbenchmark-dev libsqlite3-dev libshp-dev strace)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 # install_packages NAME...: installs those that are missing, through sudo when not root.

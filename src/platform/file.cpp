@@ -85,6 +85,12 @@ Transfer Handle::read_at(std::int64_t offset, void* buffer, std::size_t size) co
   });
 }
 
+Transfer Handle::read_once_at(std::int64_t offset, void* buffer, std::size_t size) const {
+  const ssize_t count = retry([&] { return ::pread(descriptor_, buffer, size, offset); });
+  if (count < 0) return {0, errno};
+  return {static_cast<std::size_t>(count), 0};
+}
+
 Transfer Handle::write_at(std::int64_t offset, const void* data, std::size_t size) const {
   return write_all(descriptor_, size, [&](std::size_t done, std::size_t left) {
     return ::pwrite(descriptor_, static_cast<const char*>(data) + done, left, offset + static_cast<off_t>(done));
@@ -138,18 +144,19 @@ File& File::operator=(File&& other) noexcept {
 
 File::~File() { (void)close(); }
 
-Result<File> File::open(const std::string& path, const OpenMode& mode) {
+Result<File> File::open(const std::string& path, const OpenMode& mode, FileId* identity) {
   // Opening a FIFO waits for its other end unless it is asked not to.
   const int waits = mode.regular_only ? O_NONBLOCK : 0;
   auto file = posix::adopt(retry([&] { return ::open(path.c_str(), open_flags(mode) | waits, mode.permissions); }));
   if (!file) return file;
   const auto info = file->info();
   if (info && info->is_folder()) return Status(EISDIR);
+  if (info && identity != nullptr) *identity = info->id;
   if (!mode.regular_only) return file;
   if (!info) return info.status();
   if (info->kind != FileKind::regular) return Status(kNotRegularFile);
-  const int flags = ::fcntl(file->descriptor(), F_GETFL);
-  if (flags < 0 || ::fcntl(file->descriptor(), F_SETFL, flags & ~O_NONBLOCK) < 0) return last_error();
+  // The status flags are those asked for, so no call is needed to learn them: all that goes is the one not to wait.
+  if (::fcntl(file->descriptor(), F_SETFL, open_flags(mode)) < 0) return last_error();
   return file;
 }
 

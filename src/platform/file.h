@@ -80,6 +80,9 @@ class Handle {
 
   // At an offset, leaving the file position alone. They stop only at an error or the end of the file.
   Transfer read_at(std::int64_t offset, void* buffer, std::size_t size) const;
+  // One read at an offset, for a caller that can do with less. It ends at the end of a regular file, and else may end
+  // sooner.
+  Transfer read_once_at(std::int64_t offset, void* buffer, std::size_t size) const;
   Transfer write_at(std::int64_t offset, const void* data, std::size_t size) const;
   Transfer write_at(std::int64_t offset, std::string_view data) const {
     return write_at(offset, data.data(), data.size());
@@ -110,8 +113,9 @@ class File : public Handle {
   File& operator=(File&& other) noexcept;
   ~File();
 
-  // The path is used as it stands. A folder is refused with EISDIR.
-  static Result<File> open(const std::string& path, const OpenMode& mode = {});
+  // The path is used as it stands. A folder is refused with EISDIR. What the open learns of the file's identity goes
+  // to `identity` where one is given, so that the caller need not ask again; it stays as it was when none was learnt.
+  static Result<File> open(const std::string& path, const OpenMode& mode = {}, FileId* identity = nullptr);
   // A read-write file without a name, gone when closed. An empty `folder` means the system's temporary one.
   static Result<File> open_anonymous(const std::string& folder = {});
 

@@ -101,7 +101,18 @@ unsigned creation_mask() {
   return mask;
 }
 
-Result<std::string> real_path(const std::string& path) { return take_text(::realpath(path.c_str(), nullptr)); }
+// The kernel names an open file by its one true path, in three calls however deep it lies; resolving the path ourselves
+// costs a call for each of its folders. Without /proc, or for a file removed meanwhile, resolving it is what is left.
+Result<std::string> real_path(const std::string& path) {
+  constexpr std::string_view kRemoved = " (deleted)";
+  if (const auto file = posix::adopt(retry([&] { return ::open(path.c_str(), O_PATH | O_CLOEXEC); }))) {
+    const auto name = link_target("/proc/self/fd/" + std::to_string(file->descriptor()));
+    if (name && name->starts_with('/') && !name->ends_with(kRemoved)) return *name;
+  } else if (file.error() == ENOENT) {
+    return file.status();
+  }
+  return take_text(::realpath(path.c_str(), nullptr));
+}
 
 Result<std::string> link_target(const std::string& path) {
   std::string target(64, '\0');
@@ -115,10 +126,15 @@ Result<std::string> link_target(const std::string& path) {
 
 std::optional<std::string> find_ignoring_case(const std::string& path) {
   if (exists(path)) return path;
+  return find_other_spelling(path);
+}
+
+std::optional<std::string> find_other_spelling(const std::string& path) {
   std::string found;
   for (std::string_view rest = path; !rest.empty();) {
     const std::string_view element = rest.substr(0, rest.find('/'));
-    if (element.empty() || exists(found + std::string(element))) {
+    const std::string as_written = found + std::string(element);
+    if (element.empty() || (as_written != path && exists(as_written))) {
       found += element;
     } else if (const auto spelling = only_spelling_in(found, element)) {
       found += *spelling;

@@ -46,6 +46,8 @@ Result<std::string> link_target(const std::string& path);
 // The path itself if it exists; else the one existing path that differs from it only in ASCII case. Where an element
 // has several such spellings there is no answer.
 std::optional<std::string> find_ignoring_case(const std::string& path);
+// The same for a path that was found missing just now, and is not looked at again as it stands.
+std::optional<std::string> find_other_spelling(const std::string& path);
 
 // The names in a folder, sorted by byte, "." and ".." among them.
 Result<std::vector<std::string>> list_folder(const std::string& path);

@@ -23,10 +23,12 @@ static_assert(number_of(Signal::hang_up) == SIGHUP && number_of(Signal::interrup
               number_of(Signal::abort) == SIGABRT && number_of(Signal::bus_error) == SIGBUS &&
               number_of(Signal::floating_point) == SIGFPE && number_of(Signal::user1) == SIGUSR1 &&
               number_of(Signal::segmentation) == SIGSEGV && number_of(Signal::user2) == SIGUSR2 &&
-              number_of(Signal::terminate) == SIGTERM && number_of(Signal::window_change) == SIGWINCH);
+              number_of(Signal::terminate) == SIGTERM && number_of(Signal::terminal_stop) == SIGTSTP &&
+              number_of(Signal::window_change) == SIGWINCH);
 
 std::atomic<SignalHandler> signal_handlers[NSIG];
 std::atomic<FaultHandler> fault_handlers[NSIG];
+std::atomic<bool> continued;
 
 // A fault handler goes on to shut the whole program down, so it needs far more than the system's minimum.
 alignas(16) char fault_stack[1024 * 1024];
@@ -92,6 +94,26 @@ void die_of(Signal signal) {
 }
 
 void raise_signal(Signal signal) { std::raise(number_of(signal)); }
+
+void stop_process(Signal signal) {
+  restore_terminal_modes();
+  const int number = number_of(signal);
+  struct sigaction plain {};
+  plain.sa_handler = SIG_DFL;
+  struct sigaction handled {};
+  ::sigaction(number, &plain, &handled);
+  sigset_t only;
+  ::sigemptyset(&only);
+  ::sigaddset(&only, number);
+  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise_signal(signal);
+  // Continued. Another stop waits until the handler has been put back.
+  ::sigprocmask(SIG_BLOCK, &only, nullptr);
+  ::sigaction(number, &handled, nullptr);
+  continued = true;
+}
+
+bool continued_since_stop() { return continued.exchange(false); }
 
 void on_fault(Signal signal, FaultHandler handler) {
   use_fault_stack();

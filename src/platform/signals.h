@@ -16,6 +16,7 @@ enum class Signal {
   segmentation = 11,
   user2 = 12,
   terminate = 15,
+  terminal_stop = 20,
   window_change = 28,
 };
 
@@ -32,6 +33,11 @@ SignalHandler on_signal(Signal signal, SignalHandler handler);
 // Dies of the signal as if it had no handler, so that the parent sees the true cause. Safe in a signal handler.
 [[noreturn]] void die_of(Signal signal);
 void raise_signal(Signal signal);
+
+// Gives the terminal back and stops the process, as the stop signal would without a handler. Once the process is
+// continued it returns, and `continued_since_stop` answers true once. Safe in a signal handler.
+void stop_process(Signal signal);
+bool continued_since_stop();
 
 struct Fault {
   Signal signal = Signal::segmentation;

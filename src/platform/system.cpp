@@ -1,11 +1,13 @@
 #include "platform/system.h"
 
+#include <pthread.h>
 #include <pwd.h>
 #include <sys/resource.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 
@@ -37,9 +39,21 @@ void vgs_initPlatform() {
   std::signal(SIGXFSZ, SIG_IGN);
 }
 
-int process_id() { return ::getpid(); }
+// Asked for each name of a work file. A forked child learns its own afresh.
+int process_id() {
+  static std::atomic<int> known = 0;
+  [[maybe_unused]] static const int forgotten_in_children = ::pthread_atfork(nullptr, nullptr, [] { known = 0; });
+  if (known == 0) known = ::getpid();
+  return known;
+}
 
-std::string program_path() { return real_path("/proc/self/exe").value_or(""); }
+// The kernel's link names the file itself, without links, in one call; resolving it ourselves costs one for each
+// folder. A removed program's link names no file, and then only resolving tells.
+std::string program_path() {
+  constexpr std::string_view kRemoved = " (deleted)";
+  const std::string link = link_target("/proc/self/exe").value_or("");
+  return link.starts_with('/') && !link.ends_with(kRemoved) ? link : real_path("/proc/self/exe").value_or("");
+}
 
 void exit_immediately(int code) {
   restore_terminal_modes();

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <filesystem>
 
 #include "platform/fault_injection.h"
 #include "platform/filesystem.h"
@@ -113,6 +114,22 @@ TEST_F(FileTest, IgnoresCaseOnlyWhereTheAnswerIsUnique) {
   EXPECT_EQ(find_ignoring_case(folder_.path() + "/DATA/../data/TABLE.dbf"), folder_.path() + "/Data/../Data/Table.DBF");
   EXPECT_EQ(find_ignoring_case("twin"), "twin");
   for (const char* name : {"Twin", "data/other", ""}) EXPECT_EQ(find_ignoring_case(name), std::nullopt) << name;
+}
+
+TEST_F(FileTest, TheRealPathFollowsEveryLinkAndDoesNotWaitForAFifo) {
+  write_file("data/t.dbf", "");
+  ASSERT_EQ(::symlink("data", "d"), 0);
+  ASSERT_EQ(::symlink("t.dbf", "data/l.dbf"), 0);
+  ASSERT_EQ(::symlink("gone", "dangling"), 0);
+  ASSERT_EQ(::mkfifo("pipe", 0600), 0);
+  const std::string here = std::filesystem::canonical(".");
+  EXPECT_EQ(real_path(".").value_or(""), here);
+  EXPECT_EQ(real_path("d/l.dbf").value_or(""), here + "/data/t.dbf");
+  EXPECT_EQ(real_path(here + "/d/../d/./t.dbf").value_or(""), here + "/data/t.dbf");
+  EXPECT_EQ(real_path("pipe").value_or(""), here + "/pipe");
+  for (const char* missing : {"missing", "dangling", "d/missing/t.dbf"}) {
+    EXPECT_EQ(real_path(missing).error(), ENOENT) << missing;
+  }
 }
 
 TEST_F(FileTest, ListsFoldersButNotFiles) {

@@ -1,6 +1,8 @@
 #include "platform/process.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 
@@ -28,6 +30,14 @@ TEST(Process, TellsHowItEnded) {
   EXPECT_EQ(*run(shell_command("exit 3")), 3);
   EXPECT_EQ(*run(shell_command("kill -PIPE $$")), kSignalExitBase + SIGPIPE) << "ignored here, but not in a child";
   EXPECT_EQ(run({{"no-such-program"}}).error(), ENOENT);
+}
+
+TEST(Process, AForkedChildKnowsItsOwnNumber) {
+  const int parent = process_id();
+  EXPECT_EQ(parent, ::getpid());
+  const auto outcome =
+      test::run_in_child([parent] { return process_id() == ::getpid() && ::getpid() != parent ? 0 : 1; });
+  EXPECT_EQ(outcome.exit_code, 0);
 }
 
 TEST(Process, ADroppedChildIsReaped) {
@@ -78,6 +88,24 @@ TEST(Signals, HandlersCanBeSwappedAndRestored) {
   on_signal(Signal::user1, note);
   raise_signal(Signal::user1);
   EXPECT_EQ(arrived, 1);
+}
+
+TEST(Signals, AStopGivesTheTerminalBackAndTheHandlerReturnsOnceContinued) {
+  test::Child child([] {
+    ::setpgid(0, 0);  // a stop signal is dropped in a process group that no shell could continue
+    set_terminal_farewell("farewell");
+    on_signal(Signal::terminal_stop, stop_process);
+    raise_signal(Signal::terminal_stop);
+    const bool told_once = continued_since_stop() && !continued_since_stop();
+    return told_once && on_signal(Signal::terminal_stop, nullptr) == stop_process ? 0 : 1;
+  });
+  int status = 0;
+  ASSERT_EQ(::waitpid(child.id(), &status, WUNTRACED), child.id());
+  EXPECT_TRUE(WIFSTOPPED(status));
+  child.send_signal(SIGCONT);
+  const auto outcome = child.wait();
+  EXPECT_EQ(outcome.out, "farewell");
+  EXPECT_EQ(outcome.exit_code, 0);
 }
 
 int recurse(int depth) {

@@ -49,6 +49,26 @@ TEST(Display, GivesTheTerminalBackWhenTerminated) {
   EXPECT_TRUE(session.cursor_visible());
 }
 
+// The session's program leads a process group that no shell could continue, so the system does not stop it: the
+// terminal is given back, and taken again at once.
+TEST(Display, GivesTheTerminalBackOnAStopAndTakesItAgain) {
+  TerminalSession session = probe();
+  ASSERT_TRUE(session.wait_for("ready"));
+  const size_t before = session.output().size();
+  session.send_signal(SIGTSTP);
+  session.type("a");
+  EXPECT_TRUE(session.wait_for_row(1, "97"));
+  const std::string after = session.output().substr(before);
+  const size_t left = after.find("\x1B[?1049l");
+  ASSERT_NE(left, std::string::npos);
+  EXPECT_NE(after.find("\x1B[?1049h", left), std::string::npos);
+  EXPECT_EQ(session.row(0), "╔═╗☺üready");
+  EXPECT_FALSE(session.modes_restored());
+  session.type("q");
+  EXPECT_EQ(session.exit_code(), 0);
+  EXPECT_TRUE(session.modes_restored());
+}
+
 TEST(Keyboard, DeliversRawCodes) {
   TerminalSession session = probe();
   ASSERT_TRUE(session.wait_for("ready"));

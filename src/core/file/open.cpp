@@ -132,14 +132,14 @@ Result<platform::Stream> open_stream(const std::string& name, platform::StreamMo
 
 }  // namespace
 
-Result<File> open_path(std::string& path, const OpenMode& mode) {
+Result<File> open_path(std::string& path, const OpenMode& mode, platform::FileId* identity) {
   if (mode.create && platform::is_device_name(platform::split_path(path).name)) return Status(ENODEV);
-  auto file = File::open(path, mode);
+  auto file = File::open(path, mode, identity);
   if (file.error() != ENOENT || mode.access == Access::write || !wants_existing_contents(mode)) return file;
-  std::optional<std::string> spelling = platform::find_ignoring_case(path);
+  std::optional<std::string> spelling = platform::find_other_spelling(path);
   if (!spelling) return file;
   path = std::move(*spelling);
-  return File::open(path, mode);
+  return File::open(path, mode, identity);
 }
 
 Result<File> open_fil(std::string_view name, const OpenMode& mode) {
@@ -155,8 +155,9 @@ FoundFile open_fil_search(std::string_view name, const OpenMode& mode, SearchOpt
   const std::string requested(name);
   FoundFile found;
   for (std::string& path : paths_to_try(requested, mode, options.terminal_file)) {
-    auto file = open_path(path, mode);
-    found = {.path = path, .error = file.error()};
+    platform::FileId id;
+    auto file = open_path(path, mode, &id);
+    found = {.path = path, .id = id, .error = file.error()};
     if (!file) continue;
     found.file = std::move(*file);
     break;

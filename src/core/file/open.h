@@ -23,7 +23,8 @@ constexpr std::optional<platform::Access> access_for_mode(int mode) {
 
 // Opens a path that is already translated. A file that is missing, and is wanted for reading rather than to be made,
 // may be spelled in another case, provided that only one file is; `path` then becomes that spelling.
-platform::Result<platform::File> open_path(std::string& path, const platform::OpenMode& mode = {});
+platform::Result<platform::File> open_path(std::string& path, const platform::OpenMode& mode = {},
+                                           platform::FileId* identity = nullptr);
 
 // Translates the name and opens it: no SET DEFAULT, no search, no error raised.
 platform::Result<platform::File> open_fil(std::string_view name, const platform::OpenMode& mode = {});
@@ -36,6 +37,7 @@ struct SearchOptions {
 struct FoundFile {
   platform::File file;  // not open after a failure
   std::string path;     // absolute; after a failure, the last one tried
+  platform::FileId id;  // as the open learnt it; all zero when it could not tell
   int error = 0;
 
   explicit operator bool() const { return file.is_open(); }

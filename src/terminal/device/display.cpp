@@ -97,6 +97,9 @@ void guard_ways_out() {
   for (Signal signal : {Signal::terminate, Signal::quit, Signal::abort}) take_over_signal(signal, platform::die_of);
   // A hang-up shows as the end of input, which closes the tables in order.
   take_over_signal(Signal::hang_up, platform::ignore_signal);
+  // A stop gives the terminal back in a way that is safe in a handler. The library, finding a handler, leaves the
+  // signal alone, where it would otherwise block it around each screen update at the cost of two system calls.
+  take_over_signal(Signal::terminal_stop, platform::stop_process);
   [[maybe_unused]] static const int registered = std::atexit(suspend);
 }
 
@@ -169,8 +172,20 @@ void leave_picture_behind() {
   if (vanishes) std::fputs(plain_text(state.shown).c_str(), stdout);
 }
 
+void retake_after_stop() {
+  if (!platform::continued_since_stop() || !is_active()) return;
+  // The farewell went out and the shell's modes came back behind the library's back, which still counts the terminal
+  // as its own: what the farewell undid is done again, and the picture painted afresh.
+  reset_prog_mode();
+  for (const char* name : {"smcup", "smkx"}) putp(terminal_capability(name).c_str());
+  if (!state.cursor_visible) putp(terminal_capability("civis").c_str());
+  platform::set_terminal_farewell(farewell());
+  repaint();
+}
+
 void paint(const CellWindow& picture, CellPos cursor, bool cursor_visible) {
   if (state.session == nullptr) return;
+  retake_after_stop();
   resume();
   std::fflush(stdout);
   for (int row = 0; row < picture.rows(); ++row) {

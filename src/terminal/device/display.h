@@ -21,6 +21,9 @@ void suspend();
 void resume();
 // The same for the end of the program: the picture stays readable above the shell's prompt.
 void leave_picture_behind();
+// A stop of the process gave the terminal back behind the library's back: after one, the terminal is taken again and
+// the picture painted afresh.
+void retake_after_stop();
 
 // Makes the terminal show the picture, sending only what differs.
 void paint(const CellWindow& picture, CellPos cursor, bool cursor_visible);

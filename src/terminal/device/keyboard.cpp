@@ -196,6 +196,7 @@ void detach() {
 int read(int timeout_ms) {
   display::resume();
   while (!state.ended) {
+    display::retake_after_stop();
     std::optional<int> key = take_key();
     if (!key) {
       if (!input_is_ready(timeout_ms)) return kNoKey;

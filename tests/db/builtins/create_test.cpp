@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
+#include <unistd.h>
 
 #include "db/builtins/support/command_test.h"
 #include "platform/fault_injection.h"
+#include "platform/system.h"
 #include "support/child.h"
 
 namespace dv {
@@ -29,6 +31,18 @@ TEST_F(Create, ANewTableReplacesTheOldOneAndItsMemos) {
   EXPECT_EQ(run("{DBCREATE('t', {{'n', 'N', 1, 0}}), DBUSEAREA(.F., , 't'), DBSTRUCT()}"),
             R"({.T., .T., {{"N", "N", 1, 0}}})");
   EXPECT_THAT(test::file_names(), ElementsAre("t.dbf"));
+}
+
+// The new table is written under a name of its own first: one that a file or a dangling link already has is passed by.
+TEST_F(Create, AWorkNameThatIsTakenIsPassedBy) {
+  const std::string first = format("new%05d_1.tmp", platform::process_id());
+  const std::string second = format("new%05d_2.tmp", platform::process_id());
+  test::write_file(first, "left over");
+  ASSERT_EQ(::symlink("nowhere", second.c_str()), 0);
+  EXPECT_EQ(run("{DBCREATE('t', {{'n', 'N', 1, 0}}), DBUSEAREA(.F., , 't'), DBSTRUCT()}"),
+            R"({.T., .T., {{"N", "N", 1, 0}}})");
+  EXPECT_THAT(test::file_names(), ElementsAre(first, second, "t.dbf"));
+  EXPECT_EQ(test::read_file(first), "left over");
 }
 
 TEST_F(Create, ABadStructureLeavesTheOldTable) {

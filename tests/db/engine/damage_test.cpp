@@ -55,6 +55,26 @@ TEST_F(Damage, AHeaderThatDoesNotDescribeTheRecordsIsRefused) {
   }
 }
 
+// The first block of a table file is read at once; with this many fields the header goes on past it.
+TEST_F(Damage, AHeaderLongerThanTheFirstBlockIsReadWholeOrRefused) {
+  constexpr int kFields = 200;
+  constexpr size_t kLongHeader = 32 * (kFields + 1) + 1, kBlock = 4096;
+  std::string structure = "{";
+  for (int n = 1; n <= kFields; ++n) structure += (n > 1 ? ",{\"f" : "{\"f") + std::to_string(n) + R"(","C",1,0})";
+  make("wide", structure + "}");
+  const std::string whole = read_file("wide.dbf");
+  ASSERT_EQ(whole.size(), kLongHeader);
+  ASSERT_TRUE(use("wide"));
+  EXPECT_EQ(call("fcount").integer(), kFields);
+  EXPECT_EQ(call("fieldname", kFields).string(), "F200");
+  close();
+  for (const size_t size : {kBlock, kBlock + 1, kLongHeader - 1}) {
+    write_file("wide.dbf", whole.substr(0, size));
+    EXPECT_FALSE(use("wide")) << size;
+    EXPECT_THAT(errors.take(), ElementsAre(326)) << size;
+  }
+}
+
 TEST_F(Damage, ATableCutAnywhereGivesTheWholeRecordsThatAreLeft) {
   const std::string whole = read_file("t.dbf");
   for (size_t size = 0; size < whole.size(); ++size) {

@@ -45,8 +45,10 @@ std::string attempts_text(int error, const char* caller) {
 
 }  // namespace
 
-DataFile::DataFile(platform::File file, std::string path, Access access)
-    : file_(std::move(file)), path_(std::move(path)), id_(file_.identity().value_or({})) {
+DataFile::DataFile(platform::File file, std::string path, Access access, const platform::FileId& id)
+    : file_(std::move(file)),
+      path_(std::move(path)),
+      id_(id != platform::FileId{} ? id : file_.identity().value_or({})) {
   open_files().push_back({file_.descriptor(), id_, access});
 }
 
@@ -135,7 +137,7 @@ platform::Result<DataFile> diOpenFile(std::string_view name, Access access, When
   const bool reported = found.error == platform::kNotRegularFile || (found.error != ENOENT && flags.open_error);
   if (!found && reported) found = open_fil_search(name, mode, {.report = true});
   if (!found) return platform::Status(found.error);
-  const auto id = found.file.identity();
+  const auto id = found.id != platform::FileId{} ? found.id : found.file.identity();
   if (!id) return id.status();
 
   const auto same_file = [&](const OpenFile& entry) { return entry.id == *id; };
@@ -152,7 +154,7 @@ platform::Result<DataFile> diOpenFile(std::string_view name, Access access, When
               "using an additional file descriptor;for already opened file;since open mode differs");
     }
   }
-  return DataFile(std::move(found.file), std::move(found.path), access);
+  return DataFile(std::move(found.file), std::move(found.path), access, *id);
 }
 
 bool diCloseFile(DataFile& file) {

@@ -15,7 +15,8 @@ namespace dv {
 class DataFile {
  public:
   DataFile() = default;
-  DataFile(platform::File file, std::string path, platform::Access access);
+  // An opener that has learnt the file's identity hands it over; without it, it is asked for.
+  DataFile(platform::File file, std::string path, platform::Access access, const platform::FileId& id = {});
   DataFile(DataFile&&) = default;
   DataFile& operator=(DataFile&& other) noexcept;
   ~DataFile();

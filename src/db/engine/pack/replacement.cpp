@@ -82,8 +82,8 @@ bool Replacement::note_files(const std::string& work_folder, const std::string& 
 bool Replacement::create(const std::string& work_folder) {
   if (!find_targets()) return false;
   // What a PACK that died half-way left is finished first, so that this one starts from the table alone.
-  const std::string& table = files_[0].target;
-  (void)recover_swap(table);
+  const std::string& table = files_[0].target;  // with its links resolved
+  (void)recover_swap_at_real_path(table);
   if (const Status started = note_.start(table); !started)
     return fail(SwapNote::path_for(table), table, started.error());
   const std::string process = format("%05d", platform::process_id());

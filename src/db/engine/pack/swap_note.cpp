@@ -247,8 +247,9 @@ namespace {
 
 constexpr int kMostLinks = 40;
 
-// Where a replacement of the table would have put its note: beside the file that the name leads to, which may be
-// missing just then, as the links to it are followed.
+}  // namespace
+
+// The file that the name leads to may be missing just then, as the links to it are followed.
 std::string real_table_path(const std::string& table_path) {
   std::string path = table_path;
   for (int links = 0; links < kMostLinks; ++links) {
@@ -262,10 +263,11 @@ std::string real_table_path(const std::string& table_path) {
   return folder ? platform::join_path(*folder, parts.name) : path;
 }
 
-}  // namespace
-
 bool recover_swap(const std::string& given_path, platform::Wait wait) {
-  const std::string table_path = real_table_path(given_path);
+  return recover_swap_at_real_path(real_table_path(given_path), wait);
+}
+
+bool recover_swap_at_real_path(const std::string& table_path, platform::Wait wait) {
   const std::string path = SwapNote::path_for(table_path);
   auto note = File::open(path, {.access = platform::Access::read_write, .regular_only = true});
   if (!note) return note.error() == ENOENT;

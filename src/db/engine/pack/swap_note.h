@@ -68,4 +68,9 @@ class SwapNote {
 // Wait::yes, a writer at work is waited for.
 bool recover_swap(const std::string& table_path, platform::Wait wait = platform::Wait::no);
 
+// The same in two steps, for a caller that looks more than once: where the note of the table at `table_path` would be
+// (beside the file that the name leads to, links followed), and the recovery of a table at such a path.
+std::string real_table_path(const std::string& table_path);
+bool recover_swap_at_real_path(const std::string& real_path, platform::Wait wait = platform::Wait::no);
+
 }  // namespace dv

@@ -2,6 +2,7 @@
 // a file that does not open, or costs the old table anything before the new one is there.
 #include <algorithm>
 #include <list>
+#include <optional>
 
 #include "core/file/names.h"
 #include "core/file/open.h"
@@ -34,18 +35,26 @@ class Draft : Pinned {
   platform::Handle handle() const { return file_.handle(); }
   bool is_placed() const { return path_.empty(); }
 
-  bool write(std::string_view contents, unsigned permissions) {
+  bool is_taken() const { return platform::exists(target_); }
+  bool may_replace(bool taken) const { return !taken || platform::is_writable(target_); }
+
+  // `replaceable` is what the caller has just learnt of `may_replace`, if anything.
+  bool write(std::string_view contents, unsigned permissions, std::optional<bool> replaceable = std::nullopt) {
     constexpr auto kAccess = platform::Access::read_write;
     const auto [folder, leaf] = platform::split_path(target_);
     if (platform::is_device_name(leaf)) return refuse(ENODEV);
-    if (platform::exists(target_) && !platform::is_writable(target_)) return refuse(EACCES);
-    const std::string path = platform::join_path(folder, unused_name(folder));
-    auto made =
-        platform::File::open(path, {.access = kAccess, .create = true, .exclusive = true, .permissions = permissions});
-    if (!made) return refuse(made.error());
-    path_ = path;
-    file_ = DataFile(std::move(*made), path, kAccess);
-    return contents.empty() || file_.write(0, contents, kOperation);
+    if (!(replaceable ? *replaceable : may_replace(is_taken()))) return refuse(EACCES);
+    for (int n = 1;; ++n) {
+      const std::string path = platform::join_path(folder, format("new%05d_%d.tmp", platform::process_id(), n));
+      platform::FileId id;
+      auto made = platform::File::open(
+          path, {.access = kAccess, .create = true, .exclusive = true, .permissions = permissions}, &id);
+      if (!made && made.error() == EEXIST) continue;
+      if (!made) return refuse(made.error());
+      path_ = path;
+      file_ = DataFile(std::move(*made), path, kAccess, id);
+      return contents.empty() || file_.write(0, contents, kOperation);
+    }
   }
 
   platform::Status place(Replace replace) {
@@ -62,13 +71,6 @@ class Draft : Pinned {
   }
 
  private:
-  static std::string unused_name(std::string_view folder) {
-    for (int n = 1;; ++n) {
-      std::string name = format("new%05d_%d.tmp", platform::process_id(), n);
-      if (!platform::exists(platform::join_path(folder, name))) return name;
-    }
-  }
-
   DbfIdxState& driver_;
   std::string name_, target_, path_;
   DataFile file_;
@@ -82,7 +84,9 @@ class Creation : Pinned {
 
   // The old table is held exclusively to the end. A file that cannot be written is left for `write` to report.
   bool claim_old_table() {
-    if (!platform::exists(table_.target()) || !platform::is_writable(table_.target())) return true;
+    const bool taken = table_.is_taken();
+    replaceable_ = table_.may_replace(taken);
+    if (!taken || !*replaceable_) return true;
     old_.pcDbtExt = driver_.pcDbtExt;
     old_.pcDbvExt = driver_.pcDbvExt;
     return open_table_files(old_, name_, {.exclusive = true}) ||
@@ -91,7 +95,7 @@ class Creation : Pinned {
   }
 
   bool write(const DbfHeader& header, unsigned permissions) {
-    if (!table_.write(header.bytes(), permissions)) return false;
+    if (!table_.write(header.bytes(), permissions, replaceable_)) return false;
     // Whoever opens the table once it has its name waits until its memo files have theirs.
     for (const platform::ByteRange range : {one_byte(ulOpenPos), one_byte(ulHdrLockPos), kOldHeaderLock}) {
       (void)vgsFCNTLlock(LockCommand::set, LockType::write, range, table_.handle());
@@ -148,6 +152,7 @@ class Creation : Pinned {
   const std::string& name_;
   DbfIdxState old_;
   Draft table_;
+  std::optional<bool> replaceable_;  // as the claim found it
   std::list<Draft> memos_;
 };
 

@@ -28,13 +28,13 @@ Access access_of(const DbfIdxState& table) { return table.stat.read_only ? Acces
 
 // ---- Getting the use of the file ----
 
-bool open_table_file(DbfIdxState& table, const std::string& name) {
+// `real_path` is where a PACK of the table keeps its note.
+bool open_table_file(DbfIdxState& table, const std::string& name, const std::string& real_path) {
   // A PACK or ZAP that died while it swapped the files in may have left the table under other names.
-  const std::string path = vgs_abspath(vgs_pathname(name));
-  const bool recovered = recover_swap(path);
+  const bool recovered = recover_swap_at_real_path(real_path);
   auto file = diOpenFile(name, access_of(table), WhenOpen::accept);
   // One that is swapping them in just now is waited for, rather than the table taken for missing.
-  if (!file && file.error() == ENOENT && !recovered && recover_swap(path, platform::Wait::yes)) {
+  if (!file && file.error() == ENOENT && !recovered && recover_swap_at_real_path(real_path, platform::Wait::yes)) {
     file = diOpenFile(name, access_of(table), WhenOpen::accept);
   }
   if (file) {
@@ -94,8 +94,10 @@ bool take_use_locks(DbfIdxState& table) {
 
 // On success a writer holds the open byte, which keeps other openers out until its use locks and header are settled.
 bool acquire(DbfIdxState& table, const std::string& name) {
+  // Looked up once for all the looks for a note: a PACK renames files, and leaves the links to them alone.
+  const std::string real_path = real_table_path(vgs_abspath(vgs_pathname(name)));
   for (int attempt = 0; attempt <= kMostReopens; ++attempt) {
-    if (!open_table_file(table, name)) return false;
+    if (!open_table_file(table, name, real_path)) return false;
     if (!table.stat.read_only &&
         !vgsFCNTLlockRetry(LockCommand::set, LockType::write, one_byte(ulOpenPos), table.dbf.handle())) {
       return false;
@@ -103,7 +105,7 @@ bool acquire(DbfIdxState& table, const std::string& name) {
     if (!choose_lock_mode(table) || !take_use_locks(table)) return false;
     // Another opener that is finishing a swap which a dead PACK left may rename the files just opened. With the use
     // of the table, no PACK of another is at work: any note is such an opener's, or a dead one's, and soon done.
-    (void)recover_swap(vgs_abspath(vgs_pathname(name)), platform::Wait::yes);
+    (void)recover_swap_at_real_path(real_path, platform::Wait::yes);
     // A PACK may have put another file under the name while this one was being locked.
     if (table.dbf.is_still_named()) return true;
   }
@@ -151,6 +153,21 @@ bool read_header_bytes(DbfIdxState& table, size_t size) {
   return true;
 }
 
+// As much of the first block as one read gives. It holds the whole header of most tables, so that one read usually
+// serves for the prefix and for the header whose length the prefix gives. What it lacks is read as ever.
+std::string first_block(const DbfIdxState& table) {
+  constexpr size_t kBlockSize = 4096;
+  std::string bytes(kBlockSize, '\0');
+  bytes.resize(table.dbf.handle().read_once_at(0, bytes.data(), bytes.size()).count);
+  return bytes;
+}
+
+bool read_header(DbfIdxState& table, const std::string& block, size_t size) {
+  if (block.size() < size) return read_header_bytes(table, size);
+  table.pucHdr = DbfHeader(block.substr(0, size));
+  return true;
+}
+
 // Programs and commands take a field's name for an expression when it holds an operator, so a name that a file brings
 // may only hold what names do. Blanks and the upper half of the bytes, which some writers put there, run nothing.
 bool is_plain_name(std::string_view name) {
@@ -158,10 +175,11 @@ bool is_plain_name(std::string_view name) {
 }
 
 bool read_structure(DbfIdxState& table) {
-  if (!read_header_bytes(table, kPrefixSize) || !accept_version(table, table.pucHdr.flags())) return false;
+  const std::string block = first_block(table);
+  if (!read_header(table, block, kPrefixSize) || !accept_version(table, table.pucHdr.flags())) return false;
   const uint16_t header_length = table.pucHdr.header_length();
   if (header_length <= kPrefixSize) return refuse_header(table, "is too short");
-  if (!read_header_bytes(table, header_length)) return false;
+  if (!read_header(table, block, header_length)) return false;
   auto fields = table.pucHdr.fields(table.stat.foreign);
   if (!fields) return refuse_header(table, "has fields that do not fit the record");
   for (const DbfFieldDescriptor& field : *fields) {
