@@ -7,7 +7,9 @@
 
 #include <atomic>
 #include <cfenv>
+#include <csetjmp>
 #include <csignal>
+#include <cstring>
 
 #include "platform/console.h"
 #include "platform/file.h"
@@ -28,6 +30,9 @@ static_assert(number_of(Signal::hang_up) == SIGHUP && number_of(Signal::interrup
 std::atomic<SignalHandler> signal_handlers[NSIG];
 std::atomic<FaultHandler> fault_handlers[NSIG];
 
+// Where a copy out of a mapped file goes on after a bus error, while it runs.
+thread_local sigjmp_buf* bus_error_exit = nullptr;
+
 // A fault handler goes on to shut the whole program down, so it needs far more than the system's minimum.
 alignas(16) char fault_stack[1024 * 1024];
 
@@ -38,6 +43,7 @@ void deliver_signal(int number) {
 }
 
 void deliver_fault(int number, siginfo_t* details, [[maybe_unused]] void* context) {
+  if (number == SIGBUS && bus_error_exit != nullptr) siglongjmp(*bus_error_exit, 1);
   Fault fault{static_cast<Signal>(number), details->si_code, details->si_addr};
 #if defined(__x86_64__)
   const greg_t* registers = static_cast<ucontext_t*>(context)->uc_mcontext.gregs;
@@ -100,6 +106,31 @@ void on_fault(Signal signal, FaultHandler handler) {
   action.sa_sigaction = deliver_fault;
   action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
   ::sigaction(number_of(signal), &action, nullptr);
+}
+
+bool take_over_bus_errors() {
+  struct sigaction current {};
+  if (::sigaction(SIGBUS, nullptr, &current) < 0) return false;
+  if ((current.sa_flags & SA_SIGINFO) != 0 && current.sa_sigaction == deliver_fault) return true;
+  if (current.sa_handler != SIG_DFL) return false;
+  on_fault(Signal::bus_error, fault_handlers[SIGBUS]);
+  return true;
+}
+
+// The handler runs with the signal unblocked, so the jump back needs no saved mask. The fences keep the copy between
+// setting and clearing the way out.
+bool copy_unless_bus_error(void* to, const void* from, std::size_t size) {
+  sigjmp_buf exit;
+  if (sigsetjmp(exit, 0) != 0) {
+    bus_error_exit = nullptr;
+    return false;
+  }
+  bus_error_exit = &exit;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  std::memcpy(to, from, size);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  bus_error_exit = nullptr;
+  return true;
 }
 
 bool is_readable(const void* address) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/file.h"
+#include "platform/mapping.h"
 
 namespace dv {
 
@@ -30,9 +31,18 @@ class DataFile {
   bool is_still_named() const { return is_at(path_); }
   void renamed(std::string path) { path_ = std::move(path); }
 
-  platform::Transfer read(int64_t offset, void* buffer, size_t size) const;
+  // For a large file that nobody else may change while it is open here: from now on scattered reads of what it holds
+  // now come from memory, without a system call. Every truncation of it must then go through `truncate`.
+  void map_for_reading();
+  platform::Status truncate(int64_t size);
+
+  // A read that is `scattered` takes a few bytes that have nothing to do with the last ones. Only such reads go through
+  // the view, so that reading a file from end to end never holds the whole of it in memory.
+  enum class Reading { in_turn, scattered };
+  platform::Transfer read(int64_t offset, void* buffer, size_t size, Reading reading = Reading::in_turn) const;
   // Raises 103 unless all of it was read.
-  bool read_all(int64_t offset, void* buffer, size_t size, const char* caller) const;
+  bool read_all(int64_t offset, void* buffer, size_t size, const char* caller,
+                Reading reading = Reading::in_turn) const;
 
   bool write(int64_t offset, std::string_view bytes, const char* caller);
   // `write` over bytes that are in use. What a failure has got out is put back from `before`, if the disk allows.
@@ -52,6 +62,7 @@ class DataFile {
   std::string path_;
   platform::FileId id_;
   bool unsynced_ = false;
+  mutable platform::MappedView mapped_;
 };
 
 // What an open does about a file that this process has open already.

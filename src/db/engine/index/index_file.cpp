@@ -22,7 +22,9 @@ IndexFile::IndexFile(DataFile file, const IndexPrefix& prefix, const IndexTexts&
       keys_(prefix.key_format()),
       layout_{static_cast<int>(prefix.ulMaxKeyPg), static_cast<int>(keys_.length())},
       exclusive_(exclusive),
-      cache_(exclusive ? kCachedBranches + kCachedLeaves : 0) {}
+      cache_(exclusive ? kCachedBranches + kCachedLeaves : 0) {
+  if (exclusive) file_.map_for_reading();
+}
 
 bool IndexFile::size_agrees() const { return file_.handle().size().value_or(0) == offset_of(header.ulHiPg); }
 
@@ -77,7 +79,8 @@ void IndexFile::convert(IndexPage& page) const {
 bool IndexFile::read(uint32_t number, IndexPage& page) {
   page = IndexPage(layout_, number);
   if (number < kFirstTreePage || number >= header.ulHiPg) return false;
-  if (!file_.read(offset_of(number), page.bytes.data(), kIndexPageSize).moved(kIndexPageSize)) return false;
+  const auto reading = DataFile::Reading::scattered;
+  if (!file_.read(offset_of(number), page.bytes.data(), kIndexPageSize, reading).moved(kIndexPageSize)) return false;
   convert(page);
   return true;
 }
@@ -146,7 +149,7 @@ bool IndexFile::start_afresh() {
   lost_only_counter_ = false;
   header.forget_tree();
   for (auto& slot : cache_) slot.reset();
-  const platform::Status emptied = file_.handle().truncate(0);
+  const platform::Status emptied = file_.truncate(0);
   return emptied || fail({IndexFault::failed_write, 0, emptied.error()});
 }
 
@@ -174,7 +177,7 @@ bool IndexFile::write_first_page() {
 
 void IndexFile::mark_as_suspect() {
   const int64_t size = file_.handle().size().value_or(0);
-  if (size > 0 && size % kIndexPageSize == 0) (void)file_.handle().truncate(size + 1);
+  if (size > 0 && size % kIndexPageSize == 0) (void)file_.truncate(size + 1);
 }
 
 }  // namespace dv

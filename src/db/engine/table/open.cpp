@@ -89,6 +89,7 @@ bool take_use_locks(DbfIdxState& table) {
   if (!exclusive) return diUseDbOn(table) || chain == Chain::compatible;
   // A reader goes on without the lock, and then cannot trust what it has read ahead.
   table.window.enabled = diUseDbExcl(table);
+  if (table.window.enabled) table.dbf.map_for_reading();
   return table.window.enabled || table.stat.read_only;
 }
 

@@ -1,0 +1,79 @@
+#include "platform/mapping.h"
+
+#include <gmock/gmock.h>
+
+#include <string>
+
+#include "support/files.h"
+
+namespace dv::platform {
+namespace {
+
+constexpr std::int64_t kPage = 4096;
+
+class MappedViewTest : public testing::Test {
+ protected:
+  // A file of `size` bytes, all 'a', through two descriptors of its own.
+  void make(std::int64_t size) {
+    writer_ = *File::open("f", {.access = Access::read_write, .create = true});
+    ASSERT_TRUE(writer_.write_at(0, std::string(static_cast<size_t>(size), 'a')).moved(static_cast<size_t>(size)));
+    reader_ = *File::open("f");
+  }
+
+  std::string copied(MappedView& view, std::int64_t offset, size_t size) {
+    std::string bytes(size, '?');
+    return view.copy(offset, bytes.data(), size) ? bytes : "(refused)";
+  }
+
+  test::TempFolder folder_;
+  File writer_, reader_;
+};
+
+TEST_F(MappedViewTest, ShowsWritesAtOnceAndKeepsWithinWhatTheFileHolds) {
+  make(3 * kPage);
+  MappedView view = MappedView::of(reader_, 3 * kPage);
+  ASSERT_FALSE(view.is_empty());
+  ASSERT_TRUE(writer_.write_at(kPage - 2, "wxyz").moved(4));
+  EXPECT_EQ(copied(view, kPage - 3, 6), "awxyza");
+
+  const struct {
+    std::int64_t offset;
+    size_t size;
+    const char* expected;
+  } cases[] = {
+      {3 * kPage - 2, 2, "aa"}, {3 * kPage - 1, 2, "(refused)"}, {3 * kPage, 0, ""}, {3 * kPage + 1, 0, "(refused)"},
+      {-1, 1, "(refused)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(copied(view, c.offset, c.size), c.expected) << c.offset;
+
+  view.shorten(kPage + 10);
+  EXPECT_EQ(copied(view, kPage + 8, 2), "aa");
+  EXPECT_EQ(copied(view, kPage + 8, 3), "(refused)");
+  view.shorten(2 * kPage);  // it never grows again
+  EXPECT_EQ(copied(view, kPage + 8, 3), "(refused)");
+}
+
+TEST_F(MappedViewTest, AFileCutBehindItsBackIsRefusedInsteadOfFaulting) {
+  make(4 * kPage);
+  MappedView view = MappedView::of(reader_, 4 * kPage);
+  ASSERT_EQ(copied(view, 3 * kPage, 2), "aa");
+  ASSERT_TRUE(writer_.truncate(kPage));
+  EXPECT_EQ(copied(view, 3 * kPage, 2), "(refused)");
+  // It has given up, also on what the file still holds.
+  EXPECT_EQ(copied(view, 0, 2), "(refused)");
+  EXPECT_TRUE(view.is_empty());
+}
+
+TEST_F(MappedViewTest, MovesAndNothingIsMappedOfAnEmptyFile) {
+  make(kPage);
+  EXPECT_TRUE(MappedView::of(reader_, 0).is_empty());
+  MappedView view = MappedView::of(reader_, kPage);
+  MappedView moved = std::move(view);
+  EXPECT_TRUE(view.is_empty());
+  EXPECT_EQ(copied(moved, 0, 1), "a");
+  moved.release();
+  EXPECT_EQ(copied(moved, 0, 1), "(refused)");
+}
+
+}  // namespace
+}  // namespace dv::platform
