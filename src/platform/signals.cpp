@@ -32,6 +32,14 @@ std::atomic<FaultHandler> fault_handlers[NSIG];
 
 // Where a copy out of a mapped file goes on after a bus error, while it runs.
 thread_local sigjmp_buf* bus_error_exit = nullptr;
+// What had bus errors before this layer took them over. It gets those that no handler here takes.
+struct sigaction earlier_bus_action {};
+
+void pass_on_bus_error(int number, siginfo_t* details, void* context) {
+  const struct sigaction& earlier = earlier_bus_action;
+  if ((earlier.sa_flags & SA_SIGINFO) != 0) return earlier.sa_sigaction(number, details, context);
+  if (earlier.sa_handler != SIG_DFL && earlier.sa_handler != SIG_IGN) earlier.sa_handler(number);
+}
 
 // A fault handler goes on to shut the whole program down, so it needs far more than the system's minimum.
 alignas(16) char fault_stack[1024 * 1024];
@@ -51,6 +59,7 @@ void deliver_fault(int number, siginfo_t* details, [[maybe_unused]] void* contex
   fault.accumulator = static_cast<unsigned long>(registers[REG_RAX]);
 #endif
   if (const FaultHandler handler = fault_handlers[number]) handler(fault);
+  if (number == SIGBUS) pass_on_bus_error(number, details, context);
   die_of(fault.signal);
 }
 
@@ -112,7 +121,7 @@ bool take_over_bus_errors() {
   struct sigaction current {};
   if (::sigaction(SIGBUS, nullptr, &current) < 0) return false;
   if ((current.sa_flags & SA_SIGINFO) != 0 && current.sa_sigaction == deliver_fault) return true;
-  if (current.sa_handler != SIG_DFL) return false;
+  earlier_bus_action = current;
   on_fault(Signal::bus_error, fault_handlers[SIGBUS]);
   return true;
 }

@@ -49,8 +49,8 @@ using FaultHandler = void (*)(const Fault&);
 // a fault inside it enters the then current handler again. If it returns, the process dies of the signal.
 void on_fault(Signal signal, FaultHandler handler);
 
-// Bus errors come to this layer from now on, unless a handler of some other kind has them: then false. Where none had
-// a handler, a bus error still ends the process.
+// Bus errors come to this layer from now on. One that no handler of `on_fault` takes goes on to the handler that was
+// there before, and ends the process. False when the system refuses.
 bool take_over_bus_errors();
 // Copies bytes that may lie in a mapping of a file that somebody has cut short, after `take_over_bus_errors`. False
 // when the copy met a page that the file no longer has; `to` then holds nothing to rely on.

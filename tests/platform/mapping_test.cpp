@@ -1,9 +1,13 @@
 #include "platform/mapping.h"
 
 #include <gmock/gmock.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <string>
 
+#include "support/child.h"
 #include "support/files.h"
 
 namespace dv::platform {
@@ -62,6 +66,24 @@ TEST_F(MappedViewTest, AFileCutBehindItsBackIsRefusedInsteadOfFaulting) {
   // It has given up, also on what the file still holds.
   EXPECT_EQ(copied(view, 0, 2), "(refused)");
   EXPECT_TRUE(view.is_empty());
+}
+
+// As under a sanitizer, or in a program that had its own handler.
+TEST_F(MappedViewTest, ABusErrorOutsideACopyStillReachesTheHandlerThatWasThereBefore) {
+  constexpr int kHandled = 42;
+  const auto outcome = test::run_in_child([this] {
+    struct sigaction earlier {};
+    earlier.sa_handler = [](int) { ::_exit(kHandled); };
+    ::sigaction(SIGBUS, &earlier, nullptr);
+    make(2 * kPage);
+    MappedView view = MappedView::of(reader_, 2 * kPage);
+    const auto* stray =
+        static_cast<const volatile char*>(::mmap(nullptr, 2 * kPage, PROT_READ, MAP_SHARED, reader_.descriptor(), 0));
+    if (view.is_empty() || copied(view, kPage, 1) != "a" || !writer_.truncate(0)) return 1;
+    if (copied(view, kPage, 1) != "(refused)") return 2;
+    return static_cast<int>(stray[kPage]);
+  });
+  EXPECT_EQ(outcome.exit_code, kHandled);
 }
 
 TEST_F(MappedViewTest, MovesAndNothingIsMappedOfAnEmptyFile) {
