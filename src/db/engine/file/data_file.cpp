@@ -15,9 +15,6 @@ namespace {
 using platform::Access;
 using platform::Handle;
 
-// Below this, a file takes few reads to go through, and a view of it would save little.
-constexpr int64_t kLeastMappedSize = int64_t{16} << 20;
-
 struct OpenFile {
   int descriptor;
   platform::FileId id;
@@ -79,7 +76,7 @@ platform::Status DataFile::close() {
 }
 
 void DataFile::map_for_reading() {
-  if (const int64_t size = file_.size().value_or(0); size >= kLeastMappedSize && mapped_.is_empty()) {
+  if (const int64_t size = file_.size().value_or(0); size >= least_mapped_size && mapped_.is_empty()) {
     mapped_ = platform::MappedView::of(file_, size);
   }
 }

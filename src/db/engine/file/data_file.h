@@ -34,6 +34,7 @@ class DataFile {
   // For a large file that nobody else may change while it is open here: from now on scattered reads of what it holds
   // now come from memory, without a system call. Every truncation of it must then go through `truncate`.
   void map_for_reading();
+  bool is_mapped() const { return !mapped_.is_empty(); }
   platform::Status truncate(int64_t size);
 
   // A read that is `scattered` takes a few bytes that have nothing to do with the last ones. Only such reads go through
@@ -64,6 +65,9 @@ class DataFile {
   bool unsynced_ = false;
   mutable platform::MappedView mapped_;
 };
+
+// A file smaller than this takes few reads to go through, and a view of it would save little. Tests lower it.
+inline int64_t least_mapped_size = int64_t{16} << 20;
 
 // What an open does about a file that this process has open already.
 enum class WhenOpen { accept = 0, warn = 1, refuse = 2 };

@@ -71,6 +71,7 @@ class IndexFile {
   bool read(uint32_t number, IndexPage& page);
   bool write(uint32_t number, std::string_view bytes);
   void convert(IndexPage& page) const;
+  bool caches(uint32_t number, bool is_leaf) const;
   std::unique_ptr<IndexPage>& cache_slot(uint32_t number, bool is_leaf);
   void uncache(uint32_t number);
 

@@ -25,6 +25,13 @@ class IndexPage {
   // Empty.
   IndexPage(PageLayout layout, uint32_t page_number) : number(page_number), layout_(layout) {}
 
+  // Makes it page `page_number` of that layout, whose bytes the caller is about to read in whole.
+  void prepare_for(PageLayout layout, uint32_t page_number) {
+    number = page_number;
+    layout_ = layout;
+    misuse_ = PageMisuse::none;
+  }
+
   int count() const { return load_le<int32_t>(bytes.data()); }
   bool is_leaf() const { return child(0) == 0; }
   uint32_t child(int i) const { return load_le<uint32_t>(&bytes[child_offset(i)]); }
