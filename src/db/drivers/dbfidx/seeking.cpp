@@ -97,9 +97,10 @@ Value seek(DbfIdxState& table, Args args) {
   if (kTraceAreas.on()) trace_seek(table, args[0]);
   bool found = false;
   if (can_search(table, kOperation)) {
-    // A copy of the key, which may be a field of this table.
-    found = args.count() == 0 ? found_without_argument(table, kOperation)
-                              : seek_visible(table, snapshot(args[0]), args.truth_or(1, flags.softseek), commits);
+    // The key may be a field of this table, which moves: unless it is a temporary, the seek works on a copy.
+    found = args.count() == 0
+                ? found_without_argument(table, kOperation)
+                : seek_visible(table, Value(cpy_tmpvar(args[0])), args.truth_or(1, flags.softseek), commits);
   }
   commit_if(commits, table, table.eof);
   DV_TRACE(kTraceAreas, "%s dbfidx:seek():%d %s\n", vgs_timestr(), __LINE__, found ? "found" : "not found");
