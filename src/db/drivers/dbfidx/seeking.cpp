@@ -73,7 +73,8 @@ bool seek_visible(DbfIdxState& table, Value key, bool soft, bool commits) {
   const ReadLock lock(table, "Seek()");
   begin_search(table, IndexSync::seek);
   if (flags.dbread_iso && key.is_text()) key = call("ansi2oem", key);
-  bool found = send(table.self(), "indexseek", key, soft).is_true();
+  // Lent, not copied: the search only reads the key.
+  bool found = send(table.self(), "indexseek", by_ref(Var(key)), soft).is_true();
   commit_if(commits && !table.eof, table, false);
   for (Loop pass; is_on_hidden_record(table); pass.release_temporaries()) {
     send(table.self(), "indexskip", 1);
