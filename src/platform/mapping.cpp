@@ -30,7 +30,7 @@ MappedView MappedView::of(Handle file, std::int64_t size) {
 }
 
 bool MappedView::copy(std::int64_t offset, void* to, std::size_t size) {
-  if (offset < 0 || offset > usable_ || size > static_cast<std::uint64_t>(usable_ - offset)) return false;
+  if (is_empty() || offset < 0 || offset > usable_ || size > static_cast<std::uint64_t>(usable_ - offset)) return false;
   if (copy_unless_bus_error(to, bytes_ + offset, size)) return true;
   usable_ = 0;
   return false;

@@ -1,7 +1,8 @@
 // A read-only view of the first bytes of a file, which answers reads without a system call. It suits a file that this
 // process alone may change: a write through any descriptor shows in the view at once, and the caller shortens the view
-// with every truncation it makes. Where somebody else has cut the file behind its back, a copy of the bytes that are
-// gone fails instead of faulting, and the view gives up, so that the caller reads the file and meets its true end.
+// with every truncation it makes. Where somebody else has cut the file behind its back, a copy of the pages that are
+// gone fails instead of faulting, and the view gives up, so that the caller reads the file and meets its true end; the
+// bytes cut off within the page where the file now ends still read as zeros.
 #pragma once
 
 #include <cstddef>
