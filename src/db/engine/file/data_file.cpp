@@ -75,10 +75,8 @@ platform::Status DataFile::close() {
   return file_.close();
 }
 
-void DataFile::map_for_reading() {
-  if (const int64_t size = file_.size().value_or(0); size >= least_mapped_size && mapped_.is_empty()) {
-    mapped_ = platform::MappedView::of(file_, size);
-  }
+void DataFile::map_for_reading(int64_t size) {
+  if (size >= least_mapped_size && mapped_.is_empty()) mapped_ = platform::MappedView::of(file_, size);
 }
 
 platform::Status DataFile::truncate(int64_t size) {

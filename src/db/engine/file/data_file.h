@@ -31,9 +31,9 @@ class DataFile {
   bool is_still_named() const { return is_at(path_); }
   void renamed(std::string path) { path_ = std::move(path); }
 
-  // For a large file that nobody else may change while it is open here: from now on scattered reads of what it holds
-  // now come from memory, without a system call. Every truncation of it must then go through `truncate`.
-  void map_for_reading();
+  // For a large file that nobody else may change while it is open here, of `size` bytes now: from now on scattered
+  // reads of those bytes come from memory, without a system call. Every truncation must then go through `truncate`.
+  void map_for_reading(int64_t size);
   bool is_mapped() const { return !mapped_.is_empty(); }
   platform::Status truncate(int64_t size);
 

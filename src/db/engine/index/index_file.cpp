@@ -22,9 +22,7 @@ IndexFile::IndexFile(DataFile file, const IndexPrefix& prefix, const IndexTexts&
       keys_(prefix.key_format()),
       layout_{static_cast<int>(prefix.ulMaxKeyPg), static_cast<int>(keys_.length())},
       exclusive_(exclusive),
-      cache_(exclusive ? kCachedBranches + kCachedLeaves : 0) {
-  if (exclusive) file_.map_for_reading();
-}
+      cache_(exclusive ? kCachedBranches + kCachedLeaves : 0) {}
 
 bool IndexFile::size_agrees() const { return file_.handle().size().value_or(0) == offset_of(header.ulHiPg); }
 

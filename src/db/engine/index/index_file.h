@@ -23,8 +23,8 @@ struct IndexFault {
 
 class IndexFile {
  public:
-  // The prefix has no flaw. When the file is `exclusive`, nobody else changes it: its pages are cached, a large file is
-  // read through a view of it in memory, and its prefix is not read again.
+  // The prefix has no flaw. When the file is `exclusive`, nobody else changes it: its pages are cached and its prefix
+  // is not read again. The opener may have mapped the file for reading.
   IndexFile(DataFile file, const IndexPrefix& prefix, const IndexTexts& texts, bool exclusive);
 
   DataFile& data() { return file_; }

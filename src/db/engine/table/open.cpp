@@ -89,7 +89,6 @@ bool take_use_locks(DbfIdxState& table) {
   if (!exclusive) return diUseDbOn(table) || chain == Chain::compatible;
   // A reader goes on without the lock, and then cannot trust what it has read ahead.
   table.window.enabled = diUseDbExcl(table);
-  if (table.window.enabled) table.dbf.map_for_reading();
   return table.window.enabled || table.stat.read_only;
 }
 
@@ -181,7 +180,9 @@ bool read_structure(DbfIdxState& table) {
 
 void take_record_count(DbfIdxState& table) {
   const uint32_t claimed = table.pucHdr.record_count();
-  table.lastrec = records_present(table);
+  const auto size = table.dbf.handle().size();
+  table.lastrec = records_present(table, size);
+  if (size && table.window.enabled) table.dbf.map_for_reading(*size);
   if (table.lastrec == claimed) return;
   table.fail(kOperation, Err::warning,
              format("database %s;holds only %u of its %u records", table.acFileName.c_str(), table.lastrec, claimed));

@@ -28,7 +28,7 @@ std::vector<std::string> reads_after_changes(bool mapped) {
     EXPECT_TRUE(made.truncate(kLarge));
   }
   DataFile file = *diOpenFile("t", platform::Access::read_write, WhenOpen::accept);
-  if (mapped) file.map_for_reading();
+  if (mapped) file.map_for_reading(kLarge);
   std::vector<std::string> seen;
   EXPECT_TRUE(file.write(100, "abc", "test"));
   for (const Read at : {Read{99, 5}, Read{kLarge - 4, 8}}) seen.push_back(read(file, at));
