@@ -7,7 +7,9 @@
 
 #include <atomic>
 #include <cfenv>
+#include <csetjmp>
 #include <csignal>
+#include <cstring>
 
 #include "platform/console.h"
 #include "platform/file.h"
@@ -30,6 +32,17 @@ std::atomic<SignalHandler> signal_handlers[NSIG];
 std::atomic<FaultHandler> fault_handlers[NSIG];
 std::atomic<bool> continued;
 
+// Where a copy out of a mapped file goes on after a bus error, while it runs.
+thread_local sigjmp_buf* bus_error_exit = nullptr;
+// What had bus errors before this layer took them over. It gets those that no handler here takes.
+struct sigaction earlier_bus_action {};
+
+void pass_on_bus_error(int number, siginfo_t* details, void* context) {
+  const struct sigaction& earlier = earlier_bus_action;
+  if ((earlier.sa_flags & SA_SIGINFO) != 0) return earlier.sa_sigaction(number, details, context);
+  if (earlier.sa_handler != SIG_DFL && earlier.sa_handler != SIG_IGN) earlier.sa_handler(number);
+}
+
 // A fault handler goes on to shut the whole program down, so it needs far more than the system's minimum.
 alignas(16) char fault_stack[1024 * 1024];
 
@@ -40,6 +53,7 @@ void deliver_signal(int number) {
 }
 
 void deliver_fault(int number, siginfo_t* details, [[maybe_unused]] void* context) {
+  if (number == SIGBUS && bus_error_exit != nullptr) siglongjmp(*bus_error_exit, 1);
   Fault fault{static_cast<Signal>(number), details->si_code, details->si_addr};
 #if defined(__x86_64__)
   const greg_t* registers = static_cast<ucontext_t*>(context)->uc_mcontext.gregs;
@@ -47,6 +61,7 @@ void deliver_fault(int number, siginfo_t* details, [[maybe_unused]] void* contex
   fault.accumulator = static_cast<unsigned long>(registers[REG_RAX]);
 #endif
   if (const FaultHandler handler = fault_handlers[number]) handler(fault);
+  if (number == SIGBUS) pass_on_bus_error(number, details, context);
   die_of(fault.signal);
 }
 
@@ -122,6 +137,31 @@ void on_fault(Signal signal, FaultHandler handler) {
   action.sa_sigaction = deliver_fault;
   action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
   ::sigaction(number_of(signal), &action, nullptr);
+}
+
+bool take_over_bus_errors() {
+  struct sigaction current {};
+  if (::sigaction(SIGBUS, nullptr, &current) < 0) return false;
+  if ((current.sa_flags & SA_SIGINFO) != 0 && current.sa_sigaction == deliver_fault) return true;
+  earlier_bus_action = current;
+  on_fault(Signal::bus_error, fault_handlers[SIGBUS]);
+  return true;
+}
+
+// The handler runs with the signal unblocked, so the jump back needs no saved mask. The fences keep the copy between
+// setting and clearing the way out.
+bool copy_unless_bus_error(void* to, const void* from, std::size_t size) {
+  sigjmp_buf exit;
+  if (sigsetjmp(exit, 0) != 0) {
+    bus_error_exit = nullptr;
+    return false;
+  }
+  bus_error_exit = &exit;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  std::memcpy(to, from, size);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  bus_error_exit = nullptr;
+  return true;
 }
 
 bool is_readable(const void* address) {

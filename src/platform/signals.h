@@ -1,6 +1,8 @@
 // Signals and processor faults.
 #pragma once
 
+#include <cstddef>
+
 namespace dv::platform {
 
 // The values are the system's signal numbers.
@@ -52,6 +54,13 @@ using FaultHandler = void (*)(const Fault&);
 // Installs the handler of a processor fault. It runs on a roomy stack of its own, so it survives a stack overflow, and
 // a fault inside it enters the then current handler again. If it returns, the process dies of the signal.
 void on_fault(Signal signal, FaultHandler handler);
+
+// Bus errors come to this layer from now on. One that no handler of `on_fault` takes goes on to the handler that was
+// there before, and ends the process. False when the system refuses.
+bool take_over_bus_errors();
+// Copies bytes that may lie in a mapping of a file that somebody has cut short, after `take_over_bus_errors`. False
+// when the copy met a page that the file no longer has; `to` then holds nothing to rely on.
+bool copy_unless_bus_error(void* to, const void* from, std::size_t size);
 
 // Whether one byte at the address can be read. Never faults.
 bool is_readable(const void* address);

@@ -147,8 +147,10 @@ DV_BUILTIN(dbseek) {
   if (args.count() == 0) return send(table, "seek");
   const Value key = args[0];
   if (!key.is_text() && !key.is_numeric_or_logical() && !key.is_date() && !key.is_nil()) return false;
-  if (args.count() == 1) return send(table, "seek", key);
-  return send(table, "seek", key, args.logical_or(1, vgsFlagsSoftseek()));
+  // The key goes on as it came, uncopied: the seek copies what may change under it.
+  const Reference passed_on = by_ref(Var(args[0]));
+  if (args.count() == 1) return send(table, "seek", passed_on);
+  return send(table, "seek", passed_on, args.logical_or(1, vgsFlagsSoftseek()));
 }
 
 }  // namespace dv

@@ -73,7 +73,8 @@ bool seek_visible(DbfIdxState& table, Value key, bool soft, bool commits) {
   const ReadLock lock(table, "Seek()");
   begin_search(table, IndexSync::seek);
   if (flags.dbread_iso && key.is_text()) key = call("ansi2oem", key);
-  bool found = send(table.self(), "indexseek", key, soft).is_true();
+  // Lent, not copied: the search only reads the key.
+  bool found = send(table.self(), "indexseek", by_ref(Var(key)), soft).is_true();
   commit_if(commits && !table.eof, table, false);
   for (Loop pass; is_on_hidden_record(table); pass.release_temporaries()) {
     send(table.self(), "indexskip", 1);
@@ -97,9 +98,10 @@ Value seek(DbfIdxState& table, Args args) {
   if (kTraceAreas.on()) trace_seek(table, args[0]);
   bool found = false;
   if (can_search(table, kOperation)) {
-    // A copy of the key, which may be a field of this table.
-    found = args.count() == 0 ? found_without_argument(table, kOperation)
-                              : seek_visible(table, snapshot(args[0]), args.truth_or(1, flags.softseek), commits);
+    // The key may be a field of this table, which moves: unless it is a temporary, the seek works on a copy.
+    found = args.count() == 0
+                ? found_without_argument(table, kOperation)
+                : seek_visible(table, Value(cpy_tmpvar(args[0])), args.truth_or(1, flags.softseek), commits);
   }
   commit_if(commits, table, table.eof);
   DV_TRACE(kTraceAreas, "%s dbfidx:seek():%d %s\n", vgs_timestr(), __LINE__, found ? "found" : "not found");

@@ -58,6 +58,7 @@ DataFile& DataFile::operator=(DataFile&& other) noexcept {
   path_ = std::move(other.path_);
   id_ = other.id_;
   unsynced_ = other.unsynced_;
+  mapped_ = std::move(other.mapped_);
   return *this;
 }
 
@@ -72,15 +73,26 @@ bool DataFile::is_at(const std::string& path) const {
 platform::Status DataFile::close() {
   if (is_open()) forget(file_);
   unsynced_ = false;
+  mapped_.release();
   return file_.close();
 }
 
-platform::Transfer DataFile::read(int64_t offset, void* buffer, size_t size) const {
+void DataFile::map_for_reading(int64_t size) {
+  if (size >= least_mapped_size && mapped_.is_empty()) mapped_ = platform::MappedView::of(file_, size);
+}
+
+platform::Status DataFile::truncate(int64_t size) {
+  mapped_.shorten(size);
+  return file_.truncate(size);
+}
+
+platform::Transfer DataFile::read(int64_t offset, void* buffer, size_t size, Reading reading) const {
+  if (reading == Reading::scattered && mapped_.copy(offset, buffer, size)) return {size, 0};
   return read_fil_retry_at(file_, offset, buffer, size, FailureReport::none, "DataFile::read()");
 }
 
-bool DataFile::read_all(int64_t offset, void* buffer, size_t size, const char* caller) const {
-  const platform::Transfer got = read(offset, buffer, size);
+bool DataFile::read_all(int64_t offset, void* buffer, size_t size, const char* caller, Reading reading) const {
+  const platform::Transfer got = read(offset, buffer, size, reading);
   if (got.moved(size)) return true;
   vgs_rte_io(Err::file_read, format("Could not READ file %s;could read only %zu bytes;%s",
                                     span_text(path_, file_, offset, size).c_str(), got.count,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/file.h"
+#include "platform/mapping.h"
 
 namespace dv {
 
@@ -31,9 +32,19 @@ class DataFile {
   bool is_still_named() const { return is_at(path_); }
   void renamed(std::string path) { path_ = std::move(path); }
 
-  platform::Transfer read(int64_t offset, void* buffer, size_t size) const;
+  // For a large file that nobody else may change while it is open here, of `size` bytes now: from now on scattered
+  // reads of those bytes come from memory, without a system call. Every truncation must then go through `truncate`.
+  void map_for_reading(int64_t size);
+  bool is_mapped() const { return !mapped_.is_empty(); }
+  platform::Status truncate(int64_t size);
+
+  // A read that is `scattered` takes a few bytes that have nothing to do with the last ones. Only such reads go through
+  // the view, so that reading a file from end to end never holds the whole of it in memory.
+  enum class Reading { in_turn, scattered };
+  platform::Transfer read(int64_t offset, void* buffer, size_t size, Reading reading = Reading::in_turn) const;
   // Raises 103 unless all of it was read.
-  bool read_all(int64_t offset, void* buffer, size_t size, const char* caller) const;
+  bool read_all(int64_t offset, void* buffer, size_t size, const char* caller,
+                Reading reading = Reading::in_turn) const;
 
   bool write(int64_t offset, std::string_view bytes, const char* caller);
   // `write` over bytes that are in use. What a failure has got out is put back from `before`, if the disk allows.
@@ -55,7 +66,11 @@ class DataFile {
   std::string path_;
   platform::FileId id_;
   bool unsynced_ = false;
+  mutable platform::MappedView mapped_;
 };
+
+// A file smaller than this takes few reads to go through, and a view of it would save little. Tests lower it.
+inline int64_t least_mapped_size = int64_t{16} << 20;
 
 // What an open does about a file that this process has open already.
 enum class WhenOpen { accept = 0, warn = 1, refuse = 2 };

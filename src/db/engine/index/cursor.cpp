@@ -7,6 +7,7 @@ namespace dv {
 bool IndexCursor::enter(uint32_t page) {
   pxPath.emplace_back();
   if (file_.diIdxReadPg(page, at_leaf(), pxPath.back().page)) return true;
+  pxPath.back().page = IndexPage(file_.layout(), page);
   reset();
   return false;
 }

@@ -9,6 +9,10 @@
 namespace dv {
 
 struct PathLevel {
+  // For the read that comes next.
+  PathLevel() : page(IndexPage::ForOverwrite{}) {}
+  PathLevel(const IndexPage& kept, int at = 0) : page(kept), index(at) {}
+
   IndexPage page;
   int index = 0;  // at the last level the entry, or the gap before it; above, the child that the path goes through
 };

@@ -74,10 +74,13 @@ void IndexFile::convert(IndexPage& page) const {
   page.swap_byte_order(keys_.type() != KeyType::text && !portable);
 }
 
+// A page that cannot be read whole is left empty.
 bool IndexFile::read(uint32_t number, IndexPage& page) {
-  page = IndexPage(layout_, number);
-  if (number < kFirstTreePage || number >= header.ulHiPg) return false;
-  if (!file_.read(offset_of(number), page.bytes.data(), kIndexPageSize).moved(kIndexPageSize)) return false;
+  page.prepare_for(layout_, number);
+  const auto reading = DataFile::Reading::scattered;
+  const bool whole = number >= kFirstTreePage && number < header.ulHiPg &&
+                     file_.read(offset_of(number), page.bytes.data(), kIndexPageSize, reading).moved(kIndexPageSize);
+  if (!whole) return page = IndexPage(layout_, number), false;
   convert(page);
   return true;
 }
@@ -88,9 +91,15 @@ bool IndexFile::write(uint32_t number, std::string_view bytes) {
   return put.moved(bytes.size()) || fail({IndexFault::failed_write, number, put.error});
 }
 
+// A view of the file serves the many leaves as fast as copies of them would. Branches are kept all the same, so that
+// they are checked only once.
+bool IndexFile::caches(uint32_t number, bool is_leaf) const {
+  return exclusive_ && number != 0 && !(is_leaf && file_.is_mapped());
+}
+
 bool IndexFile::diIdxReadPg(uint32_t number, bool is_leaf, IndexPage& page) {
   if (fault_) return false;
-  std::unique_ptr<IndexPage>* const slot = exclusive_ && number != 0 ? &cache_slot(number, is_leaf) : nullptr;
+  std::unique_ptr<IndexPage>* const slot = caches(number, is_leaf) ? &cache_slot(number, is_leaf) : nullptr;
   if (slot && *slot && (*slot)->number == number) return page = **slot, true;
   if (!read(number, page) || !page.is_sound(is_leaf, header.ulHiPg)) return fail({IndexFault::damaged_page, number});
   if (slot) {
@@ -146,7 +155,7 @@ bool IndexFile::start_afresh() {
   lost_only_counter_ = false;
   header.forget_tree();
   for (auto& slot : cache_) slot.reset();
-  const platform::Status emptied = file_.handle().truncate(0);
+  const platform::Status emptied = file_.truncate(0);
   return emptied || fail({IndexFault::failed_write, 0, emptied.error()});
 }
 
@@ -174,7 +183,7 @@ bool IndexFile::write_first_page() {
 
 void IndexFile::mark_as_suspect() {
   const int64_t size = file_.handle().size().value_or(0);
-  if (size > 0 && size % kIndexPageSize == 0) (void)file_.handle().truncate(size + 1);
+  if (size > 0 && size % kIndexPageSize == 0) (void)file_.truncate(size + 1);
 }
 
 }  // namespace dv

@@ -24,7 +24,7 @@ struct IndexFault {
 class IndexFile {
  public:
   // The prefix has no flaw. When the file is `exclusive`, nobody else changes it: its pages are cached and its prefix
-  // is not read again.
+  // is not read again. The opener may have mapped the file for reading.
   IndexFile(DataFile file, const IndexPrefix& prefix, const IndexTexts& texts, bool exclusive);
 
   DataFile& data() { return file_; }
@@ -71,6 +71,7 @@ class IndexFile {
   bool read(uint32_t number, IndexPage& page);
   bool write(uint32_t number, std::string_view bytes);
   void convert(IndexPage& page) const;
+  bool caches(uint32_t number, bool is_leaf) const;
   std::unique_ptr<IndexPage>& cache_slot(uint32_t number, bool is_leaf);
   void uncache(uint32_t number);
 

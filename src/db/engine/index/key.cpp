@@ -99,11 +99,6 @@ int KeyFormat::compare_ascending(std::string_view a, std::string_view b) const {
   }
 }
 
-int KeyFormat::compare(std::string_view a, std::string_view b) const {
-  const int order = three_way(compare_ascending(a, b), 0);
-  return descending_ ? -order : order;
-}
-
 int KeyFormat::compare(IndexEntry a, IndexEntry b) const {
   if (const int order = compare(a.key, b.key)) return order;
   return descending_ ? three_way(b.record, a.record) : three_way(a.record, b.record);

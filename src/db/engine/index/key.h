@@ -48,7 +48,11 @@ class KeyFormat {
 
   // Negative when `a` stands before `b`. Only `a` may be short. Texts go by the current language. Numbers that agree
   // to the order's decimals are equal, which is not transitive.
-  int compare(std::string_view a, std::string_view b) const;
+  int compare(std::string_view a, std::string_view b) const {
+    const int ascending = compare_ascending(a, b);
+    const int order = (ascending > 0) - (ascending < 0);
+    return descending_ ? -order : order;
+  }
   int compare(IndexEntry a, IndexEntry b) const;
   // Whether two numbers are so close that their entries may stand in either order.
   bool are_close(std::string_view a, std::string_view b) const;

@@ -108,7 +108,7 @@ bool withdraw_from_exclusive(DbfIdxState& table, uint32_t record) {
   if (flush_gathered(table) && table.lastrec == record) {
     table.lastrec = record - 1;
     table.ucRecStat.header_due = true;
-    return static_cast<bool>(table.dbf.handle().truncate(diRecordPos(table, record)));
+    return static_cast<bool>(table.dbf.truncate(diRecordPos(table, record)));
   }
   return true;
 }
@@ -133,7 +133,7 @@ bool withdraw_from_shared(DbfIdxState& table, uint32_t record) {
   });
   diWriteCounter(kCountWrite, table);
   dbf_runlock(table, record);
-  return static_cast<bool>(table.dbf.handle().truncate(diRecordPos(table, record)));
+  return static_cast<bool>(table.dbf.truncate(diRecordPos(table, record)));
 }
 
 }  // namespace

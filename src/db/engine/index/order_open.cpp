@@ -80,7 +80,9 @@ std::optional<IndexFile> read_header(DbfIdxState& table, DataFile file, bool loc
     table.fail(kOperation, Err::wrong_idx_version, text, ErrorKind::fatal);
     return std::nullopt;
   }
-  return IndexFile(std::move(file), prefix, texts, table.stat.exclusive && table.window.enabled);
+  const bool exclusive = table.stat.exclusive && table.window.enabled;
+  if (exclusive) file.map_for_reading(size);
+  return IndexFile(std::move(file), prefix, texts, exclusive);
 }
 
 // False after the error of a text. Both are tried once, so that one that does what a file's text may not leaves the

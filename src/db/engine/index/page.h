@@ -21,9 +21,19 @@ enum class PageMisuse { none = 0, overflow = 1001, underflow = 1002 };
 
 class IndexPage {
  public:
-  IndexPage() = default;
   // Empty.
-  IndexPage(PageLayout layout, uint32_t page_number) : number(page_number), layout_(layout) {}
+  IndexPage() : bytes{} {}
+  IndexPage(PageLayout layout, uint32_t page_number) : number(page_number), bytes{}, layout_(layout) {}
+  // With bytes that mean nothing, for a read or a copy that fills them straight away.
+  struct ForOverwrite {};
+  explicit IndexPage(ForOverwrite) {}
+
+  // Makes it page `page_number` of that layout, whose bytes the caller is about to read in whole.
+  void prepare_for(PageLayout layout, uint32_t page_number) {
+    number = page_number;
+    layout_ = layout;
+    misuse_ = PageMisuse::none;
+  }
 
   int count() const { return load_le<int32_t>(bytes.data()); }
   bool is_leaf() const { return child(0) == 0; }
@@ -49,7 +59,7 @@ class IndexPage {
   void swap_byte_order(bool keys_too);
 
   uint32_t number = 0;
-  PageBytes bytes{};
+  PageBytes bytes;
 
  private:
   static constexpr size_t kWord = sizeof(uint32_t);

@@ -92,9 +92,8 @@ uint32_t records_within(const DbfIdxState& table, int64_t file_size) {
 }
 
 // A file that does not tell its size is not taken for empty: the next append would overwrite its first record.
-uint32_t records_present(const DbfIdxState& table) {
+uint32_t records_present(const DbfIdxState& table, platform::Result<int64_t> size) {
   const uint32_t count = table.pucHdr.record_count();
-  const auto size = table.dbf.handle().size();
   return size ? std::min(count, records_within(table, *size)) : count;
 }
 

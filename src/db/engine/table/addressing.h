@@ -29,8 +29,8 @@ int64_t diRecordPosRlockX(const DbfIdxState& table, uint32_t n);
 
 // How many whole records a file of that size holds.
 uint32_t records_within(const DbfIdxState& table, int64_t file_size);
-// The header's count, as far as the file bears it out.
-uint32_t records_present(const DbfIdxState& table);
+// The header's count, as far as a file of `size` bytes bears it out.
+uint32_t records_present(const DbfIdxState& table, platform::Result<int64_t> size);
 
 // Without SET LARGEFILE: error 348 for a table beyond 2 GB, which is then not to be used; at the open also a warning
 // for one close to it.

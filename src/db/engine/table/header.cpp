@@ -12,7 +12,7 @@ namespace {
 // A count that has grown is believed only as far as the file bears it out.
 uint32_t credible_count(const DbfIdxState& table) {
   const uint32_t count = table.pucHdr.record_count();
-  return count <= table.lastrec ? count : records_present(table);
+  return count <= table.lastrec ? count : records_present(table, table.dbf.handle().size());
 }
 
 // The phantom record stays behind the last one, and its blanks must not pass for the record that now has its number.

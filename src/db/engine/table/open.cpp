@@ -198,7 +198,9 @@ bool read_structure(DbfIdxState& table) {
 
 void take_record_count(DbfIdxState& table) {
   const uint32_t claimed = table.pucHdr.record_count();
-  table.lastrec = records_present(table);
+  const auto size = table.dbf.handle().size();
+  table.lastrec = records_present(table, size);
+  if (size && table.window.enabled) table.dbf.map_for_reading(*size);
   if (table.lastrec == claimed) return;
   table.fail(kOperation, Err::warning,
              format("database %s;holds only %u of its %u records", table.acFileName.c_str(), table.lastrec, claimed));

@@ -36,7 +36,7 @@ void keep_copies(DbfIdxState& table, uint32_t n, const char* record) {
 }
 
 // Takes off what a failed append left behind the last record.
-void cut_after(DbfIdxState& table, uint32_t last) { (void)table.dbf.handle().truncate(diRecordPos(table, last + 1)); }
+void cut_after(DbfIdxState& table, uint32_t last) { (void)table.dbf.truncate(diRecordPos(table, last + 1)); }
 
 // Reads ahead of `n`, or behind it, when the last read was of its neighbour. Scattered reads leave the window alone.
 // The window never reaches above 2 GB, where consecutive records need not be neighbours.
@@ -210,7 +210,7 @@ bool read_into(DbfIdxState& table, uint32_t n, char* record, size_t& blanks_from
   }
   const int64_t position = diSeekRecord(table, n);
   blanks_from = TrimmedRecords::kNoBlanksKnown;
-  return position != 0 && table.dbf.read_all(position, record, table.usRecSize, caller);
+  return position != 0 && table.dbf.read_all(position, record, table.usRecSize, caller, DataFile::Reading::scattered);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Whole records between the table file and memory, past the record buffer, the locks and the indexes.
 //
-// An exclusive table reads ahead into one window, which its own writes keep current. While a GatheredWrites lives and
-// no index is open, its writes stay in that window until it has to move. A shared table always goes to the file.
+// An exclusive table reads ahead into one window, which its own writes keep current, and a large one takes the records
+// it reads here and there from a view of its file. While a GatheredWrites lives and no index is open, its writes stay
+// in that window until it has to move. A shared table always goes to the file.
 #pragma once
 
 #include <span>

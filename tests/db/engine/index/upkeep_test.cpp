@@ -1,4 +1,5 @@
 // Orders follow their records.
+#include "db/engine/file/data_file.h"
 #include "db/engine/index/support/index_test.h"
 #include "db/engine/lock/primitives.h"
 #include "platform/fault_injection.h"
@@ -99,6 +100,24 @@ TEST_F(IndexUpkeep, PackZapCommitAndCloseKeepOrdersRight) {
   verify_all();
   change_at_random(20);
   reopen(true);
+  verify_all();
+}
+
+// Every file of the exclusive table is read through a view of it, which its writes, PACK and ZAP must keep right.
+TEST_F(IndexUpkeep, ViewsOfTheFilesServeAsTheFilesDo) {
+  const ScopedValue mapped_from(least_mapped_size, 1);
+  create_table(100);
+  build_all();
+  for (int round = 0; round < 3; ++round) {
+    change_at_random(200);
+    verify_all();
+    reopen(false);
+  }
+  ASSERT_TRUE(send(driver(), "pack").is_true());
+  verify_all();
+  reopen(false);
+  ASSERT_TRUE(send(driver(), "zap").is_true());
+  change_at_random(50);
   verify_all();
 }
 
