@@ -1,6 +1,7 @@
 #include "db/drivers/dbfidx/dbfidx.h"
 
 #include "db/drivers/dataserver.h"
+#include "db/drivers/dbfidx/direct.h"
 #include "db/drivers/dbfidx/operations.h"
 #include "db/drivers/driver_error.h"
 
@@ -64,6 +65,10 @@ DV_CLASS(dbfidx, dbfidxnew) {
   add_relations(c);
   add_field_sets(c);
   add_keyed_commands(c);
+}
+
+DirectMember direct_member(Value driver, DirectMember CommonDriverMembers::*member) {
+  return !kTraceAnyMask.on() && dv_class_dbfidx.made(driver) ? common_driver_members.*member : nullptr;
 }
 
 }  // namespace dv
