@@ -39,6 +39,8 @@ DVvar* keep_result(int mark, DVvar* v);
 
 // Assignment. Use what it answers: an undeclared target gives way to a new PRIVATE, and a refusal is `vgs_errval`.
 DVvar* cpy_var(DVvar* target, DVvar* source);
+// The same for a temporary just made, which holds nothing yet: what cpy_var would do, without its checks of the target.
+DVvar* cpy_var_to_new(DVvar* target, DVvar* source);
 
 // Empties `v` for a value of the incoming type, and answers the record that is to receive it, or `vgs_errval`.
 DVvar* release_v_cont(DVvar* v, Type incoming);
