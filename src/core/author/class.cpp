@@ -145,6 +145,8 @@ const ClassDefinition& ClassEntry::definition() const {
   return *definition_;
 }
 
+bool ClassEntry::made(Value object) const { return definition_ && &descriptor_of(object) == &definition_->descriptor; }
+
 Value ClassEntry::create(Args args) const {
   const ClassDefinition& c = definition();
   Frame frame(name_, c.name.c_str(), kNoLine, args);

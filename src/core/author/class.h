@@ -151,6 +151,8 @@ class ClassEntry : Pinned {
   ClassEntry(const char* name, void (*define)(Class&));
 
   Value create(Args args) const;  // a new object that was sent `init`
+  // Whether `object` is an instance of this class itself, and not of a subclass.
+  bool made(Value object) const;
 
   static const ClassDefinition& definition_of(std::string_view class_name);
 

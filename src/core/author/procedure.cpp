@@ -49,6 +49,7 @@ Var Frame::bind(int n, const Declaration& declared) {
   if (n >= kFewParameters && n - kFewParameters >= std::ssize(more_bound_)) more_bound_.resize(n - kFewParameters + 1);
   DVvar*& bound = n < kFewParameters ? bound_[n] : more_bound_[n - kFewParameters];
   if (!bound) {
+    has_bound_ = true;
     DVvar* no_arguments[1] = {};
     bound = vgs_local_param(args.count(), n, args.vector() ? args.vector() : no_arguments, declared);
     ++bound->VAR_LINKS;
@@ -57,6 +58,7 @@ Var Frame::bind(int n, const Declaration& declared) {
 }
 
 void Frame::release_parameters() {
+  if (!has_bound_) return;
   for (DVvar* parameter : bound_) {
     if (parameter) del_var(parameter);
   }
@@ -74,7 +76,8 @@ DVvar* Frame::finish(Value result) {
   record_.result = result->VAR_STYPE == Mode::constant ? result.record() : cpy_tmpvar(result);
   finished_ = true;
   release_parameters();
-  return vgs_fn_end(record_, result_.type, result_.class_name);
+  // Only a declared type has a class name to check.
+  return vgs_fn_end(record_, result_.type, result_.type == Type::nil ? std::string_view() : result_.class_name);
 }
 
 DVvar* run_in_frame(const char* module_name, const char* name, int line, Args args, Value (*body)(Frame&)) {

@@ -49,6 +49,7 @@ class Frame : Pinned {
   proc_frame record_;
   DVvar* bound_[kFewParameters] = {};
   std::vector<DVvar*> more_bound_;
+  bool has_bound_ = false;  // most blocks bind no parameter
   Declaration result_;
   bool finished_ = false;
 };

@@ -49,14 +49,6 @@ const xObject& empty_class() {
   return descriptor;
 }
 
-const xObject& descriptor_of(const DVvar* object) {
-  if (!is_object(object->VAR_TYPE) || !object->head() || object->head()->ARR_DIM < kFirstVariableElement) {
-    return empty_class();
-  }
-  const DVvar* pointer = object->head()->ARR_BUFF[kDescriptorElement];
-  return pointer->VAR_TYPE == Type::pointer ? *static_cast<const xObject*>(pointer->payload.pointer) : empty_class();
-}
-
 int vgsNameMatch(std::string_view key, std::string_view name, std::string_view alias, size_t limit) {
   if (key.empty() || name.empty()) return 0;
   return !alias.empty() && vgs_strnlcmp(key, alias, limit) == 0 ? 0 : vgs_strnlcmp(key, name, limit);

@@ -70,8 +70,13 @@ inline constexpr std::string_view kEndRecordName = "----------";
 // The descriptor of a typed empty object: one nameless class.
 const xObject& empty_class();
 
-// Never fails: what has no descriptor of its own has the empty one.
-const xObject& descriptor_of(const DVvar* object);
+// Never fails: what has no descriptor of its own has the empty one. Inline, because every message asks.
+inline const xObject& descriptor_of(const DVvar* object) {
+  const ARR_HEAD* head = is_object(object->VAR_TYPE) ? object->head() : nullptr;
+  if (!head || head->ARR_DIM < kFirstVariableElement) return empty_class();
+  const DVvar* pointer = head->ARR_BUFF[kDescriptorElement];
+  return pointer->VAR_TYPE == Type::pointer ? *static_cast<const xObject*>(pointer->payload.pointer) : empty_class();
+}
 
 int vgsNameMatch(std::string_view key, std::string_view name, std::string_view alias, size_t limit);
 

@@ -166,6 +166,14 @@ DVvar* cpy_var(DVvar* target, DVvar* source) {
   return target;
 }
 
+DVvar* cpy_var_to_new(DVvar* target, DVvar* source) {
+  if (is_screen_string(*source)) source = screen_or_text(source);
+  const DVvar fresh = new_contents(*target, source);
+  move_contents(*target, fresh);
+  if (fresh.VAR_TYPE == Type::property) become_property(target, source);
+  return target;
+}
+
 DVvar* release_v_cont(DVvar* v, Type incoming) {
   v = admit(v, incoming);
   if (v == vgs_errval) return vgs_errval;

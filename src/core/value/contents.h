@@ -50,7 +50,14 @@ class HeadKeeper {
     ++kept_.head()->ARR_LINKS;
   }
   HeadKeeper(const HeadKeeper&) = delete;
-  ~HeadKeeper() { free_owned_contents(kept_); }
+  // Giving back one of several holders of an array or block frees nothing; only an object's release is traced.
+  ~HeadKeeper() {
+    if (kept_.VAR_TYPE != Type::object && kept_.head()->ARR_LINKS > 1 && !kTraceLinks.on()) {
+      --kept_.head()->ARR_LINKS;
+    } else {
+      free_owned_contents(kept_);
+    }
+  }
 
   DVvar* record() { return &kept_; }
 

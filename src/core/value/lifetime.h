@@ -2,6 +2,7 @@
 // `axit`, which is arbitrary code: no text view or element pointer survives one.
 #pragma once
 
+#include "core/trace/trace.h"
 #include "core/value/record.h"
 
 namespace dv {
@@ -13,7 +14,15 @@ inline bool vgs_assign_ok = false;  // lifts assign protection and the fixed-typ
 DVvar* cre_var(Mode mode, Type type);
 DVvar* cre_strvar(Mode mode, int len);  // `len` counts the terminator; the text is zeros
 
-void del_var(DVvar* v);  // drops one holder
+// Drops one holder. Dropping one of several, while no trace shows it, needs no call.
+void drop_holder(DVvar* v);
+inline void del_var(DVvar* v) {
+  if (v && v->VAR_LINKS > 1 && !(kTraceRecords | kTraceLinks).on()) {
+    --v->VAR_LINKS;
+    return;
+  }
+  drop_holder(v);
+}
 void vsDiscardVar(DVvar* v);
 
 // Stores `v` in `holder` as one more holder; a temporary becomes a variable, so nothing consumes it.
@@ -39,6 +48,8 @@ DVvar* keep_result(int mark, DVvar* v);
 
 // Assignment. Use what it answers: an undeclared target gives way to a new PRIVATE, and a refusal is `vgs_errval`.
 DVvar* cpy_var(DVvar* target, DVvar* source);
+// The same for a temporary just made, which holds nothing yet: what cpy_var would do, without its checks of the target.
+DVvar* cpy_var_to_new(DVvar* target, DVvar* source);
 
 // Empties `v` for a value of the incoming type, and answers the record that is to receive it, or `vgs_errval`.
 DVvar* release_v_cont(DVvar* v, Type incoming);

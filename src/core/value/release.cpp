@@ -98,7 +98,7 @@ void free_owned_contents(DVvar& taken) noexcept {
   }
 }
 
-void del_var(DVvar* v) {
+void drop_holder(DVvar* v) {
   if (!v) {
     vgs_rte_intern(Err::null_variable, "DEL_VAR received null pointer");
     return;

@@ -37,8 +37,7 @@ int del_tmpvars(int mark) {
 DVvar* copy_to_tmpvar(DVvar* v) {
   const bool undeclared = v->VAR_STYPE == Mode::undeclared;
   const bool unset = v->is_unset();
-  DVvar* copy = cre_tmpvar();
-  cpy_var(copy, v);
+  DVvar* copy = cpy_var_to_new(cre_tmpvar(), v);
   if (undeclared) copy->VAR_STYPE = Mode::undeclared;
   copy->isNil = unset;
   return copy;

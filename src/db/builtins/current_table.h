@@ -3,6 +3,7 @@
 
 #include "core/runtime.h"
 #include "db/drivers/area/work_area.h"
+#include "db/drivers/dbfidx/direct.h"
 
 namespace dv {
 
@@ -34,6 +35,34 @@ inline Value table_message_with(WhenUnused need, Value fallback, Name message, A
 inline Value table_property(Value fallback, Name property) {
   const CurrentTable table(kOptional);
   return table.is_missing() ? fallback : get(table, property);
+}
+
+// The fast layer of direct.h: the common driver's own member answers in place of the message, or of reading the
+// property. Either way the answer is the only temporary left behind.
+template <class... A>
+Value send_direct(Value driver, DirectMember CommonDriverMembers::*member, Name message, const A&... arguments) {
+  const DirectMember direct = direct_member(driver, member);
+  if (!direct) return send(driver, message, arguments...);
+  const int mark = tmpvar_cnt;
+  DVvar* with_self[] = {driver, Value(arguments)...};
+  return keep_result(mark, direct({std::size(with_self), with_self}));
+}
+
+template <class... A>
+Value table_message_direct(WhenUnused need, Value fallback, DirectMember CommonDriverMembers::*member, Name message,
+                           const A&... arguments) {
+  const CurrentTable table(need);
+  return table.is_missing() ? fallback : send_direct(table, member, message, arguments...);
+}
+
+inline Value table_property_direct(Value fallback, DirectMember CommonDriverMembers::*member, Name property) {
+  const CurrentTable table(kOptional);
+  if (table.is_missing()) return fallback;
+  const DirectMember direct = direct_member(table, member);
+  if (!direct) return get(table, property);
+  const int mark = tmpvar_cnt;
+  DVvar* self[] = {table};
+  return keep_result(mark, direct({1, self}));
 }
 
 // USED()

@@ -24,7 +24,8 @@ DV_BUILTIN(dbstruct) { return table_message(kOptional, make_array(), "dbstruct")
 
 // FIELDGET(xField): the value in the current record.
 DV_PURE_BUILTIN(fieldget) {
-  return names_a_field(args[0]) ? table_message(kRequired, {}, "fieldget", args[0]) : Value();
+  if (!names_a_field(args[0])) return {};
+  return table_message_direct(kRequired, {}, &CommonDriverMembers::fieldget, "fieldget", args[0]);
 }
 
 // FIELDPUT(xField, xValue, [cOptions]): stores a value in the current record and answers it as stored, or NIL.

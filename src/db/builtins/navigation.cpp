@@ -41,11 +41,12 @@ DV_BUILTIN(dbskip) {
   if (is_given_but_no_number(args, 0)) return false;
   const CurrentTable table(kRequired);
   if (table.is_missing()) return false;
-  return has_one_to_many_relation(table) ? call_with("dbskiprelation", args) : send(table, "skip", args[0]);
+  if (has_one_to_many_relation(table)) return call_with("dbskiprelation", args);
+  return send_direct(table, &CommonDriverMembers::skip, "skip", args[0]);
 }
 
 // EOF(), BOF(): whether the last move ran past the end, or the start.
-DV_PURE_BUILTIN(eof) { return table_property(true, "eof"); }
+DV_PURE_BUILTIN(eof) { return table_property_direct(true, &CommonDriverMembers::eof, "eof"); }
 DV_PURE_BUILTIN(bof) { return table_property(true, "bof"); }
 
 // RECNO(): the number of the current record.

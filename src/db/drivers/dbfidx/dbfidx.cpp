@@ -1,6 +1,8 @@
 #include "db/drivers/dbfidx/dbfidx.h"
 
+#include "core/object/name_cache.h"
 #include "db/drivers/dataserver.h"
+#include "db/drivers/dbfidx/direct.h"
 #include "db/drivers/dbfidx/operations.h"
 #include "db/drivers/driver_error.h"
 
@@ -28,10 +30,25 @@ Value axit(Args args) {
   return {};
 }
 
+// `driver[kState]`, which every message reads first. The element of the class asked about last is remembered, since a
+// program mostly has tables of one driver class.
+Value state_slot(Value driver) {
+  static const xObject* last_class = nullptr;
+  static int last_element = kNotFound;
+  const xObject& driver_class = descriptor_of(driver);
+  if (&driver_class == last_class && last_element < driver->head()->ARR_DIM) {
+    return driver->head()->ARR_BUFF[last_element];
+  }
+  const Value slot = driver[kState];
+  last_element = cached_variable(kState, driver_class);
+  last_class = last_element == kNotFound ? nullptr : &driver_class;
+  return slot;
+}
+
 }  // namespace
 
 DbfIdxState& table_of(Value driver) {
-  const Value slot = driver[kState];
+  const Value slot = state_slot(driver);
   return slot.type() == Type::pointer ? *static_cast<DbfIdxState*>(slot->payload.pointer) : new_state(driver);
 }
 
@@ -64,6 +81,10 @@ DV_CLASS(dbfidx, dbfidxnew) {
   add_relations(c);
   add_field_sets(c);
   add_keyed_commands(c);
+}
+
+DirectMember direct_member(Value driver, DirectMember CommonDriverMembers::*member) {
+  return !kTraceAnyMask.on() && dv_class_dbfidx.made(driver) ? common_driver_members.*member : nullptr;
 }
 
 }  // namespace dv

@@ -7,6 +7,7 @@
 #include "core/text/text.h"
 #include "db/drivers/area/field_variable.h"
 #include "db/drivers/dbfidx/dbfidx.h"
+#include "db/drivers/dbfidx/direct.h"
 #include "db/drivers/dbfidx/field_codec.h"
 #include "db/drivers/dbfidx/operations.h"
 #include "db/drivers/structure_entry.h"
@@ -158,9 +159,10 @@ int field_position(const DbfIdxState& table, std::string_view name) {
 }
 
 void add_field_access(Class& c) {
+  common_driver_members.fieldget = field_task<"fieldget", fieldget>;
   c.method("quickfieldget", field_task<"quickfieldget", quickfieldget>)
       .method("quickfieldput", field_task<"quickfieldput", quickfieldput>)
-      .method("fieldget", field_task<"fieldget", fieldget>)
+      .method("fieldget", common_driver_members.fieldget)
       .method("fieldput", field_task<"fieldput", fieldput>)
       .method("noivarget", field_task<"noivarget", by_field_name<fieldget>>)
       .method("noivarput", field_task<"noivarput", by_field_name<fieldput>>);

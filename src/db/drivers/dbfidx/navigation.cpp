@@ -1,5 +1,6 @@
 // Moving through the visible records, in natural order or along the controlling index.
 #include "db/drivers/dbfidx/dbfidx.h"
+#include "db/drivers/dbfidx/direct.h"
 #include "db/drivers/dbfidx/operations.h"
 #include "db/engine/lock/internal_lock.h"
 #include "db/engine/table/header.h"
@@ -212,7 +213,8 @@ void add_navigation(Class& c) {
   add_task<"gotop", gotop>(c);
   add_task<"gobottom", gobottom>(c);
   add_task<"goto", go_to>(c);
-  add_task<"skip", skip>(c);
+  common_driver_members.skip = as_task<"skip", skip>;
+  c.method("skip", common_driver_members.skip);
   c.assign("recno", on_table<set_recno>);
 }
 

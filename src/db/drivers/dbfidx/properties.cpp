@@ -1,6 +1,7 @@
 // The properties that tell one fact about the table.
 #include "db/drivers/area/alias.h"
 #include "db/drivers/dbfidx/dbfidx.h"
+#include "db/drivers/dbfidx/direct.h"
 #include "db/drivers/dbfidx/operations.h"
 #include "db/engine/table/header.h"
 #include "db/engine/table/open.h"
@@ -66,10 +67,11 @@ Value set_found(DbfIdxState& table, Args args) {
 }  // namespace
 
 void add_properties(Class& c) {
+  common_driver_members.eof = on_table<state<&DbfIdxState::eof>>;
   c.access("alias", on_table<state<&DbfIdxState::acAlias>>)
       .assign("alias", on_table<set_alias>)
       .access("bof", on_table<state<&DbfIdxState::bof>>)
-      .access("eof", on_table<state<&DbfIdxState::eof>>)
+      .access("eof", common_driver_members.eof)
       .access("filespec", on_table<state<&DbfIdxState::acFileName>>)
       .access("header", on_table<state<&DbfIdxState::usHdrLen>>)
       .access("recsize", on_table<state<&DbfIdxState::usRecSize>>)

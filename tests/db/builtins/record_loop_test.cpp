@@ -1,0 +1,49 @@
+// FIELDGET, EOF and DBSKIP, which record loops call for every record, reach the driver's members by a short way when
+// the driver is a plain dbfidx. A subclass still gets every message, and the answers are the same either way.
+#include "core/trace/trace.h"
+#include "db/builtins/support/command_test.h"
+
+namespace dv::test {
+namespace {
+
+// A driver that answers the three messages itself.
+DV_CLASS(_Stubborndbf, stubborndbfnew) {
+  c.parent("dbfidx").method("fieldget", answers("overridden")).method("skip", answers(7)).access("eof", answers(true));
+}
+
+class RecordLoop : public CommandTest {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(run("DBCREATE('t', {{'n', 'N', 4, 1}, {'c', 'C', 20, 0}})"), ".T.");
+    ASSERT_EQ(run("DBUSEAREA(.T., , 't'), DBAPPEND(), FIELDPUT(1, 2.5), FIELDPUT(2, 'twenty characters!!!'),"
+                  " DBAPPEND(), FIELDPUT(1, -1), DBCLOSEAREA()"),
+              ".T.");
+  }
+
+  // A loop over the table as programs write it, with what each step answered.
+  static std::string loop_answers() {
+    return run(
+        "a := {}, DBGOTOP(), AADD(a, {EOF(), FIELDGET(1), FIELDGET('C'), FIELDGET(3), DBSKIP(), RECNO()}),"
+        " AADD(a, {EOF(), FIELDGET(1), FIELDGET(2), DBSKIP(), EOF(), DBSKIP(), EOF(), DBSKIP(-5), RECNO()}), a");
+  }
+};
+
+TEST_F(RecordLoop, AnswersAlikeWithAndWithoutTheShortWay) {
+  constexpr const char* kExpected =
+      R"({{.F., 2.5, "twenty characters!!!", NIL, 1, 2}, {.F., -1, "                    ", 1, .T., 0, .T., -3, 1}})";
+  ASSERT_EQ(run("DBUSEAREA(.T., , 't')"), ".T.");
+  EXPECT_EQ(loop_answers(), kExpected);
+  errors.take();  // FIELDGET(3) names no field
+  // While a trace is on, the messages take the general way.
+  const ScopedValue traced(DvDebugMask3, DvDebugMask3 | 0x80000000u);
+  EXPECT_EQ(loop_answers(), kExpected);
+  errors.take();
+}
+
+TEST_F(RecordLoop, ASubclassOfTheDriverGetsTheMessages) {
+  ASSERT_EQ(run("DBUSEAREA(.T., 'stubborndbf', 't')"), ".T.");
+  EXPECT_EQ(run("{FIELDGET(1), EOF(), DBSKIP(), RECNO()}"), R"({"overridden", .T., 7, 1})");
+}
+
+}  // namespace
+}  // namespace dv::test
