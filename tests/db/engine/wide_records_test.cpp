@@ -115,6 +115,28 @@ TEST_F(WideRecords, PackLeavesNoCopiedMemoInTheNextBatch) {
   EXPECT_EQ(memos, expected);
 }
 
+// The record as it was before a change gives the index its old key and undoes a write that fails half way. Taken
+// after a change of a longer record, it holds none of that record's bytes, also where both come from the copies.
+TEST_F(WideRecords, ARecordBeforeItsChangeIsItselfAfterALongerOne) {
+  close();
+  create("k", R"({{"line","C",2000,0}, {"key","C",10,0}})");
+  fill(R"({{REPLICATE("x", 2000), "long"}, {"short", ""}, {REPLICATE("y", 1500), "mid"}, {"", ""}})");
+  run(R"({DBCREATEINDEX("by_key", "key"), DBGOTO(1), FIELDPUT(2, "one"), DBGOTO(2), FIELDPUT(2, "two")})");
+  run(R"({DBGOTO(3), FIELDPUT(2, "three"), DBGOTO(4), FIELDPUT(2, "four"), DBGOTO(1)})");
+  EXPECT_EQ(run("{DBGOTOP(), RECNO(), DBSKIP(), RECNO(), DBSKIP(), RECNO(), DBSKIP(), RECNO(), DBSKIP(), EOF()}"),
+            "{.T., 4, 1, 1, 1, 3, 1, 2, 1, .T.}");
+  run(R"({DBCLEARINDEX(), DBGOTO(3), FIELDPUT(1, "changed"), DBGOTO(2), FIELDPUT(1, REPLICATE("z", 2000))})");
+  {
+    const platform::FaultInjection fault({.operations = platform::kWrites, .effect = platform::FaultEffect::tear});
+    run("DBGOTO(3)");
+  }
+  EXPECT_THAT(errors.take(), ElementsAre(104));
+  close();
+  ASSERT_TRUE(use("k"));
+  EXPECT_EQ(run("{DBGOTO(2), TRIM(line), key, DBGOTO(3), TRIM(line), DBGOTO(1), LEN(TRIM(line)), key}"),
+            R"({.T., "short", "two       ", .T., "changed", .T., 2000, "one       "})");
+}
+
 TEST_F(WideRecords, DoNotKeepWhatFailedToBeWritten) {
   fill(R"({{"one"}, {"two"}})");
   call("dbgotop");

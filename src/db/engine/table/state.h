@@ -106,7 +106,8 @@ struct DbfIdxState : Pinned {
   // into it need not blank all of a wide record. A change of fields calls `note_written`, and whatever else writes
   // the buffer but diBlankRecord calls `forget_blanks`.
   size_t rec_blanks_from = TrimmedRecords::kNoBlanksKnown;
-  uint32_t ulBufRec = 0;  // which record it holds; 0 for none
+  size_t backup_blanks_from = TrimmedRecords::kNoBlanksKnown;  // the same of `pucBackup`, which diBackupRecord keeps
+  uint32_t ulBufRec = 0;                                       // which record it holds; 0 for none
   RecordWindow window;
 
   // The work area and its field variables, one entry a field.
@@ -190,6 +191,7 @@ void diClearObject(DbfIdxState& table);
 // Fills the buffer with blanks, and binary and V fields with zeros.
 void diBlankRecord(DbfIdxState& table);
 inline void forget_blanks(DbfIdxState& table) { table.rec_blanks_from = TrimmedRecords::kNoBlanksKnown; }
+inline void forget_backup_blanks(DbfIdxState& table) { table.backup_blanks_from = TrimmedRecords::kNoBlanksKnown; }
 // After a write of the record buffer's bytes before `end`.
 inline void note_written(DbfIdxState& table, size_t end) {
   table.rec_blanks_from = std::max(table.rec_blanks_from, end);
