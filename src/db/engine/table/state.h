@@ -106,8 +106,10 @@ struct DbfIdxState : Pinned {
   // into it need not blank all of a wide record. A change of fields calls `note_written`, and whatever else writes
   // the buffer but diBlankRecord calls `forget_blanks`.
   size_t rec_blanks_from = TrimmedRecords::kNoBlanksKnown;
-  size_t backup_blanks_from = TrimmedRecords::kNoBlanksKnown;  // the same of `pucBackup`, which diBackupRecord keeps
-  uint32_t ulBufRec = 0;                                       // which record it holds; 0 for none
+  // The same of `pucBackup`: diBackupRecord keeps it, and whatever else writes the backup calls
+  // `forget_backup_blanks`.
+  size_t backup_blanks_from = TrimmedRecords::kNoBlanksKnown;
+  uint32_t ulBufRec = 0;  // which record it holds; 0 for none
   RecordWindow window;
 
   // The work area and its field variables, one entry a field.
