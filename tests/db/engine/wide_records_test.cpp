@@ -1,6 +1,7 @@
 // An exclusive table keeps trimmed copies of the wide records that it writes. They must never differ from the file.
 #include "core/text/text.h"
 #include "db/engine/support/table_test.h"
+#include "db/engine/table/record_store.h"
 
 namespace dv::test {
 namespace {
@@ -135,6 +136,34 @@ TEST_F(WideRecords, ARecordBeforeItsChangeIsItselfAfterALongerOne) {
   ASSERT_TRUE(use("k"));
   EXPECT_EQ(run("{DBGOTO(2), TRIM(line), key, DBGOTO(3), TRIM(line), DBGOTO(1), LEN(TRIM(line)), key}"),
             R"({.T., "short", "two       ", .T., "changed", .T., 2000, "one       "})");
+}
+
+// Gathered writes put one record after another into each place of the window, longer and shorter, blank and not:
+// what reaches the file has none of the bytes that the place held before.
+TEST_F(WideRecords, AGatheredRecordKeepsNoneOfTheBytesOfTheOneBeforeInItsPlace) {
+  constexpr int kRecords = 400;
+  const auto length_of = [](int n, int pass) { return (n * 37 + pass * 911) % 2000; };
+  {
+    GatheredWrites gathered(state());
+    for (int n = 1; n <= kRecords; ++n) {
+      call("dbappend");
+      call("fieldput", 1, std::string(length_of(n, 0), 'x') + "  ");
+    }
+    for (int n = 1; n <= kRecords; ++n) {
+      call("dbgoto", n);
+      call("fieldput", 1, std::string(length_of(n, 1), 'y'));
+      if (n % 3 == 0) call("dbdelete");
+    }
+    EXPECT_TRUE(gathered.finish());
+  }
+  close();
+  ASSERT_TRUE(use("t", Use::reader));
+  for (int n = 1; n <= kRecords; ++n) {
+    call("dbgoto", n);
+    EXPECT_EQ(run(R"({LEN(TRIM(line)), AT("x", line), DELETED()})"),
+              format("{%d, 0, %s}", length_of(n, 1), n % 3 == 0 ? ".T." : ".F."))
+        << n;
+  }
 }
 
 TEST_F(WideRecords, DoNotKeepWhatFailedToBeWritten) {

@@ -21,18 +21,35 @@ char* slot(DbfIdxState& table, uint32_t n) {
   return table.window.bytes.get() + size_t{n - table.window.first} * table.usRecSize;
 }
 
-void restart_window(RecordWindow& window, uint32_t first) {
+void restart_window(DbfIdxState& table, uint32_t first) {
+  RecordWindow& window = table.window;
+  const size_t places = kWindowBytes / table.usRecSize;
   if (!window.bytes) window.bytes = std::make_unique_for_overwrite<char[]>(kWindowBytes);
+  if (window.blanks_from.size() != places) window.blanks_from.assign(places, TrimmedRecords::kNoBlanksKnown);
   window.first = first;
   window.count = 0;
 }
 
+// Into the place of record `n`, which is blank from where its blanks are known to begin, as `record` is: only what lies
+// before either is copied or blanked.
+void put_in_place(DbfIdxState& table, uint32_t n, const char* record, size_t record_blanks_from) {
+  const size_t size = table.usRecSize;
+  size_t& place_blanks_from = table.window.blanks_from[n - table.window.first];
+  const size_t copied = std::min(record_blanks_from, size);
+  char* place = slot(table, n);
+  std::memcpy(place, record, copied);
+  if (const size_t stale_end = std::min(place_blanks_from, size); stale_end > copied) {
+    std::memset(place + copied, ' ', stale_end - copied);
+  }
+  place_blanks_from = copied;
+}
+
 // Every record that is written or gathered comes by here. Of the record buffer it is known where its blanks begin,
-// which spares trimming the padding of a wide record.
+// which spares copying and trimming the padding of a wide record.
 void keep_copies(DbfIdxState& table, uint32_t n, const char* record) {
   RecordWindow& window = table.window;
-  if (window.holds(n)) std::memcpy(slot(table, n), record, table.usRecSize);
   const size_t blanks_from = record == table.pucRec.data() ? table.rec_blanks_from : TrimmedRecords::kNoBlanksKnown;
+  if (window.holds(n)) put_in_place(table, n, record, blanks_from);
   if (window.enabled) window.trimmed.written(n, {record, table.usRecSize}, blanks_from);
 }
 
@@ -55,7 +72,8 @@ bool fill_window(DbfIdxState& table, uint32_t n, uint32_t previous) {
   window.read_ahead = std::clamp(window.read_ahead * kReadAheadGrowth, kFirstReadAhead, kWindowBytes);
   const auto wanted = static_cast<uint32_t>(std::max<size_t>(window.read_ahead / table.usRecSize, 1));
   const uint32_t count = std::min(wanted, forward ? last - n + 1 : n);
-  restart_window(window, forward ? n : n - count + 1);
+  restart_window(table, forward ? n : n - count + 1);
+  std::fill_n(window.blanks_from.begin(), count, TrimmedRecords::kNoBlanksKnown);
   const size_t got =
       table.dbf.read(diRecordPos(table, window.first), window.bytes.get(), size_t{count} * table.usRecSize).count;
   window.count = static_cast<uint32_t>(got / table.usRecSize);
@@ -88,7 +106,7 @@ bool gather(DbfIdxState& table, uint32_t n, const char* record) {
                          (window.count + size_t{1}) * table.usRecSize <= kWindowBytes;
     if (!extends) {
       if (!flush_gathered(table)) return false;
-      restart_window(window, n);
+      restart_window(table, n);
     }
     ++window.count;
   }

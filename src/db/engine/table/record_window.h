@@ -44,6 +44,7 @@ struct FileImages {
 struct RecordWindow {
   bool enabled = false;  // nobody else can write the file
   std::unique_ptr<char[]> bytes;
+  std::vector<size_t> blanks_from;  // of each place in `bytes`: where its blanks begin, as far as is known
   uint32_t first = 0, count = 0;
 
   // The gathered records, which the file does not have yet: `dirty_first` up to, not including, `dirty_end`.
