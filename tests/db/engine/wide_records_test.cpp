@@ -1,6 +1,7 @@
 // An exclusive table keeps trimmed copies of the wide records that it writes. They must never differ from the file.
 #include "core/text/text.h"
 #include "db/engine/support/table_test.h"
+#include "db/engine/table/record_store.h"
 
 namespace dv::test {
 namespace {
@@ -113,6 +114,56 @@ TEST_F(WideRecords, PackLeavesNoCopiedMemoInTheNextBatch) {
   for (int n = kFirstMemo; n <= kLastMemo; ++n) expected += format("\"r%d:memo %d \"", n, n);
   for (int n = kFirstBatch + 1; n <= kRecords; ++n) expected += format("\"r%d: \"", n);
   EXPECT_EQ(memos, expected);
+}
+
+// The record as it was before a change gives the index its old key and undoes a write that fails half way. Taken
+// after a change of a longer record, it holds none of that record's bytes, also where both come from the copies.
+TEST_F(WideRecords, ARecordBeforeItsChangeIsItselfAfterALongerOne) {
+  close();
+  create("k", R"({{"line","C",2000,0}, {"key","C",10,0}})");
+  fill(R"({{REPLICATE("x", 2000), "long"}, {"short", ""}, {REPLICATE("y", 1500), "mid"}, {"", ""}})");
+  run(R"({DBCREATEINDEX("by_key", "key"), DBGOTO(1), FIELDPUT(2, "one"), DBGOTO(2), FIELDPUT(2, "two")})");
+  run(R"({DBGOTO(3), FIELDPUT(2, "three"), DBGOTO(4), FIELDPUT(2, "four"), DBGOTO(1)})");
+  EXPECT_EQ(run("{DBGOTOP(), RECNO(), DBSKIP(), RECNO(), DBSKIP(), RECNO(), DBSKIP(), RECNO(), DBSKIP(), EOF()}"),
+            "{.T., 4, 1, 1, 1, 3, 1, 2, 1, .T.}");
+  run(R"({DBCLEARINDEX(), DBGOTO(3), FIELDPUT(1, "changed"), DBGOTO(2), FIELDPUT(1, REPLICATE("z", 2000))})");
+  {
+    const platform::FaultInjection fault({.operations = platform::kWrites, .effect = platform::FaultEffect::tear});
+    run("DBGOTO(3)");
+  }
+  EXPECT_THAT(errors.take(), ElementsAre(104));
+  close();
+  ASSERT_TRUE(use("k"));
+  EXPECT_EQ(run("{DBGOTO(2), TRIM(line), key, DBGOTO(3), TRIM(line), DBGOTO(1), LEN(TRIM(line)), key}"),
+            R"({.T., "short", "two       ", .T., "changed", .T., 2000, "one       "})");
+}
+
+// Gathered writes put one record after another into each place of the window, longer and shorter, blank and not:
+// what reaches the file has none of the bytes that the place held before.
+TEST_F(WideRecords, AGatheredRecordKeepsNoneOfTheBytesOfTheOneBeforeInItsPlace) {
+  constexpr int kRecords = 400;
+  const auto length_of = [](int n, int pass) { return (n * 37 + pass * 911) % 2000; };
+  {
+    GatheredWrites gathered(state());
+    for (int n = 1; n <= kRecords; ++n) {
+      call("dbappend");
+      call("fieldput", 1, std::string(length_of(n, 0), 'x') + "  ");
+    }
+    for (int n = 1; n <= kRecords; ++n) {
+      call("dbgoto", n);
+      call("fieldput", 1, std::string(length_of(n, 1), 'y'));
+      if (n % 3 == 0) call("dbdelete");
+    }
+    EXPECT_TRUE(gathered.finish());
+  }
+  close();
+  ASSERT_TRUE(use("t", Use::reader));
+  for (int n = 1; n <= kRecords; ++n) {
+    call("dbgoto", n);
+    EXPECT_EQ(run(R"({LEN(TRIM(line)), AT("x", line), DELETED()})"),
+              format("{%d, 0, %s}", length_of(n, 1), n % 3 == 0 ? ".T." : ".F."))
+        << n;
+  }
 }
 
 TEST_F(WideRecords, DoNotKeepWhatFailedToBeWritten) {

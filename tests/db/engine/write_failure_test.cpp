@@ -1,6 +1,7 @@
 #include <random>
 
 #include "db/engine/support/table_test.h"
+#include "db/engine/table/record_store.h"
 
 namespace dv::test {
 namespace {
@@ -212,6 +213,34 @@ TEST_F(WriteFailure, AnAppendAfterAChangeOfTheLastRecordFailsWhole) {
       EXPECT_THAT(message, ::testing::HasSubstr(change_kept ? "diAddRec()" : "flush_rec()"));
       write_file("t.dbf", before);
     }
+// Records that this process wrote are undone from the copies it keeps of them, whatever order the changes came in:
+// the same bytes as the file had, blanks and all. 0 writes what was gathered so far; a change of another record in
+// that window, out of order, has the file read.
+TEST_F(WriteFailure, AGatheredChangeOfRecordsWrittenHereThatFailsHalfWayIsUndone) {
+  constexpr int kRecords = 3;
+  const std::vector<std::vector<int>> orders = {{1, 2, 3}, {1, 1, 2, 3, 2}, {1, 2, 3, 4, 5},   {2, 3, 1}, {1, 3},
+                                                {3},       {1, 2, 0, 3, 2}, {1, 2, 3, 0, 1, 4}};
+  for (const std::vector<int>& order : orders) {
+    create("wide", R"({{"line","C",1500,0}})");
+    fill(R"({{"one"}, {REPLICATE("y", 1400) + " end"}, {""}})");
+    std::string before;
+    {
+      GatheredWrites gathered(state());
+      for (const int n : order) {
+        if (n == 0 || before.empty()) {
+          ASSERT_TRUE(flush_gathered(state()));
+          before = read_file("wide.dbf");
+        }
+        if (n == 0) continue;
+        n > kRecords ? call("dbappend") : call("dbgoto", n);
+        call("fieldput", 1, std::string(100 * n, 'x'));
+      }
+      const FaultInjection fault({.operations = platform::kWrites, .effect = FaultEffect::tear});
+      EXPECT_FALSE(gathered.finish());
+    }
+    EXPECT_THAT(errors.take(), ElementsAre(104));
+    close();
+    EXPECT_EQ(read_file("wide.dbf").substr(65), before.substr(65)) << order.size() << " changes from " << order.front();
   }
 }
 

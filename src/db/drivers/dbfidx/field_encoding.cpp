@@ -67,13 +67,16 @@ class FieldWrite {
     return true;
   }
 
-  // Cuts or pads. The text may be the field itself.
+  // Cuts or pads. The text may be the field itself. Its own trailing blanks are padding like the rest, and of that
+  // only what the record buffer does not know to be blank is blanked.
   bool store_padded(std::string_view text) {
-    const size_t kept = std::min(text.size(), field_.width());
     if (!open_field()) return false;
+    const size_t kept = right_trimmed(text.substr(0, field_.width())).size();
+    const size_t end = field_.offset + field_.width();
+    const size_t padded = std::clamp(table_.rec_blanks_from, field_.offset + kept, end) - field_.offset;
     char* bytes = field_to_write(kept);
     if (kept > 0) std::memmove(bytes, text.data(), kept);
-    std::memset(bytes + kept, ' ', field_.width() - kept);
+    std::memset(bytes + kept, ' ', padded - kept);
     decode_field(table_, index_);
     return changed();
   }

@@ -68,6 +68,7 @@ Value rlockverify(DbfIdxState& table, Args) {
   if (table.stat.exclusive || table.ucRecStat.changed || diLckListGet(table, n) == n) return true;
   if (table.ulBufRec != n || n > table.lastrec) return lock_record(table, n);
   if (!dbf_rlock(table, n)) return false;
+  forget_backup_blanks(table);
   if (read_record(table, n, table.pucBackup.data(), "rlockverify()") && table.pucBackup == table.pucRec) {
     return lock_record(table, n);
   }

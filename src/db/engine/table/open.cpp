@@ -193,6 +193,7 @@ bool read_structure(DbfIdxState& table) {
   table.pucRec.assign(table.usRecSize, ' ');
   forget_blanks(table);
   table.pucBackup = table.pucRec;
+  forget_backup_blanks(table);
   return true;
 }
 

@@ -22,17 +22,36 @@ char* slot(DbfIdxState& table, uint32_t n) {
   return table.window.bytes.get() + size_t{n - table.window.first} * table.usRecSize;
 }
 
-void restart_window(RecordWindow& window, uint32_t first) {
+void restart_window(DbfIdxState& table, uint32_t first) {
+  RecordWindow& window = table.window;
+  const size_t places = kWindowBytes / table.usRecSize;
   if (!window.bytes) window.bytes = std::make_unique_for_overwrite<char[]>(kWindowBytes);
+  if (window.blanks_from.size() != places) window.blanks_from.assign(places, TrimmedRecords::kNoBlanksKnown);
   window.first = first;
   window.count = 0;
 }
 
-// Every record that is written or gathered comes by here.
+// Into the place of record `n`, which is blank from where its blanks are known to begin, as `record` is: only what lies
+// before either is copied or blanked.
+void put_in_place(DbfIdxState& table, uint32_t n, const char* record, size_t record_blanks_from) {
+  const size_t size = table.usRecSize;
+  size_t& place_blanks_from = table.window.blanks_from[n - table.window.first];
+  const size_t copied = std::min(record_blanks_from, size);
+  char* place = slot(table, n);
+  std::memcpy(place, record, copied);
+  if (const size_t stale_end = std::min(place_blanks_from, size); stale_end > copied) {
+    std::memset(place + copied, ' ', stale_end - copied);
+  }
+  place_blanks_from = copied;
+}
+
+// Every record that is written or gathered comes by here. Of the record buffer it is known where its blanks begin,
+// which spares copying and trimming the padding of a wide record.
 void keep_copies(DbfIdxState& table, uint32_t n, const char* record) {
   RecordWindow& window = table.window;
-  if (window.holds(n)) std::memcpy(slot(table, n), record, table.usRecSize);
-  if (window.enabled) window.trimmed.written(n, {record, table.usRecSize});
+  const size_t blanks_from = record == table.pucRec.data() ? table.rec_blanks_from : TrimmedRecords::kNoBlanksKnown;
+  if (window.holds(n)) put_in_place(table, n, record, blanks_from);
+  if (window.enabled) window.trimmed.written(n, {record, table.usRecSize}, blanks_from);
 }
 
 // Takes off what a failed append left behind the last record.
@@ -54,7 +73,8 @@ bool fill_window(DbfIdxState& table, uint32_t n, uint32_t previous) {
   window.read_ahead = std::clamp(window.read_ahead * kReadAheadGrowth, kFirstReadAhead, kWindowBytes);
   const auto wanted = static_cast<uint32_t>(std::max<size_t>(window.read_ahead / table.usRecSize, 1));
   const uint32_t count = std::min(wanted, forward ? last - n + 1 : n);
-  restart_window(window, forward ? n : n - count + 1);
+  restart_window(table, forward ? n : n - count + 1);
+  std::fill_n(window.blanks_from.begin(), count, TrimmedRecords::kNoBlanksKnown);
   const size_t got =
       table.dbf.read(diRecordPos(table, window.first), window.bytes.get(), size_t{count} * table.usRecSize).count;
   window.count = static_cast<uint32_t>(got / table.usRecSize);
@@ -67,6 +87,19 @@ bool gathers(const DbfIdxState& table, uint32_t n) {
   return window.gatherers > 0 && window.enabled && table.papIdx.empty() && n <= diMaxRecCount(table);
 }
 
+// Before the first change of a record that the file has. A record that the trimmed copies hold and that is not dirty
+// is in the file as they have it.
+void keep_file_image(RecordWindow& window, uint32_t n) {
+  FileImages& images = window.under_dirty;
+  const bool changed_before = n >= window.dirty_first && n < window.dirty_end;
+  if (n > window.count_in_file || changed_before || !images.complete) return;
+  if (n == window.dirty_first + images.count() && window.trimmed.holds(n)) {
+    images.add(window.trimmed.kept(n));
+  } else {
+    images.complete = false;
+  }
+}
+
 bool gather(DbfIdxState& table, uint32_t n, const char* record) {
   RecordWindow& window = table.window;
   if (!window.holds(n)) {
@@ -74,38 +107,51 @@ bool gather(DbfIdxState& table, uint32_t n, const char* record) {
                          (window.count + size_t{1}) * table.usRecSize <= kWindowBytes;
     if (!extends) {
       if (!flush_gathered(table)) return false;
-      restart_window(window, n);
+      restart_window(table, n);
     }
     ++window.count;
   }
-  keep_copies(table, n, record);
   if (!window.is_dirty()) {
     window.dirty_first = window.dirty_end = n;
     window.count_in_file = table.lastrec;
+    window.under_dirty.restart();
   }
+  keep_file_image(window, n);
+  keep_copies(table, n, record);
   window.dirty_first = std::min(window.dirty_first, n);
   window.dirty_end = std::max(window.dirty_end, n + 1);
   return true;
 }
 
-struct FileBytes {
-  std::unique_ptr<char[]> bytes;
-  size_t size = 0;
-
-  std::string_view view() const { return {bytes.get(), size}; }
-};
-
 // What the file holds where gathered changes of its records are to go, so that a write that fails half way can be
-// undone. The appended records have nothing under them. The read fills the buffer, which is not blanked first.
-FileBytes bytes_under_changes(const DbfIdxState& table, int64_t position) {
-  const RecordWindow& window = table.window;
-  const uint32_t end = std::min(window.dirty_end, window.count_in_file + 1);
-  if (end <= window.dirty_first) return {};
-  const size_t wanted = size_t{end - window.dirty_first} * table.usRecSize;
-  FileBytes before{std::make_unique_for_overwrite<char[]>(wanted)};
-  before.size = table.dbf.read(position, before.bytes.get(), wanted).count;
-  return before;
-}
+// undone. The appended records have nothing under them. Unless the images of the others were kept, they are read
+// before the write, into a buffer that is not blanked first.
+class BytesUnderChanges {
+ public:
+  BytesUnderChanges(const DbfIdxState& table, int64_t position) : table_(table) {
+    const RecordWindow& window = table.window;
+    const uint32_t end = std::min(window.dirty_end, window.count_in_file + 1);
+    const uint32_t records = end > window.dirty_first ? end - window.dirty_first : 0;
+    if (records == 0) return;
+    kept_ = window.under_dirty.complete && window.under_dirty.count() == records;
+    if (kept_) return;
+    const size_t wanted = size_t{records} * table.usRecSize;
+    read_ = std::make_unique_for_overwrite<char[]>(wanted);
+    size_ = table.dbf.read(position, read_.get(), wanted).count;
+  }
+
+  // The first `size` of them, or as many as there are.
+  std::string first(size_t size) const {
+    if (kept_) return table_.window.under_dirty.padded(table_.usRecSize, size);
+    return read_ ? std::string(read_.get(), std::min(size, size_)) : std::string();
+  }
+
+ private:
+  const DbfIdxState& table_;
+  bool kept_ = false;
+  std::unique_ptr<char[]> read_;  // when the images were not kept
+  size_t size_ = 0;
+};
 
 // Makes the table what the file holds after the gathered records failed to get there.
 void discard_gathered(DbfIdxState& table) {
@@ -263,13 +309,11 @@ bool flush_gathered(DbfIdxState& table) {
   if (!window.is_dirty()) return true;
   const int64_t position = diRecordPos(table, window.dirty_first);
   const std::string_view bytes(slot(table, window.dirty_first), slot(table, window.dirty_end));
-  const FileBytes before = bytes_under_changes(table, position);
+  const BytesUnderChanges before(table, position);
   window.dirty_first = window.dirty_end = 0;
   const platform::Transfer put = table.dbf.try_write(position, bytes);
   if (put.moved(bytes.size())) return true;
-  if (const std::string_view torn = before.view().substr(0, put.count); !torn.empty()) {
-    (void)table.dbf.try_write(position, torn);
-  }
+  if (const std::string torn = before.first(put.count); !torn.empty()) (void)table.dbf.try_write(position, torn);
   discard_gathered(table);
   table.dbf.report_write(position, bytes.size(), put.error, "flush_rec()");
   return false;

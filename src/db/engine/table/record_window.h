@@ -1,17 +1,50 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "db/engine/table/trimmed_records.h"
 
 namespace dv {
 
+// What the file holds under gathered changes, from the first changed record on, trimmed: the trimmed copies of the
+// records in the order in which their first changes came. With them a write that fails half way is undone without
+// reading the file before every write.
+struct FileImages {
+  std::string bytes;
+  std::vector<size_t> ends;  // of each record in `bytes`
+  bool complete = true;      // a change came out of order, or to a record without its copy: the file has to be read
+
+  void restart() {
+    bytes.clear();
+    ends.clear();
+    complete = true;
+  }
+  void add(std::string_view record) {
+    bytes.append(record);
+    ends.push_back(bytes.size());
+  }
+  uint32_t count() const { return static_cast<uint32_t>(ends.size()); }
+  // The first `size` bytes of the records that it holds, blank-padded to `record_size` each.
+  std::string padded(size_t record_size, size_t size) const {
+    std::string records(ends.size() * record_size, ' ');
+    for (size_t i = 0, begin = 0; i < ends.size(); begin = ends[i++]) {
+      bytes.copy(records.data() + i * record_size, ends[i] - begin, begin);
+    }
+    records.resize(std::min(size, records.size()));
+    return records;
+  }
+};
+
 // A run of consecutive records of an exclusive table, kept in memory. Only record_store.cpp looks inside.
 struct RecordWindow {
   bool enabled = false;  // nobody else can write the file
   std::unique_ptr<char[]> bytes;
+  std::vector<size_t> blanks_from;  // of each place in `bytes`: where its blanks begin, as far as is known
   uint32_t first = 0, count = 0;
 
   // The gathered records, which the file does not have yet: `dirty_first` up to, not including, `dirty_end`.
@@ -24,6 +57,7 @@ struct RecordWindow {
   size_t read_ahead = 0;  // bytes; it grows while the reads are sequential
 
   TrimmedRecords trimmed;  // second copies, wherever the window stands
+  FileImages under_dirty;  // while there are gathered changes
 
   // While an append is under way: the blank record that the write of the record before it took along.
   struct BlankAhead {
@@ -38,6 +72,7 @@ struct RecordWindow {
   void forget() {
     count = 0;
     trimmed.clear();
+    under_dirty.complete = false;
   }
   bool holds(uint32_t record) const { return record - first < count; }
   bool is_dirty() const { return dirty_first != dirty_end; }

@@ -23,6 +23,7 @@ WriteAccess refuse(DbfIdxState& table, Err number, const std::string& circumstan
 void swap_with_backup(DbfIdxState& table) {
   std::swap_ranges(table.pucRec.begin(), table.pucRec.end(), table.pucBackup.begin());
   forget_blanks(table);
+  forget_backup_blanks(table);
   diClearFieldFlags(table);
 }
 

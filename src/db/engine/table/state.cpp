@@ -92,8 +92,20 @@ void blank_record_into(const DbfIdxState& table, char* record) {
   zero_binary_fields(table, record);
 }
 
+// Both buffers are blank from where their blanks are known to begin, so only what lies before either is copied or
+// blanked.
 void diBackupRecord(DbfIdxState& table) {
-  if (!table.ucRecStat.changed) table.pucBackup = table.pucRec;
+  if (table.ucRecStat.changed) return;
+  const size_t size = table.pucRec.size();
+  if (table.pucBackup.size() != size) {
+    table.pucBackup = table.pucRec;
+    return forget_backup_blanks(table);
+  }
+  const size_t copied = std::min(table.rec_blanks_from, size);
+  std::memcpy(table.pucBackup.data(), table.pucRec.data(), copied);
+  const size_t stale_end = std::min(table.backup_blanks_from, size);
+  if (stale_end > copied) std::memset(table.pucBackup.data() + copied, ' ', stale_end - copied);
+  table.backup_blanks_from = copied;
 }
 
 void diClearFieldFlags(DbfIdxState& table) { std::ranges::fill(table.pucFldChg, uint8_t{0}); }

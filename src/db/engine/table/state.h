@@ -106,6 +106,9 @@ struct DbfIdxState : Pinned {
   // into it need not blank all of a wide record. A change of fields calls `note_written`, and whatever else writes
   // the buffer but diBlankRecord calls `forget_blanks`.
   size_t rec_blanks_from = TrimmedRecords::kNoBlanksKnown;
+  // The same of `pucBackup`: diBackupRecord keeps it, and whatever else writes the backup calls
+  // `forget_backup_blanks`.
+  size_t backup_blanks_from = TrimmedRecords::kNoBlanksKnown;
   uint32_t ulBufRec = 0;  // which record it holds; 0 for none
   RecordWindow window;
 
@@ -192,6 +195,7 @@ void diBlankRecord(DbfIdxState& table);
 // The same record, into `record`, which has room for it.
 void blank_record_into(const DbfIdxState& table, char* record);
 inline void forget_blanks(DbfIdxState& table) { table.rec_blanks_from = TrimmedRecords::kNoBlanksKnown; }
+inline void forget_backup_blanks(DbfIdxState& table) { table.backup_blanks_from = TrimmedRecords::kNoBlanksKnown; }
 // After a write of the record buffer's bytes before `end`.
 inline void note_written(DbfIdxState& table, size_t end) {
   table.rec_blanks_from = std::max(table.rec_blanks_from, end);

@@ -19,14 +19,14 @@ size_t TrimmedRecords::restore(uint32_t n, std::span<char> record, size_t blanks
   return kept.size();
 }
 
-void TrimmedRecords::written(uint32_t n, std::string_view record) {
+void TrimmedRecords::written(uint32_t n, std::string_view record, size_t blanks_from) {
   if (record.size() < kWideRecord || n > records_.size() + 1) return;
   if (holds(n)) {
     bytes_ -= sizeof(std::string) + records_[n - 1].capacity();
   } else {
     records_.emplace_back();
   }
-  bytes_ += sizeof(std::string) + records_[n - 1].assign(right_trimmed(record)).capacity();
+  bytes_ += sizeof(std::string) + records_[n - 1].assign(right_trimmed(record.substr(0, blanks_from))).capacity();
   if (bytes_ > kMostBytes) clear();
 }
 
