@@ -287,6 +287,33 @@ TEST_P(Sharing, ASkipTakesTheInternalLockOnlyWhenItReads) {
   EXPECT_THAT(errors.take(), Contains(347));
 }
 
+// The lock for a reader that can do without it: taken at once when free, else neither waited for nor reported.
+TEST_P(Sharing, AReadLockIfFreeGivesUpAtOnceAndQuietly) {
+  ASSERT_TRUE(use("t", Use::shared));
+  DbfIdxState& table = state();
+  const platform::ByteRange header = GetParam() == 0 ? kOldHeaderLock : one_byte(ulHdrLockPos);
+  const auto other = platform::File::open("t.dbf", {platform::Access::read_write});
+  {
+    const ReadLockIfFree lock(table, "test");
+    EXPECT_TRUE(lock);
+    EXPECT_FALSE(try_lock(*other, header, LockType::write));
+    const ReadLock inner(table, "test");
+    EXPECT_EQ(table.iReadLocks + table.iWriteLocks, 2);
+  }
+  EXPECT_EQ(table.iReadLocks + table.iWriteLocks, 0);
+  ASSERT_TRUE(try_lock(*other, header, LockType::write));
+  const int error_before = lock_settings.iLockErrno;
+  const Stopwatch waiting;
+  {
+    const ReadLockIfFree lock(table, "test");
+    EXPECT_FALSE(lock);
+    EXPECT_EQ(table.iReadLocks + table.iWriteLocks, 0);
+  }
+  EXPECT_LT(waiting.seconds(), 0.5);
+  EXPECT_THAT(errors.take(), IsEmpty());
+  EXPECT_EQ(lock_settings.iLockErrno, error_before);
+}
+
 TEST_P(Sharing, TheLockOfAReadingAreaServesAWriterOnlyWhileNobodyElseHasOne) {
   ASSERT_TRUE(use("t", Use::reader));
   const ReadLock outer(state(), "test");
