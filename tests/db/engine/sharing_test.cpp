@@ -12,6 +12,7 @@ namespace dv::test {
 namespace {
 
 using platform::LockKind;
+using ::testing::Contains;
 
 // In both lock schemes.
 class Sharing : public TableTest, public ::testing::WithParamInterface<int> {
@@ -269,6 +270,48 @@ TEST_P(Sharing, TheSecurityLevelChoosesTheInternalLocks) {
   EXPECT_EQ(run("DBAPPEND()"), ".T.");
   EXPECT_TRUE(close());
   errors.take();  // the warning about the level
+}
+
+// A skip from the record in the buffer to one that exists reads nothing, and needs no lock; any other still waits.
+TEST_P(Sharing, ASkipTakesTheInternalLockOnlyWhenItReads) {
+  ASSERT_TRUE(use("t", Use::shared));
+  EXPECT_EQ(run("{DBGOTO(1), FIELDGET(1)}[2]"), "1");
+  give_up_waiting_soon();
+  const auto other = platform::File::open("t.dbf", {platform::Access::read_write});
+  ASSERT_TRUE(try_lock(*other, GetParam() == 0 ? kOldHeaderLock : one_byte(ulHdrLockPos), LockType::write));
+  EXPECT_EQ(run("{DBSKIP(), RECNO()}[2]"), "2");
+  EXPECT_THAT(errors.take(), IsEmpty());
+  EXPECT_EQ(run("{DBSKIP(-1), RECNO()}[2]"), "1");  // the buffer holds another record now
+  EXPECT_THAT(errors.take(), Contains(347));
+  EXPECT_EQ(run("{DBSKIP(), DBSKIP(), EOF()}[3]"), ".T.");  // past the last it reads the header
+  EXPECT_THAT(errors.take(), Contains(347));
+}
+
+// The lock for a reader that can do without it: taken at once when free, else neither waited for nor reported.
+TEST_P(Sharing, AReadLockIfFreeGivesUpAtOnceAndQuietly) {
+  ASSERT_TRUE(use("t", Use::shared));
+  DbfIdxState& table = state();
+  const platform::ByteRange header = GetParam() == 0 ? kOldHeaderLock : one_byte(ulHdrLockPos);
+  const auto other = platform::File::open("t.dbf", {platform::Access::read_write});
+  {
+    const ReadLockIfFree lock(table, "test");
+    EXPECT_TRUE(lock);
+    EXPECT_FALSE(try_lock(*other, header, LockType::write));
+    const ReadLock inner(table, "test");
+    EXPECT_EQ(table.iReadLocks + table.iWriteLocks, 2);
+  }
+  EXPECT_EQ(table.iReadLocks + table.iWriteLocks, 0);
+  ASSERT_TRUE(try_lock(*other, header, LockType::write));
+  const int error_before = lock_settings.iLockErrno;
+  const Stopwatch waiting;
+  {
+    const ReadLockIfFree lock(table, "test");
+    EXPECT_FALSE(lock);
+    EXPECT_EQ(table.iReadLocks + table.iWriteLocks, 0);
+  }
+  EXPECT_LT(waiting.seconds(), 0.5);
+  EXPECT_THAT(errors.take(), IsEmpty());
+  EXPECT_EQ(lock_settings.iLockErrno, error_before);
 }
 
 TEST_P(Sharing, TheLockOfAReadingAreaServesAWriterOnlyWhileNobodyElseHasOne) {

@@ -4,14 +4,18 @@
 // FIELD_LEN + 256 * FIELD_DEC.
 #include "db/builtins/command/create.h"
 
+#include <optional>
+
 #include "core/frame/statement_hook.h"
 #include "core/settings.h"
 #include "db/builtins/area/use.h"
 #include "db/builtins/current_table.h"
 #include "db/drivers/area/field_variable.h"
 #include "db/drivers/area/selection.h"
+#include "db/drivers/dbfidx/dbfidx.h"
 #include "db/drivers/driver_error.h"
 #include "db/drivers/info_codes.h"
+#include "db/engine/lock/internal_lock.h"
 
 namespace dv {
 namespace {
@@ -34,8 +38,13 @@ Value extended_structure() {
   return structure;
 }
 
-// What the current table describes, from its current record on.
+// What the current table describes, from its current record on. A shared table is read under one hold of its header
+// lock, when that is free, rather than under one for each record.
 Value described_structure() {
+  const CurrentTable source(kOptional);
+  DbfIdxState* table = find_table(source);
+  std::optional<ReadLockIfFree> lock;
+  if (table) lock.emplace(*table, "CREATE FROM");
   const Value structure = make_array();
   for (Loop pass; !table_property(true, "eof").is_true(); table_message(kOptional, {}, "skip", 1)) {
     pass.release_temporaries();

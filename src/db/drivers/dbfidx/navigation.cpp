@@ -1,4 +1,6 @@
 // Moving through the visible records, in natural order or along the controlling index.
+#include <optional>
+
 #include "db/drivers/dbfidx/dbfidx.h"
 #include "db/drivers/dbfidx/direct.h"
 #include "db/drivers/dbfidx/operations.h"
@@ -133,6 +135,13 @@ int skip_visible(DbfIdxState& table, int n) {
   return moved;
 }
 
+// A step in natural order between records that exist, from the record in the buffer, with nothing hidden and nothing
+// related: it reads neither the header nor a record, and so takes no lock that another process could notice.
+bool skips_without_reading(const DbfIdxState& table, int n) {
+  return table.order == 0 && !hides_records(table) && table.iRelCnt == 0 && !table.eof &&
+         table.recno == table.ulBufRec && int64_t{table.recno} + n <= int64_t{table.lastrec};
+}
+
 int skip_from_record(DbfIdxState& table, int n) {
   const uint32_t from = table.recno;
   if (table.order > 0) synchronize_indexes(table, IndexSync::reread_current);
@@ -197,7 +206,8 @@ int diSkip(DbfIdxState& table, int n) {
   if (n == 0 || !table.stat.open || !has_records(table)) return 0;
   table.ucRecStat.found = false;
   if (table.ucRecStat.changed) store_or_drop_change(table);
-  const ReadLock lock(table, "Skip()");
+  std::optional<ReadLock> lock;
+  if (!skips_without_reading(table, n)) lock.emplace(table, "Skip()");
   // Whatever else the buffer holds must not pass for current when the table comes back to it.
   if (!table.stat.exclusive) get_rec(table);
   if (table.eof) reread_dbfhdr(table);

@@ -45,6 +45,12 @@ bool diInternReadLock(const DbfIdxState& table) {
          header_lock_failed(table, "diInternReadLock()/%d error from setReadLock(fd=%d,0,2): ret=-1, %s");
 }
 
+bool diInternTryReadLock(const DbfIdxState& table) {
+  if (!is_old_scheme(table))
+    return table.stat.read_only || try_lock(table.dbf.handle(), one_byte(ulHdrLockPos), LockType::write);
+  return try_lock(table.dbf.handle(), kOldHeaderLock, LockType::read);
+}
+
 bool diInternWriteLock(const DbfIdxState& table) {
   if (!is_old_scheme(table)) return lock_header_byte(table);
   return setWriteLock(table.dbf.handle(), kOldHeaderLock) ||

@@ -8,6 +8,8 @@ namespace dv {
 // A failure leaves EDEADLK in `iLockErrno`.
 bool diInternReadLock(const DbfIdxState& table);
 bool diInternWriteLock(const DbfIdxState& table);
+// The read lock at one attempt, which neither waits nor traces.
+bool diInternTryReadLock(const DbfIdxState& table);
 void diInternUnlock(const DbfIdxState& table);
 
 // `lock_byte` is that of the new scheme. Read-only and exclusive tables need no lock. A failure is reported.

@@ -209,6 +209,19 @@ bool local_rdlock(DbfIdxState& table, const char* label) {
                         std::strcmp(label, "RereadHeader()") == 0);
 }
 
+bool try_local_rdlock(DbfIdxState& table, const char* label) {
+  if (!table.dbf.is_open()) return false;
+  if (table.stat.exclusive) return true;
+  const TracedLockCall traced("try_local_rdlock", "diInternReadLock", table, label);
+  if (table.iWriteLocks > 0) return ++table.iWriteLocks, true;
+  if (table.iReadLocks > 0) return ++table.iReadLocks, true;
+  if ((settings.multi_user_security & kTakeReadLocks) != 0) {
+    const ScopedValue keep_error(lock_settings.iLockErrno, lock_settings.iLockErrno);
+    if (!diInternTryReadLock(table)) return false;
+  }
+  return ++table.iReadLocks, true;
+}
+
 bool local_wrlock(DbfIdxState& table, const char* label) {
   if (!table.dbf.is_open()) return false;
   if (table.stat.exclusive) return true;

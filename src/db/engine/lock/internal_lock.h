@@ -10,6 +10,8 @@ namespace dv {
 // Each success, and no failure, is undone by one `local_rwulock`.
 bool local_rdlock(DbfIdxState& table, const char* label);
 bool local_wrlock(DbfIdxState& table, const char* label);  // a read-only table gets the read lock
+// The read lock at one attempt, which waits for nothing and reports nothing: for a caller that can go on without it.
+bool try_local_rdlock(DbfIdxState& table, const char* label);
 void local_rwulock(DbfIdxState& table, const char* label);
 
 // Forgets all levels of a table whose file is about to close.
@@ -47,5 +49,6 @@ class [[nodiscard]] InternalLock : Pinned {
 
 using ReadLock = InternalLock<local_rdlock>;
 using WriteLock = InternalLock<local_wrlock>;
+using ReadLockIfFree = InternalLock<try_local_rdlock>;
 
 }  // namespace dv

@@ -92,10 +92,18 @@ bool take_use_locks(DbfIdxState& table) {
   return table.window.enabled || table.stat.read_only;
 }
 
+// The path of the table for finding its real one. A relative one is left to the system to resolve from the current
+// folder, as the open does, which saves asking for the folder.
+std::string path_to_resolve(const std::string& name) {
+  const std::string given = vgs_pathname(name);
+  std::string path = vgs_drivesubst(given);
+  return path.empty() || path.front() == '/' ? vgs_abspath(given) : path;
+}
+
 // On success a writer holds the open byte, which keeps other openers out until its use locks and header are settled.
 bool acquire(DbfIdxState& table, const std::string& name) {
   // Looked up once for all the looks for a note: a PACK renames files, and leaves the links to them alone.
-  const std::string real_path = real_table_path(vgs_abspath(vgs_pathname(name)));
+  const std::string real_path = real_table_path(path_to_resolve(name));
   for (int attempt = 0; attempt <= kMostReopens; ++attempt) {
     if (!open_table_file(table, name, real_path)) return false;
     if (!table.stat.read_only &&
