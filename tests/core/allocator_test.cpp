@@ -41,6 +41,27 @@ TEST(Allocator, BlocksAreAlignedZeroedAndTerminated) {
   EXPECT_EQ(live_block_count(), before);
 }
 
+// Freed small blocks serve later requests. Whatever sizes a block had, it comes back as zeros with its terminator
+// and guard, and its whole payload may be written.
+TEST(Allocator, AReusedBlockIsZeroedAndWhole) {
+  const size_t before = live_block_count();
+  for (const size_t first : {1, 20, 25, 200, 238, 300}) {
+    char* block = allocate(first);
+    std::memset(block, 'x', first);
+    block = static_cast<char*>(Mrealloc(block, first + 9, "for a test"));
+    std::memset(block, 'y', first + 9);
+    Mfree(block);
+    for (const size_t next : {first + 9, first, first + 5}) {
+      char* again = allocate(next);
+      EXPECT_EQ(std::string(again, next + 2), std::string(next, '\0') + std::string("\0\xA7", 2))
+          << first << ", " << next;
+      std::memset(again, 'z', next);
+      Mfree(again);
+    }
+  }
+  EXPECT_EQ(live_block_count(), before);
+}
+
 TEST(Allocator, FailureIsReportedByLevelAndKeepsTheOldBlock) {
   test::ErrorLog errors;
   EXPECT_EQ(Mmalloc(kTooMuch, "quietly", ERRTYP_FTL, RP_DEVELOP), nullptr);

@@ -41,9 +41,12 @@ Value call_with(Name function, Args args) {
   return cssimplf(found ? found : required_function(function.text()), args.count(), args.vector());
 }
 
-Value send_with(Value object, Name message, Args args) {
-  const int slot = cached_slot(message, descriptor_of(object), MemberKind::method);
-  PrefixedArguments arguments({receiver(object)}, args);
+Value send_with(Value object, Name message, Args args) { return send_with(Kept{receiver(object)}, message, args); }
+
+Value send_with(Kept object, Name message, Args args) {
+  if (object.record->VAR_STYPE == Mode::temporary) return send_with(Value(object.record), message, args);
+  const int slot = cached_slot(message, descriptor_of(object.record), MemberKind::method);
+  PrefixedArguments arguments({object.record}, args);
   return csdometh(message.text(), slot, false, arguments.count(), arguments.vector());
 }
 

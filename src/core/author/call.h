@@ -40,9 +40,16 @@ struct Passed {
 template <class... A>
 Passed(A&&...) -> Passed<sizeof...(A)>;
 
+// A receiver that its caller keeps alive and unchanged until the message returns: a plain record of the caller's own,
+// which no assignment reaches. The message borrows it as self, where any other receiver goes by a copy.
+struct Kept {
+  DVvar* record;
+};
+
 // The `_with` forms hand an argument vector on as it is.
 Value call_with(Name function, Args args);
 Value send_with(Value object, Name message, Args args);  // `args` lack self
+Value send_with(Kept object, Name message, Args args);
 Value eval_with(Value block, Args args);
 
 // An unknown function raises 308 and gives NIL.
@@ -52,8 +59,9 @@ Value call(Name function, A&&... arguments) {
   return passed.answer(call_with(function, passed));
 }
 
-template <class... A>
-Value send(Value object, Name message, A&&... arguments) {
+// `object` is a Value or Kept.
+template <class Receiver, class... A>
+Value send(const Receiver& object, Name message, A&&... arguments) {
   Passed<sizeof...(A)> passed(std::forward<A>(arguments)...);
   return passed.answer(send_with(object, message, passed));
 }

@@ -1,7 +1,9 @@
 #include "core/memory/allocator.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/error/raise.h"
 #include "core/memory/block.h"
@@ -17,6 +19,56 @@ constexpr TraceBits kTraceAllocations = mask3(0x400);
 constexpr size_t kMaxBlockSize = INT32_MAX;
 
 size_t live_blocks = 0;
+
+// Keeping freed blocks would hide their use from AddressSanitizer.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kKeepFreedBlocks = false;
+#elif defined(__has_feature)
+constexpr bool kKeepFreedBlocks = !__has_feature(address_sanitizer);
+#else
+constexpr bool kKeepFreedBlocks = true;
+#endif
+
+// Freed small blocks wait here, by size, for the next block of that size: most small blocks hold the text of a
+// temporary, which lives for one call, and calloc takes the C library's slow path for every one of them. A small
+// block's memory is its extent rounded up to a size class, so that any block of the class fits any request of it.
+class SmallBlocks {
+ public:
+  static size_t memory_size(size_t payload_size) {
+    const size_t extent = BlockHeader::extent(payload_size);
+    return extent <= kLargest ? (extent + kStep - 1) / kStep * kStep : extent;
+  }
+
+  // Zeros, as from calloc. Null when no block of the class waits.
+  void* take(size_t memory_size) {
+    if (!kKeepFreedBlocks || memory_size > kLargest) return nullptr;
+    Class& waiting = classes_[memory_size / kStep];
+    if (waiting.count == 0) return nullptr;
+    void* memory = waiting.blocks[--waiting.count];
+    std::memset(memory, 0, memory_size);
+    return memory;
+  }
+
+  // False when the block is to go back to the heap.
+  bool keep(void* memory, size_t memory_size) {
+    if (!kKeepFreedBlocks || memory_size > kLargest) return false;
+    Class& waiting = classes_[memory_size / kStep];
+    if (waiting.count == kKept) return false;
+    waiting.blocks[waiting.count++] = memory;
+    return true;
+  }
+
+ private:
+  static constexpr size_t kStep = 16, kLargest = 256, kKept = 64;  // at most 136 KiB wait
+
+  struct Class {
+    std::array<void*, kKept> blocks = {};
+    size_t count = 0;
+  };
+  std::array<Class, kLargest / kStep + 1> classes_;
+};
+
+constinit SmallBlocks small_blocks;
 
 // Turns memory of the heap into a block.
 BlockHeader& seal(void* memory, size_t size) {
@@ -51,7 +103,12 @@ void trace_origin(SourceLine where) {
 
 void* Mmalloc(size_t size, const char* purpose, AllocationError type, ReportLevel level, SourceLine where) {
   if (memory_diagnosis) diagnose_before_allocation(where);
-  void* memory = size <= kMaxBlockSize ? std::calloc(1, BlockHeader::extent(size)) : nullptr;
+  void* memory = nullptr;
+  if (size <= kMaxBlockSize) {
+    const size_t memory_size = SmallBlocks::memory_size(size);
+    memory = small_blocks.take(memory_size);
+    if (!memory) memory = std::calloc(1, memory_size);
+  }
   if (!memory) {
     if (level < report_threshold) return nullptr;
     report_failure(purpose, type);
@@ -73,7 +130,7 @@ void* Mrealloc(void* block, size_t size, const char* purpose, AllocationError ty
   if (memory_diagnosis) diagnose_before_resize(old, size, where);
   Mcheck(block, where);
 
-  void* memory = size <= kMaxBlockSize ? std::realloc(&old, BlockHeader::extent(size)) : nullptr;
+  void* memory = size <= kMaxBlockSize ? std::realloc(&old, SmallBlocks::memory_size(size)) : nullptr;
   BlockHeader& current = memory ? seal(memory, size) : old;
   if (memory_diagnosis) diagnose_new_block(current, "MR", where);
   if (memory) return current.payload();
@@ -88,7 +145,7 @@ void Mfree(void* block, SourceLine where) {
   --live_blocks;
   if (memory_diagnosis && !diagnose_release(header, where)) return;
   Mcheck(block, where);
-  std::free(&header);
+  if (!small_blocks.keep(&header, SmallBlocks::memory_size(header.size))) std::free(&header);
 }
 
 size_t live_block_count() { return live_blocks; }

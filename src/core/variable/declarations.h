@@ -7,10 +7,14 @@
 
 namespace dv {
 
-// The varstack keeps the bindings that PRIVATE declarations hide.
-int varstack_top();
+// The varstack keeps the bindings that PRIVATE declarations hide. Every frame's end pops it, mostly with nothing to do.
+inline int varstack_top_entry = -1;
+inline int varstack_top() { return varstack_top_entry; }
 int push_var(int index, DVvar* binding);  // takes over the holder that `binding` carries
-void pop_varstack(int mark);
+void restore_hidden_bindings(int mark);
+inline void pop_varstack(int mark) {
+  if (varstack_top_entry > mark) restore_hidden_bindings(mark);
+}
 void redo_varstack();
 
 int vgs_declare_private(int index);

@@ -19,7 +19,7 @@ struct HiddenBinding {
 };
 
 constinit GrowingTable<HiddenBinding> varstack(100, "for the variable stack");
-int top = -1;
+int& top = varstack_top_entry;
 
 void restore(const HiddenBinding& hidden) {
   DVvar* binding = symbol_at(hidden.symbol).value;
@@ -32,8 +32,6 @@ void restore(const HiddenBinding& hidden) {
 }
 
 }  // namespace
-
-int varstack_top() { return top; }
 
 int push_var(int index, DVvar* binding) {
   DVvar* hidden = std::exchange(symbol_at(index).value, binding);
@@ -48,7 +46,7 @@ int push_var(int index, DVvar* binding) {
   return index;
 }
 
-void pop_varstack(int mark) {
+void restore_hidden_bindings(int mark) {
   while (top > mark) restore(HiddenBinding(varstack[top--]));
 }
 

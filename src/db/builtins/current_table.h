@@ -19,17 +19,20 @@ class [[nodiscard]] CurrentTable : public DriverLink {
   }
 
   bool is_missing() const { return !is_object(); }
+
+  // The area's own record of the driver, which nothing assigns to and the link keeps: a message borrows it as self.
+  Kept kept() const { return {record()}; }
 };
 
 template <class... A>
 Value table_message(WhenUnused need, Value fallback, Name message, A&&... arguments) {
   const CurrentTable table(need);
-  return table.is_missing() ? fallback : send(table, message, std::forward<A>(arguments)...);
+  return table.is_missing() ? fallback : send(table.kept(), message, std::forward<A>(arguments)...);
 }
 
 inline Value table_message_with(WhenUnused need, Value fallback, Name message, Args arguments) {
   const CurrentTable table(need);
-  return table.is_missing() ? fallback : send_with(table, message, arguments);
+  return table.is_missing() ? fallback : send_with(table.kept(), message, arguments);
 }
 
 inline Value table_property(Value fallback, Name property) {

@@ -47,7 +47,7 @@ DV_BUILTIN(dbappend) {
   vgs_process_events_ms(0);
   const CurrentTable table(kOptional);
   if (table.is_missing()) return false;
-  const bool added = send(table, "append", args.logical_or(0, true)).logical_or(false);
+  const bool added = send(table.kept(), "append", args.logical_or(0, true)).logical_or(false);
   vgsSetNetErr(!added);
   return added;
 }
