@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/author/args.h"
 #include "core/author/value.h"
 #include "core/util/scope.h"
 
@@ -27,6 +28,8 @@ struct WorkArea {
   // raw flag or the new value.
   const Routine* quickFieldGet = nullptr;
   const Routine* quickFieldPut = nullptr;
+  // The common driver's member to run in place of quickFieldGet while no trace is on (db/drivers/dbfidx/direct.h).
+  Value (*directFieldGet)(Args args) = nullptr;
 };
 
 // Null until the first area is made. Only the routines of this folder assign to it.

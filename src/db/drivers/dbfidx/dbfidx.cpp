@@ -83,8 +83,12 @@ DV_CLASS(dbfidx, dbfidxnew) {
   add_keyed_commands(c);
 }
 
+DirectMember class_member(Value driver, DirectMember CommonDriverMembers::*member) {
+  return dv_class_dbfidx.made(driver) ? common_driver_members.*member : nullptr;
+}
+
 DirectMember direct_member(Value driver, DirectMember CommonDriverMembers::*member) {
-  return !kTraceAnyMask.on() && dv_class_dbfidx.made(driver) ? common_driver_members.*member : nullptr;
+  return kTraceAnyMask.on() ? nullptr : class_member(driver, member);
 }
 
 }  // namespace dv

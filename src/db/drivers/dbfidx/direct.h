@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/runtime.h"
+#include "core/trace/trace.h"
 
 namespace dv {
 
@@ -16,6 +17,7 @@ using DirectMember = Value (*)(Args args);  // args[0] is self
 // The members, as the class registers them.
 struct CommonDriverMembers {
   DirectMember fieldget = nullptr;
+  DirectMember quickfieldget = nullptr;  // args[1] is the field variable
   DirectMember skip = nullptr;
   DirectMember eof = nullptr;  // the ACCESS of the property
 };
@@ -23,5 +25,10 @@ inline CommonDriverMembers common_driver_members;
 
 // The member of `driver` to call in place of the message, or null.
 DirectMember direct_member(Value driver, DirectMember CommonDriverMembers::*member);
+
+// The same in two halves, for a caller that keeps the member for a driver, whose class does not change: the member
+// that a driver of its class runs, or null; and that member while no trace is on.
+DirectMember class_member(Value driver, DirectMember CommonDriverMembers::*member);
+inline DirectMember untraced(DirectMember member) { return kTraceAnyMask.on() ? nullptr : member; }
 
 }  // namespace dv
