@@ -72,7 +72,7 @@ DVvar* ask_driver(const Routine* quick, DirectMember direct, const Name& message
 
 DVvar* read_field(DVvar* field) {
   const WorkArea& area = *field->area;
-  return ask_driver(area.quickFieldGet, untraced(area.directFieldGet), kFieldGet, field,
+  return ask_driver(area.quickFieldGet, direct_member(area, &CommonDriverMembers::quickfieldget), kFieldGet, field,
                     vgsReadFieldRaw > 0 ? vgs_true : vgs_nil);
 }
 

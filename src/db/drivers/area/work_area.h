@@ -10,13 +10,14 @@
 #include <string>
 #include <string_view>
 
-#include "core/author/args.h"
 #include "core/author/value.h"
 #include "core/util/scope.h"
 
 namespace dv {
 
 constexpr int kMaxAreaNumber = 65535;
+
+struct CommonDriverMembers;
 
 struct WorkArea {
   int areaNo = 0;
@@ -28,8 +29,8 @@ struct WorkArea {
   // raw flag or the new value.
   const Routine* quickFieldGet = nullptr;
   const Routine* quickFieldPut = nullptr;
-  // The common driver's member to run in place of quickFieldGet while no trace is on (db/drivers/dbfidx/direct.h).
-  Value (*directFieldGet)(Args args) = nullptr;
+  // The common driver's own members, when the driver is of that class itself (db/drivers/dbfidx/direct.h).
+  const CommonDriverMembers* commonMembers = nullptr;
 };
 
 // Null until the first area is made. Only the routines of this folder assign to it.

@@ -92,12 +92,8 @@ DV_CLASS(dbfidx, dbfidxnew) {
   add_keyed_commands(c);
 }
 
-DirectMember class_member(Value driver, DirectMember CommonDriverMembers::*member) {
-  return dv_class_dbfidx.made(driver) ? common_driver_members.*member : nullptr;
-}
-
-DirectMember direct_member(Value driver, DirectMember CommonDriverMembers::*member) {
-  return kTraceAnyMask.on() ? nullptr : class_member(driver, member);
+const CommonDriverMembers* common_members_of(Value driver) {
+  return dv_class_dbfidx.made(driver) ? &common_driver_members : nullptr;
 }
 
 }  // namespace dv

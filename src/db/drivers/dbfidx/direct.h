@@ -9,6 +9,7 @@
 
 #include "core/runtime.h"
 #include "core/trace/trace.h"
+#include "db/drivers/area/work_area.h"
 
 namespace dv {
 
@@ -23,12 +24,13 @@ struct CommonDriverMembers {
 };
 inline CommonDriverMembers common_driver_members;
 
-// The member of `driver` to call in place of the message, or null.
-DirectMember direct_member(Value driver, DirectMember CommonDriverMembers::*member);
+// The members that `driver` runs, when it is of the class itself; else null. An area keeps them while the driver is
+// its own, since an object's class does not change.
+const CommonDriverMembers* common_members_of(Value driver);
 
-// The same in two halves, for a caller that keeps the member for a driver, whose class does not change: the member
-// that a driver of its class runs, or null; and that member while no trace is on.
-DirectMember class_member(Value driver, DirectMember CommonDriverMembers::*member);
-inline DirectMember untraced(DirectMember member) { return kTraceAnyMask.on() ? nullptr : member; }
+// The member of the area's driver to call in place of the message, or null.
+inline DirectMember direct_member(const WorkArea& area, DirectMember CommonDriverMembers::*member) {
+  return area.commonMembers && !kTraceAnyMask.on() ? area.commonMembers->*member : nullptr;
+}
 
 }  // namespace dv
