@@ -14,14 +14,18 @@ constexpr WhenUnused kOptional = WhenUnused::stay_silent;
 // The driver of the current area, which stays alive to the end of the scope. NIL when there is none.
 class [[nodiscard]] CurrentTable : public DriverLink {
  public:
-  explicit CurrentTable(WhenUnused need) : DriverLink(current_area) {
+  explicit CurrentTable(WhenUnused need) : DriverLink(current_area), area_(current_area) {
     if (is_missing()) vgsAreaNotUsed(need, current_area);
   }
 
   bool is_missing() const { return !is_object(); }
+  const WorkArea& area() const { return *area_; }  // when the table is not missing
 
   // The area's own record of the driver, which nothing assigns to and the link keeps: a message borrows it as self.
   Kept kept() const { return {record()}; }
+
+ private:
+  const WorkArea* area_;
 };
 
 template <class... A>
@@ -43,11 +47,12 @@ inline Value table_property(Value fallback, Name property) {
 // The fast layer of direct.h: the common driver's own member answers in place of the message, or of reading the
 // property. Either way the answer is the only temporary left behind.
 template <class... A>
-Value send_direct(Value driver, DirectMember CommonDriverMembers::*member, Name message, const A&... arguments) {
-  const DirectMember direct = direct_member(driver, member);
-  if (!direct) return send(driver, message, arguments...);
+Value send_direct(const CurrentTable& table, DirectMember CommonDriverMembers::*member, Name message,
+                  const A&... arguments) {
+  const DirectMember direct = direct_member(table.area(), member);
+  if (!direct) return send(table, message, arguments...);
   const int mark = tmpvar_cnt;
-  DVvar* with_self[] = {driver, Value(arguments)...};
+  DVvar* with_self[] = {table, Value(arguments)...};
   return keep_result(mark, direct({std::size(with_self), with_self}));
 }
 
@@ -61,7 +66,7 @@ Value table_message_direct(WhenUnused need, Value fallback, DirectMember CommonD
 inline Value table_property_direct(Value fallback, DirectMember CommonDriverMembers::*member, Name property) {
   const CurrentTable table(kOptional);
   if (table.is_missing()) return fallback;
-  const DirectMember direct = direct_member(table, member);
+  const DirectMember direct = direct_member(table.area(), member);
   if (!direct) return get(table, property);
   const int mark = tmpvar_cnt;
   DVvar* self[] = {table};

@@ -1,14 +1,19 @@
-// FIELDGET, EOF and DBSKIP, which record loops call for every record, reach the driver's members by a short way when
-// the driver is a plain dbfidx. A subclass still gets every message, and the answers are the same either way.
+// FIELDGET, EOF and DBSKIP, and fields read by their names, which record loops ask for every record, reach the driver's
+// members by a short way when the driver is a plain dbfidx. A subclass still gets every message, and the answers are
+// the same either way.
 #include "core/trace/trace.h"
 #include "db/builtins/support/command_test.h"
 
 namespace dv::test {
 namespace {
 
-// A driver that answers the three messages itself.
+// A driver that answers the messages itself.
 DV_CLASS(_Stubborndbf, stubborndbfnew) {
-  c.parent("dbfidx").method("fieldget", answers("overridden")).method("skip", answers(7)).access("eof", answers(true));
+  c.parent("dbfidx")
+      .method("fieldget", answers("overridden"))
+      .method("quickfieldget", answers("by name"))
+      .method("skip", answers(7))
+      .access("eof", answers(true));
 }
 
 class RecordLoop : public CommandTest {
@@ -40,9 +45,27 @@ TEST_F(RecordLoop, AnswersAlikeWithAndWithoutTheShortWay) {
   errors.take();
 }
 
+// Fields by name, in a condition of DBEVAL and outside it, with the tasks that BLOCKSTART and BLOCKDONE are told of:
+// a read is a task of its own, but not within another.
+TEST_F(RecordLoop, ReadsFieldsByNameAlikeWithAndWithoutTheShortWay) {
+  const auto answers = [] {
+    return run(
+        "o := DBOBJECT(), log := {}, o:blockstart({|d, t| AADD(log, t)}), o:blockdone({|d, t, a, i, k, r, s| AADD(log,"
+        " s)}), DBGOTOP(), log := {}, x := {n, c}, s := 0, DBEVAL({|| s += n}, {|| c = 'tw'}), o:blockstart(NIL),"
+        " o:blockdone(NIL), {x, s, log}");
+  };
+  constexpr const char* kExpected =
+      R"({{2.5, "twenty characters!!!"}, 2.5, {"QUICKFIELDGET", 1001, "QUICKFIELDGET", 1001, "EVAL", "GOTOP", 1001, 1001}})";
+  ASSERT_EQ(run("DBUSEAREA(.T., , 't')"), ".T.");
+  EXPECT_EQ(answers(), kExpected);
+  const ScopedValue traced(DvDebugMask3, DvDebugMask3 | 0x80000000u);
+  EXPECT_EQ(answers(), kExpected);
+}
+
 TEST_F(RecordLoop, ASubclassOfTheDriverGetsTheMessages) {
   ASSERT_EQ(run("DBUSEAREA(.T., 'stubborndbf', 't')"), ".T.");
   EXPECT_EQ(run("{FIELDGET(1), EOF(), DBSKIP(), RECNO()}"), R"({"overridden", .T., 7, 1})");
+  EXPECT_EQ(run("a := {}, DBGOTOP(), DBEVAL({|| AADD(a, c)}, , , 1), {n, a}"), R"({"by name", {"by name"}})");
 }
 
 }  // namespace

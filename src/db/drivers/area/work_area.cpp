@@ -8,6 +8,7 @@
 #include "core/runtime.h"
 #include "core/text/text.h"
 #include "db/drivers/area/alias.h"
+#include "db/drivers/dbfidx/direct.h"
 
 namespace dv {
 namespace {
@@ -75,6 +76,7 @@ WorkArea* vgsAttachArea(WorkArea* area, int number, std::string& alias, Value dr
   ++area->links;
   area->quickFieldGet = method_named(driver, "quickfieldget");
   area->quickFieldPut = method_named(driver, "quickfieldput");
+  area->commonMembers = common_members_of(driver);
   const auto not_before = [&](const WorkArea* other) { return other->areaNo >= area->areaNo; };
   area_list.insert(std::find_if(area_list.begin(), area_list.end(), not_before), area);
   return area;
@@ -89,6 +91,7 @@ void vgsDeleteArea(WorkArea* area) {
   unregister_alias(*area);
   area->alias.clear();
   area->quickFieldGet = area->quickFieldPut = nullptr;
+  area->commonMembers = nullptr;
   DVvar* const driver = std::exchange(area->driverObject, nullptr);
   if (driver) {
     --area->links;

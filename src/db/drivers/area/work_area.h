@@ -17,6 +17,8 @@ namespace dv {
 
 constexpr int kMaxAreaNumber = 65535;
 
+struct CommonDriverMembers;
+
 struct WorkArea {
   int areaNo = 0;
   int links = 0;                  // its driver, and every push that has still to return to it
@@ -27,6 +29,8 @@ struct WorkArea {
   // raw flag or the new value.
   const Routine* quickFieldGet = nullptr;
   const Routine* quickFieldPut = nullptr;
+  // The common driver's own members, when the driver is of that class itself (db/drivers/dbfidx/direct.h).
+  const CommonDriverMembers* commonMembers = nullptr;
 };
 
 // Null until the first area is made. Only the routines of this folder assign to it.

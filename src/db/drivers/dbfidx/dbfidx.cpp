@@ -11,7 +11,7 @@ namespace {
 
 constexpr Ivar kState{"pxself"};
 
-DbfIdxState& new_state(Value driver) {
+[[gnu::cold, gnu::noinline]] DbfIdxState& new_state(Value driver) {
   driver_hooks.raise = diRuntimeError;
   auto* table = new DbfIdxState(driver);
   set_pvar(driver[kState], table);
@@ -30,19 +30,28 @@ Value axit(Args args) {
   return {};
 }
 
-// `driver[kState]`, which every message reads first. The element of the class asked about last is remembered, since a
-// program mostly has tables of one driver class.
-Value state_slot(Value driver) {
-  static const xObject* last_class = nullptr;
-  static int last_element = kNotFound;
-  const xObject& driver_class = descriptor_of(driver);
-  if (&driver_class == last_class && last_element < driver->head()->ARR_DIM) {
-    return driver->head()->ARR_BUFF[last_element];
-  }
+// The element of the state in the class asked about last, since a program mostly has tables of one driver class.
+struct StateElement {
+  const xObject* driver_class = nullptr;
+  int element = kNotFound;
+};
+StateElement last_asked;
+
+// Out of the way of state_slot, which every message runs, as new_state is.
+[[gnu::cold, gnu::noinline]] Value find_state_slot(Value driver, const xObject& driver_class) {
   const Value slot = driver[kState];
-  last_element = cached_variable(kState, driver_class);
-  last_class = last_element == kNotFound ? nullptr : &driver_class;
+  const int element = cached_variable(kState, driver_class);
+  last_asked = {element == kNotFound ? nullptr : &driver_class, element};
   return slot;
+}
+
+// `driver[kState]`, which every message reads first.
+Value state_slot(Value driver) {
+  const xObject& driver_class = descriptor_of(driver);
+  if (&driver_class == last_asked.driver_class && last_asked.element < driver->head()->ARR_DIM) {
+    return driver->head()->ARR_BUFF[last_asked.element];
+  }
+  return find_state_slot(driver, driver_class);
 }
 
 }  // namespace
@@ -83,8 +92,8 @@ DV_CLASS(dbfidx, dbfidxnew) {
   add_keyed_commands(c);
 }
 
-DirectMember direct_member(Value driver, DirectMember CommonDriverMembers::*member) {
-  return !kTraceAnyMask.on() && dv_class_dbfidx.made(driver) ? common_driver_members.*member : nullptr;
+const CommonDriverMembers* common_members_of(Value driver) {
+  return dv_class_dbfidx.made(driver) ? &common_driver_members : nullptr;
 }
 
 }  // namespace dv

@@ -8,6 +8,8 @@
 #pragma once
 
 #include "core/runtime.h"
+#include "core/trace/trace.h"
+#include "db/drivers/area/work_area.h"
 
 namespace dv {
 
@@ -16,12 +18,19 @@ using DirectMember = Value (*)(Args args);  // args[0] is self
 // The members, as the class registers them.
 struct CommonDriverMembers {
   DirectMember fieldget = nullptr;
+  DirectMember quickfieldget = nullptr;  // args[1] is the field variable
   DirectMember skip = nullptr;
   DirectMember eof = nullptr;  // the ACCESS of the property
 };
 inline CommonDriverMembers common_driver_members;
 
-// The member of `driver` to call in place of the message, or null.
-DirectMember direct_member(Value driver, DirectMember CommonDriverMembers::*member);
+// The members that `driver` runs, when it is of the class itself; else null. An area keeps them while the driver is
+// its own, since an object's class does not change.
+const CommonDriverMembers* common_members_of(Value driver);
+
+// The member of the area's driver to call in place of the message, or null.
+inline DirectMember direct_member(const WorkArea& area, DirectMember CommonDriverMembers::*member) {
+  return area.commonMembers && !kTraceAnyMask.on() ? area.commonMembers->*member : nullptr;
+}
 
 }  // namespace dv

@@ -63,6 +63,10 @@ bool write_field(DbfIdxState& table, DVvar* field, Value value, Value options) {
 }
 
 // These tasks answer a field variable, which BLOCKDONE can still take away by closing the table.
+Value unless_closed(const DbfIdxState& table, bool is_variable, Value result) {
+  return is_variable && !table.stat.open ? Value() : result;
+}
+
 template <MessageName name, TableMember body>
 Value field_task(Args args) {
   DbfIdxState& table = table_of(args[0]);
@@ -70,11 +74,21 @@ Value field_task(Args args) {
   const Value result = body(table, args.from(1));
   const bool is_variable = result->is_field();
   task.end();
-  return is_variable && !table.stat.open ? Value() : result;
+  return unless_closed(table, is_variable, result);
 }
 
 // quickfieldget(field variable, [lRaw])
 Value quickfieldget(DbfIdxState& table, Args args) { return read_field(table, args[0], args[1]); }
+
+// The message for the direct layer. Within another task, as a condition of DBEVAL or LOCATE runs, a task keeps no
+// bookkeeping and runs no block, so the read keeps only what holds the table.
+Value direct_quickfieldget(Args args) {
+  DbfIdxState& table = table_of(args[0]);
+  if (table.iTaskDepth == 0) return field_task<"quickfieldget", quickfieldget>(args);
+  const TableLink link(table);
+  const Value result = quickfieldget(table, args.from(1));
+  return unless_closed(table, result->is_field(), result);
+}
 
 // quickfieldput(field variable, xValue, [cOptions])
 Value quickfieldput(DbfIdxState& table, Args args) {
@@ -160,6 +174,7 @@ int field_position(const DbfIdxState& table, std::string_view name) {
 
 void add_field_access(Class& c) {
   common_driver_members.fieldget = field_task<"fieldget", fieldget>;
+  common_driver_members.quickfieldget = direct_quickfieldget;
   c.method("quickfieldget", field_task<"quickfieldget", quickfieldget>)
       .method("quickfieldput", field_task<"quickfieldput", quickfieldput>)
       .method("fieldget", common_driver_members.fieldget)

@@ -8,12 +8,21 @@
 // Fields are counted from 0 here.
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 #include "db/engine/table/state.h"
 
 namespace dv {
 
 // Fills the field's variable from the record buffer, and marks it current.
 void decode_field(DbfIdxState& table, size_t index);
+
+// The number in the bytes of an N or F field, as vgs_atodn reads it.
+double field_number(std::string_view bytes);
+// Its fast layer, for the way fields are written: blanks, a minus, digits around a point, and nothing after them, with
+// at most 2^53 for the digits and 22 decimals. Nothing for anything else, which field_number reads the general way.
+std::optional<double> plain_field_number(std::string_view bytes);
 
 // Stores a value in the current record, which the caller may change. `options` are for a V field: the letter of the
 // value's kind, and "Z" to pack it. False after an error, with the record as it was.

@@ -1,6 +1,7 @@
 #include "builtins/text/packing.h"
 #include "core/bytes.h"
 #include "core/text/text.h"
+#include "core/util/powers.h"
 #include "db/drivers/dbfidx/field_codec.h"
 #include "db/engine/memo/dbt.h"
 #include "db/engine/memo/dbv.h"
@@ -44,7 +45,49 @@ void decode_text(DbfIdxState& table, size_t index, StoredText (*read)(DbfIdxStat
   whole = stored.whole;
 }
 
+// Beyond these a significand or a power of ten is no longer exact as a double.
+constexpr uint64_t kExactSignificand = uint64_t{1} << 53;
+constexpr size_t kExactPowerOfTen = std::size(kPowersOfTen) - 1;
+constexpr size_t kSafeDigits = 19;  // no more of them overflow 64 bits
+
 }  // namespace
+
+std::optional<double> plain_field_number(std::string_view bytes) {
+  const char* next = bytes.data();
+  const char* const end = next + bytes.size();
+  const auto skip = [&](char c) {
+    while (next != end && *next == c) ++next;
+  };
+  uint64_t digits = 0;
+  const auto take_digits = [&] {
+    const char* const from = next;
+    for (; next != end && is_ascii_digit(*next); ++next) digits = digits * 10 + static_cast<uint8_t>(*next - '0');
+    return static_cast<size_t>(next - from);
+  };
+  skip(' ');
+  const bool negative = next != end && *next == '-';
+  next += negative;
+  skip('0');
+  size_t significant = take_digits();
+  size_t decimals = 0;
+  if (next != end && *next == '.') {
+    const char* const fraction = ++next;
+    if (significant == 0) skip('0');
+    significant += take_digits();
+    decimals = static_cast<size_t>(next - fraction);
+  }
+  if (next != end || significant > kSafeDigits || digits > kExactSignificand || decimals > kExactPowerOfTen) {
+    return std::nullopt;
+  }
+  // Both operands are exact, so the one rounding of the quotient gives the nearest double, as any exact reading does.
+  const double value = static_cast<double>(digits) / kPowersOfTen[decimals];
+  return negative && value != 0 ? -value : value;
+}
+
+double field_number(std::string_view bytes) {
+  const std::optional<double> plain = plain_field_number(bytes);
+  return plain ? *plain : vgs_atodn(bytes);
+}
 
 void hold_text(DbfIdxState& table, size_t index, std::string text, uint8_t kind) {
   std::string& held = table.field_texts[index] = std::move(text);
@@ -63,7 +106,7 @@ void decode_field(DbfIdxState& table, size_t index) {
   switch (field.type) {
     case FieldType::character: return;  // the variable points at the bytes
     case FieldType::numeric:
-    case FieldType::floating: value.number = vgs_atodn({bytes, field.width()}); return;
+    case FieldType::floating: value.number = field_number({bytes, field.width()}); return;
     case FieldType::date: value.integer = vgsDtos2Date({bytes, field.width()}); return;
     case FieldType::logical: value.integer = *bytes == 'T'; return;
     case FieldType::binary16: value.integer = load_le<uint16_t>(bytes); return;

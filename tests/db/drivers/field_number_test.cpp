@@ -1,0 +1,106 @@
+// The number of an N or F field: the fast reading of the usual bytes gives exactly what the general reading gives.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include "core/text/text.h"
+#include "db/drivers/dbfidx/field_codec.h"
+
+namespace dv::test {
+namespace {
+
+// Bit for bit, so that -0 and +0 differ.
+void expect_same_as_general(std::string_view bytes) {
+  ASSERT_EQ(std::bit_cast<uint64_t>(field_number(bytes)), std::bit_cast<uint64_t>(vgs_atodn(bytes)))
+      << '"' << bytes << "\" reads " << field_number(bytes) << ", not " << vgs_atodn(bytes);
+}
+
+TEST(FieldNumber, ReadsFieldsAsTheGeneralReadingDoes) {
+  struct Case {
+    std::string_view bytes;
+    bool plain;  // read by the fast layer
+  };
+  const Case cases[] = {
+      {"   1234.56", true},
+      {"  -1234.56", true},
+      {"      0.00", true},
+      {"     -0.00", true},  // no negative zero
+      {"         7", true},
+      {"", true},
+      {"          ", true},
+      {"-", true},
+      {".", true},
+      {"-.", true},
+      {"12.", true},
+      {"  .5", true},
+      {"   0.1", true},
+      {"   0.3", true},
+      {"9007199254740992", true},  // 2^53, the largest exact significand
+      {"900719925474099.2", true},
+      {"0.0000000000000000000001", true},  // 22 decimals
+      {"1234567890.123456", true},
+      {"9007199254740993", false},  // 2^53 + 1 rounds
+      {"9007199254740993.0", false},
+      {"123456789012345678", false},
+      {"1234567890123456789", false},
+      {"12345678901234567890123", false},  // overflows 64 bits
+      {"0000000000000000000000001", true},
+      {"0.0000000000000000000000", true},
+      {"-.0000000000000000000012", true},
+      {"1.0000000000000000000001", false},   // 23 significant digits
+      {"0.00000000000000000000001", false},  // 23 decimals
+      {"0.12345678901234567", false},
+      {"4503599627370495.5", false},
+      {"  12  ", false},
+      {"\t12", false},
+      {"+5", false},
+      {"1e5", false},
+      {"-1.5E-3", false},
+      {"1.7976931348623157e308", false},
+      {"1e400", false},
+      {"-1e400", false},
+      {"1-2", false},
+      {"12a", false},
+      {"--1", false},
+      {"- 1", false},
+      {"1.2.3", false},
+      {"*******", false},  // a number too wide for its field
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(plain_field_number(c.bytes).has_value(), c.plain) << '"' << c.bytes << '"';
+    expect_same_as_general(c.bytes);
+  }
+}
+
+// Numbers written as fields are written, and bytes from other programs or from damage.
+TEST(FieldNumber, AgreesWithTheGeneralReadingOnRandomFields) {
+  std::mt19937_64 random(22);
+  std::uniform_int_distribution<int> width(1, 30), decimals(0, 24), digit_count(1, 19), pick(0, 99);
+  std::uniform_int_distribution<uint64_t> any;
+  constexpr std::string_view kAlphabet = "  0123456789.-+eE\t";
+  std::uniform_int_distribution<size_t> letter(0, kAlphabet.size() - 1);
+  int plain = 0;
+  for (int i = 0; i < 1'000'000; ++i) {
+    std::string bytes;
+    if (pick(random) < 80) {
+      // "%*.*f" of a number of up to 19 significant digits, as an N field holds it.
+      const int places = decimals(random);
+      const uint64_t significand = any(random) % static_cast<uint64_t>(std::pow(10.0, digit_count(random)));
+      const double x = (pick(random) < 30 ? -1.0 : 1.0) * static_cast<double>(significand) / std::pow(10.0, places);
+      char text[128];
+      bytes.assign(text, std::snprintf(text, sizeof text, "%*.*f", width(random), places, x));
+    } else {
+      for (int n = width(random); n > 0; --n) bytes += kAlphabet[letter(random)];
+    }
+    plain += plain_field_number(bytes).has_value();
+    expect_same_as_general(bytes);
+  }
+  EXPECT_GT(plain, 500'000);  // the fast layer took most of them
+}
+
+}  // namespace
+}  // namespace dv::test
