@@ -213,6 +213,9 @@ TEST_F(WriteFailure, AnAppendAfterAChangeOfTheLastRecordFailsWhole) {
       EXPECT_THAT(message, ::testing::HasSubstr(change_kept ? "diAddRec()" : "flush_rec()"));
       write_file("t.dbf", before);
     }
+  }
+}
+
 // Records that this process wrote are undone from the copies it keeps of them, whatever order the changes came in:
 // the same bytes as the file had, blanks and all. 0 writes what was gathered so far; a change of another record in
 // that window, out of order, has the file read.
