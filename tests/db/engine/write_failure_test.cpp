@@ -2,6 +2,7 @@
 
 #include "db/engine/support/table_test.h"
 #include "db/engine/table/record_store.h"
+#include "support/child.h"
 
 namespace dv::test {
 namespace {
@@ -214,6 +215,45 @@ TEST_F(WriteFailure, AnAppendAfterAChangeOfTheLastRecordFailsWhole) {
       write_file("t.dbf", before);
     }
   }
+}
+
+// A kill at any step of a change of the last record, the append after it and the new record's fields leaves a table
+// that opens with whole records only, and takes the next append as if nothing had happened.
+TEST_F(WriteFailure, AKillAtAnyStepOfAnAppendAfterAChangeLeavesWholeRecords) {
+  const std::string before = read_file("t.dbf");
+  const std::vector<std::string> states = {kRows, R"({"one", "1"}{"new", "2"})", R"({"one", "1"}{"new", "2"}{"", ""})",
+                                           R"({"one", "1"}{"new", "2"}{"add", ""})"};
+  int kills = 0;
+  for (int nth = 1, killed = true; killed; ++nth) {
+    SCOPED_TRACE(testing::Message() << "killed at operation " << nth);
+    write_file("t.dbf", before);
+    const Outcome outcome = run_in_child([&] {
+      use("t");
+      ask("goto", 2);
+      ask("fieldput", 1, "new");
+      const FaultInjection fault({.nth = nth, .effect = FaultEffect::kill});
+      const bool appended = ask("append") == ".T.";
+      ask("fieldput", 1, "add");
+      return appended && close() ? 0 : 1;
+    });
+    killed = outcome.signal != 0;
+    ASSERT_TRUE(killed || outcome.exit_code == 0) << outcome.exit_code;
+    kills += killed;
+    ASSERT_TRUE(use("t"));
+    errors.take();
+    const std::string shown = rows();
+    EXPECT_THAT(shown, testing::AnyOfArray(states));
+    const int count = call("lastrec").integer();
+    EXPECT_EQ(call("reccount").integer(), count);
+    ASSERT_EQ(ask("append"), ".T.");
+    ask("fieldput", 1, "z");
+    close();
+    EXPECT_TRUE(errors.entries.empty()) << errors.entries.front().description;
+    EXPECT_EQ(rows_of("t"), shown + R"({"z", ""})");
+    EXPECT_EQ(read_file("t.dbf").size(), kHeaderBytes + (count + 1) * kRecordBytes);
+  }
+  EXPECT_GT(kills, 3) << kills;
+  write_file("t.dbf", before);
 }
 
 // Records that this process wrote are undone from the copies it keeps of them, whatever order the changes came in:
