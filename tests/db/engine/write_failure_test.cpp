@@ -256,6 +256,22 @@ TEST_F(WriteFailure, AKillAtAnyStepOfAnAppendAfterAChangeLeavesWholeRecords) {
   write_file("t.dbf", before);
 }
 
+// An error block that runs while an append waits for its record, here for the change of another record that could not
+// be written, may change the last record and close the table: no record that nobody appended stays in the file.
+TEST_F(WriteFailure, AnErrorBlockThatClosesTheTableDuringAnAppendLeavesNoBlankBehind) {
+  ASSERT_TRUE(use("t"));
+  run("ERRORBLOCK({|| DBGOTO(2), FIELDPUT(1, 'eb'), DBGOTO(1), DBCLOSEAREA(), .F.})");
+  ask("goto", 1);
+  ask("fieldput", 1, "new");
+  {
+    const FaultInjection fault({.operations = platform::kWrites});
+    ask("append");
+  }
+  EXPECT_EQ(run("USED()"), ".F.");
+  EXPECT_EQ(rows_of("t"), R"({"one", "1"}{"eb", "2"})");
+  EXPECT_EQ(read_file("t.dbf").size(), kHeaderBytes + 2 * kRecordBytes);
+}
+
 // Records that this process wrote are undone from the copies it keeps of them, whatever order the changes came in:
 // the same bytes as the file had, blanks and all. 0 writes what was gathered so far; a change of another record in
 // that window, out of order, has the file read.
