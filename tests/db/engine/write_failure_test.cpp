@@ -335,5 +335,80 @@ TEST_F(WriteFailure, TheReadAheadWindowNeverShowsOrWritesAStaleRecord) {
   for (size_t i = 0; i < model.size(); ++i) ASSERT_EQ(load_le<int32_t>(&file[97 + i * 9005 + 1]), model[i]) << i;
 }
 
+// Texts of every length, with and without blanks of their own, in wide records that are walked, changed, deleted and
+// appended with and without gathering, and reopened now and then: what the buffer, the window's places, the backup and
+// the kept copies know of where blanks begin never lets an older text show through.
+TEST_F(WriteFailure, TextsOfAnyLengthNeverShowWhatAnEarlierTextLeft) {
+  constexpr size_t kWide = 3000, kNarrow = 700, kRecord = 1 + kWide + 5 + kNarrow;
+  create("w", format(R"({{"c","C",%zu,0}, {"n","N",5,0}, {"d","C",%zu,0}})", kWide, kNarrow));
+  struct Row {
+    std::string c, d;
+    int n = 0;
+    bool deleted = false;
+  };
+  std::mt19937 random(7);
+  const auto text = [&](size_t width) {
+    static constexpr size_t kLengths[] = {0, 1, 2, 80, 81, 699, 700, 2999, 3000};
+    const size_t length = random() % 3 == 0 ? random() % (width + 1) : std::min(width, kLengths[random() % 9]);
+    const size_t blanks = random() % 4 == 0 ? std::min<size_t>(random() % 50, length) : 0;
+    std::string made(length - blanks, static_cast<char>('a' + random() % 26));
+    if (!made.empty()) made.back() = 'z';
+    return made + std::string(blanks, ' ');
+  };
+  const auto padded = [](std::string made, size_t width) { return made.resize(width, ' '), made; };
+  std::vector<Row> model;
+  std::optional<GatheredWrites> gathered;
+  for (int step = 0; step < 6000; ++step) {
+    const TemporaryScope temporaries;
+    const auto dice = random() % 100;
+    if (dice < 8 || model.empty()) {
+      call("dbappend");
+      model.push_back({std::string(kWide, ' '), std::string(kNarrow, ' ')});
+    } else if (dice < 14) {
+      call("dbgoto", random() % model.size() + 1);
+    } else if (dice < 16) {
+      gathered ? gathered.reset() : void(gathered.emplace(state()));
+    } else if (dice < 17) {
+      gathered.reset();
+      close();
+      ASSERT_TRUE(use("w"));
+      call("dbgoto", random() % model.size() + 1);
+    } else if (dice < 45) {
+      const std::string made = text(kWide);
+      call("fieldput", 1, made);
+      model[state().recno - 1].c = padded(made, kWide);
+    } else if (dice < 55) {
+      const std::string made = text(kNarrow);
+      call("fieldput", 3, made);
+      model[state().recno - 1].d = padded(made, kNarrow);
+    } else if (dice < 60) {
+      call("fieldput", 2, model[state().recno - 1].n = step % 99999);
+    } else if (dice < 64) {
+      const bool deleting = random() % 2 == 0;
+      deleting ? call("dbdelete") : call("dbrecall");
+      model[state().recno - 1].deleted = deleting;
+    } else if (call("dbskip", random() % 3 == 0 ? -1 : 1); state().eof || state().bof) {
+      call("dbgotop");
+    }
+    const Row& row = model[state().recno - 1];
+    ASSERT_EQ(call("fieldget", 1).string(), row.c) << step;
+    ASSERT_EQ(call("fieldget", 3).string(), row.d) << step;
+    ASSERT_EQ(call("fieldget", 2).integer(), row.n) << step;
+    ASSERT_EQ(call("deleted").is_true(), row.deleted) << step;
+  }
+  gathered.reset();
+  close();
+  const std::string file = read_file("w.dbf");
+  const size_t header = 32 * 4 + 1;
+  ASSERT_GT(model.size(), 300U);
+  ASSERT_EQ(file.size(), header + model.size() * kRecord);
+  for (size_t i = 0; i < model.size(); ++i) {
+    const std::string_view record = std::string_view(file).substr(header + i * kRecord, kRecord);
+    ASSERT_EQ(record[0], model[i].deleted ? '*' : ' ') << i;
+    ASSERT_EQ(record.substr(1, kWide), model[i].c) << i;
+    ASSERT_EQ(record.substr(1 + kWide + 5), model[i].d) << i;
+  }
+}
+
 }  // namespace
 }  // namespace dv::test
