@@ -303,6 +303,38 @@ TEST_F(WriteFailure, AGatheredChangeOfRecordsWrittenHereThatFailsHalfWayIsUndone
   }
 }
 
+// The same at random: a table written here, and a run of changes of its wide records, longer and shorter than before,
+// and of appends, torn in its last write; the file is as it was before that write, whatever the run wrote before it.
+TEST_F(WriteFailure, RandomRunsOfGatheredChangesThatFailHalfWayAreUndone) {
+  constexpr size_t kHeader = 97, kRecord = 1505;
+  std::mt19937 random(5);
+  const auto text = [&] { return std::string(random() % 1501, static_cast<char>('a' + random() % 26)); };
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    create("wide", R"({{"line","C",1500,0}, {"n","N",4,0}})");
+    const auto records = static_cast<int>(1 + random() % 6);
+    for (int n = 1; n <= records; ++n) call("dbappend"), call("fieldput", 1, text()), call("fieldput", 2, n);
+    std::string before;
+    {
+      GatheredWrites gathered(state());
+      for (int change = 0, changes = 1 + random() % 5; change < changes; ++change) {
+        const auto n = static_cast<int>(random() % (records + 2)) + 1;
+        n > records ? call("dbappend") : call("dbgoto", n);
+        call("fieldput", 1, text());
+        if (random() % 2 == 0) call("fieldput", 2, static_cast<int>(random() % 1000));
+      }
+      before = read_file("wide.dbf");
+      const FaultInjection fault({.operations = platform::kWrites, .effect = FaultEffect::tear});
+      EXPECT_FALSE(gathered.finish());
+    }
+    EXPECT_THAT(errors.take(), ElementsAre(104));
+    const std::string after = read_file("wide.dbf");
+    ASSERT_EQ(after.substr(kHeader), before.substr(kHeader));
+    EXPECT_EQ(static_cast<size_t>(call("lastrec").integer()), (after.size() - kHeader) / kRecord);
+    close();
+  }
+}
+
 // Walks, jumps, changes and appends, with and without gathering, against a plain list.
 TEST_F(WriteFailure, TheReadAheadWindowNeverShowsOrWritesAStaleRecord) {
   create("w", R"({{"n","4",4,0}, {"pad","C",9000,0}})");
