@@ -132,6 +132,29 @@ TEST_F(FileTest, TheRealPathFollowsEveryLinkAndDoesNotWaitForAFifo) {
   }
 }
 
+// Record locks belong to the process and go with the close of any descriptor of the file: looking up the real path of
+// a table that this process has locked must not let another process in.
+TEST_F(FileTest, TheRealPathOfALockedFileKeepsItsLocks) {
+  const File file = create("locked.dbf");
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = 100;
+  lock.l_len = 1;
+  ASSERT_EQ(::fcntl(file.descriptor(), F_SETLK, &lock), 0);
+  ASSERT_TRUE(real_path("locked.dbf"));
+  const auto locked_elsewhere = [] {
+    const File other = *File::open("locked.dbf", {.access = Access::read_write});
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = 100;
+    probe.l_len = 1;
+    return ::fcntl(other.descriptor(), F_GETLK, &probe) == 0 && probe.l_type == F_WRLCK ? 0 : 1;
+  };
+  EXPECT_EQ(test::run_in_child(locked_elsewhere).exit_code, 0);
+}
+
 TEST_F(FileTest, ListsFoldersButNotFiles) {
   write_file("b", "");
   write_file("a/x", "");

@@ -2,6 +2,7 @@
 
 #include "db/engine/support/table_test.h"
 #include "db/engine/table/record_store.h"
+#include "support/child.h"
 
 namespace dv::test {
 namespace {
@@ -216,6 +217,61 @@ TEST_F(WriteFailure, AnAppendAfterAChangeOfTheLastRecordFailsWhole) {
   }
 }
 
+// A kill at any step of a change of the last record, the append after it and the new record's fields leaves a table
+// that opens with whole records only, and takes the next append as if nothing had happened.
+TEST_F(WriteFailure, AKillAtAnyStepOfAnAppendAfterAChangeLeavesWholeRecords) {
+  const std::string before = read_file("t.dbf");
+  const std::vector<std::string> states = {kRows, R"({"one", "1"}{"new", "2"})", R"({"one", "1"}{"new", "2"}{"", ""})",
+                                           R"({"one", "1"}{"new", "2"}{"add", ""})"};
+  int kills = 0;
+  for (int nth = 1, killed = true; killed; ++nth) {
+    SCOPED_TRACE(testing::Message() << "killed at operation " << nth);
+    write_file("t.dbf", before);
+    const Outcome outcome = run_in_child([&] {
+      use("t");
+      ask("goto", 2);
+      ask("fieldput", 1, "new");
+      const FaultInjection fault({.nth = nth, .effect = FaultEffect::kill});
+      const bool appended = ask("append") == ".T.";
+      ask("fieldput", 1, "add");
+      return appended && close() ? 0 : 1;
+    });
+    killed = outcome.signal != 0;
+    ASSERT_TRUE(killed || outcome.exit_code == 0) << outcome.exit_code;
+    kills += killed;
+    ASSERT_TRUE(use("t"));
+    errors.take();
+    const std::string shown = rows();
+    EXPECT_THAT(shown, testing::AnyOfArray(states));
+    const int count = call("lastrec").integer();
+    EXPECT_EQ(call("reccount").integer(), count);
+    ASSERT_EQ(ask("append"), ".T.");
+    ask("fieldput", 1, "z");
+    close();
+    EXPECT_TRUE(errors.entries.empty()) << errors.entries.front().description;
+    EXPECT_EQ(rows_of("t"), shown + R"({"z", ""})");
+    EXPECT_EQ(read_file("t.dbf").size(), kHeaderBytes + (count + 1) * kRecordBytes);
+  }
+  EXPECT_GT(kills, 3) << kills;
+  write_file("t.dbf", before);
+}
+
+// An error block that runs while an append waits for its record, here for the change of another record that could not
+// be written, may change the last record and close the table: no record that nobody appended stays in the file.
+TEST_F(WriteFailure, AnErrorBlockThatClosesTheTableDuringAnAppendLeavesNoBlankBehind) {
+  ASSERT_TRUE(use("t"));
+  run("ERRORBLOCK({|| DBGOTO(2), FIELDPUT(1, 'eb'), DBGOTO(1), DBCLOSEAREA(), .F.})");
+  ask("goto", 1);
+  ask("fieldput", 1, "new");
+  {
+    const FaultInjection fault({.operations = platform::kWrites});
+    ask("append");
+  }
+  EXPECT_EQ(run("USED()"), ".F.");
+  EXPECT_EQ(rows_of("t"), R"({"one", "1"}{"eb", "2"})");
+  EXPECT_EQ(read_file("t.dbf").size(), kHeaderBytes + 2 * kRecordBytes);
+}
+
 // Records that this process wrote are undone from the copies it keeps of them, whatever order the changes came in:
 // the same bytes as the file had, blanks and all. 0 writes what was gathered so far; a change of another record in
 // that window, out of order, has the file read.
@@ -244,6 +300,38 @@ TEST_F(WriteFailure, AGatheredChangeOfRecordsWrittenHereThatFailsHalfWayIsUndone
     EXPECT_THAT(errors.take(), ElementsAre(104));
     close();
     EXPECT_EQ(read_file("wide.dbf").substr(65), before.substr(65)) << order.size() << " changes from " << order.front();
+  }
+}
+
+// The same at random: a table written here, and a run of changes of its wide records, longer and shorter than before,
+// and of appends, torn in its last write; the file is as it was before that write, whatever the run wrote before it.
+TEST_F(WriteFailure, RandomRunsOfGatheredChangesThatFailHalfWayAreUndone) {
+  constexpr size_t kHeader = 97, kRecord = 1505;
+  std::mt19937 random(5);
+  const auto text = [&] { return std::string(random() % 1501, static_cast<char>('a' + random() % 26)); };
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    create("wide", R"({{"line","C",1500,0}, {"n","N",4,0}})");
+    const auto records = static_cast<int>(1 + random() % 6);
+    for (int n = 1; n <= records; ++n) call("dbappend"), call("fieldput", 1, text()), call("fieldput", 2, n);
+    std::string before;
+    {
+      GatheredWrites gathered(state());
+      for (int change = 0, changes = 1 + random() % 5; change < changes; ++change) {
+        const auto n = static_cast<int>(random() % (records + 2)) + 1;
+        n > records ? call("dbappend") : call("dbgoto", n);
+        call("fieldput", 1, text());
+        if (random() % 2 == 0) call("fieldput", 2, static_cast<int>(random() % 1000));
+      }
+      before = read_file("wide.dbf");
+      const FaultInjection fault({.operations = platform::kWrites, .effect = FaultEffect::tear});
+      EXPECT_FALSE(gathered.finish());
+    }
+    EXPECT_THAT(errors.take(), ElementsAre(104));
+    const std::string after = read_file("wide.dbf");
+    ASSERT_EQ(after.substr(kHeader), before.substr(kHeader));
+    EXPECT_EQ(static_cast<size_t>(call("lastrec").integer()), (after.size() - kHeader) / kRecord);
+    close();
   }
 }
 
@@ -277,6 +365,81 @@ TEST_F(WriteFailure, TheReadAheadWindowNeverShowsOrWritesAStaleRecord) {
   const std::string file = read_file("w.dbf");
   ASSERT_EQ(file.size(), 97 + model.size() * 9005);
   for (size_t i = 0; i < model.size(); ++i) ASSERT_EQ(load_le<int32_t>(&file[97 + i * 9005 + 1]), model[i]) << i;
+}
+
+// Texts of every length, with and without blanks of their own, in wide records that are walked, changed, deleted and
+// appended with and without gathering, and reopened now and then: what the buffer, the window's places, the backup and
+// the kept copies know of where blanks begin never lets an older text show through.
+TEST_F(WriteFailure, TextsOfAnyLengthNeverShowWhatAnEarlierTextLeft) {
+  constexpr size_t kWide = 3000, kNarrow = 700, kRecord = 1 + kWide + 5 + kNarrow;
+  create("w", format(R"({{"c","C",%zu,0}, {"n","N",5,0}, {"d","C",%zu,0}})", kWide, kNarrow));
+  struct Row {
+    std::string c, d;
+    int n = 0;
+    bool deleted = false;
+  };
+  std::mt19937 random(7);
+  const auto text = [&](size_t width) {
+    static constexpr size_t kLengths[] = {0, 1, 2, 80, 81, 699, 700, 2999, 3000};
+    const size_t length = random() % 3 == 0 ? random() % (width + 1) : std::min(width, kLengths[random() % 9]);
+    const size_t blanks = random() % 4 == 0 ? std::min<size_t>(random() % 50, length) : 0;
+    std::string made(length - blanks, static_cast<char>('a' + random() % 26));
+    if (!made.empty()) made.back() = 'z';
+    return made + std::string(blanks, ' ');
+  };
+  const auto padded = [](std::string made, size_t width) { return made.resize(width, ' '), made; };
+  std::vector<Row> model;
+  std::optional<GatheredWrites> gathered;
+  for (int step = 0; step < 6000; ++step) {
+    const TemporaryScope temporaries;
+    const auto dice = random() % 100;
+    if (dice < 8 || model.empty()) {
+      call("dbappend");
+      model.push_back({std::string(kWide, ' '), std::string(kNarrow, ' ')});
+    } else if (dice < 14) {
+      call("dbgoto", random() % model.size() + 1);
+    } else if (dice < 16) {
+      gathered ? gathered.reset() : void(gathered.emplace(state()));
+    } else if (dice < 17) {
+      gathered.reset();
+      close();
+      ASSERT_TRUE(use("w"));
+      call("dbgoto", random() % model.size() + 1);
+    } else if (dice < 45) {
+      const std::string made = text(kWide);
+      call("fieldput", 1, made);
+      model[state().recno - 1].c = padded(made, kWide);
+    } else if (dice < 55) {
+      const std::string made = text(kNarrow);
+      call("fieldput", 3, made);
+      model[state().recno - 1].d = padded(made, kNarrow);
+    } else if (dice < 60) {
+      call("fieldput", 2, model[state().recno - 1].n = step % 99999);
+    } else if (dice < 64) {
+      const bool deleting = random() % 2 == 0;
+      deleting ? call("dbdelete") : call("dbrecall");
+      model[state().recno - 1].deleted = deleting;
+    } else if (call("dbskip", random() % 3 == 0 ? -1 : 1); state().eof || state().bof) {
+      call("dbgotop");
+    }
+    const Row& row = model[state().recno - 1];
+    ASSERT_EQ(call("fieldget", 1).string(), row.c) << step;
+    ASSERT_EQ(call("fieldget", 3).string(), row.d) << step;
+    ASSERT_EQ(call("fieldget", 2).integer(), row.n) << step;
+    ASSERT_EQ(call("deleted").is_true(), row.deleted) << step;
+  }
+  gathered.reset();
+  close();
+  const std::string file = read_file("w.dbf");
+  const size_t header = 32 * 4 + 1;
+  ASSERT_GT(model.size(), 300U);
+  ASSERT_EQ(file.size(), header + model.size() * kRecord);
+  for (size_t i = 0; i < model.size(); ++i) {
+    const std::string_view record = std::string_view(file).substr(header + i * kRecord, kRecord);
+    ASSERT_EQ(record[0], model[i].deleted ? '*' : ' ') << i;
+    ASSERT_EQ(record.substr(1, kWide), model[i].c) << i;
+    ASSERT_EQ(record.substr(1 + kWide + 5), model[i].d) << i;
+  }
 }
 
 }  // namespace

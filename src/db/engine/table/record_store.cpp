@@ -167,9 +167,11 @@ void discard_gathered(DbfIdxState& table) {
   if (table.recno > table.lastrec && !table.ucRecStat.changed) diGoPhantom(table);
 }
 
-// The record is the last, and an append that wants the record after it is under way.
+// The record is the last, and an append that wants the record after it is under way. The program's own code in an
+// error block, which may write the last record and close the table before the append goes on, writes as usual.
 bool takes_blank_along(const DbfIdxState& table, uint32_t n) {
-  return table.window.ahead.record == n + 1 && n == table.lastrec;
+  const RecordWindow::BlankAhead& ahead = table.window.ahead;
+  return ahead.record == n + 1 && n == table.lastrec && ahead.nesting == error_nesting();
 }
 
 // The last record, and the blank one that follows, in one write. When not all of the record got out, what did is
@@ -323,6 +325,7 @@ BlankAhead::BlankAhead(DbfIdxState& table) : table_(table), link_(table) {
   const uint32_t n = table.lastrec + 1;
   const bool joins = table.stat.exclusive && table.window.enabled && table.papIdx.empty() && n <= diMaxRecCount(table);
   table.window.ahead.record = joins ? n : 0;
+  table.window.ahead.nesting = error_nesting();
   table.window.ahead.taken = false;
 }
 

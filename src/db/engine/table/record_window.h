@@ -62,6 +62,7 @@ struct RecordWindow {
   // While an append is under way: the blank record that the write of the record before it took along.
   struct BlankAhead {
     uint32_t record = 0;  // 0 when none is wanted
+    int nesting = 0;      // of errors, when it was wanted: an error block that runs meanwhile writes no blank
     bool taken = false;
     size_t out = 0;     // of its bytes in the file
     int error = 0;      // what kept the rest out
