@@ -45,7 +45,7 @@ inline DVvar* add_tmpvar(DVvar* v) {
   temporaries_stack.make_room_for(tmpvar_cnt);
   return temporaries_stack[tmpvar_cnt++] = v;
 }
-DVvar* cre_tmpvar();
+inline DVvar* cre_tmpvar() { return add_tmpvar(cre_var(Mode::temporary, Type::nil)); }
 DVvar* tmpvar_at(int index);  // null when released
 void del_tmpvar(int index);
 int del_tmpvars(int mark);

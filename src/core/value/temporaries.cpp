@@ -9,8 +9,6 @@ void trace_added_tmpvar(DVvar* v) {
   trace("-> add_tmpvar() #%d %s %s\n", tmpvar_cnt, vgs_var_dump(v).c_str(), vgsCallstack());
 }
 
-DVvar* cre_tmpvar() { return add_tmpvar(cre_var(Mode::temporary, Type::nil)); }
-
 DVvar* tmpvar_at(int index) { return index > 0 && index < tmpvar_cnt ? temporaries_stack[index] : nullptr; }
 
 void del_tmpvar(int index) {
