@@ -53,6 +53,24 @@ TEST(Assignment, AStoredScreenStaysTextWhereThereAreNoScreens) {
   EXPECT_EQ(show(snapshot(stored)), R"("the cells of a screen")");
 }
 
+// With the records trace on, making, stacking and releasing a temporary each leave their line.
+TEST(Temporaries, TheRecordsTraceShowsEachStep) {
+  testing::internal::CaptureStderr();
+  {
+    const ScopedValue traced(DvDebugMask, DvDebugMask | kTraceRecords.first);
+    const TemporaryScope temporaries;
+    const Value n(42), text("a text too long to be inline");
+    EXPECT_EQ(n.type(), Type::integer);
+    EXPECT_EQ(n.integer(), 42);
+    EXPECT_EQ(n.record()->len, kNoWidth);
+  }
+  const std::string lines = testing::internal::GetCapturedStderr();
+  for (const char* line :
+       {"-> cre_var() var=", "type='U'/'T'", "-> add_tmpvar() #", "-> del_var() ", "-> vsDiscardVar() free var="}) {
+    EXPECT_NE(lines.find(line), std::string::npos) << line << "\n" << lines;
+  }
+}
+
 TEST(Texts, ResizingMakesBorrowedTextItsOwn) {
   static const char kLent[] = "lent to the record";
   const Value text = cre_tmpchr(kLent);

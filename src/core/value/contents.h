@@ -25,7 +25,11 @@ inline void move_contents(DVvar& to, const DVvar& from) {
 inline DVvar take_contents(DVvar& v) {
   DVvar taken{.VAR_LINKS = 1};
   if (!is_borrowed(v.VAR_STYPE)) move_contents(taken, v);
-  move_contents(v, DVvar{});
+  // The contents of an empty record, written field by field: g++ builds a whole record to copy from.
+  v.VAR_TYPE = Type::nil;
+  v.dec = 0;
+  v.len = 0;
+  v.payload = {};
   v.VAR_STYPE = owning(v.VAR_STYPE);
   v.isNil = 0;
   return taken;

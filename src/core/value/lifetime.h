@@ -2,6 +2,7 @@
 // `axit`, which is arbitrary code: no text view or element pointer survives one.
 #pragma once
 
+#include "core/memory/growing_table.h"
 #include "core/trace/trace.h"
 #include "core/value/record.h"
 
@@ -35,8 +36,16 @@ bool removeArrLink(DVvar* v);
 
 // The temporaries stack. Entry 0 is never used.
 inline int tmpvar_cnt = 1;
-DVvar* cre_tmpvar();
-DVvar* add_tmpvar(DVvar* v);  // takes over the holder that `v` carries
+inline constinit GrowingTable<DVvar*> temporaries_stack(128, "for temporary variables");  // for the functions below
+[[gnu::cold]] void trace_added_tmpvar(DVvar* v);
+
+// Takes over the holder that `v` carries. Inline: every temporary passes here.
+inline DVvar* add_tmpvar(DVvar* v) {
+  if (kTraceRecords.on()) trace_added_tmpvar(v);
+  temporaries_stack.make_room_for(tmpvar_cnt);
+  return temporaries_stack[tmpvar_cnt++] = v;
+}
+inline DVvar* cre_tmpvar() { return add_tmpvar(cre_var(Mode::temporary, Type::nil)); }
 DVvar* tmpvar_at(int index);  // null when released
 void del_tmpvar(int index);
 int del_tmpvars(int mark);

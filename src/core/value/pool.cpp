@@ -28,6 +28,11 @@ void* take_storage() {
   return std::exchange(free_list, static_cast<DVvar*>(free_list->payload.pointer));
 }
 
+[[gnu::cold, gnu::noinline]] void trace_created(const DVvar* v) {
+  trace("-> cre_var() var=%p type='%c'/'%c' %s\n", static_cast<const void*>(v), letter(v->VAR_TYPE),
+        letter(v->VAR_STYPE), vgsCallstack());
+}
+
 }  // namespace
 
 std::vector<const DVvar*> free_records() {
@@ -39,7 +44,7 @@ std::vector<const DVvar*> free_records() {
 DVvar* cre_var(Mode mode, Type type) {
   DVvar* v = new (take_storage()) DVvar{.VAR_TYPE = type, .VAR_STYPE = mode, .VAR_LINKS = 1, .level = vgs_call_depth};
   if (logging_allocations) Mlog_newvar(v);
-  DV_TRACE(kTraceRecords, "-> cre_var() var=%p type='%c'/'%c' %s\n", v, letter(type), letter(mode), vgsCallstack());
+  if (kTraceRecords.on()) trace_created(v);
   return v;
 }
 

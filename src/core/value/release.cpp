@@ -64,9 +64,22 @@ void drop_head(DVvar& taken) {
   if (--head->ARR_LINKS == 0) free_head(head);
 }
 
+// Out of line, so that an untraced release needs no room on the stack.
+[[gnu::cold, gnu::noinline]] void trace_dropped_holder(DVvar* v) {
+  trace("-> del_var() %s %s\n", vgs_var_dump(v).c_str(), vgsCallstack());
+}
+
 void cut_field_link(DVvar* v) {
   DVvar* other = std::exchange(v->field_link, nullptr);
   if (other && (other->is_field() || other->is_field_alias())) other->field_link = nullptr;
+}
+
+// Out of line, so that a release with nothing to free needs no room on the stack.
+[[gnu::noinline]] void free_contents_of(DVvar* v) {
+  DVvar taken = take_contents(*v);
+  // No text, which may have been a password, lingers in freed memory.
+  if (has_text_buffer(taken.VAR_TYPE) && taken.chars()) std::memset(taken.chars(), 0, taken.text().size());
+  free_contents(taken);
 }
 
 void release_last_holder(DVvar* v) {
@@ -76,12 +89,7 @@ void release_last_holder(DVvar* v) {
   }
   const bool owns = !v->is_field() && v->VAR_STYPE != Mode::undeclared;
   if (!v->is_field()) cut_field_link(v);
-  if (owns && needs_freeing(v->VAR_TYPE)) {
-    DVvar taken = take_contents(*v);
-    // No text, which may have been a password, lingers in freed memory.
-    if (has_text_buffer(taken.VAR_TYPE) && taken.chars()) std::memset(taken.chars(), 0, taken.text().size());
-    free_contents(taken);
-  }
+  if (owns && needs_freeing(v->VAR_TYPE)) free_contents_of(v);
   vsDiscardVar(v);
 }
 
@@ -104,7 +112,7 @@ void drop_holder(DVvar* v) {
     return;
   }
   if (v->VAR_LINKS == 0) return;
-  DV_TRACE(kTraceRecords | kTraceLinks, "-> del_var() %s %s\n", vgs_var_dump(v).c_str(), vgsCallstack());
+  if ((kTraceRecords | kTraceLinks).on()) trace_dropped_holder(v);
   if (--v->VAR_LINKS == 0) release_last_holder(v);
 }
 

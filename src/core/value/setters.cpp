@@ -104,9 +104,11 @@ DVvar* cre_tmptext(std::string_view text) {
 }
 
 DVvar* cre_tmpdate(int32_t day) { return temporary(date_record(day)); }
-// The number goes in last: copying a payload whole just after writing a part of it stalls the processor.
+// Written into the new record, which is NIL with an empty payload, rather than copied from a whole one.
 DVvar* cre_tmpint(int32_t n) {
-  DVvar* v = temporary(integer_record(0));
+  DVvar* v = cre_tmpvar();
+  v->VAR_TYPE = Type::integer;
+  v->len = kNoWidth;
   v->payload.integer = n;
   return v;
 }

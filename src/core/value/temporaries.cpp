@@ -1,34 +1,24 @@
-#include "core/memory/growing_table.h"
 #include "core/trace/callstack.h"
 #include "core/trace/trace.h"
 #include "core/value/display.h"
 #include "core/value/lifetime.h"
 
 namespace dv {
-namespace {
 
-constinit GrowingTable<DVvar*> temporaries(128, "for temporary variables");
-
-}  // namespace
-
-DVvar* add_tmpvar(DVvar* v) {
-  DV_TRACE(kTraceRecords, "-> add_tmpvar() #%d %s %s\n", tmpvar_cnt, vgs_var_dump(v).c_str(), vgsCallstack());
-  temporaries.make_room_for(tmpvar_cnt);
-  return temporaries[tmpvar_cnt++] = v;
+void trace_added_tmpvar(DVvar* v) {
+  trace("-> add_tmpvar() #%d %s %s\n", tmpvar_cnt, vgs_var_dump(v).c_str(), vgsCallstack());
 }
 
-DVvar* cre_tmpvar() { return add_tmpvar(cre_var(Mode::temporary, Type::nil)); }
-
-DVvar* tmpvar_at(int index) { return index > 0 && index < tmpvar_cnt ? temporaries[index] : nullptr; }
+DVvar* tmpvar_at(int index) { return index > 0 && index < tmpvar_cnt ? temporaries_stack[index] : nullptr; }
 
 void del_tmpvar(int index) {
-  if (tmpvar_at(index)) del_var(std::exchange(temporaries[index], nullptr));
+  if (tmpvar_at(index)) del_var(std::exchange(temporaries_stack[index], nullptr));
 }
 
 // An `axit` that runs meanwhile works above the count, and leaves the count as it found it.
 int del_tmpvars(int mark) {
   for (int index = mark; index < tmpvar_cnt; ++index) {
-    if (DVvar* v = std::exchange(temporaries[index], nullptr)) del_var(v);
+    if (DVvar* v = std::exchange(temporaries_stack[index], nullptr)) del_var(v);
   }
   if (mark < tmpvar_cnt) tmpvar_cnt = mark;
   return mark;
@@ -51,7 +41,7 @@ DVvar* keep_result(int mark, DVvar* v) {
     return v;
   }
   DVvar* result = cpy_tmpvar(v);
-  if (tmpvar_cnt == mark + 1 && temporaries[mark] == result) return result;
+  if (tmpvar_cnt == mark + 1 && temporaries_stack[mark] == result) return result;
   ++result->VAR_LINKS;
   del_tmpvars(mark);
   return add_tmpvar(result);
