@@ -36,22 +36,22 @@ Widget* only_widget() {
   return found;
 }
 
-// A list box of 60 items "1" to "60" on the screen, in `b`.
-class ListBoxClassTest : public MainWindowTest {
+// A GUI list box made by `maker`, holding the items "1" to `count`, on the screen in `b`.
+class ShownListBoxTest : public MainWindowTest {
  protected:
-  void SetUp() override {
-    build(kSdiRecord);
-    declare_public("b") = eval_text("_glistboxn(20, 20, 160, 200, .F., .T.)");
-    eval_text("AEVAL(ARRAY(60), {|x, i| b:additem(LTRIM(STR(i)))})");
+  void show(const char* maker, int count) {
+    declare_public("b") = eval_text(maker);
+    eval_text(("AEVAL(ARRAY(" + std::to_string(count) + "), {|x, i| b:additem(LTRIM(STR(i)))})").c_str());
     eval_text("b:display()");
     pump(10);
     list_ = only_widget<DvGuiListBox>();
-    ASSERT_NE(list_, nullptr);
   }
 
   void TearDown() override {
     variable("b") = Value();
     variable("log") = Value();
+    variable("p") = Value();
+    variable("d") = Value();
     MainWindowTest::TearDown();
   }
 
@@ -60,6 +60,16 @@ class ListBoxClassTest : public MainWindowTest {
  private:
   ScopedValue<IoMode> mode_{vgsRuntimeStatus._GlobAppInit, kGuiMode};
   TemporaryScope temporaries_;
+};
+
+// A list box of 60 items.
+class ListBoxClassTest : public ShownListBoxTest {
+ protected:
+  void SetUp() override {
+    build(kSdiRecord);
+    show("_glistboxn(20, 20, 160, 200, .F., .T.)", 60);
+    ASSERT_NE(list_, nullptr);
+  }
 };
 
 TEST_F(ListBoxClassTest, ScrollMovesTheCurrentItemAndTheWidgetByLinesAndPages) {
@@ -242,34 +252,17 @@ DV_CLASS(Point, t_point) { c.exported(kX).exported(kY); }
 DV_CLASS(Dimension, t_dimension) { c.exported(kWidth).exported(kHeight); }
 
 // A list box of ten items in which the user may choose many.
-class ManySelectionsTest : public MainWindowTest {
+class ManySelectionsTest : public ShownListBoxTest {
  protected:
   void SetUp() override {
     build(kSdiRecord);
     declare_public("p") = eval_text("t_point()");
     declare_public("d") = eval_text("t_dimension()");
     eval_text("(p:x := 20, p:y := 20, d:width := 160, d:height := 200)");
-    declare_public("b") = eval_text("_glistboxn(NIL, NIL, p, d, 1)");
-    eval_text("AEVAL(ARRAY(10), {|x, i| b:additem(LTRIM(STR(i)))})");
-    eval_text("b:display()");
-    pump(10);
-    list_ = only_widget<DvGuiListBox>();
+    show("_glistboxn(NIL, NIL, p, d, 1)", 10);
     ASSERT_NE(list_, nullptr);
     ASSERT_EQ(list_->selectionMode(), QAbstractItemView::MultiSelection);
   }
-
-  void TearDown() override {
-    variable("b") = Value();
-    variable("p") = Value();
-    variable("d") = Value();
-    MainWindowTest::TearDown();
-  }
-
-  DvGuiListBox* list_ = nullptr;
-
- private:
-  ScopedValue<IoMode> mode_{vgsRuntimeStatus._GlobAppInit, kGuiMode};
-  TemporaryScope temporaries_;
 };
 
 TEST_F(ManySelectionsTest, TheUsersChoicesOutliveMovesAndRedrawing) {

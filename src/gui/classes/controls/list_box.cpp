@@ -34,7 +34,8 @@ enum GuiEntry : int { kDropList = 46, kFilterKeys = 47 };
 WidgetHandle widget_of_box(Value box) { return entry(box, LBox::widget).integer_or(0); }
 WidgetHandle drop_list_of(Value box) { return box[kClassData][kDropList].integer_or(0); }
 bool is_drop_down(Value box) { return flag(box, LBox::drop_down); }
-bool chooses_many(Value box) { return (entry(box, LBox::style).integer_or(0) & 1) != 0; }
+constexpr int kManySelections = 1;  // the bit of the style that lets the user choose several items
+bool chooses_many(Value box) { return (entry(box, LBox::style).integer_or(0) & kManySelections) != 0; }
 // The widget that holds the items.
 WidgetHandle items_widget(Value box) { return is_drop_down(box) ? drop_list_of(box) : widget_of_box(box); }
 
