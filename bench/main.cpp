@@ -63,14 +63,23 @@ void copy_input(const fs::path& file) {
   settle(kRunFolder / file.filename());
 }
 
+// A place in `kUsed` that no run has taken, also none of an earlier use of the folder.
+fs::path unused_place() {
+  static int runs = 0;
+  fs::path place;
+  do {
+    place = kUsed / std::to_string(++runs);
+  } while (fs::exists(place));
+  return place;
+}
+
 // The last run's files are emptied and not removed: ext4 is slow to make files just after many were deleted.
 void renew_run_folder() {
-  static int runs = 0;
   if (fs::exists(kRunFolder)) {
     for (const fs::path& file : fs::directory_iterator(kRunFolder)) {
       if (fs::hard_link_count(file) == 1) fs::resize_file(file, 0);
     }
-    fs::rename(kRunFolder, kUsed / std::to_string(++runs));
+    fs::rename(kRunFolder, unused_place());
   }
   fs::create_directory(kRunFolder);
 }

@@ -3,8 +3,9 @@
 // in the records, as LOCATE does, or in the text, which is a fiftieth of the bytes. It makes no result tables. Prints
 // how many markers it found.
 //
-// Durability is made equal. `strace -c` shows that varnel2 calls fdatasync once a page, when PACK has emptied its table
-// of lines, and never for the lines themselves or the text file. So does this loop; it is spared the 13 syncs of
+// Durability is made nearly equal. `strace -c` shows that varnel2 calls fdatasync twice a page, when PACK has emptied
+// its table of lines (once for the new table and once for the folder that it is renamed in), and never for the lines
+// themselves or the text file. This loop empties its table in place and syncs it once; it is spared the 13 syncs of
 // the result tables.
 #include <fcntl.h>
 #include <sys/stat.h>

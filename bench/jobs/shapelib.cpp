@@ -1,7 +1,7 @@
 // bench_shapelib JOB: the record loops of tables.cpp, done by shapelib's DBF functions. Prints its answer.
 //
-// Durability is made equal. `strace -c` shows that neither our loop of appends nor our scan calls fdatasync, and
-// shapelib syncs nothing either.
+// Durability is nearly equal. `strace -c` shows that our loop of appends calls fdatasync once, when it closes the
+// table, and our scan never; shapelib syncs nothing.
 #include <shapefil.h>
 
 #include <cstdio>

@@ -4,8 +4,9 @@
 // an index, and never for reading. So SQLite runs without its journal and its own syncs, and a job that writes ends
 // with one fdatasync. Like our table, the database is opened exclusively.
 //
-// A larger page cache made none of the jobs faster. Mapping the file into memory does help reading; we never do that,
-// because a read error would then kill the process, and it is measured as a reference of its own.
+// A larger page cache made none of the jobs faster. Mapping the file into memory does help reading, and it is measured
+// as a reference of its own; we map only tables of 16 MB or more that are open exclusively, and only for the reads
+// that jump, with a fall-back to reading when the file was cut under the mapping.
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>

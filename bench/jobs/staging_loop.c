@@ -2,7 +2,8 @@
  * it stages the lines as blank-padded records in one write, replacing those of the page before, and searches them in
  * memory for the ten markers. It writes no text files and no result tables. Prints how many markers it found.
  *
- * Durability is made equal: like varnel2, it calls fdatasync once a page, when the staged lines have been taken off. */
+ * Durability is made nearly equal: it calls fdatasync once a page, when the staged lines have been taken off, where
+ * varnel2 syncs twice, the new table of lines and the folder that it is renamed in. */
 #define _GNU_SOURCE
 #include <fcntl.h>
 #include <stdio.h>
