@@ -132,10 +132,14 @@ bool fits(const Plan& plan, const std::string& table_path) {
          (!plan.swapped || renames_fit(plan.renames, table_path));
 }
 
+bool is_named(const platform::FileId& note, const std::string& path) {
+  const auto named = platform::file_info(path);
+  return named && named->id == note;
+}
+
 bool is_named(const File& note, const std::string& path) {
   const auto here = note.identity();
-  const auto named = platform::file_info(path);
-  return here && named && named->id == *here;
+  return here && is_named(*here, path);
 }
 
 using Paths = std::set<std::string>;
@@ -200,7 +204,8 @@ Status SwapNote::start(const std::string& table_path) {
   path_ = path_for(table_path);
   constexpr int kAttempts = 3;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    auto made = File::open(path_, {.access = platform::Access::read_write, .create = true, .exclusive = true});
+    platform::FileId id;
+    auto made = File::open(path_, {.access = platform::Access::read_write, .create = true, .exclusive = true}, &id);
     if (!made) return made.status();
     file_ = std::move(*made);
     if (const Status locked = platform::lock(file_, kWholeNote, platform::LockKind::exclusive); !locked) {
@@ -209,7 +214,7 @@ Status SwapNote::start(const std::string& table_path) {
       return locked;
     }
     // Before the lock, an open of the table may have taken the empty note for a dead one's and removed it.
-    if (is_named(file_, path_)) return {};
+    if (is_named(id, path_)) return {};
     file_ = File();
   }
   return Status(EAGAIN);

@@ -8,6 +8,7 @@
 #include "core/error/raise.h"
 #include "core/error/sequence.h"
 #include "db/engine/table/addressing.h"
+#include "db/engine/table/format.h"
 #include "db/engine/table/header.h"
 #include "db/engine/table/records.h"
 
@@ -267,8 +268,13 @@ bool recall_records(const DbfIdxState& table, uint32_t first, std::span<size_t> 
   const TrimmedRecords& trimmed = table.window.trimmed;
   if (!trimmed.holds(first + blanks_from.size() - 1)) return false;
   for (uint32_t i = 0; i < blanks_from.size(); ++i) {
-    blanks_from[i] =
-        trimmed.restore(first + i, {records + size_t{i} * table.usRecSize, table.usRecSize}, blanks_from[i]);
+    char* const place = records + size_t{i} * table.usRecSize;
+    if (trimmed.kept(first + i).starts_with(kDeletedMark)) {
+      *place = kDeletedMark;
+      blanks_from[i] = std::max<size_t>(blanks_from[i], 1);
+    } else {
+      blanks_from[i] = trimmed.restore(first + i, {place, table.usRecSize}, blanks_from[i]);
+    }
   }
   return true;
 }

@@ -21,8 +21,10 @@ bool write_record(DbfIdxState& table, uint32_t n, const char* record, std::strin
 // LASTREC are as before. A shared table holds the write lock, and has read the prefix under it.
 bool append_record(DbfIdxState& table, const char* record, const char* caller);
 
-// Gives consecutive records from the trimmed copies, without reading. False when they are not all there. `blanks_from`
-// says for each where its blanks begin, before and after, as for TrimmedRecords::restore.
+// Gives consecutive records from the trimmed copies, without reading, for a copy that leaves out the deleted ones: of a
+// record marked for deletion only the mark is given, and the rest of its place keeps what it held. False when they are
+// not all there. `blanks_from` says for each place where its blanks begin, before and after, as for
+// TrimmedRecords::restore.
 bool recall_records(const DbfIdxState& table, uint32_t first, std::span<size_t> blanks_from, char* records);
 
 // Writes what was gathered. After a failure the gathered appends are gone from the file and from LASTREC.
