@@ -288,6 +288,29 @@ pid_t finish_swap_soon(const std::vector<SwapNote::Rename>& renames, size_t firs
   return writer;
 }
 
+// The writer of a note holds all of it, as far as it has grown, so that no opener takes it for a dead one's.
+TEST_F(Pack, ANoteAtWorkIsHeldWholeAsItGrows) {
+  prepare(kPlain);
+  const std::string table = *platform::real_path("t.dbf");
+  SwapNote note;
+  ASSERT_TRUE(note.start(table));
+  EXPECT_EQ(SwapNote().start(table).error(), EEXIST);
+  for (int line = 0; line < 3; ++line) ASSERT_TRUE(note.made(table + ".made-by-the-writer"));
+  const auto other = platform::File::open(SwapNote::path_for(table), {.access = platform::Access::read_write});
+  ASSERT_TRUE(other);
+  const std::int64_t size = platform::file_info("t.dbf.swap")->size;
+  for (const std::int64_t byte : {std::int64_t{0}, size - 1}) {
+    const auto held = platform::conflicting_lock(*other, {byte, 1}, platform::LockKind::shared);
+    ASSERT_TRUE(held && held->has_value()) << byte;
+    EXPECT_EQ((*held)->kind, platform::LockKind::exclusive);
+  }
+  EXPECT_FALSE(recover_swap(table));
+  EXPECT_TRUE(file_exists("t.dbf.swap"));
+  EXPECT_TRUE(note.finish());
+  EXPECT_TRUE(recover_swap(table));
+  EXPECT_EQ(file_names(), kPlain.files);
+}
+
 // An open that comes between the renames of a PACK at work waits for them, rather than taking the table for missing.
 TEST_F(Pack, AnOpenBetweenTheRenamesWaitsForThem) {
   prepare(kMemos);

@@ -61,11 +61,12 @@ bool Replacement::name_files(const std::string& work_folder, const std::string& 
 bool Replacement::create_at(File& file, const std::string& path) {
   constexpr unsigned kOwnerOnly = 0600;
   constexpr auto kAccess = platform::Access::read_write;
-  auto made =
-      platform::File::open(path, {.access = kAccess, .create = true, .exclusive = true, .permissions = kOwnerOnly});
+  platform::FileId id;
+  auto made = platform::File::open(
+      path, {.access = kAccess, .create = true, .exclusive = true, .permissions = kOwnerOnly}, &id);
   if (!made) return fail(path, file.target, made.error());
   leftovers_.push_back(path);
-  *file.fresh = DataFile(std::move(*made), path, kAccess);
+  *file.fresh = DataFile(std::move(*made), path, kAccess, id);
   return true;
 }
 
