@@ -48,6 +48,9 @@ class Pack : public TableTest {
     close();
   }
 
+  // A PACK of the open table that cannot put the folder on the disk after its renames, and so keeps its note.
+  static void pack_keeping_the_note();
+
   // The table if it is under its name; else whatever complete set lies in the folder.
   std::string surviving_rows(const Shape& shape) {
     if (file_exists("t.dbf")) return rows_of("t");
@@ -340,7 +343,7 @@ TEST_F(Pack, AnOpenWhileAnotherFinishesASwapUsesWhatItLeaves) {
 }
 
 // Where the folder cannot be put on the disk after the renames, the note stays, and the next open finishes.
-TEST_F(Pack, AFolderThatCannotBeSyncedKeepsTheNoteForTheNextOpen) {
+void Pack::pack_keeping_the_note() {
   prepare(kMemos);
   ASSERT_TRUE(use("t"));
   int syncs = 0;
@@ -357,9 +360,25 @@ TEST_F(Pack, AFolderThatCannotBeSyncedKeepsTheNoteForTheNextOpen) {
     const FaultInjection fault({.operations = platform::kSyncs, .nth = syncs - 1});
     EXPECT_EQ(ask("pack"), ".T.");
   }
+}
+
+TEST_F(Pack, AFolderThatCannotBeSyncedKeepsTheNoteForTheNextOpen) {
+  pack_keeping_the_note();
   close();
   EXPECT_TRUE(file_exists("t.dbf.swap"));
   EXPECT_EQ(rows_of("t"), kMemos.after);
+  EXPECT_EQ(file_names(), kMemos.files);
+}
+
+// The next PACK of the table, still open, finishes what the note says before it makes its own.
+TEST_F(Pack, ANoteThatAPackKeptIsFinishedByTheNext) {
+  pack_keeping_the_note();
+  ASSERT_TRUE(file_exists("t.dbf.swap"));
+  ask("gotop");
+  ask("delete");
+  EXPECT_EQ(ask("pack"), ".T.");
+  close();
+  EXPECT_EQ(rows_of("t"), R"({"", "v3"})");
   EXPECT_EQ(file_names(), kMemos.files);
 }
 
