@@ -149,18 +149,26 @@ std::optional<std::string> find_other_spelling(const std::string& path) {
   return found;
 }
 
+// Read straight from the folder's descriptor: the library's way of opening a folder for reading asks for its status
+// too, which tells nothing here.
 Result<std::vector<std::string>> list_folder(const std::string& path) {
-  const auto close = [](DIR* open) { ::closedir(open); };
-  const std::unique_ptr<DIR, decltype(close)> folder(::opendir(path.c_str()), close);
-  if (!folder) return last_error();
+  constexpr std::size_t kBlockSize = 32 * 1024;
+  const auto folder =
+      posix::adopt(retry([&] { return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_DIRECTORY | O_CLOEXEC); }));
+  if (!folder) return folder.status();
   std::vector<std::string> names;
+  const auto block = std::make_unique_for_overwrite<char[]>(kBlockSize);
   for (;;) {
-    errno = 0;
-    const dirent* entry = ::readdir(folder.get());
-    if (entry == nullptr) break;
-    names.emplace_back(entry->d_name);
+    const ssize_t got = retry([&] { return ::getdents64(folder->descriptor(), block.get(), kBlockSize); });
+    // A folder removed while it is open ends there.
+    if (got < 0 && errno != ENOENT) return last_error();
+    if (got <= 0) break;
+    for (ssize_t at = 0; at < got;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(block.get() + at);
+      names.emplace_back(entry->d_name);
+      at += entry->d_reclen;
+    }
   }
-  if (errno != 0) return last_error();
   std::ranges::sort(names);
   return names;
 }

@@ -10,6 +10,7 @@
 #include <csetjmp>
 #include <csignal>
 #include <cstring>
+#include <utility>
 
 #include "platform/console.h"
 #include "platform/file.h"
@@ -65,8 +66,11 @@ void deliver_fault(int number, siginfo_t* details, [[maybe_unused]] void* contex
   die_of(fault.signal);
 }
 
-// The kernel refuses this while a handler runs on the stack, which is then in place anyway.
+// The kernel refuses this while a handler runs on the stack, which is then in place anyway. Nothing else sets a
+// thread's stack for handlers, so once is enough for each.
 void use_fault_stack() {
+  thread_local bool in_place = false;
+  if (std::exchange(in_place, true)) return;
   stack_t stack{};
   stack.ss_sp = fault_stack;
   stack.ss_size = sizeof fault_stack;

@@ -162,6 +162,19 @@ TEST_F(FileTest, ListsFoldersButNotFiles) {
   EXPECT_EQ(list_folder("b").error(), ENOTDIR);
 }
 
+// More names than one read of the folder brings, each once, in order.
+TEST_F(FileTest, ListsAFolderOfManyReadsWhole) {
+  constexpr int kFiles = 600;
+  std::vector<std::string> expected{".", ".."};
+  for (int i = 0; i < kFiles; ++i) {
+    std::string name = std::to_string(i);
+    expected.push_back(name.insert(0, 100 - name.size(), '0'));
+  }
+  ASSERT_TRUE(make_folder("many"));
+  for (size_t i = 2; i < expected.size(); ++i) write_file("many/" + expected[i], "");
+  EXPECT_EQ(*list_folder("many"), expected);
+}
+
 TEST_F(FileTest, AnInjectedFaultStrikesTheChosenOperation) {
   const auto written_under = [](FaultEffect effect) {
     (void)remove_file("f");

@@ -48,6 +48,9 @@ class Pack : public TableTest {
     close();
   }
 
+  // A PACK of the open table that cannot put the folder on the disk after its renames, and so keeps its note.
+  static void pack_keeping_the_note();
+
   // The table if it is under its name; else whatever complete set lies in the folder.
   std::string surviving_rows(const Shape& shape) {
     if (file_exists("t.dbf")) return rows_of("t");
@@ -288,6 +291,29 @@ pid_t finish_swap_soon(const std::vector<SwapNote::Rename>& renames, size_t firs
   return writer;
 }
 
+// The writer of a note holds all of it, as far as it has grown, so that no opener takes it for a dead one's.
+TEST_F(Pack, ANoteAtWorkIsHeldWholeAsItGrows) {
+  prepare(kPlain);
+  const std::string table = *platform::real_path("t.dbf");
+  SwapNote note;
+  ASSERT_TRUE(note.start(table));
+  EXPECT_EQ(SwapNote().start(table).error(), EEXIST);
+  for (int line = 0; line < 3; ++line) ASSERT_TRUE(note.made(table + ".made-by-the-writer"));
+  const auto other = platform::File::open(SwapNote::path_for(table), {.access = platform::Access::read_write});
+  ASSERT_TRUE(other);
+  const std::int64_t size = platform::file_info("t.dbf.swap")->size;
+  for (const std::int64_t byte : {std::int64_t{0}, size - 1}) {
+    const auto held = platform::conflicting_lock(*other, {byte, 1}, platform::LockKind::shared);
+    ASSERT_TRUE(held && held->has_value()) << byte;
+    EXPECT_EQ((*held)->kind, platform::LockKind::exclusive);
+  }
+  EXPECT_FALSE(recover_swap(table));
+  EXPECT_TRUE(file_exists("t.dbf.swap"));
+  EXPECT_TRUE(note.finish());
+  EXPECT_TRUE(recover_swap(table));
+  EXPECT_EQ(file_names(), kPlain.files);
+}
+
 // An open that comes between the renames of a PACK at work waits for them, rather than taking the table for missing.
 TEST_F(Pack, AnOpenBetweenTheRenamesWaitsForThem) {
   prepare(kMemos);
@@ -317,7 +343,7 @@ TEST_F(Pack, AnOpenWhileAnotherFinishesASwapUsesWhatItLeaves) {
 }
 
 // Where the folder cannot be put on the disk after the renames, the note stays, and the next open finishes.
-TEST_F(Pack, AFolderThatCannotBeSyncedKeepsTheNoteForTheNextOpen) {
+void Pack::pack_keeping_the_note() {
   prepare(kMemos);
   ASSERT_TRUE(use("t"));
   int syncs = 0;
@@ -334,9 +360,25 @@ TEST_F(Pack, AFolderThatCannotBeSyncedKeepsTheNoteForTheNextOpen) {
     const FaultInjection fault({.operations = platform::kSyncs, .nth = syncs - 1});
     EXPECT_EQ(ask("pack"), ".T.");
   }
+}
+
+TEST_F(Pack, AFolderThatCannotBeSyncedKeepsTheNoteForTheNextOpen) {
+  pack_keeping_the_note();
   close();
   EXPECT_TRUE(file_exists("t.dbf.swap"));
   EXPECT_EQ(rows_of("t"), kMemos.after);
+  EXPECT_EQ(file_names(), kMemos.files);
+}
+
+// The next PACK of the table, still open, finishes what the note says before it makes its own.
+TEST_F(Pack, ANoteThatAPackKeptIsFinishedByTheNext) {
+  pack_keeping_the_note();
+  ASSERT_TRUE(file_exists("t.dbf.swap"));
+  ask("gotop");
+  ask("delete");
+  EXPECT_EQ(ask("pack"), ".T.");
+  close();
+  EXPECT_EQ(rows_of("t"), R"({"", "v3"})");
   EXPECT_EQ(file_names(), kMemos.files);
 }
 

@@ -6,6 +6,7 @@
 #include "db/engine/lock/lock_map.h"
 #include "db/engine/lock/primitives.h"
 #include "db/engine/support/table_test.h"
+#include "db/engine/table/record_store.h"
 #include "platform/system.h"
 
 namespace dv::test {
@@ -312,6 +313,31 @@ TEST_P(Sharing, AReadLockIfFreeGivesUpAtOnceAndQuietly) {
   EXPECT_LT(waiting.seconds(), 0.5);
   EXPECT_THAT(errors.take(), IsEmpty());
   EXPECT_EQ(lock_settings.iLockErrno, error_before);
+}
+
+// A shared table reads ahead only while its lock keeps writers out: what it read then is forgotten with the scope, and
+// a record that another process changes afterwards is read as it is then.
+TEST_P(Sharing, ASteadyReadingReadsAheadOnlyWhileItLasts) {
+  make("s", R"({{"c","C",1,0}})", R"({{"a"}, {"b"}, {"c"}})");
+  ASSERT_TRUE(use("s", Use::shared));
+  DbfIdxState& table = state();
+  std::string record(table.usRecSize, ' ');
+  const auto read = [&](uint32_t n) {
+    const ReadLock lock(table, "test");
+    EXPECT_TRUE(read_record(table, n, record.data(), "test"));
+    return record;
+  };
+  {
+    const ReadLock lock(table, "test");
+    const SteadyReading steady(table, static_cast<bool>(lock));
+    for (const uint32_t n : {1, 2}) EXPECT_TRUE(read_record(table, n, record.data(), "test"));
+    EXPECT_TRUE(table.window.holds(3));
+  }
+  EXPECT_FALSE(table.window.holds(3));
+  patch("s.dbf", table.usHdrLen + 2 * table.usRecSize, " x");
+  EXPECT_EQ(read(2), " b");
+  EXPECT_EQ(read(3), " x");
+  EXPECT_FALSE(table.window.holds(3));
 }
 
 TEST_P(Sharing, TheLockOfAReadingAreaServesAWriterOnlyWhileNobodyElseHasOne) {

@@ -16,6 +16,7 @@
 #include "db/drivers/driver_error.h"
 #include "db/drivers/info_codes.h"
 #include "db/engine/lock/internal_lock.h"
+#include "db/engine/table/record_store.h"
 
 namespace dv {
 namespace {
@@ -39,12 +40,14 @@ Value extended_structure() {
 }
 
 // What the current table describes, from its current record on. A shared table is read under one hold of its header
-// lock, when that is free, rather than under one for each record.
+// lock, when that is free, rather than under one for each record, and then its records are read ahead.
 Value described_structure() {
   const CurrentTable source(kOptional);
   DbfIdxState* table = find_table(source);
   std::optional<ReadLockIfFree> lock;
+  std::optional<SteadyReading> steady;
   if (table) lock.emplace(*table, "CREATE FROM");
+  if (table) steady.emplace(*table, static_cast<bool>(*lock));
   const Value structure = make_array();
   for (Loop pass; !table_property(true, "eof").is_true(); table_message(kOptional, {}, "skip", 1)) {
     pass.release_temporaries();

@@ -82,11 +82,15 @@ bool Replacement::note_files(const std::string& work_folder, const std::string& 
 
 bool Replacement::create(const std::string& work_folder) {
   if (!find_targets()) return false;
-  // What a PACK that died half-way left is finished first, so that this one starts from the table alone.
+  // What a PACK that died half-way left is finished first, so that this one starts from the table alone. Its note keeps
+  // this one's from being made, which is how it shows.
   const std::string& table = files_[0].target;  // with its links resolved
-  (void)recover_swap_at_real_path(table);
-  if (const Status started = note_.start(table); !started)
-    return fail(SwapNote::path_for(table), table, started.error());
+  Status started = note_.start(table);
+  if (started.error() == EEXIST) {
+    (void)recover_swap_at_real_path(table);
+    started = note_.start(table);
+  }
+  if (!started) return fail(SwapNote::path_for(table), table, started.error());
   const std::string process = format("%05d", platform::process_id());
   std::string tag = process;
   for (int n = 1; !name_files(work_folder, tag); ++n) tag = format("%s_%d", process.c_str(), n);

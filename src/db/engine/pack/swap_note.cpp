@@ -15,6 +15,8 @@ using platform::File;
 using platform::Status;
 
 constexpr platform::ByteRange kWholeNote{0, 0};
+// All of a note that has just been made, and so is empty: it needs no asking for the size.
+constexpr platform::ByteRange kMadeNote{0, platform::kOpenEndedReach};
 constexpr std::string_view kMade = "made ", kAside = "aside ", kMove = "move ", kReplace = "replace ";
 constexpr std::string_view kSwap = "swap", kDone = "done", kBack = "back";
 
@@ -132,14 +134,15 @@ bool fits(const Plan& plan, const std::string& table_path) {
          (!plan.swapped || renames_fit(plan.renames, table_path));
 }
 
-bool is_named(const platform::FileId& note, const std::string& path) {
+// `id` is the note's own as its open learnt it, or none.
+bool is_named(const File& note, platform::FileId id, const std::string& path) {
+  if (id == platform::FileId{}) {
+    const auto here = note.identity();
+    if (!here) return false;
+    id = *here;
+  }
   const auto named = platform::file_info(path);
-  return named && named->id == note;
-}
-
-bool is_named(const File& note, const std::string& path) {
-  const auto here = note.identity();
-  return here && is_named(*here, path);
+  return named && named->id == id;
 }
 
 using Paths = std::set<std::string>;
@@ -208,13 +211,13 @@ Status SwapNote::start(const std::string& table_path) {
     auto made = File::open(path_, {.access = platform::Access::read_write, .create = true, .exclusive = true}, &id);
     if (!made) return made.status();
     file_ = std::move(*made);
-    if (const Status locked = platform::lock(file_, kWholeNote, platform::LockKind::exclusive); !locked) {
+    if (const Status locked = platform::lock(file_, kMadeNote, platform::LockKind::exclusive); !locked) {
       (void)platform::remove_file(path_);
       file_ = File();
       return locked;
     }
     // Before the lock, an open of the table may have taken the empty note for a dead one's and removed it.
-    if (is_named(id, path_)) return {};
+    if (is_named(file_, id, path_)) return {};
     file_ = File();
   }
   return Status(EAGAIN);
@@ -274,11 +277,12 @@ bool recover_swap(const std::string& given_path, platform::Wait wait) {
 
 bool recover_swap_at_real_path(const std::string& table_path, platform::Wait wait) {
   const std::string path = SwapNote::path_for(table_path);
-  auto note = File::open(path, {.access = platform::Access::read_write, .regular_only = true});
+  platform::FileId id;
+  auto note = File::open(path, {.access = platform::Access::read_write, .regular_only = true}, &id);
   if (!note) return note.error() == ENOENT;
   if (!platform::lock(*note, kWholeNote, platform::LockKind::exclusive, wait)) return false;
   // Whoever had it locked before may have finished and removed it.
-  if (!is_named(*note, path)) return true;
+  if (!is_named(*note, id, path)) return true;
   const auto text = note->read_to_end();
   if (!text) return false;
 

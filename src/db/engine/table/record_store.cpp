@@ -58,6 +58,8 @@ void keep_copies(DbfIdxState& table, uint32_t n, const char* record) {
 // Takes off what a failed append left behind the last record.
 void cut_after(DbfIdxState& table, uint32_t last) { (void)table.dbf.truncate(diRecordPos(table, last + 1)); }
 
+bool reads_ahead(const RecordWindow& window) { return window.enabled || window.steady; }
+
 // Reads ahead of `n`, or behind it, when the last read was of its neighbour. Scattered reads leave the window alone.
 // The window never reaches above 2 GB, where consecutive records need not be neighbours.
 bool fill_window(DbfIdxState& table, uint32_t n, uint32_t previous) {
@@ -67,7 +69,7 @@ bool fill_window(DbfIdxState& table, uint32_t n, uint32_t previous) {
     window.read_ahead = 0;
     return false;
   }
-  if (!flush_gathered(table) || !window.enabled) return false;
+  if (!flush_gathered(table) || !reads_ahead(window)) return false;
   const uint32_t last = std::min(table.lastrec, diMaxRecCount(table));
   if (n > last) return false;
 
@@ -252,7 +254,7 @@ bool read_into(DbfIdxState& table, uint32_t n, char* record, size_t& blanks_from
     return true;
   }
   // Filling the window may blank the record buffer after a failure, so the hint is forgotten only after it.
-  if (window.holds(n) || (window.enabled && fill_window(table, n, previous))) {
+  if (window.holds(n) || (reads_ahead(window) && fill_window(table, n, previous))) {
     blanks_from = TrimmedRecords::kNoBlanksKnown;
     std::memcpy(record, slot(table, n), table.usRecSize);
     return true;
@@ -340,6 +342,19 @@ BlankAhead::~BlankAhead() {
   if (ahead.record != 0 && ahead.taken && ahead.out > 0 && table_.stat.open) cut_after(table_, table_.lastrec);
   ahead.record = 0;
   ahead.taken = false;
+}
+
+SteadyReading::SteadyReading(DbfIdxState& table, bool held)
+    : table_(table), link_(table), steadied_(held && !table.stat.exclusive && !table.window.enabled) {
+  if (steadied_) table.window.steady = true;
+}
+
+SteadyReading::~SteadyReading() {
+  if (!steadied_) return;
+  RecordWindow& window = table_.window;
+  window.steady = false;
+  window.forget();
+  window.read_ahead = 0;
 }
 
 GatheredWrites::GatheredWrites(DbfIdxState& table)

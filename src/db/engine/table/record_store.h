@@ -2,7 +2,8 @@
 //
 // An exclusive table reads ahead into one window, which its own writes keep current, and a large one takes the records
 // it reads here and there from a view of its file. While a GatheredWrites lives and no index is open, its writes stay
-// in that window until it has to move. A shared table always goes to the file.
+// in that window until it has to move. A shared table goes to the file, and reads ahead only while a SteadyReading
+// lives.
 #pragma once
 
 #include <span>
@@ -42,6 +43,20 @@ class [[nodiscard]] BlankAhead : Pinned {
  private:
   DbfIdxState& table_;
   TableLink link_;
+};
+
+// Lets one command read the consecutive records of a shared table ahead, as an exclusive table does, while it holds
+// the table's internal lock: no writer changes them until the lock goes. What was read ahead goes with the scope, which
+// must end before the lock does. It does nothing where `held` is false.
+class [[nodiscard]] SteadyReading : Pinned {
+ public:
+  SteadyReading(DbfIdxState& table, bool held);
+  ~SteadyReading();
+
+ private:
+  DbfIdxState& table_;
+  TableLink link_;
+  bool steadied_;
 };
 
 // Lets one command gather its record writes into large ones. It may nest, and does nothing for a shared table.

@@ -43,6 +43,7 @@ struct FileImages {
 // A run of consecutive records of an exclusive table, kept in memory. Only record_store.cpp looks inside.
 struct RecordWindow {
   bool enabled = false;  // nobody else can write the file
+  bool steady = false;   // a shared table's, while a SteadyReading holds its internal lock: it reads ahead too
   std::unique_ptr<char[]> bytes;
   std::vector<size_t> blanks_from;  // of each place in `bytes`: where its blanks begin, as far as is known
   uint32_t first = 0, count = 0;
