@@ -12,7 +12,7 @@
 #include "core/settings.h"
 #include "core/text/text.h"
 #include "core/variable/symbols.h"
-#include "db/drivers/dbfidx/dbfidx.h"
+#include "db/drivers/area/field_variable.h"
 #include "db/engine/memo/dbt.h"
 #include "platform/result.h"
 

@@ -1,9 +1,8 @@
 // FIELDGET, EOF and DBSKIP, and fields read by their names, which record loops ask for every record, reach the driver's
 // members by a short way when the driver is a plain dbfidx. A subclass still gets every message, and the answers are
-// the same either way. A condition that searches a wide C field may stop where the record's blanks are known to begin.
+// the same either way.
 #include "core/trace/trace.h"
 #include "db/builtins/support/command_test.h"
-#include "db/drivers/dbfidx/dbfidx.h"
 
 namespace dv::test {
 namespace {
@@ -61,20 +60,6 @@ TEST_F(RecordLoop, ReadsFieldsByNameAlikeWithAndWithoutTheShortWay) {
   EXPECT_EQ(answers(), kExpected);
   const ScopedValue traced(DvDebugMask3, DvDebugMask3 | 0x80000000u);
   EXPECT_EQ(answers(), kExpected);
-}
-
-// A C field of a plain dbfidx shows its text up to where the record buffer is known to be blank; another value,
-// a copy of the field among them, and the field of a subclass's table show none.
-TEST_F(RecordLoop, AFieldShowsItsTextUpToTheBlanksKnownToEndTheRecord) {
-  const auto field = [](int number) { return table_of(call("dbobject")).papFields.at(number - 1); };
-  ASSERT_EQ(run("DBUSEAREA(.T., , 't'), FIELDGET(2)"), R"("twenty characters!!!")");
-  EXPECT_EQ(text_before_known_blanks(field(2)), "twenty characters!!!");
-  EXPECT_EQ(text_before_known_blanks(field(1)), std::nullopt);
-  EXPECT_EQ(text_before_known_blanks(Value("twenty characters!!!")), std::nullopt);
-  ASSERT_EQ(run("DBAPPEND(), FIELDPUT(2, 'ab  '), FIELDGET(2)"), R"("ab                  ")");
-  EXPECT_EQ(text_before_known_blanks(field(2)), "ab");
-  ASSERT_EQ(run("DBCLOSEAREA(), DBUSEAREA(.T., 'stubborndbf', 't'), RECNO()"), "1");
-  EXPECT_EQ(text_before_known_blanks(field(2)), std::nullopt);
 }
 
 TEST_F(RecordLoop, ASubclassOfTheDriverGetsTheMessages) {

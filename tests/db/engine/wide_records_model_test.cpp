@@ -8,6 +8,7 @@
 #include <random>
 
 #include "core/text/text.h"
+#include "db/drivers/area/field_variable.h"
 #include "db/engine/support/table_test.h"
 
 namespace dv::test {

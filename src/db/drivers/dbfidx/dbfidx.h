@@ -26,12 +26,6 @@ DbfIdxState& table_of(Value driver);
 // Null for any other value.
 DbfIdxState* find_table(Value driver);
 
-// The text of a C field's variable of a table of this class itself, short of the blanks that end the record buffer as
-// far as the table knows where they begin. A text that ends in anything but a blank is found in it exactly where it
-// is found in the whole field, at no cost for the padding. Nothing for any other value, a copy or a field of a
-// subclass's table among them.
-std::optional<std::string_view> text_before_known_blanks(const DVvar* value);
-
 // The body of a member. Its arguments lack self: the first, and the value of an ASSIGN, is `args[0]`.
 using TableMember = Value (*)(DbfIdxState& table, Args args);
 

@@ -166,18 +166,6 @@ Value diSelfFieldGet(DbfIdxState& table, DVvar* field) {
   return table.stat.open ? field : vgs_nil;
 }
 
-std::optional<std::string_view> text_before_known_blanks(const DVvar* value) {
-  const WorkArea* area = value->is_field() ? value->area : nullptr;
-  if (!area || !area->commonMembers || value->VAR_TYPE != Type::text) return std::nullopt;
-  const DbfIdxState& table = table_of(area->driverObject);
-  const size_t index = index_of(value);
-  if (!is_own_field(table, value, index) || table.fields[index].type != FieldType::character) return std::nullopt;
-  const size_t offset = table.fields[index].offset;
-  const std::string_view text = value->text();
-  if (text.data() != table.pucRec.data() + offset) return std::nullopt;
-  return text.substr(0, std::max(table.rec_blanks_from, offset) - offset);
-}
-
 int field_position(const DbfIdxState& table, std::string_view name) {
   const auto named = [wanted = trimmed(name)](const auto& field) { return equal_ignoring_case(field.name(), wanted); };
   const auto found = std::ranges::find_if(table.fields, named);
