@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "builtins/text/replace.h"
 #include "core/runtime.h"
 #include "core/text/text.h"
 
@@ -27,8 +28,14 @@ Cut& Cut::before_last(std::string_view marker) {
   return *this;
 }
 
+// STRTRAN has rules of its own for a NUL; without one, it replaces as `replaced` does.
 Cut& Cut::replace(std::string_view old_text, std::string_view new_text) {
   if (!holds(old_text)) return *this;
+  const auto holds_nul = [](std::string_view text) { return text.find('\0') != text.npos; };
+  if (!holds_nul(text_) && !holds_nul(old_text) && !holds_nul(new_text)) {
+    text_ = replaced(text_, old_text, new_text, {.count = kStrtranLimit});
+    return *this;
+  }
   const TemporaryScope temporaries;
   text_ = call("strtran", text_, old_text, new_text).text();
   return *this;

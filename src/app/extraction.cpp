@@ -1,5 +1,4 @@
 // From the lines of a page to its records. Each step starts and ends with the line table selected.
-#include <algorithm>
 #include <array>
 #include <fstream>
 #include <optional>
@@ -196,6 +195,13 @@ void extract_page(const std::string& key) {
   add_address_parts(split_address(address));
 }
 
+// memchr passes over a line in a few steps, where a count looks at each of its bytes.
+int64_t line_breaks_in(std::string_view bytes) {
+  int64_t breaks = 0;
+  for (size_t at = bytes.find('\n'); at != bytes.npos; at = bytes.find('\n', at + 1)) ++breaks;
+  return breaks;
+}
+
 // The lines of a page's text file, counting a last one without a line break.
 int64_t line_count(const std::string& file) {
   std::ifstream text(file, std::ios::binary);
@@ -204,7 +210,7 @@ int64_t line_count(const std::string& file) {
   std::array<char, kCountingChunk> chunk;
   while (text.read(chunk.data(), chunk.size()) || text.gcount() > 0) {
     const auto bytes = static_cast<size_t>(text.gcount());
-    lines += std::count(chunk.begin(), chunk.begin() + bytes, '\n');
+    lines += line_breaks_in({chunk.data(), bytes});
     last = chunk[bytes - 1];
   }
   return lines + (last != '\n');

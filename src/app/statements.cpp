@@ -1,6 +1,7 @@
 #include "app/statements.h"
 
 #include <map>
+#include <optional>
 
 #include "app/failure.h"
 #include "app/fit.h"
@@ -11,6 +12,7 @@
 #include "core/settings.h"
 #include "core/text/text.h"
 #include "core/variable/symbols.h"
+#include "db/drivers/area/field_variable.h"
 #include "db/engine/memo/dbt.h"
 #include "platform/result.h"
 
@@ -38,8 +40,15 @@ Value get_or_set(Block& b) {
   return b.args.has(0) ? variable = b.args[0] : variable;
 }
 
-// {|| marker $ field}
-Value holds_marker(Block& b) { return csuinu(b.captured(1), vgs_getvar(b.captured(0).integer())); }
+// {|| marker $ field}. A marker that ends in no blank cannot be found in the blanks that pad a record, so the search
+// ends where the table knows them to begin: for a line of a page, after some dozens of its thousands of bytes.
+Value holds_marker(Block& b) {
+  DVvar* const field = vgs_getvar(b.captured(0).integer());
+  const std::string_view marker = b.captured(1)->text();  // the block was made with a text
+  const std::optional<std::string_view> searched =
+      marker.ends_with(' ') ? std::nullopt : text_before_known_blanks(field);
+  return searched ? Value(vgs_memmem(marker, *searched) >= 0) : Value(csuinu(b.captured(1), field));
+}
 
 std::string selected_table() { return lower_case(call("alias", static_cast<int>(selected_area)).text()); }
 

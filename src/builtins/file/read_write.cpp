@@ -44,7 +44,7 @@ void overwrite_start(Var buffer, std::string_view bytes) {
   if (buffer->is_field() || buffer->is_field_alias()) {
     buffer = buffer.string().replace(0, bytes.size(), bytes);
   } else if (char* characters = resize_text(buffer, std::max(buffer.text().size(), bytes.size()))) {
-    std::ranges::copy(bytes, characters);
+    bytes.copy(characters, bytes.size());
   }
 }
 

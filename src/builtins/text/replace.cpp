@@ -9,8 +9,6 @@ namespace {
 
 constexpr size_t npos = std::string_view::npos;
 
-// The most replacements of a call that names no count.
-constexpr int kStrtranLimit = 65534;
 constexpr int kWorkerLimit = 100000;
 
 constexpr std::string_view kEscapedSemicolon = "\\;";

@@ -8,6 +8,9 @@
 
 namespace dv {
 
+// The most replacements of a STRTRAN that names no count.
+inline constexpr int kStrtranLimit = 65534;
+
 // Which occurrences to replace, counted from 1. None when `first` or `count` is below 1.
 struct Occurrences {
   int first = 1;

@@ -1,11 +1,14 @@
 // A long random run of what writes wide records, checked at each step against a model of the table: no record ever
-// shows bytes of another, in memory or in the file, however the record buffer was filled before.
+// shows bytes of another, in memory or in the file, however the record buffer was filled before, and what the table
+// knows of where the buffer's blanks begin always holds.
 #include <shapefil.h>
 
 #include <array>
+#include <optional>
 #include <random>
 
 #include "core/text/text.h"
+#include "db/drivers/area/field_variable.h"
 #include "db/engine/support/table_test.h"
 
 namespace dv::test {
@@ -182,11 +185,21 @@ class WideRecordsModel : public TableTest, public ::testing::WithParamInterface<
     see_others();
   }
 
+  // Where the table knows the record buffer to be blank from, it is: a search for a text that ends in no blank may
+  // stop there.
+  static void expect_blanks_where_known(Column column, const std::string& text, const std::string& where) {
+    const std::optional<std::string_view> known = text_before_known_blanks(state().papFields[column]);
+    ASSERT_TRUE(known) << where << ", field " << column + 1;
+    ASSERT_LE(known->size(), text.size()) << where << ", field " << column + 1;
+    ASSERT_EQ(std::string(*known).append(text.size() - known->size(), ' '), text) << where << ", field " << column + 1;
+  }
+
   void expect_current(const std::string& where) {
     const Row blank;
     const Row& row = at_eof() ? blank : rows_.at(recno() - 1);
     for (const Column column : kTexts) {
       ASSERT_EQ(call("fieldget", column + 1).string(), row.texts[column]) << where << ", field " << column + 1;
+      ASSERT_NO_FATAL_FAILURE(expect_blanks_where_known(column, row.texts[column], where));
     }
     ASSERT_EQ(call("fieldget", kN + 1).number(), row.n) << where;
     if (GetParam().memo) {

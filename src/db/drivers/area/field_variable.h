@@ -2,6 +2,9 @@
 // area. The symbol of the field's name lists the variables of that name, oldest first.
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 #include "db/drivers/area/work_area.h"
 #include "db/engine/table/raw_fields.h"
 
@@ -17,6 +20,15 @@ namespace dv {
 //   D, L     a date, a logical
 // Another letter raises 204 and gives null.
 DVvar* vgsAnnounceField(std::string_view name, int number, char type, int width, int decimals, char* data);
+
+// Tells the current area where the driver keeps the blanks that end the record buffer into which its C fields point.
+void vgsAnnounceRecordBlanks(const RecordBlanks& blanks);
+
+// The text of a C field's variable, short of the blanks that end its record buffer as far as its driver knows where
+// they begin; nothing for any other value, a copy of a field among them. A text that ends in anything but a blank is
+// found in it exactly where it is found in the whole field, and trimming it gives what trimming the field gives, with
+// no look at the padding.
+std::optional<std::string_view> text_before_known_blanks(const DVvar* value);
 
 // Releases the driver's newest variable of that name. Whoever still holds it finds NIL there.
 void vgsRetireField(Value driver, std::string_view name);

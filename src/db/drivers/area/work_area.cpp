@@ -77,6 +77,7 @@ WorkArea* vgsAttachArea(WorkArea* area, int number, std::string& alias, Value dr
   area->quickFieldGet = method_named(driver, "quickfieldget");
   area->quickFieldPut = method_named(driver, "quickfieldput");
   area->commonMembers = common_members_of(driver);
+  area->recordBlanks = {};
   const auto not_before = [&](const WorkArea* other) { return other->areaNo >= area->areaNo; };
   area_list.insert(std::find_if(area_list.begin(), area_list.end(), not_before), area);
   return area;
@@ -92,6 +93,7 @@ void vgsDeleteArea(WorkArea* area) {
   area->alias.clear();
   area->quickFieldGet = area->quickFieldPut = nullptr;
   area->commonMembers = nullptr;
+  area->recordBlanks = {};
   DVvar* const driver = std::exchange(area->driverObject, nullptr);
   if (driver) {
     --area->links;

@@ -19,6 +19,14 @@ constexpr int kMaxAreaNumber = 65535;
 
 struct CommonDriverMembers;
 
+// The record buffer into which a driver points the variables of its C fields, and where the blanks that end it begin
+// as far as the driver knows (SIZE_MAX when it knows nothing). The driver keeps both up to date.
+struct RecordBlanks {
+  const char* record = nullptr;
+  size_t size = 0;
+  const size_t* from = nullptr;
+};
+
 struct WorkArea {
   int areaNo = 0;
   int links = 0;                  // its driver, and every push that has still to return to it
@@ -31,6 +39,7 @@ struct WorkArea {
   const Routine* quickFieldPut = nullptr;
   // The common driver's own members, when the driver is of that class itself (db/drivers/dbfidx/direct.h).
   const CommonDriverMembers* commonMembers = nullptr;
+  RecordBlanks recordBlanks;  // none until the driver announces them
 };
 
 // Null until the first area is made. Only the routines of this folder assign to it.

@@ -13,7 +13,10 @@ constexpr std::string_view kLineEnds = "\r\n\x1A";
 }  // namespace
 
 LineReader::LineReader(platform::Stream file, size_t longest)
-    : file_(std::move(file)), longest_(longest), buffer_(longest + kReadSize) {}
+    : file_(std::move(file)),
+      longest_(longest),
+      capacity_(longest + kReadSize),
+      buffer_(std::make_unique_for_overwrite<char[]>(capacity_)) {}
 
 std::optional<std::string_view> LineReader::next() {
   while (error_ == 0) {
@@ -33,9 +36,9 @@ std::optional<std::string_view> LineReader::next() {
 
 void LineReader::refill() {
   const size_t kept = unread_.size();
-  vgs_memmove(buffer_.data(), unread_.data(), kept);
-  const platform::Transfer read = file_.handle().read(buffer_.data() + kept, buffer_.size() - kept);
-  unread_ = {buffer_.data(), kept + read.count};
+  vgs_memmove(buffer_.get(), unread_.data(), kept);
+  const platform::Transfer read = file_.handle().read(buffer_.get() + kept, capacity_ - kept);
+  unread_ = {buffer_.get(), kept + read.count};
   exhausted_ = read.count == 0;
   error_ = read.error;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string_view>
-#include <vector>
 
 #include "platform/stream.h"
 
@@ -25,7 +25,8 @@ class LineReader {
 
   platform::Stream file_;
   size_t longest_;
-  std::vector<char> buffer_;
+  size_t capacity_;
+  std::unique_ptr<char[]> buffer_;  // only what a read filled is looked at, so it is never cleared
   std::string_view unread_;
   bool exhausted_ = false;
   int error_ = 0;

@@ -82,6 +82,7 @@ bool TextTable::attach(Value driver, const std::string& name, bool new_area) {
     variables_.push_back(vgsAnnounceField(field.name, number, field.type, static_cast<int>(field.width), field.decimals,
                                           &record_[field.offset]));
   }
+  vgsAnnounceRecordBlanks({record_.data(), record_.size(), &record_blanks_from_});
   return true;
 }
 

@@ -13,6 +13,7 @@
 #include "core/settings.h"
 #include "core/text/text.h"
 #include "core/value/switches.h"
+#include "db/drivers/area/field_variable.h"
 #include "db/drivers/dbfidx/field_codec.h"
 #include "db/engine/index/maintenance.h"
 #include "db/engine/memo/dbt.h"
@@ -68,9 +69,11 @@ class FieldWrite {
   }
 
   // Cuts or pads. The text may be the field itself. Its own trailing blanks are padding like the rest, and of that
-  // only what the record buffer does not know to be blank is blanked.
-  bool store_padded(std::string_view text) {
+  // only what the record buffer does not know to be blank is blanked. Of a text that is a field variable, what its
+  // driver knows to be blank is not looked at, once the change has read the record it needs.
+  bool store_padded(std::string_view text, const DVvar* field_variable = nullptr) {
     if (!open_field()) return false;
+    if (field_variable) text = text_before_known_blanks(field_variable).value_or(text);
     const size_t kept = right_trimmed(text.substr(0, field_.width())).size();
     const size_t end = field_.offset + field_.width();
     const size_t padded = std::clamp(table_.rec_blanks_from, field_.offset + kept, end) - field_.offset;
@@ -91,7 +94,8 @@ class FieldWrite {
   bool store_text(Value value) {
     const std::string_view text = value.text();
     const size_t needed = text.size() > field_.width() ? right_trimmed(text).size() : 0;
-    if (needed <= field_.width() || !vgsGlobSettingL(gset::report_text_overflow, true)) return store_padded(text);
+    if (needed <= field_.width() || !vgsGlobSettingL(gset::report_text_overflow, true))
+      return store_padded(text, value);
     const std::string kept(text);
     table_.fail(kOperation, Err::illegal_field_value,
                 format("Character field overflow, loosing data;'%.20s...' trimmed lenght=%zu > C%zu.0 field",

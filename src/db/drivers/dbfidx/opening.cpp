@@ -28,6 +28,7 @@ void announce_fields(DbfIdxState& table) {
                                        field.decimals_byte, table.pucRec.data() + field.offset);
     if (table.stat.open) table.papFields[i] = variable;
   }
+  vgsAnnounceRecordBlanks({table.pucRec.data(), table.pucRec.size(), &table.rec_blanks_from});
 }
 
 bool enter_work_area(DbfIdxState& table) {
