@@ -174,11 +174,12 @@ int field_position(const DbfIdxState& table, std::string_view name) {
 
 void add_field_access(Class& c) {
   common_driver_members.fieldget = field_task<"fieldget", fieldget>;
+  common_driver_members.fieldput = field_task<"fieldput", fieldput>;
   common_driver_members.quickfieldget = direct_quickfieldget;
   c.method("quickfieldget", field_task<"quickfieldget", quickfieldget>)
       .method("quickfieldput", field_task<"quickfieldput", quickfieldput>)
       .method("fieldget", common_driver_members.fieldget)
-      .method("fieldput", field_task<"fieldput", fieldput>)
+      .method("fieldput", common_driver_members.fieldput)
       .method("noivarget", field_task<"noivarget", by_field_name<fieldget>>)
       .method("noivarput", field_task<"noivarput", by_field_name<fieldput>>);
   add_task<"fieldinfo", fieldinfo>(c);
