@@ -68,7 +68,7 @@ Value send_direct_with(const CurrentTable& table, DirectMember CommonDriverMembe
   arguments = arguments.first(kMost);
   if (!direct) return keep_result(mark, send_with(table.kept(), message, arguments));
   std::array<DVvar*, kMost + 1> with_self = {table};
-  for (int i = 0; i < kMost; ++i) with_self[i + 1] = arguments[i];  // NIL beyond the count
+  for (int i = 0; i < arguments.count(); ++i) with_self[i + 1] = arguments.vector()[i];
   return keep_result(mark, direct({arguments.count() + 1, with_self.data()}));
 }
 
