@@ -96,8 +96,9 @@ Value quickfieldput(DbfIdxState& table, Args args) {
   return write_field(table, field, args[1], args[2]) && table.stat.open ? Value(field) : task_failed(table, {});
 }
 
-// Argument 0 of the message is self, which the errors count.
-bool has_argument(Args args, int index, std::string_view types) {
+// Argument 0 of the message is self, which the errors count. Inline, so that the check of a value that passes, as
+// FIELDPUT's nearly always does, is a short loop over the letters.
+inline bool has_argument(Args args, int index, std::string_view types) {
   DVvar* with_self[] = {vgs_nil, args[0], args[1]};
   return vgs_parcheck(Args(std::size(with_self), with_self).first(args.count() + 1), index + 1, types,
                       kMissingRaises | kWrongRaises | kParReturn) == kParUse;
