@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "core/settings.h"
+#include "core/util/format.h"
 
 namespace dv {
 namespace {
@@ -17,6 +18,9 @@ TEST(Date, AgreesWithTheStandardCalendar) {
     const DMY parts = vgsDate2DMY(date);
     ASSERT_EQ(year(parts.year) / parts.month / parts.day, expected) << date;
     ASSERT_EQ(vgsDMY2Date(parts.day, parts.month, parts.year), date);
+    ASSERT_EQ(vgsDate2Dtos(date),
+              format("%04d%02u%02u", static_cast<int>(expected.year()), static_cast<unsigned>(expected.month()),
+                     static_cast<unsigned>(expected.day())));
   }
 }
 

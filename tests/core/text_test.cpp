@@ -16,6 +16,12 @@ using namespace std::string_view_literals;
 TEST(Text, TrimsOnlyBlanks) {
   EXPECT_EQ(trimmed("  a b\t "), "a b\t");
   EXPECT_EQ(trimmed("   "), "");
+  // Any of the characters ends the text, not only the first of them; a long run of blanks goes in blocks.
+  EXPECT_EQ(right_trimmed("x \r\n", "\r\n "), "x");
+  EXPECT_EQ(right_trimmed("x\t"), "x\t");
+  EXPECT_EQ(right_trimmed("", "\n"), "");
+  EXPECT_EQ(right_trimmed("a" + std::string(600, ' ') + "b" + std::string(587, ' ')),
+            "a" + std::string(600, ' ') + "b");
   EXPECT_TRUE(vgs_isblank(" \t\0"sv));
   EXPECT_FALSE(vgs_isblank("\r\n"));
 

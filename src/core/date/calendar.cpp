@@ -20,16 +20,17 @@ int64_t days_before_year(int year) {
 }
 
 // Month 13 gives the length of the year.
-int days_before_month(int month, int year) {
-  return kDaysBeforeMonth[month - 1] + (month > 2 && is_leap_year(year) ? 1 : 0);
+int days_before_month(int month, bool leap_year) {
+  return kDaysBeforeMonth[month - 1] + (month > 2 && leap_year ? 1 : 0);
 }
 
 }  // namespace
 
 int32_t vgsDMY2Date(int day, int month, int year) {
   if (month < 1 || month > kMonths || year < 1 || day < 1) return 0;
-  if (day > days_before_month(month + 1, year) - days_before_month(month, year)) return 0;
-  const int64_t date = days_before_year(year) + days_before_month(month, year) + day;
+  const bool leap_year = is_leap_year(year);
+  if (day > days_before_month(month + 1, leap_year) - days_before_month(month, leap_year)) return 0;
+  const int64_t date = days_before_year(year) + days_before_month(month, leap_year) + day;
   return date <= INT32_MAX ? static_cast<int32_t>(date) : 0;
 }
 
@@ -39,9 +40,11 @@ DMY vgsDate2DMY(int32_t date) {
   int year = static_cast<int>(int64_t{date} * 400 / kDaysIn400Years) + 2;
   while (days_before_year(year) >= date) --year;
   const int day_of_year = static_cast<int>(date - days_before_year(year));
-  int month = kMonths;
-  while (days_before_month(month, year) >= day_of_year) --month;
-  return {day_of_year - days_before_month(month, year), month, year};
+  const bool leap_year = is_leap_year(year);
+  // No month is shorter than 28 days, so this is never too early either, and at most one month late.
+  int month = std::min(day_of_year / 28 + 1, kMonths);
+  while (days_before_month(month, leap_year) >= day_of_year) --month;
+  return {day_of_year - days_before_month(month, leap_year), month, year};
 }
 
 bool vgsDateValid(int32_t date) {

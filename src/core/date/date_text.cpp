@@ -83,8 +83,14 @@ std::string vgsDate2Dtos(int32_t date) {
   if (date < 1 || date > kLastDate) return std::string(kDtosLength, ' ');
   const auto [day, month, year] = vgsDate2DMY(date);
   std::string text(kDtosLength, '0');
-  auto place = text.rbegin();
-  for (int digits = (year * 100 + month) * 100 + day; digits > 0; digits /= 10) *place++ += digits % 10;
+  const auto put_two_digits = [&text](size_t at, int number) {
+    text[at] = static_cast<char>('0' + number / 10);
+    text[at + 1] = static_cast<char>('0' + number % 10);
+  };
+  put_two_digits(0, year / 100);
+  put_two_digits(2, year % 100);
+  put_two_digits(4, month);
+  put_two_digits(6, day);
   return text;
 }
 

@@ -16,7 +16,7 @@ ParResult raise(Err number, int index, unsigned flag_word) {
 
 }  // namespace
 
-ParResult vgs_parcheck(Args args, int index, std::string_view type_letters, unsigned flag_word) {
+ParResult refused_argument(Args args, int index, unsigned flag_word) {
   if (index >= args.count()) {
     switch (flag_word & kMissingBits) {
       case kMissingRaises: return raise(Err::missing_argument, index, flag_word);
@@ -24,7 +24,6 @@ ParResult vgs_parcheck(Args args, int index, std::string_view type_letters, unsi
       default: return kParDefault;
     }
   }
-  if (type_letters.find(letter(args[index].type())) != std::string_view::npos) return kParUse;
   switch (flag_word & kWrongBits) {
     case kWrongRaises: return raise(Err::argument_type, index, flag_word);
     case kWrongDefaults: return kParDefault;

@@ -19,8 +19,20 @@ inline constexpr unsigned kWrongRaises = 8;  // error 312
 inline constexpr unsigned kWrongDefaults = 16;
 inline constexpr unsigned kWrongReturns = 24;
 
+// What `vgs_parcheck` does about an argument that is missing or of none of the types.
+ParResult refused_argument(Args args, int index, unsigned flag_word);
+
 // `index` counts from 0, and so does the "arg # %d" of the errors. Without a "missing" choice the answer for a missing
-// argument is kParDefault; without a "wrong" one any type is used.
-ParResult vgs_parcheck(Args args, int index, std::string_view type_letters, unsigned flag_word);
+// argument is kParDefault; without a "wrong" one any type is used. Inline, since built-ins check an argument of the
+// right type on every call: the sets are so short that a loop over them beats the call of memchr.
+inline ParResult vgs_parcheck(Args args, int index, std::string_view type_letters, unsigned flag_word) {
+  if (index < args.count()) {
+    const char given = letter(args[index].type());
+    for (const char wanted : type_letters) {
+      if (wanted == given) return kParUse;
+    }
+  }
+  return refused_argument(args, index, flag_word);
+}
 
 }  // namespace dv

@@ -35,8 +35,17 @@ char* vgs_strnlower(char* destination, const char* source, int n);
 
 // The text without any of the characters `unwanted` at its start, its end or both.
 std::string_view left_trimmed(std::string_view text, std::string_view unwanted = " ");
-std::string_view right_trimmed(std::string_view text, std::string_view unwanted = " ");
 std::string_view trimmed(std::string_view text, std::string_view unwanted = " ");
+
+// `right_trimmed` for a text that ends with one of them.
+std::string_view without_trailing(std::string_view text, std::string_view unwanted);
+// Inline, since most texts that fields and built-ins trim end with none of them.
+inline std::string_view right_trimmed(std::string_view text, std::string_view unwanted = " ") {
+  for (const char c : unwanted) {
+    if (!text.empty() && text.back() == c) return without_trailing(text, unwanted);
+  }
+  return text;
+}
 
 // The text up to its first NUL.
 inline std::string_view until_nul(std::string_view text) { return text.substr(0, text.find('\0')); }

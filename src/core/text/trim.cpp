@@ -32,7 +32,7 @@ std::string_view left_trimmed(std::string_view text, std::string_view unwanted) 
   return text;
 }
 
-std::string_view right_trimmed(std::string_view text, std::string_view unwanted) {
+std::string_view without_trailing(std::string_view text, std::string_view unwanted) {
   if (text.ends_with(' ') && is_among(' ', unwanted)) {  // a field may have thousands
     drop_blank_blocks<512>(text);
     drop_blank_blocks<64>(text);

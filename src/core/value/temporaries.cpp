@@ -1,5 +1,6 @@
 #include "core/trace/callstack.h"
 #include "core/trace/trace.h"
+#include "core/value/contents.h"
 #include "core/value/display.h"
 #include "core/value/lifetime.h"
 
@@ -27,7 +28,13 @@ int del_tmpvars(int mark) {
 DVvar* copy_to_tmpvar(DVvar* v) {
   const bool undeclared = v->VAR_STYPE == Mode::undeclared;
   const bool unset = v->is_unset();
-  DVvar* copy = cpy_var_to_new(cre_tmpvar(), v);
+  DVvar* copy = cre_tmpvar();
+  // A number, logical or date owns nothing, so its bits are the copy: what cpy_var_to_new does, without its tests.
+  if (is_numeric_or_logical(v->VAR_TYPE) || v->VAR_TYPE == Type::date) {
+    move_contents(*copy, *v);
+  } else {
+    cpy_var_to_new(copy, v);
+  }
   if (undeclared) copy->VAR_STYPE = Mode::undeclared;
   copy->isNil = unset;
   return copy;

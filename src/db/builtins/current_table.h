@@ -1,6 +1,8 @@
 // What the database built-ins have in common: each takes the driver of the current work area and asks it one thing.
 #pragma once
 
+#include <array>
+
 #include "core/runtime.h"
 #include "db/drivers/area/work_area.h"
 #include "db/drivers/dbfidx/direct.h"
@@ -50,10 +52,24 @@ template <class... A>
 Value send_direct(const CurrentTable& table, DirectMember CommonDriverMembers::*member, Name message,
                   const A&... arguments) {
   const DirectMember direct = direct_member(table.area(), member);
-  if (!direct) return send(table, message, arguments...);
+  if (!direct) return send(table.kept(), message, arguments...);
   const int mark = tmpvar_cnt;
   DVvar* with_self[] = {table, Value(arguments)...};
   return keep_result(mark, direct({std::size(with_self), with_self}));
+}
+
+// The same with the arguments that a built-in hands on as they are, the first `kMost` of them. The message gets
+// them like the member.
+template <int kMost>
+Value send_direct_with(const CurrentTable& table, DirectMember CommonDriverMembers::*member, Name message,
+                       Args arguments) {
+  const int mark = tmpvar_cnt;
+  const DirectMember direct = direct_member(table.area(), member);
+  arguments = arguments.first(kMost);
+  if (!direct) return keep_result(mark, send_with(table.kept(), message, arguments));
+  std::array<DVvar*, kMost + 1> with_self = {table};
+  for (int i = 0; i < arguments.count(); ++i) with_self[i + 1] = arguments.vector()[i];
+  return keep_result(mark, direct({arguments.count() + 1, with_self.data()}));
 }
 
 template <class... A>
@@ -61,6 +77,13 @@ Value table_message_direct(WhenUnused need, Value fallback, DirectMember CommonD
                            const A&... arguments) {
   const CurrentTable table(need);
   return table.is_missing() ? fallback : send_direct(table, member, message, arguments...);
+}
+
+template <int kMost>
+Value table_message_direct_with(WhenUnused need, Value fallback, DirectMember CommonDriverMembers::*member,
+                                Name message, Args arguments) {
+  const CurrentTable table(need);
+  return table.is_missing() ? fallback : send_direct_with<kMost>(table, member, message, arguments);
 }
 
 inline Value table_property_direct(Value fallback, DirectMember CommonDriverMembers::*member, Name property) {

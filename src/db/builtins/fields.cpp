@@ -33,8 +33,7 @@ DV_BUILTIN(fieldput) {
   const Value value = args[1];
   const bool storable = value.is_text() || value.is_numeric_or_logical() || value.is_date();
   if (!names_a_field(args[0]) || !storable) return {};
-  const int mark = tmpvar_cnt;
-  return keep_result(mark, table_message_with(kRequired, {}, "fieldput", args.first(3)));
+  return table_message_direct_with<3>(kRequired, {}, &CommonDriverMembers::fieldput, "fieldput", args);
 }
 
 // FIELDNAME(nField), FIELD(nField): the name, or "".

@@ -47,7 +47,8 @@ DV_BUILTIN(dbappend) {
   vgs_process_events_ms(0);
   const CurrentTable table(kOptional);
   if (table.is_missing()) return false;
-  const bool added = send(table.kept(), "append", args.logical_or(0, true)).logical_or(false);
+  const bool added =
+      send_direct(table, &CommonDriverMembers::append, "append", args.logical_or(0, true)).logical_or(false);
   vgsSetNetErr(!added);
   return added;
 }

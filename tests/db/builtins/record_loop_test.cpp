@@ -1,6 +1,6 @@
-// FIELDGET, EOF and DBSKIP, and fields read by their names, which record loops ask for every record, reach the driver's
-// members by a short way when the driver is a plain dbfidx. A subclass still gets every message, and the answers are
-// the same either way.
+// FIELDGET, FIELDPUT, EOF, DBSKIP and DBAPPEND, and fields read by their names, which record loops ask for every
+// record, reach the driver's members by a short way when the driver is a plain dbfidx. A subclass still gets every
+// message, and the answers, the errors and the records are the same either way.
 #include "core/trace/trace.h"
 #include "db/builtins/support/command_test.h"
 
@@ -11,6 +11,8 @@ namespace {
 DV_CLASS(_Stubborndbf, stubborndbfnew) {
   c.parent("dbfidx")
       .method("fieldget", answers("overridden"))
+      .method("fieldput", answers("kept aside"))
+      .method("append", answers(false))
       .method("quickfieldget", answers("by name"))
       .method("skip", answers(7))
       .access("eof", answers(true));
@@ -45,6 +47,25 @@ TEST_F(RecordLoop, AnswersAlikeWithAndWithoutTheShortWay) {
   errors.take();
 }
 
+// Each kind of field, a value too long for its field, a value of the wrong type and a field that is not there.
+TEST_F(RecordLoop, WritesAlikeWithAndWithoutTheShortWay) {
+  const auto writes = [this](const std::string& table) {
+    create(table, "{{'n', 'N', 6, 2}, {'c', 'C', 5, 0}, {'d', 'D', 8, 0}, {'l', 'L', 1, 0}}");
+    const std::string answers = run(
+        "a := {}, AADD(a, {DBAPPEND(), FIELDPUT(1, 12.345), FIELDPUT('C', 'longer'), FIELDPUT(3, CTOD('02/29/24')),"
+        " FIELDPUT(4, .T.), NETERR()}), AADD(a, {DBAPPEND(.F.), FIELDPUT(2, 7), FIELDPUT(5, 'x'), FIELDPUT(1, -1234.5),"
+        " FIELDPUT('d', CTOD('')), LASTREC()}), a");
+    const std::vector<int> raised = errors.take();
+    return std::tuple(answers, raised, rows());
+  };
+  const auto [answers, raised, records] = writes("short");
+  EXPECT_EQ(answers, R"({{.T., 12.35, "longe", d:20240229, .T., .F.}, {.T., NIL, NIL, 0, d:        , 2}})");
+  EXPECT_EQ(raised, std::vector<int>({205, 201, 205}));
+  EXPECT_EQ(records, R"({12.35, "longe", d:20240229, .T.}{0, "", d:        , .F.})");
+  const ScopedValue traced(DvDebugMask3, DvDebugMask3 | 0x80000000u);
+  EXPECT_EQ(writes("general"), std::tuple(answers, raised, records));
+}
+
 // Fields by name, in a condition of DBEVAL and outside it, with the tasks that BLOCKSTART and BLOCKDONE are told of:
 // a read is a task of its own, but not within another.
 TEST_F(RecordLoop, ReadsFieldsByNameAlikeWithAndWithoutTheShortWay) {
@@ -65,6 +86,7 @@ TEST_F(RecordLoop, ReadsFieldsByNameAlikeWithAndWithoutTheShortWay) {
 TEST_F(RecordLoop, ASubclassOfTheDriverGetsTheMessages) {
   ASSERT_EQ(run("DBUSEAREA(.T., 'stubborndbf', 't')"), ".T.");
   EXPECT_EQ(run("{FIELDGET(1), EOF(), DBSKIP(), RECNO()}"), R"({"overridden", .T., 7, 1})");
+  EXPECT_EQ(run("{FIELDPUT(1, 3), DBAPPEND(), NETERR(), LASTREC()}"), R"({"kept aside", .F., .T., 2})");
   EXPECT_EQ(run("a := {}, DBGOTOP(), DBEVAL({|| AADD(a, c)}, , , 1), {n, a}"), R"({"by name", {"by name"}})");
 }
 

@@ -1,10 +1,11 @@
 // The common driver reached without a message: a fast layer for what record loops ask for every record.
 //
-// Finding a member, and copying the receiver and the arguments for it, cost more than FIELDGET, EOF or SKIP cost on
-// the table. A driver of the class dbfidx itself, not of a subclass that may override them, runs exactly these
-// members; so a built-in may call the member in place of sending the message. It passes self first and the arguments
-// that it would send, which the members only read; the result, the errors and the task protocol are then the
-// message's. While any trace is on, the messages go the general way, so that a trace shows every step as before.
+// Finding a member, and copying the receiver and the arguments for it, cost more than FIELDGET, FIELDPUT, EOF or SKIP
+// cost on the table, and are paid again by every DBAPPEND. A driver of the class dbfidx itself, not of a subclass
+// that may override them, runs exactly these members; so a built-in may call the member in place of sending the
+// message. It passes self first and the arguments that it would send, which the members only read; the result, the
+// errors and the task protocol are then the message's. While any trace is on, the messages go the general way, so that
+// a trace shows every step as before.
 #pragma once
 
 #include "core/runtime.h"
@@ -18,8 +19,10 @@ using DirectMember = Value (*)(Args args);  // args[0] is self
 // The members, as the class registers them.
 struct CommonDriverMembers {
   DirectMember fieldget = nullptr;
+  DirectMember fieldput = nullptr;
   DirectMember quickfieldget = nullptr;  // args[1] is the field variable
   DirectMember skip = nullptr;
+  DirectMember append = nullptr;
   DirectMember eof = nullptr;  // the ACCESS of the property
 };
 inline CommonDriverMembers common_driver_members;

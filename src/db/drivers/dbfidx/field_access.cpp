@@ -96,8 +96,9 @@ Value quickfieldput(DbfIdxState& table, Args args) {
   return write_field(table, field, args[1], args[2]) && table.stat.open ? Value(field) : task_failed(table, {});
 }
 
-// Argument 0 of the message is self, which the errors count.
-bool has_argument(Args args, int index, std::string_view types) {
+// Argument 0 of the message is self, which the errors count. Inline, so that the check of a value that passes, as
+// FIELDPUT's nearly always does, is a short loop over the letters.
+inline bool has_argument(Args args, int index, std::string_view types) {
   DVvar* with_self[] = {vgs_nil, args[0], args[1]};
   return vgs_parcheck(Args(std::size(with_self), with_self).first(args.count() + 1), index + 1, types,
                       kMissingRaises | kWrongRaises | kParReturn) == kParUse;
@@ -174,11 +175,12 @@ int field_position(const DbfIdxState& table, std::string_view name) {
 
 void add_field_access(Class& c) {
   common_driver_members.fieldget = field_task<"fieldget", fieldget>;
+  common_driver_members.fieldput = field_task<"fieldput", fieldput>;
   common_driver_members.quickfieldget = direct_quickfieldget;
   c.method("quickfieldget", field_task<"quickfieldget", quickfieldget>)
       .method("quickfieldput", field_task<"quickfieldput", quickfieldput>)
       .method("fieldget", common_driver_members.fieldget)
-      .method("fieldput", field_task<"fieldput", fieldput>)
+      .method("fieldput", common_driver_members.fieldput)
       .method("noivarget", field_task<"noivarget", by_field_name<fieldget>>)
       .method("noivarput", field_task<"noivarput", by_field_name<fieldput>>);
   add_task<"fieldinfo", fieldinfo>(c);

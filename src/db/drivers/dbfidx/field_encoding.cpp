@@ -239,7 +239,8 @@ bool accepts(Type field, Type value) {
 }  // namespace
 
 char* fixed_digits(char* first, char* last, double x, int decimals) {
-  constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   // Below this a double is off its exact product with a power of ten by an eighth at the most.
   constexpr double kExactBelow = 0x1p50;
   constexpr double kNearWhole = 0.25;

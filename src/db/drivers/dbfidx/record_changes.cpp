@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "db/drivers/area/net_error.h"
 #include "db/drivers/dbfidx/dbfidx.h"
+#include "db/drivers/dbfidx/direct.h"
 #include "db/drivers/dbfidx/operations.h"
 #include "db/drivers/native_block.h"
 #include "db/engine/index/order.h"
@@ -147,7 +148,8 @@ Value refresh(DbfIdxState& table, Args) {
 }  // namespace
 
 void add_record_changes(Class& c) {
-  add_task<"append", append>(c);
+  common_driver_members.append = as_task<"append", append>;
+  c.method("append", common_driver_members.append);
   add_task<"delete", mark<kDelete>>(c);
   add_task<"recall", mark<kRecall>>(c);
   add_task<"deleteall", mark_all<kDelete>>(c);
