@@ -24,7 +24,13 @@ class Elements;
 template <class T>
 concept WholeNumber = (std::integral<T> && !std::same_as<T, bool> && !std::same_as<T, char>) || std::is_enum_v<T>;
 
+constexpr bool fits_integer(int64_t n) { return n >= INT32_MIN && n <= INT32_MAX; }
 DVvar* make_integer(int64_t n);  // type I when it fits 32 bits, else N
+
+// What make_integer puts in its temporary.
+inline DVvar integer_contents(int64_t n) {
+  return fits_integer(n) ? integer_record(static_cast<int32_t>(n)) : number_record(static_cast<double>(n), 0);
+}
 
 class Value {
  public:
