@@ -62,8 +62,13 @@ struct Equality {
   bool (*on_texts)(std::string_view, std::string_view);
 };
 
-// After an error the operands are not equal.
-bool are_equal(const DVvar* left, const DVvar* right, const Equality& equality) {
+constexpr Equality kEquals{"=", kInEquals, texts_equal};
+constexpr Equality kExactlyEquals{"==", kInExactlyEquals, texts_exactly_equal};
+constexpr Equality kNotEquals{"!=", kInNotEquals, texts_equal};
+
+// After an error the operands are not equal. One for each kind, so that its test of two texts is made in place.
+template <const Equality& equality>
+bool are_equal(const DVvar* left, const DVvar* right) {
   if (is_undeclared(left) || is_undeclared(right)) {
     vgs_rte(Err::warning, format("undefined variable in '%s' operation", equality.spelling));
     return false;
@@ -110,13 +115,11 @@ DVvar* occurs(std::string_view part, std::string_view text) { return answer(vgs_
 
 }  // namespace
 
-DVvar* csuequu(DVvar* left, DVvar* right) { return answer(are_equal(left, right, {"=", kInEquals, texts_equal})); }
+DVvar* csuequu(DVvar* left, DVvar* right) { return answer(are_equal<kEquals>(left, right)); }
 
-DVvar* csueequu(DVvar* left, DVvar* right) {
-  return answer(are_equal(left, right, {"==", kInExactlyEquals, texts_exactly_equal}));
-}
+DVvar* csueequu(DVvar* left, DVvar* right) { return answer(are_equal<kExactlyEquals>(left, right)); }
 
-DVvar* csunequ(DVvar* left, DVvar* right) { return answer(!are_equal(left, right, {"!=", kInNotEquals, texts_equal})); }
+DVvar* csunequ(DVvar* left, DVvar* right) { return answer(!are_equal<kNotEquals>(left, right)); }
 
 DVvar* csultu(DVvar* left, DVvar* right) { return compare<less>(left, right, kInLess); }
 DVvar* csulequ(DVvar* left, DVvar* right) { return compare<less_or_equal>(left, right, kInLessOrEqual); }
