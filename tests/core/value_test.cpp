@@ -71,6 +71,50 @@ TEST(Temporaries, TheRecordsTraceShowsEachStep) {
   }
 }
 
+// A C++ number that is only compared makes no temporary, and compares as the temporary that it converts to: the same
+// answers, and the same refusals with the same words. Under the records trace it is that temporary again.
+TEST(Comparisons, ACppNumberComparesAsItsTemporaryWithoutMakingOne) {
+  const TemporaryScope temporaries;
+  const Held places[] = {Held(Value(7)),
+                         Held(Value(-0.5)),
+                         Held(Value(int64_t{1} << 40)),
+                         Held(Value(true)),
+                         Held(Value("seven")),
+                         Held(make_date(2)),
+                         Held()};
+  const auto descriptions = [](test::ErrorLog& log) {
+    std::vector<std::string> words;
+    for (const test::ErrorLog::Entry& entry : std::exchange(log.entries, {})) words.push_back(entry.description);
+    return words;
+  };
+  const auto check = [&](Value place, auto n) {
+    test::ErrorLog log;
+    const int count = tmpvar_cnt;
+    const std::vector<bool> stacked = {place == n, place<n, place <= n, place> n, place >= n, n < place};
+    EXPECT_EQ(tmpvar_cnt, count);
+    const std::vector<std::string> stacked_words = descriptions(log);
+    const std::vector<bool> made = {
+        Value(csueequu(place, Value(n))).is_true(), Value(csultu(place, Value(n))).is_true(),
+        Value(csulequ(place, Value(n))).is_true(),  Value(csugtu(place, Value(n))).is_true(),
+        Value(csugequ(place, Value(n))).is_true(),  Value(csultu(Value(n), place)).is_true()};
+    EXPECT_EQ(stacked, made) << show(place) << " against " << +n;
+    EXPECT_EQ(stacked_words, descriptions(log)) << show(place) << " against " << +n;
+  };
+  for (const Held& place : places) {
+    check(place, 7);
+    check(place, -0.5);
+    check(place, int64_t{1} << 40);
+    check(place, uint8_t{0});
+  }
+
+  const ScopedValue traced(DvDebugMask, DvDebugMask | kTraceRecords.first);
+  testing::internal::CaptureStderr();
+  const int count = tmpvar_cnt;
+  EXPECT_TRUE(places[0] > 6);
+  EXPECT_EQ(tmpvar_cnt, count + 1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("-> add_tmpvar() #"), std::string::npos);
+}
+
 TEST(Texts, ResizingMakesBorrowedTextItsOwn) {
   static const char kLent[] = "lent to the record";
   const Value text = cre_tmpchr(kLent);

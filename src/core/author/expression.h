@@ -3,7 +3,9 @@
 #pragma once
 
 #include "core/author/value.h"
+#include "core/memory/allocator.h"
 #include "core/operator/operators.h"
+#include "core/util/scope.h"
 
 namespace dv {
 
@@ -43,10 +45,53 @@ DV_ARITHMETIC(/, csudivu)
 DV_ARITHMETIC(%, csumodu)
 #undef DV_ARITHMETIC
 
-#define DV_COMPARISON(op, routine)      \
-  template <class L, class R>           \
-  requires Operands<const L&, const R&> \
-  bool operator op(const L& left, const R& right) { return Value(routine(Value(left), Value(right))).is_true(); }
+// An operand of a comparison, which only reads its operands.
+template <class T>
+class Compared : Pinned {
+ public:
+  explicit Compared(const T& operand) : record_(Value(operand)) {}
+  operator DVvar*() const { return record_; }
+
+ private:
+  DVvar* record_;
+};
+
+// A C++ number needs no temporary there: it stands in a record on the C++ stack, with the contents of the temporary
+// that it would convert to. While the records trace or the allocation log is on, it is that temporary, so that they
+// show what they always did.
+template <class N>
+requires WholeNumber<N> || std::floating_point<N>
+class Compared<N> : Pinned {
+ public:
+  explicit Compared(N n) : contents_(stacked(n)) {
+    if ((kTraceRecords | kTraceLinks).on() || logging_allocations) record_ = Value(n);
+  }
+  operator DVvar*() const { return record_; }
+
+ private:
+  static DVvar stacked(N n) {
+    DVvar contents;
+    if constexpr (WholeNumber<N>) {
+      contents = integer_contents(static_cast<int64_t>(n));
+    } else {
+      contents = number_record(static_cast<double>(n));
+    }
+    contents.VAR_STYPE = Mode::temporary;
+    contents.VAR_LINKS = 1;
+    contents.level = vgs_call_depth;
+    return contents;
+  }
+
+  DVvar contents_;
+  DVvar* record_ = &contents_;
+};
+
+#define DV_COMPARISON(op, routine)                                          \
+  template <class L, class R>                                               \
+  requires Operands<const L&, const R&>                                     \
+  bool operator op(const L& left, const R& right) {                         \
+    return Value(routine(Compared<L>(left), Compared<R>(right))).is_true(); \
+  }
 
 DV_COMPARISON(==, csueequu)
 DV_COMPARISON(<, csultu)

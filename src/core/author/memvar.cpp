@@ -26,6 +26,5 @@ Var declare_protected(Name name, Value value, Type type) {
 }
 
 Var Symbol::variable() const { return binding(index_); }
-Var Symbol::field_or_variable() const { return Var(vgs_getvar(index_)); }
 
 }  // namespace dv

@@ -3,6 +3,7 @@
 
 #include "core/author/value.h"
 #include "core/link/descriptor.h"
+#include "core/variable/symbols.h"
 
 namespace dv {
 
@@ -24,7 +25,8 @@ class Symbol {
   const char* name() const { return descriptor_.name; }
   int index() const { return index_; }
   Var variable() const;
-  Var field_or_variable() const;  // the field when the current work area has one of this name
+  // The field when the current work area has one of this name. Inline: a condition may read it for every record.
+  Var field_or_variable() const { return Var(vgs_getvar(index_)); }
 
  private:
   int index_ = 0;

@@ -10,7 +10,8 @@ class BlockRoutine final : public Routine {
  public:
   BlockRoutine(const BlockInfo& info, BlockBody body) : info_(info), body_(body) {}
 
-  DVvar* run(int argc, DVvar** argv, DVvar** captured) const override {
+  // Built as one function, with the frame's steps of this file in place: a block runs for every record of a walk.
+  [[gnu::flatten]] DVvar* run(int argc, DVvar** argv, DVvar** captured) const override {
     Block block(info_.module_name, info_.name, info_.line, {argc, argv}, captured);
     // A field is answered as itself, as by a macro block: @..GET learns from it which area to write to.
     const Value result = body_(block);

@@ -6,7 +6,7 @@
 namespace dv {
 
 DVvar* make_integer(int64_t n) {
-  return n >= INT32_MIN && n <= INT32_MAX ? cre_tmpint(static_cast<int32_t>(n)) : cre_tmpnum(static_cast<double>(n), 0);
+  return fits_integer(n) ? cre_tmpint(static_cast<int32_t>(n)) : cre_tmpnum(static_cast<double>(n), 0);
 }
 
 Value make_pointer(void* pointer) { return set_pvar(cre_tmpvar(), pointer); }

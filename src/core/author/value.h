@@ -24,7 +24,13 @@ class Elements;
 template <class T>
 concept WholeNumber = (std::integral<T> && !std::same_as<T, bool> && !std::same_as<T, char>) || std::is_enum_v<T>;
 
+constexpr bool fits_integer(int64_t n) { return n >= INT32_MIN && n <= INT32_MAX; }
 DVvar* make_integer(int64_t n);  // type I when it fits 32 bits, else N
+
+// What make_integer puts in its temporary.
+inline DVvar integer_contents(int64_t n) {
+  return fits_integer(n) ? integer_record(static_cast<int32_t>(n)) : number_record(static_cast<double>(n), 0);
+}
 
 class Value {
  public:
@@ -62,7 +68,7 @@ class Value {
   bool is_block() const { return dv::is_block(type()); }
   bool is_error() const { return type() == Type::error; }
   bool is_empty() const { return vgsIsEmpty(record_) == Emptiness::empty; }
-  bool is_true() const { return is_numeric_or_logical() && vgsGetLogical(record_); }
+  bool is_true() const { return is_logical() ? record_->payload.integer != 0 : is_numeric() && vgsGetLogical(record_); }
   bool is_a(std::string_view class_name) const;  // an object of that class or of a subclass
   bool is_same(Value other) const {
     return has_head(type()) && has_head(other.type()) && record_->head() == other->head();

@@ -21,9 +21,8 @@ int compare_terminated(std::string_view a, std::string_view b, size_t n, const B
   return 0;
 }
 
-}  // namespace
-
-int vgsNatMemcmp(const void* a, const void* b, size_t n) {
+// By the weights of the current language, or else by the codes.
+inline int compare_bytes(const void* a, const void* b, size_t n) {
   const Language* language = current_language();
   if (!language) return n == 0 ? 0 : std::memcmp(a, b, n);
   const unsigned char* weights = language->weights.data();
@@ -35,12 +34,16 @@ int vgsNatMemcmp(const void* a, const void* b, size_t n) {
   return 0;
 }
 
+}  // namespace
+
+int vgsNatMemcmp(const void* a, const void* b, size_t n) { return compare_bytes(a, b, n); }
+
 int vgsNatCompare(std::string_view a, std::string_view b) {
   if (flags.exact) {
     a = right_trimmed(a);
     b = right_trimmed(b);
   }
-  if (const int difference = vgsNatMemcmp(a.data(), b.data(), std::min(a.size(), b.size()))) return difference;
+  if (const int difference = compare_bytes(a.data(), b.data(), std::min(a.size(), b.size()))) return difference;
   if (a.size() >= b.size()) return flags.exact && a.size() > b.size() ? 1 : 0;
   return flags.exact ? -1 : -std::max<int>(vgsCurrentSortTable()[code_at(b, a.size())], 1);
 }

@@ -62,8 +62,13 @@ struct Equality {
   bool (*on_texts)(std::string_view, std::string_view);
 };
 
-// After an error the operands are not equal.
-bool are_equal(const DVvar* left, const DVvar* right, const Equality& equality) {
+constexpr Equality kEquals{"=", kInEquals, texts_equal};
+constexpr Equality kExactlyEquals{"==", kInExactlyEquals, texts_exactly_equal};
+constexpr Equality kNotEquals{"!=", kInNotEquals, texts_equal};
+
+// After an error the operands are not equal. One for each kind, so that its test of two texts is made in place.
+template <const Equality& equality>
+bool are_equal(const DVvar* left, const DVvar* right) {
   if (is_undeclared(left) || is_undeclared(right)) {
     vgs_rte(Err::warning, format("undefined variable in '%s' operation", equality.spelling));
     return false;
@@ -80,18 +85,22 @@ bool are_equal(const DVvar* left, const DVvar* right, const Equality& equality) 
   return false;
 }
 
-DVvar* compare(const DVvar* left, const DVvar* right, OrderTest test, const char* refusal) {
+bool less(Order order) { return order < 0; }
+bool less_or_equal(Order order) { return order <= 0; }
+bool greater(Order order) { return order > 0; }
+bool greater_or_equal(Order order) { return order >= 0; }
+
+// One for each test, so that two numbers, the commonest operands, are ordered in place.
+template <OrderTest test>
+DVvar* compare(const DVvar* left, const DVvar* right, const char* refusal) {
+  if (is_numeric(left->VAR_TYPE) && is_numeric(right->VAR_TYPE))
+    return answer(test(number_of(left) <=> number_of(right)));
   if (!vgsSameTypeClass(left, right)) return refuse(refusal);
   if (const auto order = order_of(left, right)) return answer(test(*order));
   // Of two identities, <= and >= ask whether they are the same, < and > whether they differ.
   if (const auto same = are_identical(left, right)) return answer(*same == test(Order::equivalent));
   return vgs_errval;
 }
-
-bool less(Order order) { return order < 0; }
-bool less_or_equal(Order order) { return order <= 0; }
-bool greater(Order order) { return order > 0; }
-bool greater_or_equal(Order order) { return order >= 0; }
 
 // An equality test of a literal with a value of another type: NIL merely differs.
 DVvar* unlike_literal(const DVvar* v, DVvar* when_nil, const char* refusal) {
@@ -106,20 +115,18 @@ DVvar* occurs(std::string_view part, std::string_view text) { return answer(vgs_
 
 }  // namespace
 
-DVvar* csuequu(DVvar* left, DVvar* right) { return answer(are_equal(left, right, {"=", kInEquals, texts_equal})); }
+DVvar* csuequu(DVvar* left, DVvar* right) { return answer(are_equal<kEquals>(left, right)); }
 
-DVvar* csueequu(DVvar* left, DVvar* right) {
-  return answer(are_equal(left, right, {"==", kInExactlyEquals, texts_exactly_equal}));
-}
+DVvar* csueequu(DVvar* left, DVvar* right) { return answer(are_equal<kExactlyEquals>(left, right)); }
 
-DVvar* csunequ(DVvar* left, DVvar* right) { return answer(!are_equal(left, right, {"!=", kInNotEquals, texts_equal})); }
+DVvar* csunequ(DVvar* left, DVvar* right) { return answer(!are_equal<kNotEquals>(left, right)); }
 
-DVvar* csultu(DVvar* left, DVvar* right) { return compare(left, right, less, kInLess); }
-DVvar* csulequ(DVvar* left, DVvar* right) { return compare(left, right, less_or_equal, kInLessOrEqual); }
-DVvar* csugtu(DVvar* left, DVvar* right) { return compare(left, right, greater, "in greater than '>' operation"); }
+DVvar* csultu(DVvar* left, DVvar* right) { return compare<less>(left, right, kInLess); }
+DVvar* csulequ(DVvar* left, DVvar* right) { return compare<less_or_equal>(left, right, kInLessOrEqual); }
+DVvar* csugtu(DVvar* left, DVvar* right) { return compare<greater>(left, right, "in greater than '>' operation"); }
 
 DVvar* csugequ(DVvar* left, DVvar* right) {
-  return compare(left, right, greater_or_equal, "in greater than or equal '>=' operation");
+  return compare<greater_or_equal>(left, right, "in greater than or equal '>=' operation");
 }
 
 DVvar* csuinu(DVvar* left, DVvar* right) { return holds_text(left) ? cscinu(left->text(), right) : refuse(kInSubset); }

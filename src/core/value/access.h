@@ -17,6 +17,12 @@ bool vgsGetLogical(DVvar* v);
 // Toward zero, keeping the low 32 bits. Defined for every double, unlike a cast.
 int32_t truncate_to_int(double x);
 
+// Records that own nothing, to copy from: what cre_tmpint and cre_tmpnum put in the temporary.
+inline DVvar integer_record(int32_t n) {
+  return {.VAR_TYPE = Type::integer, .len = kNoWidth, .payload = {.integer = n}};
+}
+DVvar number_record(double x, int decimals = kDefaultDecimals);
+
 // New temporaries.
 DVvar* cre_tmpchr(const char* text);  // borrows the text, which must outlive the record
 DVvar* cre_tmptext(std::string_view text);

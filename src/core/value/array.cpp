@@ -86,8 +86,8 @@ DVvar* cscrearr(DVvar* target, int size, Fill fill, std::span<DVvar* const> valu
   if (fill != Fill::keep || !has_elements) return rebuild(target, size, fill, values);
   target->isNil = 0;
   HeadKeeper kept(*target);
-  shrink(kept.record()->head(), size);
-  fill_up(kept.record()->head(), size, fill, values);
+  shrink(kept.head(), size);
+  fill_up(kept.head(), size, fill, values);
   return target;
 }
 

@@ -54,7 +54,10 @@ DVvar* vgsBlockEval(DVvar* block, int argc, DVvar** argv) {
   return block->payload.shared.routine->run(argc, argv, block->head()->ARR_BUFF);
 }
 
-bool vgsBlockEvalTrue(DVvar* block) { return is_block(block->VAR_TYPE) && Value(vgsBlockEval(block)).is_true(); }
+// With the evaluation in place: a walk asks this of its conditions for every record.
+[[gnu::flatten]] bool vgsBlockEvalTrue(DVvar* block) {
+  return is_block(block->VAR_TYPE) && Value(vgsBlockEval(block)).is_true();
+}
 
 DVvar* vgsWABlockEval(WorkArea* area, DVvar* block) {
   if (!area_hooks) return vgsBlockEval(block);

@@ -46,27 +46,31 @@ inline void keep_past_error(DVvar* v) {
   if (v->VAR_LINKS > 0) ++add_tmpvar(v)->VAR_LINKS;
 }
 
-// Keeps an array, object or block alive while code runs that may drop its other holders.
+// Keeps an array, object or block alive while code runs that may drop its other holders. It keeps the contents alone,
+// and makes them a record only to free them.
 class HeadKeeper {
  public:
-  explicit HeadKeeper(const DVvar& v) {
-    move_contents(kept_, v);
-    ++kept_.head()->ARR_LINKS;
+  explicit HeadKeeper(const DVvar& v) : type_(v.VAR_TYPE), dec_(v.dec), len_(v.len), payload_(v.payload) {
+    ++head()->ARR_LINKS;
   }
   HeadKeeper(const HeadKeeper&) = delete;
   // Giving back one of several holders of an array or block frees nothing; only an object's release is traced.
   ~HeadKeeper() {
-    if (kept_.VAR_TYPE != Type::object && kept_.head()->ARR_LINKS > 1 && !kTraceLinks.on()) {
-      --kept_.head()->ARR_LINKS;
+    if (type_ != Type::object && head()->ARR_LINKS > 1 && !kTraceLinks.on()) {
+      --head()->ARR_LINKS;
     } else {
-      free_owned_contents(kept_);
+      DVvar kept{.VAR_TYPE = type_, .dec = dec_, .len = len_, .VAR_LINKS = 1, .payload = payload_};
+      free_owned_contents(kept);
     }
   }
 
-  DVvar* record() { return &kept_; }
+  ARR_HEAD* head() const { return payload_.shared.head; }
 
  private:
-  DVvar kept_{.VAR_LINKS = 1};
+  Type type_;
+  uint8_t dec_;
+  int32_t len_;
+  DVvar::Payload payload_;
 };
 
 }  // namespace dv

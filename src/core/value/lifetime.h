@@ -48,7 +48,10 @@ inline DVvar* add_tmpvar(DVvar* v) {
 inline DVvar* cre_tmpvar() { return add_tmpvar(cre_var(Mode::temporary, Type::nil)); }
 DVvar* tmpvar_at(int index);  // null when released
 void del_tmpvar(int index);
-int del_tmpvars(int mark);
+// Releases the temporaries from `mark` on and answers `mark`. Inline: a frame or a pass that made none, as most
+// blocks, needs no call.
+int release_tmpvars(int mark);
+inline int del_tmpvars(int mark) { return mark < tmpvar_cnt ? release_tmpvars(mark) : mark; }
 DVvar* cpy_tmpvar(DVvar* v);      // `v` itself when it is a temporary, else a copy
 DVvar* copy_to_tmpvar(DVvar* v);  // always a copy
 

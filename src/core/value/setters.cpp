@@ -13,13 +13,7 @@ constexpr int kDateLength = 8;
 constexpr const char* kForExpression = "during character expression evaluation";
 
 // Records that own nothing, to copy from.
-DVvar integer_record(int32_t n) { return {.VAR_TYPE = Type::integer, .len = kNoWidth, .payload = {.integer = n}}; }
 DVvar date_record(int32_t day) { return {.VAR_TYPE = Type::date, .len = kDateLength, .payload = {.integer = day}}; }
-
-DVvar number_record(double x, int decimals) {
-  const auto dec = static_cast<uint8_t>(decimals == kDefaultDecimals ? settings.decimals : decimals);
-  return {.VAR_TYPE = Type::number, .dec = dec, .len = kNoWidth, .payload = {.number = x}};
-}
 
 DVvar text_record(std::string_view text) {
   return {.VAR_TYPE = Type::text,
@@ -92,6 +86,11 @@ bool move_to_own_storage(DVvar* v, size_t length) {
 }
 
 }  // namespace
+
+DVvar number_record(double x, int decimals) {
+  const auto dec = static_cast<uint8_t>(decimals == kDefaultDecimals ? settings.decimals : decimals);
+  return {.VAR_TYPE = Type::number, .dec = dec, .len = kNoWidth, .payload = {.number = x}};
+}
 
 DVvar* cre_tmpchr(const char* text) {
   DVvar* v = temporary(text_record(text));

@@ -17,7 +17,7 @@ void del_tmpvar(int index) {
 }
 
 // An `axit` that runs meanwhile works above the count, and leaves the count as it found it.
-int del_tmpvars(int mark) {
+int release_tmpvars(int mark) {
   for (int index = mark; index < tmpvar_cnt; ++index) {
     if (DVvar* v = std::exchange(temporaries_stack[index], nullptr)) del_var(v);
   }

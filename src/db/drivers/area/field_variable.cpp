@@ -121,7 +121,9 @@ void vgsRetireField(Value driver, std::string_view name) {
   release_field(field);
 }
 
-DVvar* vgsFindAliasField(WorkArea* area, int symbol) {
+// Built as one function, with what it calls in this file in place: every field that a program reads by name passes
+// here.
+[[gnu::flatten]] DVvar* vgsFindAliasField(WorkArea* area, int symbol) {
   DVvar* const field = field_in(area, symbol);
   return field ? read_field(field) : nullptr;
 }

@@ -81,8 +81,9 @@ Value field_task(Args args) {
 Value quickfieldget(DbfIdxState& table, Args args) { return read_field(table, args[0], args[1]); }
 
 // The message for the direct layer. Within another task, as a condition of DBEVAL or LOCATE runs, a task keeps no
-// bookkeeping and runs no block, so the read keeps only what holds the table.
-Value direct_quickfieldget(Args args) {
+// bookkeeping and runs no block, so the read keeps only what holds the table. It is built as one function, with what
+// it calls in this file in place, since it runs for every field that a condition reads.
+[[gnu::flatten]] Value direct_quickfieldget(Args args) {
   DbfIdxState& table = table_of(args[0]);
   if (table.iTaskDepth == 0) return field_task<"quickfieldget", quickfieldget>(args);
   const TableLink link(table);

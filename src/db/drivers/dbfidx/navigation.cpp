@@ -202,7 +202,8 @@ uint32_t record_number(Value number) {
 bool go_top(DbfIdxState& table) { return go_to_edge(table, kForward, "GoTop()"); }
 bool go_bottom(DbfIdxState& table) { return go_to_edge(table, kBackward, "GoBottom()"); }
 
-int diSkip(DbfIdxState& table, int n) {
+// Built as one function, with the steps of this file in place: a walk skips once for every record.
+[[gnu::flatten]] int diSkip(DbfIdxState& table, int n) {
   if (n == 0 || !table.stat.open || !has_records(table)) return 0;
   table.ucRecStat.found = false;
   if (table.ucRecStat.changed) store_or_drop_change(table);
