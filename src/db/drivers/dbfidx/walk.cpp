@@ -19,6 +19,9 @@ struct Walk {
   int count;  // kScopeAll, or from the current record: so many, or with any other negative count all
 };
 
+// The constant NIL block, the step of a search that only moves, does nothing: the walk need not run it.
+bool does_nothing(Value step) { return step->payload.shared.routine == vgs_nil_block->payload.shared.routine; }
+
 // The numbers, from 1, of the arguments that are wrong.
 std::string wrong_arguments(Args args) {
   std::string list;
@@ -51,8 +54,9 @@ bool run(DbfIdxState& table, Walk walk) {
   const NestedTasks nested(table);
   uint32_t visited = 0;
   bool whole = true;
+  const bool steps = !does_nothing(walk.step);
   for (Loop pass; !table.eof && holds(walk.while_block) && walk.count != 0; pass.release_temporaries()) {
-    if (holds(walk.for_block)) vgsBlockEval(walk.step);
+    if (holds(walk.for_block) && steps) vgsBlockEval(walk.step);
     whole &= !table.ucRecStat.unreadable || table.ulBufRec != table.recno;
     // The last of so many records stays the current one.
     if ((walk.count < 0 || --walk.count > 0) && table.stat.open) {
