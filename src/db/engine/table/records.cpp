@@ -107,8 +107,6 @@ uint32_t diGoPhantom(DbfIdxState& table) {
   return table.recno;
 }
 
-bool hides_records(const DbfIdxState& table) { return flags.deleted || table.pvFilterBlk.is_block(); }
-
 bool diCheckFilter(DbfIdxState& table) {
   if (flags.deleted) {
     get_rec(table);

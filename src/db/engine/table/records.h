@@ -2,6 +2,7 @@
 // its keys, before the table moves, commits or closes.
 #pragma once
 
+#include "core/settings.h"
 #include "db/engine/table/state.h"
 
 namespace dv {
@@ -42,8 +43,8 @@ uint32_t diGoPhantom(DbfIdxState& table);
 
 // Whether SET DELETED and the filter let the current record through.
 bool diCheckFilter(DbfIdxState& table);
-// Whether they could hide any.
-bool hides_records(const DbfIdxState& table);
+// Whether they could hide any. Inline, since every skip asks.
+inline bool hides_records(const DbfIdxState& table) { return flags.deleted || table.pvFilterBlk.is_block(); }
 
 // Whether the table is exclusive or holds a lock that covers record `n`.
 bool may_write(const DbfIdxState& table, uint32_t n);
