@@ -30,33 +30,26 @@ Value axit(Args args) {
   return {};
 }
 
-// The element of the state in the class asked about last, since a program mostly has tables of one driver class.
-struct StateElement {
-  const xObject* driver_class = nullptr;
-  int element = kNotFound;
-};
-StateElement last_asked;
-
-// Out of the way of state_slot, which every message runs, as new_state is.
+// Out of the way of state_slot, as new_state is.
 [[gnu::cold, gnu::noinline]] Value find_state_slot(Value driver, const xObject& driver_class) {
   const Value slot = driver[kState];
   const int element = cached_variable(kState, driver_class);
-  last_asked = {element == kNotFound ? nullptr : &driver_class, element};
+  last_state_element = {element == kNotFound ? nullptr : &driver_class, element};
   return slot;
 }
 
-// `driver[kState]`, which every message reads first.
+// `driver[kState]`.
 Value state_slot(Value driver) {
   const xObject& driver_class = descriptor_of(driver);
-  if (&driver_class == last_asked.driver_class && last_asked.element < driver->head()->ARR_DIM) {
-    return driver->head()->ARR_BUFF[last_asked.element];
+  if (&driver_class == last_state_element.driver_class && last_state_element.element < driver->head()->ARR_DIM) {
+    return driver->head()->ARR_BUFF[last_state_element.element];
   }
   return find_state_slot(driver, driver_class);
 }
 
 }  // namespace
 
-DbfIdxState& table_of(Value driver) {
+DbfIdxState& find_table_state(Value driver) {
   const Value slot = state_slot(driver);
   return slot.type() == Type::pointer ? *static_cast<DbfIdxState*>(slot->payload.pointer) : new_state(driver);
 }

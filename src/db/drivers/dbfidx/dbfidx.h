@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/object/descriptor.h"
 #include "core/runtime.h"
 #include "db/drivers/dbfidx/task.h"
 #include "db/engine/table/record_store.h"
@@ -21,8 +22,25 @@ namespace dv {
 
 inline constexpr const char* kDbfIdxDriver = "DBFIDX";
 
+// The element of the state in the driver class asked about last, since a program mostly has tables of one driver
+// class.
+struct StateElement {
+  const xObject* driver_class = nullptr;
+  int element = kNotFound;
+};
+inline StateElement last_state_element;
+
 // The state of a dbfidx object; a closed one when it has no table.
-DbfIdxState& table_of(Value driver);
+DbfIdxState& find_table_state(Value driver);
+// The same, with the state of a driver of the class asked about last found in place: every message asks for it.
+inline DbfIdxState& table_of(Value driver) {
+  const StateElement& last = last_state_element;
+  if (&descriptor_of(driver) == last.driver_class && last.element < driver->head()->ARR_DIM) {
+    const Value slot = driver->head()->ARR_BUFF[last.element];
+    if (slot.type() == Type::pointer) return *static_cast<DbfIdxState*>(slot->payload.pointer);
+  }
+  return find_table_state(driver);
+}
 // Null for any other value.
 DbfIdxState* find_table(Value driver);
 

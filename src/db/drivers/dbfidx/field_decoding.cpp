@@ -33,8 +33,10 @@ StoredText read_variable(DbfIdxState& table, const char* field) {
 }
 
 // An error block that looks at the field finds it empty, and does not run into the same error again. Every later read
-// does, also after a BREAK, so that a damaged text never passes for the stored one.
-void decode_text(DbfIdxState& table, size_t index, StoredText (*read)(DbfIdxState&, const char* field)) {
+// does, also after a BREAK, so that a damaged text never passes for the stored one. Out of line, as the failure below
+// is, so that the reading of the other types keeps a short entry.
+[[gnu::noinline]] void decode_text(DbfIdxState& table, size_t index,
+                                   StoredText (*read)(DbfIdxState&, const char* field)) {
   const DVvar* variable = table.papFields[index];
   const auto is_open = [&] { return index < table.papFields.size() && table.papFields[index] == variable; };
   bool whole = false;
@@ -43,6 +45,12 @@ void decode_text(DbfIdxState& table, size_t index, StoredText (*read)(DbfIdxStat
   StoredText stored = read(table, table.pucRec.data() + table.fields[index].offset);
   if (is_open()) hold_text(table, index, std::move(stored.text), stored.kind);
   whole = stored.whole;
+}
+
+// The error names the place of the read that met the type.
+[[gnu::cold, gnu::noinline]] void fail_field_type(DbfIdxState& table, FieldType type, SourceLine where) {
+  table.fail("FieldGet()", Err::illegal_field_type, format("unknown field type '%c'", letter(type)),
+             ErrorKind::run_time, where);
 }
 
 // Beyond these a significand or a power of ten is no longer exact as a double.
@@ -84,7 +92,8 @@ std::optional<double> plain_field_number(std::string_view bytes) {
   return negative && value != 0 ? -value : value;
 }
 
-double field_number(std::string_view bytes) {
+// With the fast layer in place, as every read of an N field runs it.
+[[gnu::flatten]] double field_number(std::string_view bytes) {
   const std::optional<double> plain = plain_field_number(bytes);
   return plain ? *plain : vgs_atodn(bytes);
 }
@@ -115,7 +124,7 @@ void decode_field(DbfIdxState& table, size_t index) {
     case FieldType::memo: return decode_text(table, index, read_memo);
     case FieldType::variable: return decode_text(table, index, read_variable);
   }
-  table.fail("FieldGet()", Err::illegal_field_type, format("unknown field type '%c'", letter(field.type)));
+  fail_field_type(table, field.type, SourceLine::here());
 }
 
 }  // namespace dv

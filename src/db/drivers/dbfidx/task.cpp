@@ -102,7 +102,7 @@ void diTaskEnd(DbfIdxState& table) {
   report_task(table);
 }
 
-bool diTaskEvery(DbfIdxState& table, uint32_t count) {
+bool serve_every_record(DbfIdxState& table, uint32_t count) {
   if (gui_mode() && count % (settings.event_records > 0 ? settings.event_records : kDefaultEventInterval) == 0) {
     vgs_process_events();
   }

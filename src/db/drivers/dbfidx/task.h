@@ -3,6 +3,7 @@
 // nothing. Inside one of the blocks, and in a NestedTasks scope, messages keep no bookkeeping.
 #pragma once
 
+#include "core/status.h"
 #include "core/trace/trace.h"
 #include "db/engine/table/state.h"
 
@@ -19,7 +20,11 @@ void report_task(DbfIdxState& table);
 void drop_task(DbfIdxState& table);
 
 // For a loop over records, with its running count: serves events and BLOCKEVAL. True when the loop must stop.
-bool diTaskEvery(DbfIdxState& table, uint32_t count);
+bool serve_every_record(DbfIdxState& table, uint32_t count);
+// The same, in place for the loops where there is neither to serve.
+inline bool diTaskEvery(DbfIdxState& table, uint32_t count) {
+  return gui_mode() || table.tasks.every_interval > 0 ? serve_every_record(table, count) : table.tasks.aborted;
+}
 
 // Marks the running task as failed, and answers `result`.
 inline Value task_failed(DbfIdxState& table, Value result = false) {

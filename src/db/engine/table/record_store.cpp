@@ -245,8 +245,10 @@ bool publish_new_record(DbfIdxState& table) {
   return false;
 }
 
-// `blanks_from` is where the blanks that end the buffer begin, as far as is known, before and after.
-bool read_into(DbfIdxState& table, uint32_t n, char* record, size_t& blanks_from, const char* caller) {
+// `blanks_from` is where the blanks that end the buffer begin, as far as is known, before and after. In place in both
+// callers: the record buffer's is filled for every record that a walk visits.
+[[gnu::always_inline]] inline bool read_into(DbfIdxState& table, uint32_t n, char* record, size_t& blanks_from,
+                                             const char* caller) {
   RecordWindow& window = table.window;
   const uint32_t previous = std::exchange(window.last_read, n);
   if (window.trimmed.holds(n)) {
