@@ -66,6 +66,32 @@ TEST_F(RecordLoop, WritesAlikeWithAndWithoutTheShortWay) {
   EXPECT_EQ(writes("general"), std::tuple(answers, raised, records));
 }
 
+// BLOCKDONE closes the table at the end of a write and of an append, or opens it again elsewhere in the area, and an
+// error block closes it on an overflow: the answers, the events, the errors and the records stay those of the message.
+TEST_F(RecordLoop, WritesAlikeWhenABlockTakesTheTableAway) {
+  const auto writes = [this](const std::string& table) {
+    create(table, "{{'n', 'N', 4, 1}, {'c', 'C', 5, 0}}");
+    const std::string answers =
+        run("f := '" + table +
+            "', log := {}, done := {|d, t, a, i, k, r, s| AADD(log, {t, s, RECNO()}), DBCLOSEAREA()},"
+            " DBAPPEND(), DBOBJECT():blockdone(done), AADD(log, {FIELDPUT(1, 5), USED()}),"
+            " DBUSEAREA(.F., , f), DBOBJECT():blockdone(done), AADD(log, {DBAPPEND(.F.), USED(), NETERR()}),"
+            " DBUSEAREA(.F., , f), DBOBJECT():blockdone({|| DBCLOSEAREA(), DBUSEAREA(.F., , f), DBGOTOP()}),"
+            " AADD(log, {FIELDPUT(2, 'abc'), RECNO(), FIELDGET(2)}), DBOBJECT():blockdone(NIL), DBGOBOTTOM(),"
+            " old := ERRORBLOCK({|e| AADD(log, e:gencode), DBCLOSEAREA()}), AADD(log, {FIELDPUT(1, 1234.5), USED()}),"
+            " AADD(log, {FIELDPUT(1, 1), DBAPPEND(), NETERR()}), ERRORBLOCK(old), DBUSEAREA(.F., , f), log");
+    const std::vector<int> raised = errors.take();
+    return std::tuple(answers, raised, rows());
+  };
+  const auto [answers, raised, records] = writes("short");
+  EXPECT_EQ(answers, R"({{"FIELDPUT", 1001, 1}, {NIL, .F.}, {"APPEND", 1001, 2}, {.T., .F., .T.}, {NIL, 1, "abc  "},)"
+                     R"( 205, {NIL, .F.}, 322, {NIL, .F., .T.}})");
+  EXPECT_EQ(raised, std::vector<int>());
+  EXPECT_EQ(records, R"({5, "abc"}{0, ""})");
+  const ScopedValue traced(DvDebugMask3, DvDebugMask3 | 0x80000000u);
+  EXPECT_EQ(writes("general"), std::tuple(answers, raised, records));
+}
+
 // Fields by name, in a condition of DBEVAL and outside it, with the tasks that BLOCKSTART and BLOCKDONE are told of:
 // a read is a task of its own, but not within another.
 TEST_F(RecordLoop, ReadsFieldsByNameAlikeWithAndWithoutTheShortWay) {
