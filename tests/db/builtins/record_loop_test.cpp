@@ -1,6 +1,8 @@
 // FIELDGET, FIELDPUT, EOF, DBSKIP and DBAPPEND, and fields read by their names, which record loops ask for every
 // record, reach the driver's members by a short way when the driver is a plain dbfidx. A subclass still gets every
 // message, and the answers, the errors and the records are the same either way.
+#include <functional>
+
 #include "core/trace/trace.h"
 #include "db/builtins/support/command_test.h"
 
@@ -33,6 +35,23 @@ class RecordLoop : public CommandTest {
         "a := {}, DBGOTOP(), AADD(a, {EOF(), FIELDGET(1), FIELDGET('C'), FIELDGET(3), DBSKIP(), RECNO()}),"
         " AADD(a, {EOF(), FIELDGET(1), FIELDGET(2), DBSKIP(), EOF(), DBSKIP(), EOF(), DBSKIP(-5), RECNO()}), a");
   }
+
+  // What the expressions answered on a new table of that name, the errors they raised and the records they left.
+  using Writes = std::tuple<std::string, std::vector<int>, std::string>;
+
+  // On a table "short", and again on a table "general" with a trace on, so that the messages take the general way.
+  void expect_writes_alike(std::string_view structure,
+                           const std::function<std::string(const std::string& table)>& expressions,
+                           const Writes& expected) {
+    const auto writes = [&](const std::string& table) -> Writes {
+      create(table, structure);
+      const std::string answers = run(expressions(table));
+      return {answers, errors.take(), rows()};
+    };
+    EXPECT_EQ(writes("short"), expected);
+    const ScopedValue traced(DvDebugMask3, DvDebugMask3 | 0x80000000u);
+    EXPECT_EQ(writes("general"), expected);
+  }
 };
 
 TEST_F(RecordLoop, AnswersAlikeWithAndWithoutTheShortWay) {
@@ -49,21 +68,39 @@ TEST_F(RecordLoop, AnswersAlikeWithAndWithoutTheShortWay) {
 
 // Each kind of field, a value too long for its field, a value of the wrong type and a field that is not there.
 TEST_F(RecordLoop, WritesAlikeWithAndWithoutTheShortWay) {
-  const auto writes = [this](const std::string& table) {
-    create(table, "{{'n', 'N', 6, 2}, {'c', 'C', 5, 0}, {'d', 'D', 8, 0}, {'l', 'L', 1, 0}}");
-    const std::string answers = run(
-        "a := {}, AADD(a, {DBAPPEND(), FIELDPUT(1, 12.345), FIELDPUT('C', 'longer'), FIELDPUT(3, CTOD('02/29/24')),"
-        " FIELDPUT(4, .T.), NETERR()}), AADD(a, {DBAPPEND(.F.), FIELDPUT(2, 7), FIELDPUT(5, 'x'), FIELDPUT(1, -1234.5),"
-        " FIELDPUT('d', CTOD('')), LASTREC()}), a");
-    const std::vector<int> raised = errors.take();
-    return std::tuple(answers, raised, rows());
-  };
-  const auto [answers, raised, records] = writes("short");
-  EXPECT_EQ(answers, R"({{.T., 12.35, "longe", d:20240229, .T., .F.}, {.T., NIL, NIL, 0, d:        , 2}})");
-  EXPECT_EQ(raised, std::vector<int>({205, 201, 205}));
-  EXPECT_EQ(records, R"({12.35, "longe", d:20240229, .T.}{0, "", d:        , .F.})");
-  const ScopedValue traced(DvDebugMask3, DvDebugMask3 | 0x80000000u);
-  EXPECT_EQ(writes("general"), std::tuple(answers, raised, records));
+  expect_writes_alike(
+      "{{'n', 'N', 6, 2}, {'c', 'C', 5, 0}, {'d', 'D', 8, 0}, {'l', 'L', 1, 0}}",
+      [](const std::string&) {
+        return "a := {}, AADD(a, {DBAPPEND(), FIELDPUT(1, 12.345), FIELDPUT('C', 'longer'), FIELDPUT(3, "
+               "CTOD('02/29/24')),"
+               " FIELDPUT(4, .T.), NETERR()}), AADD(a, {DBAPPEND(.F.), FIELDPUT(2, 7), FIELDPUT(5, 'x'),"
+               " FIELDPUT(1, -1234.5), FIELDPUT('d', CTOD('')), LASTREC()}), a";
+      },
+      {R"({{.T., 12.35, "longe", d:20240229, .T., .F.}, {.T., NIL, NIL, 0, d:        , 2}})",
+       {205, 201, 205},
+       R"({12.35, "longe", d:20240229, .T.}{0, "", d:        , .F.})"});
+}
+
+// BLOCKDONE closes the table at the end of a write and of an append, or opens it again elsewhere in the area, and an
+// error block closes it on an overflow: the answers, the events, the errors and the records stay those of the message.
+TEST_F(RecordLoop, WritesAlikeWhenABlockTakesTheTableAway) {
+  expect_writes_alike(
+      "{{'n', 'N', 4, 1}, {'c', 'C', 5, 0}}",
+      [](const std::string& table) {
+        return "f := '" + table +
+               "', log := {}, done := {|d, t, a, i, k, r, s| AADD(log, {t, s, RECNO()}), DBCLOSEAREA()},"
+               " DBAPPEND(), DBOBJECT():blockdone(done), AADD(log, {FIELDPUT(1, 5), USED()}),"
+               " DBUSEAREA(.F., , f), DBOBJECT():blockdone(done), AADD(log, {DBAPPEND(.F.), USED(), NETERR()}),"
+               " DBUSEAREA(.F., , f), DBOBJECT():blockdone({|| DBCLOSEAREA(), DBUSEAREA(.F., , f), DBGOTOP()}),"
+               " AADD(log, {FIELDPUT(2, 'abc'), RECNO(), FIELDGET(2)}), DBOBJECT():blockdone(NIL), DBGOBOTTOM(),"
+               " old := ERRORBLOCK({|e| AADD(log, e:gencode), DBCLOSEAREA()}), AADD(log, {FIELDPUT(1, 1234.5), "
+               "USED()}),"
+               " AADD(log, {FIELDPUT(1, 1), DBAPPEND(), NETERR()}), ERRORBLOCK(old), DBUSEAREA(.F., , f), log";
+      },
+      {R"({{"FIELDPUT", 1001, 1}, {NIL, .F.}, {"APPEND", 1001, 2}, {.T., .F., .T.}, {NIL, 1, "abc  "},)"
+       R"( 205, {NIL, .F.}, 322, {NIL, .F., .T.}})",
+       {},
+       R"({5, "abc"}{0, ""})"});
 }
 
 // Fields by name, in a condition of DBEVAL and outside it, with the tasks that BLOCKSTART and BLOCKDONE are told of:
