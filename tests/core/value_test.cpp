@@ -115,6 +115,21 @@ TEST(Comparisons, ACppNumberComparesAsItsTemporaryWithoutMakingOne) {
   EXPECT_NE(testing::internal::GetCapturedStderr().find("-> add_tmpvar() #"), std::string::npos);
 }
 
+// The temporaries trace lists what a frame leaves on the temporaries stack when it ends: a number that a native block
+// compared is there, as it always was.
+TEST(Comparisons, TheTemporariesTraceListsACppNumberThatWasCompared) {
+  const TemporaryScope temporaries;
+  const Value block = make_block([](Block& b) { return Value(b.captured(0) > 6 && b.captured(0) <= 7.25); }, 7);
+  testing::internal::CaptureStderr();
+  {
+    const ScopedValue traced(DvDebugMask2, DvDebugMask2 | kTraceTemporaries.second);
+    EXPECT_TRUE(vgsBlockEvalTrue(block));
+  }
+  const std::string lines = testing::internal::GetCapturedStderr();
+  EXPECT_NE(lines.find("type=I mode=T isNil=0 links=1 | value=6\n"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("type=N mode=T isNil=0 links=1 | value=7.25"), std::string::npos) << lines;
+}
+
 TEST(Texts, ResizingMakesBorrowedTextItsOwn) {
   static const char kLent[] = "lent to the record";
   const Value text = cre_tmpchr(kLent);
