@@ -115,6 +115,39 @@ TEST(Comparisons, ACppNumberComparesAsItsTemporaryWithoutMakingOne) {
   EXPECT_NE(testing::internal::GetCapturedStderr().find("-> add_tmpvar() #"), std::string::npos);
 }
 
+// The temporaries trace lists what a frame leaves on the temporaries stack when it ends: a number that a native block
+// compared is there, as it always was.
+TEST(Comparisons, TheTemporariesTraceListsACppNumberThatWasCompared) {
+  const TemporaryScope temporaries;
+  const Value block = make_block([](Block& b) { return Value(b.captured(0) > 6 && b.captured(0) <= 7.25); }, 7);
+  testing::internal::CaptureStderr();
+  {
+    const ScopedValue traced(DvDebugMask2, DvDebugMask2 | kTraceTemporaries.second);
+    EXPECT_TRUE(vgsBlockEvalTrue(block));
+  }
+  const std::string lines = testing::internal::GetCapturedStderr();
+  EXPECT_NE(lines.find("type=I mode=T isNil=0 links=1 | value=6\n"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("type=N mode=T isNil=0 links=1 | value=7.25"), std::string::npos) << lines;
+}
+
+// Each evaluation of a block passes vgsBlockEval, so the stack that it takes decides how deeply evaluations nest
+// before they are refused as too deep: it holds what keeps the block alive, and no record besides.
+TEST(Blocks, AnEvaluationTakesLittleStack) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "frames have their size in an optimised build alone";
+#endif
+  static const char* reached = nullptr;
+  const TemporaryScope temporaries;
+  const Value block = make_block([](Block&) {
+    reached = static_cast<const char*>(__builtin_frame_address(0));
+    return Value();
+  });
+  vgsBlockEval(block);
+  const char* evaluated = reached;
+  block->payload.shared.routine->run(0, nullptr, block->head()->ARR_BUFF);
+  EXPECT_LE(reached - evaluated, static_cast<ptrdiff_t>(sizeof(DVvar) + 32));
+}
+
 TEST(Texts, ResizingMakesBorrowedTextItsOwn) {
   static const char kLent[] = "lent to the record";
   const Value text = cre_tmpchr(kLent);

@@ -57,14 +57,14 @@ class Compared : Pinned {
 };
 
 // A C++ number needs no temporary there: it stands in a record on the C++ stack, with the contents of the temporary
-// that it would convert to. While the records trace or the allocation log is on, it is that temporary, so that they
-// show what they always did.
+// that it would convert to. While a trace that shows records or temporaries, or the allocation log, is on, it is that
+// temporary, so that they show what they always did.
 template <class N>
 requires WholeNumber<N> || std::floating_point<N>
 class Compared<N> : Pinned {
  public:
   explicit Compared(N n) : contents_(stacked(n)) {
-    if ((kTraceRecords | kTraceLinks).on() || logging_allocations) record_ = Value(n);
+    if ((kTraceRecords | kTraceLinks | kTraceTemporaries).on() || logging_allocations) record_ = Value(n);
   }
   operator DVvar*() const { return record_; }
 

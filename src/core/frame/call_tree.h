@@ -11,7 +11,6 @@ void trace_entry(const proc_frame& frame);
 void trace_exit(const proc_frame& frame);
 
 inline void trace_temporaries() {
-  constexpr TraceBits kTraceTemporaries = mask2(0x08000000);
   if (kTraceTemporaries.on()) vgsDumpTmpVars();
 }
 

@@ -30,6 +30,7 @@ inline constexpr TraceBits kTraceObjects = mask1(0x08);
 inline constexpr TraceBits kTraceAreas = mask1(0x40);
 inline constexpr TraceBits kTraceRecords = mask1(0x100);
 inline constexpr TraceBits kTraceLinks = mask3(0x100);
+inline constexpr TraceBits kTraceTemporaries = mask2(0x08000000);  // what is on the temporaries stack at each frame end
 inline constexpr TraceBits kTraceCalls = mask1(0x10000000);
 inline constexpr TraceBits kTraceArguments = mask1(0x20000000);
 inline constexpr TraceBits kTraceReturns = mask1(0x40000000);

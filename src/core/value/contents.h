@@ -59,14 +59,20 @@ class HeadKeeper {
     if (type_ != Type::object && head()->ARR_LINKS > 1 && !kTraceLinks.on()) {
       --head()->ARR_LINKS;
     } else {
-      DVvar kept{.VAR_TYPE = type_, .dec = dec_, .len = len_, .VAR_LINKS = 1, .payload = payload_};
-      free_owned_contents(kept);
+      give_back();
     }
   }
 
   ARR_HEAD* head() const { return payload_.shared.head; }
 
  private:
+  // Out of line, so that the record it makes takes no room on the stack of the code that the keeper spans: every
+  // evaluation of a block is kept, and its stack decides how deeply evaluations nest.
+  [[gnu::noinline]] void give_back() const {
+    DVvar kept{.VAR_TYPE = type_, .dec = dec_, .len = len_, .VAR_LINKS = 1, .payload = payload_};
+    free_owned_contents(kept);
+  }
+
   Type type_;
   uint8_t dec_;
   int32_t len_;
