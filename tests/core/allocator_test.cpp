@@ -62,6 +62,24 @@ TEST(Allocator, AReusedBlockIsZeroedAndWhole) {
   EXPECT_EQ(live_block_count(), before);
 }
 
+// A freed small block waits for reuse in memory the program still owns, so it may be looked at: nothing it held is
+// left when it comes back.
+TEST(Allocator, AFreedBlockKeepsNothingOfItsContents) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "freed blocks go straight back to the heap";
+#endif
+  for (const size_t size : {5, 40, 200}) {
+    char* block = allocate(size);
+    std::memset(block, 's', size);
+    Mfree(block);
+    EXPECT_EQ(std::string(block, size), std::string(size, '\0')) << size;
+    char* again = allocate(size);
+    EXPECT_EQ(again, block) << size;
+    std::memset(again, 's', size);
+    Mfree_cleared(again);
+  }
+}
+
 TEST(Allocator, FailureIsReportedByLevelAndKeepsTheOldBlock) {
   test::ErrorLog errors;
   EXPECT_EQ(Mmalloc(kTooMuch, "quietly", ERRTYP_FTL, RP_DEVELOP), nullptr);

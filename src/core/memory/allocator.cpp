@@ -39,21 +39,21 @@ class SmallBlocks {
     return extent <= kLargest ? (extent + kStep - 1) / kStep * kStep : extent;
   }
 
-  // Zeros, as from calloc. Null when no block of the class waits.
+  // Zeros, as from calloc: a block is cleared when it is kept. Null when no block of the class waits.
   void* take(size_t memory_size) {
     if (!kKeepFreedBlocks || memory_size > kLargest) return nullptr;
     Class& waiting = classes_[memory_size / kStep];
     if (waiting.count == 0) return nullptr;
-    void* memory = waiting.blocks[--waiting.count];
-    std::memset(memory, 0, memory_size);
-    return memory;
+    return waiting.blocks[--waiting.count];
   }
 
-  // False when the block is to go back to the heap.
+  // Clears the whole memory, so that nothing the block held lingers while it waits. False when the block is to go
+  // back to the heap.
   bool keep(void* memory, size_t memory_size) {
     if (!kKeepFreedBlocks || memory_size > kLargest) return false;
     Class& waiting = classes_[memory_size / kStep];
     if (waiting.count == kKept) return false;
+    std::memset(memory, 0, memory_size);
     waiting.blocks[waiting.count++] = memory;
     return true;
   }
@@ -138,15 +138,25 @@ void* Mrealloc(void* block, size_t size, const char* purpose, AllocationError ty
   return nullptr;
 }
 
-void Mfree(void* block, SourceLine where) {
+namespace {
+
+void release(void* block, bool clear, SourceLine where) {
   TRACE_ALLOCATOR(where, "-> Mfree(%p)", block);
   if (!block) return;
   BlockHeader& header = BlockHeader::of(block);
   --live_blocks;
-  if (memory_diagnosis && !diagnose_release(header, where)) return;
+  if (memory_diagnosis && !diagnose_release(header, where)) return;  // poisoned, which overwrites the payload
   Mcheck(block, where);
-  if (!small_blocks.keep(&header, SmallBlocks::memory_size(header.size))) std::free(&header);
+  if (small_blocks.keep(&header, SmallBlocks::memory_size(header.size))) return;
+  if (clear) std::memset(block, 0, header.size);
+  std::free(&header);
 }
+
+}  // namespace
+
+void Mfree(void* block, SourceLine where) { release(block, false, where); }
+
+void Mfree_cleared(void* block, SourceLine where) { release(block, true, where); }
 
 size_t live_block_count() { return live_blocks; }
 

@@ -18,6 +18,8 @@ void* Mmalloc(size_t size, const char* purpose, AllocationError type = ERRTYP_FT
 void* Mrealloc(void* block, size_t size, const char* purpose, AllocationError type = ERRTYP_FTL,
                ReportLevel level = RP_ALWAYS, SourceLine where = SourceLine::here());
 void Mfree(void* block, SourceLine where = SourceLine::here());
+// Mfree for a block whose contents must not linger in freed memory: its payload is cleared before it goes.
+void Mfree_cleared(void* block, SourceLine where = SourceLine::here());
 
 size_t live_block_count();
 

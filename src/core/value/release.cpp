@@ -1,6 +1,5 @@
 // Dropping holders, and freeing what the last one leaves behind.
-#include <cstring>
-
+#include "core/memory/allocator.h"
 #include "core/memory/growing_table.h"
 #include "core/object/dispatch.h"
 #include "core/object/name_cache.h"
@@ -78,8 +77,11 @@ void cut_field_link(DVvar* v) {
 [[gnu::noinline]] void free_contents_of(DVvar* v) {
   DVvar taken = take_contents(*v);
   // No text, which may have been a password, lingers in freed memory.
-  if (has_text_buffer(taken.VAR_TYPE) && taken.chars()) std::memset(taken.chars(), 0, taken.text().size());
-  free_contents(taken);
+  if (has_text_buffer(taken.VAR_TYPE)) {
+    Mfree_cleared(taken.payload.text.data);
+  } else {
+    free_contents(taken);
+  }
 }
 
 void release_last_holder(DVvar* v) {
