@@ -9,6 +9,7 @@
 #include "core/global_setting_ids.h"
 #include "core/memory/buffers.h"
 #include "core/memory/diagnosis.h"
+#include "core/memory/sanitizer.h"
 #include "support/child.h"
 #include "support/runtime.h"
 
@@ -65,9 +66,7 @@ TEST(Allocator, AReusedBlockIsZeroedAndWhole) {
 // A freed small block waits for reuse in memory the program still owns, so it may be looked at: nothing it held is
 // left when it comes back.
 TEST(Allocator, AFreedBlockKeepsNothingOfItsContents) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "freed blocks go straight back to the heap";
-#endif
+  if (kUnderAddressSanitizer) GTEST_SKIP() << "freed blocks go straight back to the heap";
   for (const size_t size : {5, 40, 200}) {
     char* block = allocate(size);
     std::memset(block, 's', size);

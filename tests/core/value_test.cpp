@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/memory/sanitizer.h"
 #include "core/value/block.h"
 #include "core/value/display.h"
 #include "support/runtime.h"
@@ -133,9 +134,7 @@ TEST(Comparisons, TheTemporariesTraceListsACppNumberThatWasCompared) {
 // Each evaluation of a block passes vgsBlockEval, so the stack that it takes decides how deeply evaluations nest
 // before they are refused as too deep: it holds what keeps the block alive, and no record besides.
 TEST(Blocks, AnEvaluationTakesLittleStack) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "frames have their size in an optimised build alone";
-#endif
+  if (kUnderAddressSanitizer) GTEST_SKIP() << "frames have their size in an optimised build alone";
   static const char* reached = nullptr;
   const TemporaryScope temporaries;
   const Value block = make_block([](Block&) {

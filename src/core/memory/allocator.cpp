@@ -8,6 +8,7 @@
 #include "core/error/raise.h"
 #include "core/memory/block.h"
 #include "core/memory/diagnosis.h"
+#include "core/memory/sanitizer.h"
 #include "core/startup/console.h"
 #include "core/trace/callstack.h"
 #include "core/trace/trace.h"
@@ -21,13 +22,7 @@ constexpr size_t kMaxBlockSize = INT32_MAX;
 size_t live_blocks = 0;
 
 // Keeping freed blocks would hide their use from AddressSanitizer.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kKeepFreedBlocks = false;
-#elif defined(__has_feature)
-constexpr bool kKeepFreedBlocks = !__has_feature(address_sanitizer);
-#else
-constexpr bool kKeepFreedBlocks = true;
-#endif
+constexpr bool kKeepFreedBlocks = !kUnderAddressSanitizer;
 
 // Freed small blocks wait here, by size, for the next block of that size: most small blocks hold the text of a
 // temporary, which lives for one call, and calloc takes the C library's slow path for every one of them. A small

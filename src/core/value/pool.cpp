@@ -4,6 +4,7 @@
 #include <new>
 
 #include "core/memory/allocator.h"
+#include "core/memory/sanitizer.h"
 #include "core/trace/callstack.h"
 #include "core/trace/trace.h"
 #include "core/value/contents.h"
@@ -13,13 +14,7 @@ namespace dv {
 namespace {
 
 // Recycling would hide the use of a released record from AddressSanitizer.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kRecycle = false;
-#elif defined(__has_feature)
-constexpr bool kRecycle = !__has_feature(address_sanitizer);
-#else
-constexpr bool kRecycle = true;
-#endif
+constexpr bool kRecycle = !kUnderAddressSanitizer;
 
 DVvar* free_list = nullptr;  // linked through the payload
 
