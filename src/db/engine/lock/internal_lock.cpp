@@ -192,14 +192,20 @@ bool take_write_lock(const DbfIdxState& table, const char* label) {
   return false;
 }
 
+// A read lock asked for inside a held one counts one level more of it.
+bool nests_in_held_lock(DbfIdxState& table) {
+  if (table.iWriteLocks > 0) return ++table.iWriteLocks, true;
+  if (table.iReadLocks > 0) return ++table.iReadLocks, true;
+  return false;
+}
+
 }  // namespace
 
 bool local_rdlock(DbfIdxState& table, const char* label) {
   if (!table.dbf.is_open()) return false;
   if (table.stat.exclusive) return true;
   const TracedLockCall traced("local_rdlock", "diInternReadLock", table, label);
-  if (table.iWriteLocks > 0) return ++table.iWriteLocks, true;
-  if (table.iReadLocks > 0) return ++table.iReadLocks, true;
+  if (nests_in_held_lock(table)) return true;
   switch (take_read_lock(table, label)) {
     case Taken::read_lock: return ++table.iReadLocks, true;
     case Taken::write_lock: return set_levels(table, 0, 1), true;  // which holds the break key off
@@ -213,8 +219,7 @@ bool try_local_rdlock(DbfIdxState& table, const char* label) {
   if (!table.dbf.is_open()) return false;
   if (table.stat.exclusive) return true;
   const TracedLockCall traced("try_local_rdlock", "diInternReadLock", table, label);
-  if (table.iWriteLocks > 0) return ++table.iWriteLocks, true;
-  if (table.iReadLocks > 0) return ++table.iReadLocks, true;
+  if (nests_in_held_lock(table)) return true;
   if ((settings.multi_user_security & kTakeReadLocks) != 0) {
     const ScopedValue keep_error(lock_settings.iLockErrno, lock_settings.iLockErrno);
     if (!diInternTryReadLock(table)) return false;
