@@ -9,6 +9,7 @@ namespace dv {
 namespace {
 
 constexpr int kMonths = 12;
+constexpr int kShortestMonth = 28;  // days
 constexpr int kDaysIn400Years = 146097;
 constexpr std::array<int, kMonths + 1> kDaysBeforeMonth = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
 
@@ -41,8 +42,8 @@ DMY vgsDate2DMY(int32_t date) {
   while (days_before_year(year) >= date) --year;
   const int day_of_year = static_cast<int>(date - days_before_year(year));
   const bool leap_year = is_leap_year(year);
-  // No month is shorter than 28 days, so this is never too early either, and at most one month late.
-  int month = std::min(day_of_year / 28 + 1, kMonths);
+  // No month is shorter, so this is never too early either, and at most one month late.
+  int month = std::min(day_of_year / kShortestMonth + 1, kMonths);
   while (days_before_month(month, leap_year) >= day_of_year) --month;
   return {day_of_year - days_before_month(month, leap_year), month, year};
 }
