@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/failure.h"
+#include "builtins/file/read_write.h"
 #include "core/file/names.h"
 #include "platform/filesystem.h"
 
@@ -35,16 +36,17 @@ InputFile::InputFile(Statement where, std::string name) : name_(std::move(name))
   if (handle_ < 0) fail(trouble("open", name_));
 }
 
-InputFile::Chunk InputFile::read(Statement where, size_t size) {
-  const TemporaryScope temporaries;
-  const Held buffer(call("space", size));
-  const int bytes = where.call("fread", handle_, by_ref(buffer), size).integer();
+// FREAD into SPACE(size), by its C++ form: a page passes here in some dozens of pieces.
+InputFile::Chunk InputFile::read(Statement, size_t size) {
+  Chunk chunk{std::string(size, ' '), 0};
+  const int bytes = read_into(handle_, chunk.text);
   if (bytes < 0 || (static_cast<size_t>(bytes) < size && file_error() != 0)) {
     const std::string reason = trouble("read", name_);
     if (made_ != nullptr) made_->erase();
     fail(reason);
   }
-  return {buffer.string(), static_cast<size_t>(bytes)};
+  chunk.bytes = static_cast<size_t>(bytes);
+  return chunk;
 }
 
 void InputFile::close(Statement where) { where.call("fclose", handle_); }
@@ -54,10 +56,10 @@ OutputFile::OutputFile(Statement where, std::string name)
   if (handle_ < 0) fail(trouble("create", name_));
 }
 
-void OutputFile::write(Statement where, std::string_view text) {
-  const TemporaryScope temporaries;
+// FWRITE by its C++ form.
+void OutputFile::write(Statement, std::string_view text) {
   const QuietErrors quiet;  // the runtime's own report does not know the name
-  if (!text.empty() && where.call("fwrite", handle_, text, text.size()).integer() != std::ssize(text)) give_up();
+  if (!text.empty() && write_from(handle_, text) != std::ssize(text)) give_up();
 }
 
 void OutputFile::close(Statement where) {

@@ -1,3 +1,5 @@
+#include "builtins/file/read_write.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -36,6 +38,12 @@ struct Reader {
 Value count_or_failure(Transfer done) {
   file_error = done.error;
   return done.count == 0 && done.error != 0 ? Value(kFileCallFailed) : Value(done.count);
+}
+
+Transfer write_to(platform::Handle file, std::string_view data, bool retry) {
+  if (file.descriptor() == platform::kStandardOutput.descriptor()) std::fflush(stdout);  // keep the order of output
+  return retry ? write_fil_retry(file, data.data(), data.size(), FailureReport::developer_warning, "Fwrite()")
+               : write_fil(file, data.data(), data.size());
 }
 
 // Overwrites the start of a text. What the record only borrows, a literal for one, is copied first.
@@ -124,10 +132,21 @@ DV_BUILTIN(fwrite) {
   const std::string_view data = args.text(1).substr(0, std::max(args.integer_or(2, INT32_MAX), 0));
   if (data.empty()) return count_or_failure({});
 
-  if (file.descriptor() == platform::kStandardOutput.descriptor()) std::fflush(stdout);  // keep the order of output
-  return count_or_failure(args.truth_or(3, false) ? write_fil_retry(file, data.data(), data.size(),
-                                                                    FailureReport::developer_warning, "Fwrite()")
-                                                  : write_fil(file, data.data(), data.size()));
+  return count_or_failure(write_to(file, data, args.truth_or(3, false)));
+}
+
+int read_into(int handle, std::string& buffer) {
+  if (buffer.empty()) return count_or_failure({}).integer();
+  std::string bytes;
+  const Transfer got = Reader{platform::Handle(handle), false, "Fread()"}.append_to(bytes, buffer.size());
+  bytes.copy(buffer.data(), bytes.size());
+  return count_or_failure(got).integer();
+}
+
+int write_from(int handle, std::string_view bytes) {
+  const platform::Handle file(handle);
+  if (!file.is_open()) return kFileCallFailed;
+  return count_or_failure(bytes.empty() ? Transfer{} : write_to(file, bytes, false)).integer();
 }
 
 }  // namespace dv

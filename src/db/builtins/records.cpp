@@ -54,7 +54,7 @@ DV_BUILTIN(dbappend) {
 }
 
 // DBDELETE(), DBRECALL(): mark the current record as deleted, or as active.
-DV_BUILTIN(dbdelete) { return table_message(kRequired, false, "delete"); }
+DV_BUILTIN(dbdelete) { return table_message_direct(kRequired, false, &CommonDriverMembers::delete_record, "delete"); }
 DV_BUILTIN(dbrecall) { return table_message(kRequired, false, "recall"); }
 
 // DBCOMMIT([lFlush]): brings the files of the current table up to date.

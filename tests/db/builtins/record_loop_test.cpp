@@ -1,10 +1,12 @@
-// FIELDGET, FIELDPUT, EOF, DBSKIP and DBAPPEND, and fields read by their names, which record loops ask for every
-// record, reach the driver's members by a short way when the driver is a plain dbfidx. A subclass still gets every
-// message, and the answers, the errors and the records are the same either way.
+// FIELDGET, FIELDPUT, EOF, DBSKIP, DBAPPEND and DBDELETE, fields read by their names, and the records that APPEND FROM
+// a text file adds, which record loops ask for every record, reach the driver's members by a short way when the driver
+// is a plain dbfidx. A subclass still gets every message, and the answers, the errors and the records are the same
+// either way.
 #include <functional>
 
 #include "core/trace/trace.h"
 #include "db/builtins/support/command_test.h"
+#include "support/files.h"
 
 namespace dv::test {
 namespace {
@@ -15,6 +17,7 @@ DV_CLASS(_Stubborndbf, stubborndbfnew) {
       .method("fieldget", answers("overridden"))
       .method("fieldput", answers("kept aside"))
       .method("append", answers(false))
+      .method("delete", answers("refused"))
       .method("quickfieldget", answers("by name"))
       .method("skip", answers(7))
       .access("eof", answers(true));
@@ -120,11 +123,50 @@ TEST_F(RecordLoop, ReadsFieldsByNameAlikeWithAndWithoutTheShortWay) {
   EXPECT_EQ(answers(), kExpected);
 }
 
+// Lines cut at the widths, a number that is no number, a condition, and the tasks that BLOCKSTART and BLOCKDONE are
+// told of for each added record.
+TEST_F(RecordLoop, AppendsTextLinesAlikeWithAndWithoutTheShortWay) {
+  write_file("in.txt", "12abcdefg\n x\nxyshort\n 7last\n");
+  expect_writes_alike(
+      "{{'n', 'N', 2, 0}, {'c', 'C', 5, 0}}",
+      [](const std::string&) {
+        return "o := DBOBJECT(), log := {}, o:blockstart({|d, t| AADD(log, t)}), o:blockdone({|d, t, a, i, k, r, s|"
+               " AADD(log, s)}), a := {__DBAPPSDF('in', , {|| !'short' $ c})}, o:blockstart(NIL), o:blockdone(NIL),"
+               " {a, LASTREC(), log}";
+      },
+      {R"({{.T.}, 3, {"APPENDSDF", 1001, "DBSTRUCT", 1001, "FIELDNAME", 1001, "FIELDNAME", 1001, "APPEND", 1001,)"
+       R"( "QUICKFIELDPUT", 1001, "QUICKFIELDPUT", 1001, "APPEND", 1001, "QUICKFIELDPUT", 1001, "QUICKFIELDPUT", 1001,)"
+       R"( "APPEND", 1001, "QUICKFIELDPUT", 1001, "QUICKFIELDPUT", 1001}})",
+       {},
+       R"({12, "abcde"}{0, ""}{7, "last"})"});
+}
+
+// The records of a loop, where the mark is part of the loop's task, a record marked twice, the end of the table, and
+// the tasks that BLOCKSTART and BLOCKDONE are told of.
+TEST_F(RecordLoop, DeletesAlikeWithAndWithoutTheShortWay) {
+  expect_writes_alike(
+      "{{'n', 'N', 2, 0}}",
+      [](const std::string&) {
+        return "DBAPPEND(), FIELDPUT(1, 1), DBAPPEND(), FIELDPUT(1, 2), DBAPPEND(), FIELDPUT(1, 3), o := DBOBJECT(),"
+               " log := {}, o:blockstart({|d, t| AADD(log, t)}), o:blockdone({|d, t, a, i, k, r, s| AADD(log, s)}),"
+               " DBGOTOP(), a := {DBEVAL({|| DBDELETE()}, {|| n != 2})}, DBGOTO(3), AADD(a, DBDELETE()), DBGOBOTTOM(),"
+               " DBSKIP(), AADD(a, {DBDELETE(), EOF()}), o:blockstart(NIL), o:blockdone(NIL), {a, log}";
+      },
+      {R"({{.T., .T., {.F., .T.}}, {"GOTOP", 1001, "EVAL", "GOTOP", 1001, 1001, "GOTO", 1001, "DELETE", 1001,)"
+       R"( "GOBOTTOM", 1001, "SKIP", 1001, "DELETE", 1003}})",
+       {},
+       R"({1}*{2}{3}*)"});
+}
+
 TEST_F(RecordLoop, ASubclassOfTheDriverGetsTheMessages) {
   ASSERT_EQ(run("DBUSEAREA(.T., 'stubborndbf', 't')"), ".T.");
   EXPECT_EQ(run("{FIELDGET(1), EOF(), DBSKIP(), RECNO()}"), R"({"overridden", .T., 7, 1})");
   EXPECT_EQ(run("{FIELDPUT(1, 3), DBAPPEND(), NETERR(), LASTREC()}"), R"({"kept aside", .F., .T., 2})");
   EXPECT_EQ(run("a := {}, DBGOTOP(), DBEVAL({|| AADD(a, c)}, , , 1), {n, a}"), R"({"by name", {"by name"}})");
+  write_file("in.txt", "12abc\n");
+  EXPECT_EQ(run("{__DBAPPSDF('in'), LASTREC()}"), "{.F., 2}");
+  EXPECT_EQ(run("DBGOTOP(), {DBDELETE(), DELETED()}"), R"({"refused", .F.})");
+  EXPECT_EQ(errors.take(), std::vector<int>{325});
 }
 
 }  // namespace

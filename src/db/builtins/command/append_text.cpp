@@ -63,12 +63,21 @@ void describe_text(Value structure, const std::vector<int>& chosen, bool fixed_w
   }
 }
 
+// A plain dbfidx driver's own member in place of the message (see direct.h). A condition of the command may have
+// closed the table or opened another in its place, so the area is looked up for each record.
+Value append_record(Value destination) {
+  DVvar* self_and_release_locks[] = {destination, vgs_true};
+  const WorkArea* const area = vgsAreaOfObject(destination);
+  const DirectMember direct = area ? direct_member(*area, &CommonDriverMembers::append) : nullptr;
+  return direct ? direct({2, self_and_release_locks})
+                : send_with(destination, "append", {1, self_and_release_locks + 1});
+}
+
 bool copy_lines(TextTable& text, Value destination, const std::vector<BoundField>& fields) {
-  DVvar* release_locks[] = {vgs_true};
   Loop pass;
   for (bool more = !text.at_end(); more; more = text.advance()) {
     pass.release_temporaries();
-    if (!send_with(destination, "append", {1, release_locks}).is_true()) {
+    if (!append_record(destination).is_true()) {
       return command_failed(CommandError::cannot_append, kCommand);
     }
     for (size_t i = 0; i < fields.size(); ++i) {

@@ -23,7 +23,8 @@ struct CommonDriverMembers {
   DirectMember quickfieldget = nullptr;  // args[1] is the field variable
   DirectMember skip = nullptr;
   DirectMember append = nullptr;
-  DirectMember eof = nullptr;  // the ACCESS of the property
+  DirectMember delete_record = nullptr;  // the message "delete"
+  DirectMember eof = nullptr;            // the ACCESS of the property
 };
 inline CommonDriverMembers common_driver_members;
 

@@ -150,7 +150,8 @@ Value refresh(DbfIdxState& table, Args) {
 void add_record_changes(Class& c) {
   common_driver_members.append = as_task<"append", append>;
   c.method("append", common_driver_members.append);
-  add_task<"delete", mark<kDelete>>(c);
+  common_driver_members.delete_record = as_task<"delete", mark<kDelete>>;
+  c.method("delete", common_driver_members.delete_record);
   add_task<"recall", mark<kRecall>>(c);
   add_task<"deleteall", mark_all<kDelete>>(c);
   add_task<"recallall", mark_all<kRecall>>(c);

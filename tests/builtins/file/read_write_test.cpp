@@ -1,0 +1,95 @@
+// The C++ forms of FREAD and FWRITE answer, set FERROR() and leave the file as the functions do.
+#include "builtins/file/read_write.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/fault_injection.h"
+#include "support/files.h"
+#include "support/runtime.h"
+
+namespace dv {
+namespace {
+
+using test::read_file;
+using test::write_file;
+
+// The answer and FERROR(), then what the buffer holds.
+std::string read_by_function(int handle, size_t size) {
+  const Var buffer(call("space", static_cast<int>(size)));
+  const int answer = call("fread", handle, by_ref(buffer), static_cast<int>(size)).integer();
+  return format("%d %d ", answer, call("ferror").integer()) + buffer.string();
+}
+
+std::string read_by_cpp_form(int handle, size_t size) {
+  std::string buffer(size, ' ');
+  const int answer = read_into(handle, buffer);
+  return format("%d %d ", answer, call("ferror").integer()) + buffer;
+}
+
+// The answer and FERROR(); the fixture adds the errors raised.
+std::string write_by_function(int handle, std::string_view bytes) {
+  const int answer = call("fwrite", handle, bytes).integer();
+  return format("%d %d", answer, call("ferror").integer());
+}
+
+std::string write_by_cpp_form(int handle, std::string_view bytes) {
+  const int answer = write_from(handle, bytes);
+  return format("%d %d", answer, call("ferror").integer());
+}
+
+class ReadWrite : public testing::Test {
+ protected:
+  // The errors raised since the last call.
+  std::string raised() {
+    std::string numbers;
+    for (const int number : errors.take()) numbers += format(" !%d", number);
+    return numbers;
+  }
+
+  test::TempFolder folder;
+  test::ErrorLog errors;
+};
+
+// Whole pieces, a short last one, the end of the file, an empty buffer, and a handle that is not open.
+TEST_F(ReadWrite, ReadsAsFread) {
+  write_file("in.txt", "0123456789abc");
+  for (const auto read : {read_by_function, read_by_cpp_form}) {
+    const int handle = call("fopen", "in.txt").integer();
+    ASSERT_GE(handle, 0);
+    EXPECT_EQ(read(handle, 5), "5 0 01234");
+    EXPECT_EQ(read(handle, 0), "0 0 ");
+    EXPECT_EQ(read(handle, 5), "5 0 56789");
+    EXPECT_EQ(read(handle, 5), "3 0 abc  ");
+    EXPECT_EQ(read(handle, 5), "0 0      ");
+    call("fclose", handle);
+    EXPECT_EQ(read(handle, 3), "-1 9    ");
+  }
+}
+
+// What the file gets, an empty text, a handle that is not open, and a disk that fails at once or after half a write.
+TEST_F(ReadWrite, WritesAsFwrite) {
+  for (const auto write : {write_by_function, write_by_cpp_form}) {
+    const int handle = call("fcreate", "out.txt").integer();
+    ASSERT_GE(handle, 0);
+    const auto written = [&](std::string_view bytes) {
+      const std::string answer = write(handle, bytes);
+      return answer + raised();
+    };
+    EXPECT_EQ(written("page\r\n"), "6 0");
+    EXPECT_EQ(written(""), "0 0");
+    {
+      const platform::FaultInjection fault({.operations = platform::kWrites});
+      EXPECT_EQ(written("lost"), "-1 28 !104");
+    }
+    {
+      const platform::FaultInjection fault({.operations = platform::kWrites, .effect = platform::FaultEffect::tear});
+      EXPECT_EQ(written("torn"), "2 28 !104");
+    }
+    call("fclose", handle);
+    EXPECT_EQ(read_file("out.txt"), "page\r\nto");
+    EXPECT_EQ(written("late"), "-1 9 !104");
+  }
+}
+
+}  // namespace
+}  // namespace dv
