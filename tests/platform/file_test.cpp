@@ -58,7 +58,10 @@ TEST_F(FileTest, NeverTakesAStandardStreamsNumberOrLeaksIntoChildren) {
 TEST_F(FileTest, OpenSaysWhyItFailed) {
   write_file("d/f", "");
   EXPECT_EQ(File::open("missing").error(), ENOENT);
-  EXPECT_EQ(File::open("d").error(), EISDIR);
+  for (const Access access : {Access::read, Access::write, Access::read_write}) {
+    EXPECT_EQ(File::open("d", {.access = access}).error(), EISDIR);
+    EXPECT_EQ(File::open("d", {.access = access, .create = true}).error(), EISDIR);
+  }
   EXPECT_EQ(File::open("d/f", {.access = Access::write, .create = true, .exclusive = true}).error(), EEXIST);
 }
 
