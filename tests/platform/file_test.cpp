@@ -119,6 +119,24 @@ TEST_F(FileTest, IgnoresCaseOnlyWhereTheAnswerIsUnique) {
   for (const char* name : {"Twin", "data/other", ""}) EXPECT_EQ(find_ignoring_case(name), std::nullopt) << name;
 }
 
+// Whichever folder of the path is the first that is spelt otherwise, those before it are taken as they stand.
+TEST_F(FileTest, FindsAnotherSpellingBelowTheFoldersThatExistAsWritten) {
+  write_file("Data/Deep/er/File", "");
+  const std::string here = folder_.path();
+  const std::pair<std::string, std::string> kSpelt[] = {
+      {"data/deep/ER/file", "Data/Deep/er/File"},
+      {"Data/DEEP/er/file", "Data/Deep/er/File"},
+      {"Data/Deep/er/FILE", "Data/Deep/er/File"},
+      {"data//deep/er//file", "Data//Deep/er//File"},
+      {here + "/Data/DEEP/ER/file", here + "/Data/Deep/er/File"},
+  };
+  for (const auto& [written, spelt] : kSpelt) EXPECT_EQ(find_other_spelling(written), spelt) << written;
+  for (const std::string& written :
+       {std::string("Data/Deep/no/File"), here + "/no/such/folder/at/all", std::string("/File")}) {
+    EXPECT_EQ(find_other_spelling(written), std::nullopt) << written;
+  }
+}
+
 TEST_F(FileTest, TheRealPathFollowsEveryLinkAndDoesNotWaitForAFifo) {
   write_file("data/t.dbf", "");
   ASSERT_EQ(::symlink("data", "d"), 0);
