@@ -81,15 +81,16 @@ void restore_terminal_modes() {
   if (saved_terminal.is_open()) set_modes(saved_terminal, saved_modes);
 }
 
-void pass_control_keys(Handle terminal) {
+bool pass_control_keys(Handle terminal) {
   auto modes = modes_of(terminal);
-  if (!modes) return;
+  if (!modes) return false;
   modes->c_iflag &= ~static_cast<tcflag_t>(IXON);
   modes->c_lflag &= ~static_cast<tcflag_t>(IEXTEN);
   modes->c_lflag |= NOFLSH;  // or Ctrl+C would cut a screen update short
   modes->c_cc[VSUSP] = _POSIX_VDISABLE;
   modes->c_cc[VQUIT] = _POSIX_VDISABLE;
   set_modes(terminal, *modes);
+  return true;
 }
 
 SingleKeyInput::SingleKeyInput() {

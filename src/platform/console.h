@@ -46,8 +46,9 @@ void restore_terminal_modes();
 // `die_of` and `exit_immediately` restore too.
 void set_terminal_farewell(std::string_view sequences);
 
-// Lets Ctrl+S, Q, Z, V, O and \ through as ordinary keys. Ctrl+C stays the interrupt.
-void pass_control_keys(Handle terminal);
+// Lets Ctrl+S, Q, Z, V, O and \ through as ordinary keys. Ctrl+C stays the interrupt. False, with nothing done, when
+// the stream is no terminal: the one call that asks for its modes is also the test of being one.
+bool pass_control_keys(Handle terminal);
 
 // While it lives, a terminal on standard input hands over each key at once and does not echo it.
 class SingleKeyInput {

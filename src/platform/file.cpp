@@ -149,6 +149,9 @@ Result<File> File::open(const std::string& path, const OpenMode& mode, FileId* i
   const int waits = mode.regular_only ? O_NONBLOCK : 0;
   auto file = posix::adopt(retry([&] { return ::open(path.c_str(), open_flags(mode) | waits, mode.permissions); }));
   if (!file) return file;
+  // The system itself refuses to open a folder for writing. So only a reader, or whoever wants to know more of what
+  // was opened, has to ask for its status.
+  if (mode.access != Access::read && !mode.regular_only && identity == nullptr) return file;
   const auto info = file->info();
   if (info && info->is_folder()) return Status(EISDIR);
   if (info && identity != nullptr) *identity = info->id;

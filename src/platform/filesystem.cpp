@@ -33,6 +33,15 @@ int rename_without_replacing(const char* from, const char* to) {
   return ::link(from, to) < 0 ? -1 : ::unlink(from);
 }
 
+// How much of the path, up to one of its slashes, leads to a folder as it stands; 0 for none. Whatever leads to a
+// folder is there too, so the folders are tried from the deepest up: it is mostly the last of them that may be missing.
+size_t existing_folders_length(const std::string& path) {
+  for (size_t end = path.rfind('/'); end != std::string::npos && end > 0; end = path.rfind('/', end - 1)) {
+    if (path[end - 1] != '/' && exists(path.substr(0, end))) return end;
+  }
+  return 0;
+}
+
 std::optional<std::string> only_spelling_in(const std::string& folder, std::string_view name) {
   std::vector<std::string> names = list_folder(folder.empty() ? "." : folder).value_or({});
   std::erase_if(names, [&](const std::string& entry) { return !posix::equal_ignoring_case(entry, name); });
@@ -130,11 +139,15 @@ std::optional<std::string> find_ignoring_case(const std::string& path) {
 }
 
 std::optional<std::string> find_other_spelling(const std::string& path) {
+  const size_t existing = existing_folders_length(path);
   std::string found;
   for (std::string_view rest = path; !rest.empty();) {
     const std::string_view element = rest.substr(0, rest.find('/'));
+    const size_t end = path.size() - rest.size() + element.size();
     const std::string as_written = found + std::string(element);
-    if (element.empty() || (as_written != path && exists(as_written))) {
+    // Of the path as it stands, what leads to the existing folders is there and the rest is known to be missing.
+    const bool unchanged = path.compare(0, end, as_written) == 0;
+    if (element.empty() || (unchanged ? end <= existing : exists(as_written))) {
       found += element;
     } else if (const auto spelling = only_spelling_in(found, element)) {
       found += *spelling;

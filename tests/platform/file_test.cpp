@@ -58,7 +58,10 @@ TEST_F(FileTest, NeverTakesAStandardStreamsNumberOrLeaksIntoChildren) {
 TEST_F(FileTest, OpenSaysWhyItFailed) {
   write_file("d/f", "");
   EXPECT_EQ(File::open("missing").error(), ENOENT);
-  EXPECT_EQ(File::open("d").error(), EISDIR);
+  for (const Access access : {Access::read, Access::write, Access::read_write}) {
+    EXPECT_EQ(File::open("d", {.access = access}).error(), EISDIR);
+    EXPECT_EQ(File::open("d", {.access = access, .create = true}).error(), EISDIR);
+  }
   EXPECT_EQ(File::open("d/f", {.access = Access::write, .create = true, .exclusive = true}).error(), EEXIST);
 }
 
@@ -114,6 +117,24 @@ TEST_F(FileTest, IgnoresCaseOnlyWhereTheAnswerIsUnique) {
   EXPECT_EQ(find_ignoring_case(folder_.path() + "/DATA/../data/TABLE.dbf"), folder_.path() + "/Data/../Data/Table.DBF");
   EXPECT_EQ(find_ignoring_case("twin"), "twin");
   for (const char* name : {"Twin", "data/other", ""}) EXPECT_EQ(find_ignoring_case(name), std::nullopt) << name;
+}
+
+// Whichever folder of the path is the first that is spelt otherwise, those before it are taken as they stand.
+TEST_F(FileTest, FindsAnotherSpellingBelowTheFoldersThatExistAsWritten) {
+  write_file("Data/Deep/er/File", "");
+  const std::string here = folder_.path();
+  const std::pair<std::string, std::string> kSpelt[] = {
+      {"data/deep/ER/file", "Data/Deep/er/File"},
+      {"Data/DEEP/er/file", "Data/Deep/er/File"},
+      {"Data/Deep/er/FILE", "Data/Deep/er/File"},
+      {"data//deep/er//file", "Data//Deep/er//File"},
+      {here + "/Data/DEEP/ER/file", here + "/Data/Deep/er/File"},
+  };
+  for (const auto& [written, spelt] : kSpelt) EXPECT_EQ(find_other_spelling(written), spelt) << written;
+  for (const std::string& written :
+       {std::string("Data/Deep/no/File"), here + "/no/such/folder/at/all", std::string("/File")}) {
+    EXPECT_EQ(find_other_spelling(written), std::nullopt) << written;
+  }
 }
 
 TEST_F(FileTest, TheRealPathFollowsEveryLinkAndDoesNotWaitForAFifo) {

@@ -183,8 +183,7 @@ void attach() {
   meta(state.pad, TRUE);
   keypad(state.pad, TRUE);
   if (state.raw_of_code.empty()) learn_keys();
-  state.typed = platform::is_terminal(platform::kStandardInput);
-  platform::pass_control_keys(platform::kStandardInput);
+  state.typed = platform::pass_control_keys(platform::kStandardInput);
   def_prog_mode();
 }
 

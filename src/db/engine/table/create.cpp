@@ -22,11 +22,12 @@ using platform::Replace;
 
 constexpr const char* kOperation = "CreateDB()";
 
-// One new file. It is removed when this goes, unless it has taken its name.
+// One new file. It is removed when this goes, unless it has taken its name. Its work name is the first free one from
+// `first_number` on.
 class Draft : Pinned {
  public:
-  Draft(DbfIdxState& driver, std::string name)
-      : driver_(driver), name_(std::move(name)), target_(vgs_pathname(name_)) {}
+  Draft(DbfIdxState& driver, std::string name, int first_number = 1)
+      : driver_(driver), name_(std::move(name)), target_(vgs_pathname(name_)), number_(first_number) {}
   ~Draft() {
     if (!path_.empty()) (void)platform::remove_file(path_);
   }
@@ -34,6 +35,7 @@ class Draft : Pinned {
   const std::string& target() const { return target_; }
   platform::Handle handle() const { return file_.handle(); }
   bool is_placed() const { return path_.empty(); }
+  int number() const { return number_; }  // of the work name, once it is written
 
   bool is_taken() const { return platform::exists(target_); }
   bool may_replace(bool taken) const { return !taken || platform::is_writable(target_); }
@@ -44,8 +46,8 @@ class Draft : Pinned {
     const auto [folder, leaf] = platform::split_path(target_);
     if (platform::is_device_name(leaf)) return refuse(ENODEV);
     if (!(replaceable ? *replaceable : may_replace(is_taken()))) return refuse(EACCES);
-    for (int n = 1;; ++n) {
-      const std::string path = platform::join_path(folder, format("new%05d_%d.tmp", platform::process_id(), n));
+    for (;; ++number_) {
+      const std::string path = platform::join_path(folder, format("new%05d_%d.tmp", platform::process_id(), number_));
       platform::FileId id;
       auto made = platform::File::open(
           path, {.access = kAccess, .create = true, .exclusive = true, .permissions = permissions}, &id);
@@ -73,6 +75,7 @@ class Draft : Pinned {
  private:
   DbfIdxState& driver_;
   std::string name_, target_, path_;
+  int number_;
   DataFile file_;
 };
 
@@ -132,8 +135,10 @@ class Creation : Pinned {
     return holds_records(memo_path, &old_) || (has_namesake && platform::exists(memo_path));
   }
 
+  // A memo's work name follows those of the files written before it, which still hold theirs.
   bool write_memo_file(std::string_view extension, std::string_view contents, unsigned permissions) {
-    Draft& memo = memos_.emplace_back(driver_, with_extension(name_, extension));
+    const int last_number = memos_.empty() ? table_.number() : memos_.back().number();
+    Draft& memo = memos_.emplace_back(driver_, with_extension(name_, extension), last_number + 1);
     if (memo.target() != table_.target() && !belongs_to_another(memo.target()))
       return memo.write(contents, permissions);
     return driver_.fail(kOperation, Err::file_create, format("'%s' belongs to another database", memo.target().c_str()),
