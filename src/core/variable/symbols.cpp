@@ -120,7 +120,7 @@ void vgs_sym_delete(std::string_view name) {
 
 DVvar* vgs_getvar(int index) {
   if (symbol_table[index].fields && area_hooks) {
-    if (DVvar* field = area_hooks->find_field(area_hooks->current(), index)) return field;
+    if (DVvar* field = area_hooks->find_current_field(index)) return field;
   }
   return symbol_table[index].value;
 }

@@ -76,6 +76,11 @@ DVvar* read_field(DVvar* field) {
                     vgsReadFieldRaw > 0 ? vgs_true : vgs_nil);
 }
 
+DVvar* find_and_read(WorkArea* area, int symbol) {
+  DVvar* const field = field_in(area, symbol);
+  return field ? read_field(field) : nullptr;
+}
+
 bool is_expression(std::string_view name) { return name.find_first_of(">[") != std::string_view::npos; }
 
 }  // namespace
@@ -121,12 +126,10 @@ void vgsRetireField(Value driver, std::string_view name) {
   release_field(field);
 }
 
-// Built as one function, with what it calls in this file in place: every field that a program reads by name passes
-// here.
-[[gnu::flatten]] DVvar* vgsFindAliasField(WorkArea* area, int symbol) {
-  DVvar* const field = field_in(area, symbol);
-  return field ? read_field(field) : nullptr;
-}
+// Each built as one function, with what it calls in this file in place: every field that a program reads by name
+// passes here, and mostly by the second, for a name without an alias.
+[[gnu::flatten]] DVvar* vgsFindAliasField(WorkArea* area, int symbol) { return find_and_read(area, symbol); }
+[[gnu::flatten]] DVvar* vgsFindCurrentField(int symbol) { return find_and_read(current_area, symbol); }
 
 DVvar* vgsGetAliasField(WorkArea* area, int symbol) {
   if (DVvar* value = vgsFindAliasField(area, symbol)) return value;
