@@ -18,6 +18,7 @@ struct AreaHooks {
   void (*pop)(WorkArea* saved);
 
   DVvar* (*find_field)(WorkArea* area, int symbol);  // null when the area has no such field
+  DVvar* (*find_current_field)(int symbol);          // the same in the current area
   DVvar* (*get_field)(WorkArea* area, int symbol);   // raises 306 instead
   DVvar* (*set_field)(DVvar* field, DVvar* value);
 

@@ -10,7 +10,6 @@
 namespace dv {
 namespace {
 
-constinit GrowingTable<varsym> symbols(64, "for the variable table");
 int count = 1;  // index 0 ends a chain
 int first_deleted = 0;
 std::array<int, 256> chains = {};
@@ -31,13 +30,13 @@ struct Key {
 // The link that leads to the entry of that name; it holds 0 when there is none.
 int& link_to(const Key& key) {
   int* link = &key.chain();
-  while (*link != 0 && key.text() != symbols[*link].name) link = &symbols[*link].next;
+  while (*link != 0 && key.text() != symbol_table[*link].name) link = &symbol_table[*link].next;
   return *link;
 }
 
 int new_index() {
-  if (first_deleted != 0) return std::exchange(first_deleted, symbols[first_deleted].next);
-  symbols.make_room_for(count);
+  if (first_deleted != 0) return std::exchange(first_deleted, symbol_table[first_deleted].next);
+  symbol_table.make_room_for(count);
   return count++;
 }
 
@@ -45,14 +44,13 @@ template <class Test>
 int find_binding(const DVvar* v, Test level_fits) {
   if (!level_fits(v->level)) return 0;
   for (int index = 1; index < count; ++index) {
-    if (symbols[index].value == v && std::string_view(symbols[index].name) != "NIL") return index;
+    if (symbol_table[index].value == v && std::string_view(symbol_table[index].name) != "NIL") return index;
   }
   return 0;
 }
 
 }  // namespace
 
-varsym& symbol_at(int index) { return symbols[index]; }
 int symbol_count() { return count; }
 
 // Packs the low bits of the first characters into one byte.
@@ -75,15 +73,15 @@ int vgs_sym_lookup(std::string_view name) {
   const int index = link;
   if (key.size == 0 || index == 0) return kNoSymbol;
   // Move to the front: names that were looked up once are looked up again.
-  link = symbols[index].next;
-  symbols[index].next = std::exchange(key.chain(), index);
+  link = symbol_table[index].next;
+  symbol_table[index].next = std::exchange(key.chain(), index);
   return index;
 }
 
 int vgs_sym_create(std::string_view name) {
   const Key key(name);
   const int index = new_index();
-  varsym& entry = symbols[index];
+  varsym& entry = symbol_table[index];
   entry = {.next = std::exchange(key.chain(), index), .value = cre_var(Mode::plain, Type::nil)};
   key.text().copy(entry.name, kSignificantName);
   entry.value->symbol = index;
@@ -93,20 +91,20 @@ int vgs_sym_create(std::string_view name) {
 int intern_symbol(std::string_view name) {
   if (const int known = vgs_sym_lookup(name); known != kNoSymbol) return known;
   const int index = vgs_sym_create(name);
-  symbols[index].value->VAR_STYPE = Mode::undeclared;
-  symbols[index].value->level = 0;
+  symbol_table[index].value->VAR_STYPE = Mode::undeclared;
+  symbol_table[index].value->level = 0;
   return index;
 }
 
 DVvar* vgs_sym_var(std::string_view name) {
   const int index = vgs_sym_lookup(name);
-  return index == kNoSymbol ? nullptr : symbols[index].value;
+  return index == kNoSymbol ? nullptr : symbol_table[index].value;
 }
 
 DVvar* vgs_var_byname(std::string_view name) {
   if (DVvar* known = vgs_sym_var(name)) return known;
   const int index = vgs_sym_create(name);
-  return symbols[index].value;
+  return symbol_table[index].value;
 }
 
 void vgs_sym_delete(std::string_view name) {
@@ -114,17 +112,17 @@ void vgs_sym_delete(std::string_view name) {
   int& link = link_to(key);
   const int index = link;
   if (key.size == 0 || index == 0) return;
-  link = symbols[index].next;
-  DVvar* value = symbols[index].value;
-  symbols[index] = {.next = std::exchange(first_deleted, index)};
+  link = symbol_table[index].next;
+  DVvar* value = symbol_table[index].value;
+  symbol_table[index] = {.next = std::exchange(first_deleted, index)};
   del_var(value);
 }
 
 DVvar* vgs_getvar(int index) {
-  if (symbols[index].fields && area_hooks) {
-    if (DVvar* field = area_hooks->find_field(area_hooks->current(), index)) return field;
+  if (symbol_table[index].fields && area_hooks) {
+    if (DVvar* field = area_hooks->find_current_field(index)) return field;
   }
-  return symbols[index].value;
+  return symbol_table[index].value;
 }
 
 int vgs_sym_find_private(const DVvar* v) {
@@ -139,7 +137,7 @@ int vgs_sym_find_public(const DVvar* v) {
 void vgs_sym_dump(const DVvar* mark_record, std::string_view mark_name) {
   trace("--- Private and locals --- count=%d glob-depth=%d %s\n", count, vgs_call_depth, vgsCallstack());
   for (int index = 1; index < count; ++index) {
-    const varsym& entry = symbols[index];
+    const varsym& entry = symbol_table[index];
     if (!entry.value) continue;
     trace("%3d [%-10s] %p type=%c mode=%c depth=%d%s%s\n", index, entry.name, entry.value,
           letter(entry.value->VAR_TYPE), letter(entry.value->VAR_STYPE), entry.value->level,

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/memory/growing_table.h"
 #include "core/value/record.h"
 
 namespace dv {
@@ -19,8 +20,11 @@ struct varsym {
   DVvar* value;
 };
 
+// For symbol_at, inline because every read of a field by name looks its symbol up.
+inline constinit GrowingTable<varsym> symbol_table(64, "for the variable table");
+
 // The reference is good until the next symbol is created. Indexes run from 1 to symbol_count() - 1.
-varsym& symbol_at(int index);
+inline varsym& symbol_at(int index) { return symbol_table[index]; }
 int symbol_count();
 
 int vgs_namehash(std::string_view name);

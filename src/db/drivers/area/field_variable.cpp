@@ -60,20 +60,26 @@ DVvar* field_in(const WorkArea* area, int symbol) {
   return nullptr;
 }
 
-// Through the driver's quick routine where it has one, else by a message with the field's number. A member of the
-// common driver runs in place of the routine where the area has one (see dbfidx/direct.h).
-DVvar* ask_driver(const Routine* quick, DirectMember direct, const Name& message, DVvar* field, DVvar* argument) {
+// Through the driver's quick routine where it has one, else by a message with the field's number.
+DVvar* ask_driver(const Routine* quick, const Name& message, DVvar* field, DVvar* argument) {
   const DriverLink driver(field->area);
   if (!quick) return send(driver, message, field->symbol, argument);
   DVvar* arguments[] = {driver, field, argument};
-  if (direct) return direct({std::size(arguments), arguments});
   return quick->run(std::size(arguments), arguments, nullptr);
 }
 
+// A member of the common driver runs in place of the quick routine where the area has one (see dbfidx/direct.h).
 DVvar* read_field(DVvar* field) {
   const WorkArea& area = *field->area;
-  return ask_driver(area.quickFieldGet, direct_member(area, &CommonDriverMembers::quickfieldget), kFieldGet, field,
-                    vgsReadFieldRaw > 0 ? vgs_true : vgs_nil);
+  const DirectFieldRead direct = direct_member(area, &CommonDriverMembers::quickfieldget);
+  DVvar* const raw = vgsReadFieldRaw > 0 ? vgs_true : vgs_nil;
+  if (area.quickFieldGet && direct) return direct(DriverLink(&area), field, raw);
+  return ask_driver(area.quickFieldGet, kFieldGet, field, raw);
+}
+
+DVvar* find_and_read(WorkArea* area, int symbol) {
+  DVvar* const field = field_in(area, symbol);
+  return field ? read_field(field) : nullptr;
 }
 
 bool is_expression(std::string_view name) { return name.find_first_of(">[") != std::string_view::npos; }
@@ -121,12 +127,10 @@ void vgsRetireField(Value driver, std::string_view name) {
   release_field(field);
 }
 
-// Built as one function, with what it calls in this file in place: every field that a program reads by name passes
-// here.
-[[gnu::flatten]] DVvar* vgsFindAliasField(WorkArea* area, int symbol) {
-  DVvar* const field = field_in(area, symbol);
-  return field ? read_field(field) : nullptr;
-}
+// Each built as one function, with what it calls in this file in place: every field that a program reads by name
+// passes here, and mostly by the second, for a name without an alias.
+[[gnu::flatten]] DVvar* vgsFindAliasField(WorkArea* area, int symbol) { return find_and_read(area, symbol); }
+[[gnu::flatten]] DVvar* vgsFindCurrentField(int symbol) { return find_and_read(current_area, symbol); }
 
 DVvar* vgsGetAliasField(WorkArea* area, int symbol) {
   if (DVvar* value = vgsFindAliasField(area, symbol)) return value;
@@ -158,7 +162,7 @@ DVvar* vgsFindFieldByName(std::string_view name) {
 DVvar* vgsSetField(DVvar* field, DVvar* value) {
   DV_TRACE(kTraceAreas, "vgsSetField(%p,%p):%d %s\n", static_cast<void*>(field), static_cast<void*>(value), __LINE__,
            vgsCallstack());
-  return ask_driver(field->area->quickFieldPut, nullptr, kFieldPut, field, value);
+  return ask_driver(field->area->quickFieldPut, kFieldPut, field, value);
 }
 
 BoundField::BoundField(const WorkArea* area, int number) {

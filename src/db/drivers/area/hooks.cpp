@@ -16,6 +16,7 @@ constexpr AreaHooks kHooks = {
     .push = vgsPushArea,
     .pop = [](WorkArea* saved) { vgsPopArea(saved); },
     .find_field = vgsFindAliasField,
+    .find_current_field = vgsFindCurrentField,
     .get_field = vgsGetAliasField,
     .set_field = vgsSetField,
     .declare_alias = [](const char* name) { return declare_alias(name); },

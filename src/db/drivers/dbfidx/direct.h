@@ -15,12 +15,15 @@
 namespace dv {
 
 using DirectMember = Value (*)(Args args);  // args[0] is self
+// quickfieldget, which a program runs for every field that it reads by name: self, the field variable and lRaw as the
+// message gets them, without the list.
+using DirectFieldRead = Value (*)(Value self, DVvar* field, Value raw);
 
 // The members, as the class registers them.
 struct CommonDriverMembers {
   DirectMember fieldget = nullptr;
   DirectMember fieldput = nullptr;
-  DirectMember quickfieldget = nullptr;  // args[1] is the field variable
+  DirectFieldRead quickfieldget = nullptr;
   DirectMember skip = nullptr;
   DirectMember append = nullptr;
   DirectMember delete_record = nullptr;  // the message "delete"
@@ -33,7 +36,8 @@ inline CommonDriverMembers common_driver_members;
 const CommonDriverMembers* common_members_of(Value driver);
 
 // The member of the area's driver to call in place of the message, or null.
-inline DirectMember direct_member(const WorkArea& area, DirectMember CommonDriverMembers::*member) {
+template <class Member>
+Member direct_member(const WorkArea& area, Member CommonDriverMembers::*member) {
   return area.commonMembers && !kTraceAnyMask.on() ? area.commonMembers->*member : nullptr;
 }
 

@@ -83,11 +83,14 @@ Value quickfieldget(DbfIdxState& table, Args args) { return read_field(table, ar
 // The message for the direct layer. Within another task, as a condition of DBEVAL or LOCATE runs, a task keeps no
 // bookkeeping and runs no block, so the read keeps only what holds the table. It is built as one function, with what
 // it calls in this file in place, since it runs for every field that a condition reads.
-[[gnu::flatten]] Value direct_quickfieldget(Args args) {
-  DbfIdxState& table = table_of(args[0]);
-  if (table.iTaskDepth == 0) return field_task<"quickfieldget", quickfieldget>(args);
+[[gnu::flatten]] Value direct_quickfieldget(Value self, DVvar* field, Value raw) {
+  DbfIdxState& table = table_of(self);
+  if (table.iTaskDepth == 0) {
+    DVvar* arguments[] = {self, field, raw};
+    return field_task<"quickfieldget", quickfieldget>({std::size(arguments), arguments});
+  }
   const TableLink link(table);
-  const Value result = quickfieldget(table, args.from(1));
+  const Value result = read_field(table, field, raw);
   return unless_closed(table, result->is_field(), result);
 }
 

@@ -15,8 +15,14 @@
 
 namespace dv {
 
-// Fills the field's variable from the record buffer, and marks it current.
-void decode_field(DbfIdxState& table, size_t index);
+// Fills the variable of a field of any type but C from the record buffer, and marks it current.
+void decode_value(DbfIdxState& table, size_t index);
+// Fills the field's variable from the record buffer, and marks it current. Inline, as a C variable points at the bytes
+// and needs no more.
+inline void decode_field(DbfIdxState& table, size_t index) {
+  if (table.fields[index].type != FieldType::character) return decode_value(table, index);
+  table.pucFldChg[index] = true;
+}
 
 // The number in the bytes of an N or F field, as vgs_atodn reads it.
 double field_number(std::string_view bytes);

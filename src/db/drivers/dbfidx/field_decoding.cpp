@@ -107,7 +107,7 @@ void hold_text(DbfIdxState& table, size_t index, std::string text, uint8_t kind)
   table.pucFldChg[index] = true;
 }
 
-void decode_field(DbfIdxState& table, size_t index) {
+void decode_value(DbfIdxState& table, size_t index) {
   const DbfFieldDescriptor& field = table.fields[index];
   const char* bytes = table.pucRec.data() + field.offset;
   DVvar::Payload& value = table.papFields[index]->payload;
