@@ -10,6 +10,8 @@
 #include "core/memory/buffers.h"
 #include "core/memory/diagnosis.h"
 #include "core/memory/sanitizer.h"
+#include "core/trace/trace.h"
+#include "core/util/scope.h"
 #include "support/child.h"
 #include "support/runtime.h"
 
@@ -77,6 +79,18 @@ TEST(Allocator, AFreedBlockKeepsNothingOfItsContents) {
     std::memset(again, 's', size);
     Mfree_cleared(again);
   }
+}
+
+// A block that waited for reuse is traced like one from the heap, when it is taken and when it goes back.
+TEST(Allocator, TheAllocationTraceShowsReusedBlocks) {
+  Mfree(allocate(40));
+  const ScopedValue traced(DvDebugMask3, DvDebugMask3 | 0x400);
+  testing::internal::CaptureStderr();
+  char* block = allocate(40);
+  Mfree(block);
+  const std::string trace = testing::internal::GetCapturedStderr();
+  EXPECT_THAT(trace, HasSubstr(format("-> Mmalloc(40) ret=%p", static_cast<void*>(block))));
+  EXPECT_THAT(trace, HasSubstr(format("-> Mfree(%p)", static_cast<void*>(block))));
 }
 
 TEST(Allocator, FailureIsReportedByLevelAndKeepsTheOldBlock) {

@@ -1,5 +1,7 @@
 #include "core/author/call.h"
 
+#include <bit>
+
 #include "core/frame/frame.h"
 #include "core/link/linker.h"
 #include "core/object/arguments.h"
@@ -10,15 +12,17 @@
 namespace dv {
 namespace {
 
-// Direct-mapped by the literal's address. Only functions that were found are kept.
+// Direct-mapped by the literal's address, whose low bits tell apart the literals that lie side by side. The size is a
+// power of two, so that the slot is a mask of the address. Only functions that were found are kept.
 Function cached_function(Name name) {
   struct Entry {
     const char* name;
     Function function;
   };
-  static std::array<Entry, 1021> entries = {};
+  static std::array<Entry, 1024> entries = {};
+  static_assert(std::has_single_bit(entries.size()));
   if (!name.is_literal()) return function_named(name.text());
-  Entry& entry = entries[reinterpret_cast<uintptr_t>(name.text().data()) % entries.size()];
+  Entry& entry = entries[reinterpret_cast<uintptr_t>(name.text().data()) & (entries.size() - 1)];
   if (entry.name != name.text().data() || !entry.function) entry = {name.text().data(), function_named(name.text())};
   return entry.function;
 }

@@ -48,13 +48,19 @@ class SmallBlocks {
     if (!kKeepFreedBlocks || memory_size > kLargest) return false;
     Class& waiting = classes_[memory_size / kStep];
     if (waiting.count == kKept) return false;
-    std::memset(memory, 0, memory_size);
+    clear(memory, memory_size);
     waiting.blocks[waiting.count++] = memory;
     return true;
   }
 
  private:
   static constexpr size_t kStep = 16, kLargest = 256, kKept = 64;  // at most 136 KiB wait
+
+  // A step at a time, which the compiler writes as one store each: the memory of a class is a few steps long.
+  static void clear(void* memory, size_t memory_size) {
+    auto* bytes = static_cast<char*>(memory);
+    for (size_t done = 0; done < memory_size; done += kStep) std::memset(bytes + done, 0, kStep);
+  }
 
   struct Class {
     std::array<void*, kKept> blocks = {};
@@ -94,9 +100,31 @@ void trace_origin(SourceLine where) {
 
 #define TRACE_ALLOCATOR(where, ...) (kTraceAllocations.on() ? (trace(__VA_ARGS__), trace_origin(where)) : void())
 
-}  // namespace
+// Out of line, so that an allocation that succeeds untraced saves no registers for them.
+[[gnu::cold, gnu::noinline]] void* failed_allocation(size_t size, const char* purpose, AllocationError type,
+                                                     ReportLevel level, SourceLine where) {
+  if (level < report_threshold) return nullptr;
+  report_failure(purpose, type);
+  TRACE_ALLOCATOR(where, "-> Mmalloc(%zu) *error* ret=%p", size, nullptr);
+  return nullptr;
+}
 
-void* Mmalloc(size_t size, const char* purpose, AllocationError type, ReportLevel level, SourceLine where) {
+[[gnu::cold, gnu::noinline]] void trace_allocation(size_t size, const void* payload, SourceLine where) {
+  TRACE_ALLOCATOR(where, "-> Mmalloc(%zu) ret=%p", size, payload);
+}
+
+[[gnu::cold, gnu::noinline]] void trace_release(const void* payload, SourceLine where) {
+  TRACE_ALLOCATOR(where, "-> Mfree(%p)", payload);
+}
+
+BlockHeader& new_block(void* memory, size_t size) {
+  ++live_blocks;
+  return seal(memory, size);
+}
+
+// Where no block of the size waits, and wherever the allocations are diagnosed or traced.
+[[gnu::noinline]] void* allocate(size_t size, const char* purpose, AllocationError type, ReportLevel level,
+                                 SourceLine where) {
   if (memory_diagnosis) diagnose_before_allocation(where);
   void* memory = nullptr;
   if (size <= kMaxBlockSize) {
@@ -104,17 +132,24 @@ void* Mmalloc(size_t size, const char* purpose, AllocationError type, ReportLeve
     memory = small_blocks.take(memory_size);
     if (!memory) memory = std::calloc(1, memory_size);
   }
-  if (!memory) {
-    if (level < report_threshold) return nullptr;
-    report_failure(purpose, type);
-    TRACE_ALLOCATOR(where, "-> Mmalloc(%zu) *error* ret=%p", size, memory);
-    return nullptr;
-  }
-  BlockHeader& block = seal(memory, size);
-  ++live_blocks;
+  if (!memory) [[unlikely]]
+    return failed_allocation(size, purpose, type, level, where);
+  BlockHeader& block = new_block(memory, size);
   if (memory_diagnosis) diagnose_new_block(block, "M", where);
-  TRACE_ALLOCATOR(where, "-> Mmalloc(%zu) ret=%p", size, static_cast<void*>(block.payload()));
+  if (kTraceAllocations.on()) trace_allocation(size, block.payload(), where);
   return block.payload();
+}
+
+bool is_watched() { return memory_diagnosis || kTraceAllocations.on(); }
+
+}  // namespace
+
+// Most small blocks are taken from those that wait, without a call.
+void* Mmalloc(size_t size, const char* purpose, AllocationError type, ReportLevel level, SourceLine where) {
+  if (!is_watched() && size <= kMaxBlockSize) {
+    if (void* memory = small_blocks.take(SmallBlocks::memory_size(size))) return new_block(memory, size).payload();
+  }
+  return allocate(size, purpose, type, level, where);
 }
 
 void* Mrealloc(void* block, size_t size, const char* purpose, AllocationError type, ReportLevel level,
@@ -135,8 +170,8 @@ void* Mrealloc(void* block, size_t size, const char* purpose, AllocationError ty
 
 namespace {
 
-void release(void* block, bool clear, SourceLine where) {
-  TRACE_ALLOCATOR(where, "-> Mfree(%p)", block);
+[[gnu::noinline]] void release(void* block, bool clear, SourceLine where) {
+  if (kTraceAllocations.on()) trace_release(block, where);
   if (!block) return;
   BlockHeader& header = BlockHeader::of(block);
   --live_blocks;
@@ -147,11 +182,24 @@ void release(void* block, bool clear, SourceLine where) {
   std::free(&header);
 }
 
+// Most small blocks that are whole go to wait for the next allocation of their size, without a call.
+bool kept_waiting(void* block) {
+  if (!block || is_watched()) return false;
+  BlockHeader& header = BlockHeader::of(block);
+  if (!header.is_intact() || !small_blocks.keep(&header, SmallBlocks::memory_size(header.size))) return false;
+  --live_blocks;
+  return true;
+}
+
 }  // namespace
 
-void Mfree(void* block, SourceLine where) { release(block, false, where); }
+void Mfree(void* block, SourceLine where) {
+  if (!kept_waiting(block)) release(block, false, where);
+}
 
-void Mfree_cleared(void* block, SourceLine where) { release(block, true, where); }
+void Mfree_cleared(void* block, SourceLine where) {
+  if (!kept_waiting(block)) release(block, true, where);
+}
 
 size_t live_block_count() { return live_blocks; }
 

@@ -126,6 +126,10 @@ Value fieldput(DbfIdxState& table, Args args) {
   return quickfieldput(table, {std::size(arguments), arguments});
 }
 
+// The message for the direct layer, built as one function with what it calls in this file in place, since it runs for
+// every field that a program writes.
+[[gnu::flatten]] Value direct_fieldput(Args args) { return field_task<"fieldput", fieldput>(args); }
+
 // `oDb:name` and `oDb:name := value`, for a name that is no member.
 template <TableMember access>
 Value by_field_name(DbfIdxState& table, Args args) {
@@ -179,7 +183,7 @@ int field_position(const DbfIdxState& table, std::string_view name) {
 
 void add_field_access(Class& c) {
   common_driver_members.fieldget = field_task<"fieldget", fieldget>;
-  common_driver_members.fieldput = field_task<"fieldput", fieldput>;
+  common_driver_members.fieldput = direct_fieldput;
   common_driver_members.quickfieldget = direct_quickfieldget;
   c.method("quickfieldget", field_task<"quickfieldget", quickfieldget>)
       .method("quickfieldput", field_task<"quickfieldput", quickfieldput>)

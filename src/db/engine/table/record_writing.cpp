@@ -151,7 +151,8 @@ Stored put_rec(DbfIdxState& table) {
                                                                                       : Stored::failed;
 }
 
-bool store_or_drop_change(DbfIdxState& table) {
+// Built as one function, with the write-back of this file in place, since every appended record passes here.
+[[gnu::flatten]] bool store_or_drop_change(DbfIdxState& table) {
   if (put_rec(table) != Stored::failed) return true;
   table.ucRecStat.changed = false;
   forget_record(table);
