@@ -13,26 +13,30 @@ constexpr size_t kMostBytes = size_t{512} * 1024;
 }  // namespace
 
 size_t TrimmedRecords::restore(uint32_t n, std::span<char> record, size_t blanks_from) const {
-  const std::string& kept = records_[n - 1];
-  char* const end = std::copy(kept.begin(), kept.end(), record.data());
-  std::fill(end, record.data() + std::max(kept.size(), std::min(blanks_from, record.size())), ' ');
-  return kept.size();
+  const std::string_view copy = kept(n);
+  char* const end = std::copy(copy.begin(), copy.end(), record.data());
+  std::fill(end, record.data() + std::max(copy.size(), std::min(blanks_from, record.size())), ' ');
+  return copy.size();
 }
 
 void TrimmedRecords::written(uint32_t n, std::string_view record, size_t blanks_from) {
-  if (record.size() < kWideRecord || n > records_.size() + 1) return;
-  if (holds(n)) {
-    bytes_ -= sizeof(std::string) + records_[n - 1].capacity();
+  if (record.size() < kWideRecord || n > places_.size() + 1) return;
+  if (!holds(n)) places_.emplace_back();
+  const std::string_view copy = right_trimmed(record.substr(0, blanks_from));
+  Place& place = places_[n - 1];
+  if (copy.size() > place.room) {
+    place = {bytes_.size(), copy.size(), copy.size()};
+    bytes_.append(copy);
   } else {
-    records_.emplace_back();
+    place.size = copy.size();
+    std::copy(copy.begin(), copy.end(), bytes_.begin() + static_cast<ptrdiff_t>(place.from));
   }
-  bytes_ += sizeof(std::string) + records_[n - 1].assign(right_trimmed(record.substr(0, blanks_from))).capacity();
-  if (bytes_ > kMostBytes) clear();
+  if (bytes_.size() + places_.size() * sizeof(Place) > kMostBytes) clear();
 }
 
 void TrimmedRecords::clear() {
-  records_.clear();
-  bytes_ = 0;
+  bytes_.clear();
+  places_.clear();
 }
 
 }  // namespace dv

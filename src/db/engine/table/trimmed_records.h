@@ -17,21 +17,32 @@ class TrimmedRecords {
   // Where a buffer may hold other bytes than blanks: everywhere, or up to where its blanks begin.
   static constexpr size_t kNoBlanksKnown = SIZE_MAX;
 
-  bool holds(uint32_t n) const { return n - 1 < records_.size(); }
-  // Of a record that it holds.
-  std::string_view kept(uint32_t n) const { return records_[n - 1]; }
+  bool holds(uint32_t n) const { return n - 1 < places_.size(); }
+  // Of a record that it holds; good until the next write.
+  std::string_view kept(uint32_t n) const {
+    return std::string_view(bytes_).substr(places_[n - 1].from, places_[n - 1].size);
+  }
   // Of a record that it holds, into a buffer that is blank from `blanks_from` on: only what lies before that needs
   // blanking, which spares a scan of wide records much of their padding. Answers where the record's blanks begin.
   size_t restore(uint32_t n, std::span<char> record, size_t blanks_from = kNoBlanksKnown) const;
 
   // Takes note of a write of a record that is blank from `blanks_from` on, as far as is known. Narrow records are not
-  // kept, nor one behind a gap; when it is full, all are dropped.
+  // kept, nor one behind a gap; when it is full, all are dropped. `record` is never one of its own copies.
   void written(uint32_t n, std::string_view record, size_t blanks_from = kNoBlanksKnown);
   void clear();
 
  private:
-  std::vector<std::string> records_;
-  size_t bytes_ = 0;
+  // A record's copy in `bytes_`, in room that a longer copy of it leaves for another at the end.
+  struct Place {
+    size_t from = 0;
+    size_t size = 0;
+    size_t room = 0;
+  };
+
+  // Every copy end to end in one buffer, which keeps its capacity when they are dropped: a work table that is filled
+  // and emptied page after page costs no allocation for each of its records.
+  std::string bytes_;
+  std::vector<Place> places_;
 };
 
 }  // namespace dv
