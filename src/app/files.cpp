@@ -5,6 +5,7 @@
 #include "app/failure.h"
 #include "builtins/file/read_write.h"
 #include "core/file/names.h"
+#include "core/trace/trace.h"
 #include "platform/filesystem.h"
 
 namespace dv::app {
@@ -30,16 +31,37 @@ int open_plain(Statement where, const std::string& name) {
   return where.call("fopen", name).integer();
 }
 
+// FREAD(handle, @buffer, LEN(buffer)) into SPACE(size). While a trace is on the functions themselves run, so that the
+// trace shows every step as before; else their C++ form does.
+int read_space(Statement where, int handle, std::string& buffer, size_t size) {
+  if (!kTraceAnyMask.on()) {
+    buffer.assign(size, ' ');
+    return read_into(handle, buffer);
+  }
+  const TemporaryScope temporaries;
+  const Held space(call("space", size));
+  const int bytes = where.call("fread", handle, by_ref(space), size).integer();
+  buffer = space.string();
+  return bytes;
+}
+
+// FWRITE(handle, text), the same way.
+int write_text(Statement where, int handle, std::string_view text) {
+  if (!kTraceAnyMask.on()) return write_from(handle, text);
+  const TemporaryScope temporaries;
+  return where.call("fwrite", handle, text, text.size()).integer();
+}
+
 }  // namespace
 
 InputFile::InputFile(Statement where, std::string name) : name_(std::move(name)), handle_(open_plain(where, name_)) {
   if (handle_ < 0) fail(trouble("open", name_));
 }
 
-// FREAD into SPACE(size), by its C++ form: a page passes here in some dozens of pieces.
-InputFile::Chunk InputFile::read(Statement, size_t size) {
-  Chunk chunk{std::string(size, ' '), 0};
-  const int bytes = read_into(handle_, chunk.text);
+// A page passes here in some dozens of pieces.
+InputFile::Chunk InputFile::read(Statement where, size_t size) {
+  Chunk chunk{{}, 0};
+  const int bytes = read_space(where, handle_, chunk.text, size);
   if (bytes < 0 || (static_cast<size_t>(bytes) < size && file_error() != 0)) {
     const std::string reason = trouble("read", name_);
     if (made_ != nullptr) made_->erase();
@@ -56,10 +78,9 @@ OutputFile::OutputFile(Statement where, std::string name)
   if (handle_ < 0) fail(trouble("create", name_));
 }
 
-// FWRITE by its C++ form.
-void OutputFile::write(Statement, std::string_view text) {
+void OutputFile::write(Statement where, std::string_view text) {
   const QuietErrors quiet;  // the runtime's own report does not know the name
-  if (!text.empty() && write_from(handle_, text) != std::ssize(text)) give_up();
+  if (!text.empty() && write_text(where, handle_, text) != std::ssize(text)) give_up();
 }
 
 void OutputFile::close(Statement where) {

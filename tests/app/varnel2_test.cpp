@@ -160,6 +160,26 @@ TEST_F(Varnel2, EachStatementAndBlockShowsItsSourceLine) {
             "481-482 484-487 489-491 504 507 509 511-512 516-518 520 528 532 538 545-546 549");  // the query
 }
 
+// With the trace of temporaries on, each read and write of a page or of the query shows its steps on its own line:
+// the blank buffer that FREAD fills and its answer, and the count that FWRITE answers.
+TEST_F(Varnel2, TracesTheTemporariesOfEachReadAndWrite) {
+  constexpr const char* kTraceTemporaries = "-debugmask=0x100";
+  write_file("p1.htm", sample(1));
+  const Outcome outcome = run_program("varnel2", {kTraceTemporaries}, {.input = "n1\n"});
+  ASSERT_EQ(outcome.exit_code, 0) << outcome.err;
+
+  // The line and the type of each temporary made, as "48 C".
+  std::set<std::string> made;
+  const std::regex temporary(R"(-> add_tmpvar\(\) #\d+ var=\S+ type=(\w) [^\n]*Callstack:\{VARNEL2/(\d+)\})");
+  for (auto match = std::sregex_iterator(outcome.err.begin(), outcome.err.end(), temporary);
+       match != std::sregex_iterator(); ++match) {
+    made.insert((*match)[2].str() + " " + (*match)[1].str());
+  }
+  for (const char* step : {"48 C", "48 I", "59 I", "520 C", "528 I", "532 C", "532 I", "538 I"}) {
+    EXPECT_TRUE(made.contains(step)) << step;
+  }
+}
+
 TEST_F(Varnel2, AsksItsTwoQuestionsOnATerminal) {
   for (const int page : {1, 2, 3}) write_file("p" + std::to_string(page) + ".htm", sample(page));
   TerminalSession session(terminal_program("varnel2"), {}, {.folder = folder_.path()});

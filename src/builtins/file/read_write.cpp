@@ -35,10 +35,13 @@ struct Reader {
   }
 };
 
-Value count_or_failure(Transfer done) {
+// How many bytes went, or -1 when none went for an error; FERROR() gets the error.
+int count_or_failure_code(Transfer done) {
   file_error = done.error;
-  return done.count == 0 && done.error != 0 ? Value(kFileCallFailed) : Value(done.count);
+  return done.count == 0 && done.error != 0 ? kFileCallFailed : static_cast<int>(done.count);
 }
+
+Value count_or_failure(Transfer done) { return count_or_failure_code(done); }
 
 Transfer write_to(platform::Handle file, std::string_view data, bool retry) {
   if (file.descriptor() == platform::kStandardOutput.descriptor()) std::fflush(stdout);  // keep the order of output
@@ -135,18 +138,19 @@ DV_BUILTIN(fwrite) {
   return count_or_failure(write_to(file, data, args.truth_or(3, false)));
 }
 
+// Neither makes a value: their callers hold no scope of temporaries.
 int read_into(int handle, std::string& buffer) {
-  if (buffer.empty()) return count_or_failure({}).integer();
+  if (buffer.empty()) return count_or_failure_code({});
   std::string bytes;
   const Transfer got = Reader{platform::Handle(handle), false, "Fread()"}.append_to(bytes, buffer.size());
   bytes.copy(buffer.data(), bytes.size());
-  return count_or_failure(got).integer();
+  return count_or_failure_code(got);
 }
 
 int write_from(int handle, std::string_view bytes) {
   const platform::Handle file(handle);
   if (!file.is_open()) return kFileCallFailed;
-  return count_or_failure(bytes.empty() ? Transfer{} : write_to(file, bytes, false)).integer();
+  return count_or_failure_code(bytes.empty() ? Transfer{} : write_to(file, bytes, false));
 }
 
 }  // namespace dv

@@ -91,5 +91,25 @@ TEST_F(ReadWrite, WritesAsFwrite) {
   }
 }
 
+// Their callers keep the answers in C++ and hold no scope of temporaries, so the forms leave none behind, whether
+// they succeed or fail.
+TEST_F(ReadWrite, LeavesNoTemporariesBehind) {
+  write_file("in.txt", "0123456789");
+  const int handle = call("fopen", "in.txt", 2).integer();
+  ASSERT_GE(handle, 0);
+  const int before = tmpvar_cnt;
+  std::string buffer(4, ' ');
+  EXPECT_EQ(read_into(handle, buffer), 4);
+  EXPECT_EQ(write_from(handle, "ab"), 2);
+  std::string none;
+  EXPECT_EQ(read_into(handle, none), 0);
+  call("fclose", handle);
+  EXPECT_EQ(read_into(handle, buffer), -1);
+  EXPECT_EQ(write_from(handle, "ab"), -1);
+  EXPECT_EQ(tmpvar_cnt, before);
+  EXPECT_EQ(read_file("in.txt"), "0123ab6789");
+  (void)raised();
+}
+
 }  // namespace
 }  // namespace dv
