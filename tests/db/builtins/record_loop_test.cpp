@@ -2,6 +2,7 @@
 // a text file adds, which record loops ask for every record, reach the driver's members by a short way when the driver
 // is a plain dbfidx. A subclass still gets every message, and the answers, the errors and the records are the same
 // either way.
+#include <filesystem>
 #include <functional>
 
 #include "core/trace/trace.h"
@@ -121,6 +122,27 @@ TEST_F(RecordLoop, ReadsFieldsByNameAlikeWithAndWithoutTheShortWay) {
   EXPECT_EQ(answers(), kExpected);
   const ScopedValue traced(DvDebugMask3, DvDebugMask3 | 0x80000000u);
   EXPECT_EQ(answers(), kExpected);
+}
+
+// A read by name that is a task of its own, whose BLOCKDONE closes the table, and a read in a condition of DBEVAL that
+// fails on a cut file, whose error block closes it: neither the driver nor the table may go before the read is over.
+TEST_F(RecordLoop, ReadsAFieldByNameAlikeWhenABlockTakesTheTableAway) {
+  const auto answers = [](const std::string& cut) {
+    const std::string closed_by_task =
+        run("DBUSEAREA(.T., , 't'), DBGOTOP(), DBOBJECT():blockdone({|| DBCLOSEAREA()}), x := {n, USED()}, x");
+    run("DBCREATE('" + cut + "', {{'n', 'N', 4, 1}}), DBUSEAREA(.T., , '" + cut +
+        "'), DBAPPEND(), DBAPPEND(),"
+        " DBCOMMIT()");
+    std::filesystem::resize_file(cut + ".dbf", 67);  // the header and part of the first record
+    const std::string closed_by_error =
+        run("x := {}, s := 0, old := ERRORBLOCK({|e| AADD(x, e:gencode), DBCLOSEAREA(), 0}),"
+            " DBEVAL({|| s += 1}, {|| n > 0}), ERRORBLOCK(old), {x, s, USED()}");
+    return closed_by_task + closed_by_error;
+  };
+  constexpr const char* kExpected = "{NIL, .F.}{{103, 201}, 0, .F.}";
+  EXPECT_EQ(answers("cut"), kExpected);
+  const ScopedValue traced(DvDebugMask3, DvDebugMask3 | 0x80000000u);
+  EXPECT_EQ(answers("traced"), kExpected);
 }
 
 // Lines cut at the widths, a number that is no number, a condition, and the tasks that BLOCKSTART and BLOCKDONE are

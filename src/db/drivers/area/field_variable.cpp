@@ -68,12 +68,13 @@ DVvar* ask_driver(const Routine* quick, const Name& message, DVvar* field, DVvar
   return quick->run(std::size(arguments), arguments, nullptr);
 }
 
-// A member of the common driver runs in place of the quick routine where the area has one (see dbfidx/direct.h).
+// A member of the common driver runs in place of the quick routine where the area has one (see dbfidx/direct.h). The
+// member keeps the driver itself through whatever may close the table.
 DVvar* read_field(DVvar* field) {
   const WorkArea& area = *field->area;
   const DirectFieldRead direct = direct_member(area, &CommonDriverMembers::quickfieldget);
   DVvar* const raw = vgsReadFieldRaw > 0 ? vgs_true : vgs_nil;
-  if (area.quickFieldGet && direct) return direct(DriverLink(&area), field, raw);
+  if (area.quickFieldGet && direct) return direct(area.driverObject, field, raw);
   return ask_driver(area.quickFieldGet, kFieldGet, field, raw);
 }
 

@@ -16,7 +16,7 @@ namespace dv {
 
 using DirectMember = Value (*)(Args args);  // args[0] is self
 // quickfieldget, which a program runs for every field that it reads by name: self, the field variable and lRaw as the
-// message gets them, without the list.
+// message gets them, without the list. The caller does not hold self for it: the member keeps what it needs.
 using DirectFieldRead = Value (*)(Value self, DVvar* field, Value raw);
 
 // The members, as the class registers them.

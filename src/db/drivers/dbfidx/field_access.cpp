@@ -81,12 +81,14 @@ Value field_task(Args args) {
 Value quickfieldget(DbfIdxState& table, Args args) { return read_field(table, args[0], args[1]); }
 
 // The message for the direct layer. Within another task, as a condition of DBEVAL or LOCATE runs, a task keeps no
-// bookkeeping and runs no block, so the read keeps only what holds the table. It is built as one function, with what
+// bookkeeping and runs no block, so the read keeps only what holds the table, and never looks at self again. A task
+// of its own passes self on, which stays held as the message's receiver would. It is built as one function, with what
 // it calls in this file in place, since it runs for every field that a condition reads.
 [[gnu::flatten]] Value direct_quickfieldget(Value self, DVvar* field, Value raw) {
   DbfIdxState& table = table_of(self);
   if (table.iTaskDepth == 0) {
-    DVvar* arguments[] = {self, field, raw};
+    const DriverLink receiver(field->area);
+    DVvar* arguments[] = {receiver, field, raw};
     return field_task<"quickfieldget", quickfieldget>({std::size(arguments), arguments});
   }
   const TableLink link(table);

@@ -207,6 +207,11 @@ bool go_bottom(DbfIdxState& table) { return go_to_edge(table, kBackward, "GoBott
   if (n == 0 || !table.stat.open || !has_records(table)) return 0;
   table.ucRecStat.found = false;
   if (table.ucRecStat.changed) store_or_drop_change(table);
+  // The step of a walk through the table: the record buffer is current, and so nothing is read, locked or followed.
+  if (n > 0 && skips_without_reading(table, n)) {
+    table.bof = false;
+    return advance(table, n);
+  }
   std::optional<ReadLock> lock;
   if (!skips_without_reading(table, n)) lock.emplace(table, "Skip()");
   // Whatever else the buffer holds must not pass for current when the table comes back to it.
