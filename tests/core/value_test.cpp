@@ -157,6 +157,18 @@ TEST(Texts, ResizingMakesBorrowedTextItsOwn) {
   EXPECT_EQ(kLent[0], 'l');
 }
 
+TEST(Texts, AValueOfAnotherTypeHasNoTextAndSaysSo) {
+  test::ErrorLog errors;
+  for (const Value text : {Value(""), Value("short"), Value("a text too long to be inline")}) {
+    EXPECT_EQ(text.text(), text->text());
+    EXPECT_TRUE(errors.take().empty()) << show(text);
+  }
+  for (const Value other : {Value(), Value(5), Value(true), make_date(1), array_of("inside")}) {
+    EXPECT_EQ(other.text(), "");
+    EXPECT_EQ(errors.take(), std::vector{317}) << show(other);
+  }
+}
+
 TEST(Arrays, LimitsAreErrors) {
   const Value array = make_array(kMaxElements);
   const Value cycle = make_array(2);

@@ -14,7 +14,7 @@ Value make_array(int size) { return cscrearr(cre_tmpvar(), size, Fill::nil); }
 
 bool Value::is_a(std::string_view class_name) const { return descriptor_of(record_).inherits(class_name); }
 
-std::string_view Value::text() const { return vgsCharPtr(record_) ? record_->text() : ""; }
+std::string_view Value::text_of_another_type() const { return vgsCharPtr(record_) ? record_->text() : ""; }
 
 Var Value::append(Value element) const {
   if (!is_array()) return (*this)[1];  // raises the error

@@ -75,7 +75,10 @@ class Value {
   }
 
   // Another type raises 317 and gives "", 0 or false. A view is good until the next release, error or call.
-  std::string_view text() const;
+  std::string_view text() const {
+    if (!is_text()) return text_of_another_type();
+    return record_->chars() ? record_->text() : "";
+  }
   std::string string() const { return std::string(text()); }
   int32_t integer() const { return vgsGetInt(record_); }
   double number() const { return vgsGetDouble(record_); }
@@ -103,6 +106,9 @@ class Value {
   constexpr explicit Value(DVvar& record) : record_(&record) {}
 
   DVvar* record_;
+
+ private:
+  std::string_view text_of_another_type() const;  // raises the error
 };
 
 class Var : public Value {
