@@ -254,8 +254,8 @@ char* fixed_digits(char* first, char* last, double x, int decimals) {
   return std::to_chars(first, last, x, std::chars_format::fixed, decimals).ptr;
 }
 
-// Built as one function, with the writes of this file in place, since it runs for every field that a program writes.
-[[gnu::flatten]] bool encode_field(DbfIdxState& table, size_t index, Value value, Value options) {
+// Not built as one function with the writes in place: an error block runs inside it, on the stack that is left.
+bool encode_field(DbfIdxState& table, size_t index, Value value, Value options) {
   const Type type = table.papFields[index]->VAR_TYPE;
   if (!accepts(type, value.type())) {
     return table.fail(kOperation, Err::type_mismatch,

@@ -151,8 +151,9 @@ Stored put_rec(DbfIdxState& table) {
                                                                                       : Stored::failed;
 }
 
-// Built as one function, with the write-back of this file in place, since every appended record passes here.
-[[gnu::flatten]] bool store_or_drop_change(DbfIdxState& table) {
+// Not built as one function with the write-back in place: an index key's function or an error block may run inside
+// it, on the stack that is left.
+bool store_or_drop_change(DbfIdxState& table) {
   if (put_rec(table) != Stored::failed) return true;
   table.ucRecStat.changed = false;
   forget_record(table);

@@ -1,0 +1,64 @@
+// Program code that runs inside the work of a table, as an error block that FIELDPUT raises or the function of an
+// index key that storing a record evaluates, has the stack that the driver's frames leave it. How deeply a program can
+// recurse through such code before evaluations are refused with error 314 depends on those frames, so they must not
+// grow. Each budget is what the frames took when these paths were first measured, rounded up to 64 bytes.
+#include "core/memory/sanitizer.h"
+#include "db/builtins/support/command_test.h"
+
+namespace dv::test {
+namespace {
+
+const char* reached = nullptr;
+
+DV_BUILTIN(t_stackmark) {
+  reached = static_cast<const char*>(__builtin_frame_address(0));
+  return {};
+}
+
+DV_BUILTIN(t_raises) { return vgs_rte(Err::type_mismatch, "for a test"); }
+
+// The key of the test's index; it notes where it runs for a record whose number is above 5.
+DV_PURE_BUILTIN(t_keymark) {
+  if (args[0].number() > 5) reached = static_cast<const char*>(__builtin_frame_address(0));
+  return Value("k");
+}
+
+class DriverStack : public CommandTest {
+ protected:
+  void SetUp() override {
+    if (kUnderAddressSanitizer) GTEST_SKIP() << "frames have their size in an optimised build alone";
+    create("t", "{{'c', 'C', 10, 0}, {'n', 'N', 8, 2}}");
+  }
+
+  // How much deeper the marking code runs from inside `expression` than from inside `baseline`, a call of a test
+  // built-in with as many arguments.
+  static ptrdiff_t stack_below(const char* baseline, const char* expression) {
+    reached = nullptr;
+    exp_eval(baseline);
+    const char* from_baseline = reached;
+    reached = nullptr;
+    exp_eval(expression);
+    return from_baseline && reached ? from_baseline - reached : -1;
+  }
+};
+
+TEST_F(DriverStack, AnErrorBlockThatFieldputRaisesRunsWithinItsBudget) {
+  constexpr ptrdiff_t kBudget = 2048;
+  run("DBAPPEND(), ERRORBLOCK({|e| T_STACKMARK()})");
+  for (const char* failing : {"FIELDPUT(1, 5)", "FIELDPUT(2, 'x')", "FIELDPUT(1, REPLICATE('x', 20))"}) {
+    const ptrdiff_t below = stack_below("T_RAISES(1, 5)", failing);
+    EXPECT_GT(below, 0) << failing;
+    EXPECT_LE(below, kBudget) << failing;
+  }
+}
+
+TEST_F(DriverStack, AnIndexKeyRunsWithinItsBudgetWhenARecordIsStored) {
+  constexpr ptrdiff_t kBudget = 2624;
+  ASSERT_EQ(run("DBAPPEND(), DBCREATEINDEX('k', 'c + T_KEYMARK(n)'), DBAPPEND(), FIELDPUT(2, 1), INDEXORD()"), "1");
+  const ptrdiff_t below = stack_below("T_KEYMARK(9)", "(FIELDPUT(2, 9), DBAPPEND())");
+  EXPECT_GT(below, 0);
+  EXPECT_LE(below, kBudget);
+}
+
+}  // namespace
+}  // namespace dv::test
