@@ -146,8 +146,8 @@ TEST_F(RecordLoop, ReadsAFieldByNameAlikeWhenABlockTakesTheTableAway) {
 }
 
 // A condition of DBEVAL or LOCATE whose field read fails on a cut file, and whose error block takes the table away
-// while the read is under way: by closing it, or by opening another table in the same area, with or without closing it
-// first.
+// while the read is under way: by closing it, by opening another table in the same area, with or without closing it
+// first, or by closing it through its driver from another area.
 TEST_F(RecordLoop, ReadsAFieldInAConditionAlikeWhenTheErrorBlockReplacesTheTable) {
   struct Case {
     const char* in_error_block;
@@ -158,6 +158,8 @@ TEST_F(RecordLoop, ReadsAFieldInAConditionAlikeWhenTheErrorBlockReplacesTheTable
       {"DBCLOSEAREA()", "DBEVAL({|| s += 1}, {|| n > 0})", "{{103, 201}, 0, .F., \"\"}"},
       {"DBCLOSEAREA(), DBUSEAREA(.F., , 'u')", "DBEVAL({|| s += 1}, {|| n > 0})", "{{103, 201}, 0, .T., \"U\"}"},
       {"DBUSEAREA(.F., , 'u')", "DBEVAL({|| s += 1}, {|| n > 0})", "{{103, 201}, 0, .T., \"U\"}"},
+      {"DBUSEAREA(.T., , 'u'), d:close()", "DBEVAL({|| s += 1}, {|| n > 0})", "{{103, 201}, 0, .F., \"\"}"},
+      {"DBUSEAREA(.T., , 'u'), d:close()", "__DBLOCATE({|| n > 0})", "{{103, 201, 202, 307, 202}, 0, .F., \"\"}"},
       {"DBCLOSEAREA()", "__DBLOCATE({|| n > 0})", "{{103, 201, 202, 307, 202}, 0, .F., \"\"}"},
       {"DBUSEAREA(.F., , 'u')", "__DBLOCATE({|| n > 0})", "{{103, 201, 202, 307, 202}, 0, .T., \"U\"}"},
       {"DBUSEAREA(.F., , 'u'), DBCLOSEAREA()", "__DBLOCATE({|| s += 1, n > 0})",
@@ -172,8 +174,8 @@ TEST_F(RecordLoop, ReadsAFieldInAConditionAlikeWhenTheErrorBlockReplacesTheTable
           " DBUSEAREA(.T., , '" +
           cut + "'), DBAPPEND(), DBAPPEND(), DBCOMMIT()");
       std::filesystem::resize_file(cut + ".dbf", 67);  // the header and part of the first record
-      all += run(std::string("x := {}, s := 0, old := ERRORBLOCK({|e| AADD(x, e:gencode), ") + c.in_error_block +
-                 ", 0}), " + c.walk + ", ERRORBLOCK(old), {x, s, USED(), ALIAS()}") +
+      all += run(std::string("x := {}, s := 0, d := DBOBJECT(), old := ERRORBLOCK({|e| AADD(x, e:gencode), ") +
+                 c.in_error_block + ", 0}), " + c.walk + ", ERRORBLOCK(old), {x, s, USED(), ALIAS()}") +
              "|";
     }
     return all;
