@@ -145,6 +145,48 @@ TEST_F(RecordLoop, ReadsAFieldByNameAlikeWhenABlockTakesTheTableAway) {
   EXPECT_EQ(answers("traced"), kExpected);
 }
 
+// A condition of DBEVAL or LOCATE whose field read fails on a cut file, and whose error block takes the table away
+// while the read is under way: by closing it, by opening another table in the same area, with or without closing it
+// first, or by closing it through its driver from another area.
+TEST_F(RecordLoop, ReadsAFieldInAConditionAlikeWhenTheErrorBlockReplacesTheTable) {
+  struct Case {
+    const char* in_error_block;
+    const char* walk;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"DBCLOSEAREA()", "DBEVAL({|| s += 1}, {|| n > 0})", "{{103, 201}, 0, .F., \"\"}"},
+      {"DBCLOSEAREA(), DBUSEAREA(.F., , 'u')", "DBEVAL({|| s += 1}, {|| n > 0})", "{{103, 201}, 0, .T., \"U\"}"},
+      {"DBUSEAREA(.F., , 'u')", "DBEVAL({|| s += 1}, {|| n > 0})", "{{103, 201}, 0, .T., \"U\"}"},
+      {"DBUSEAREA(.T., , 'u'), d:close()", "DBEVAL({|| s += 1}, {|| n > 0})", "{{103, 201}, 0, .F., \"\"}"},
+      {"DBUSEAREA(.T., , 'u'), d:close()", "__DBLOCATE({|| n > 0})", "{{103, 201, 202, 307, 202}, 0, .F., \"\"}"},
+      {"DBCLOSEAREA()", "__DBLOCATE({|| n > 0})", "{{103, 201, 202, 307, 202}, 0, .F., \"\"}"},
+      {"DBUSEAREA(.F., , 'u')", "__DBLOCATE({|| n > 0})", "{{103, 201, 202, 307, 202}, 0, .T., \"U\"}"},
+      {"DBUSEAREA(.F., , 'u'), DBCLOSEAREA()", "__DBLOCATE({|| s += 1, n > 0})",
+       "{{103, 201, 202, 307, 202}, 2, .F., \"\"}"},
+  };
+  const auto answers = [&](const std::string& prefix) {
+    std::string all;
+    for (const Case& c : cases) {
+      const std::string cut = prefix + std::to_string(&c - cases);
+      run("DBCLOSEALL(), DBCREATE('u', {{'m', 'N', 4, 1}}), DBCREATE('" + cut +
+          "', {{'n', 'N', 4, 1}}),"
+          " DBUSEAREA(.T., , '" +
+          cut + "'), DBAPPEND(), DBAPPEND(), DBCOMMIT()");
+      std::filesystem::resize_file(cut + ".dbf", 67);  // the header and part of the first record
+      all += run(std::string("x := {}, s := 0, d := DBOBJECT(), old := ERRORBLOCK({|e| AADD(x, e:gencode), ") +
+                 c.in_error_block + ", 0}), " + c.walk + ", ERRORBLOCK(old), {x, s, USED(), ALIAS()}") +
+             "|";
+    }
+    return all;
+  };
+  std::string expected;
+  for (const Case& c : cases) expected += std::string(c.expected) + "|";
+  EXPECT_EQ(answers("cut"), expected);
+  const ScopedValue traced(DvDebugMask3, DvDebugMask3 | 0x80000000u);
+  EXPECT_EQ(answers("traced"), expected);
+}
+
 // Lines cut at the widths, a number that is no number, a condition, and the tasks that BLOCKSTART and BLOCKDONE are
 // told of for each added record.
 TEST_F(RecordLoop, AppendsTextLinesAlikeWithAndWithoutTheShortWay) {
