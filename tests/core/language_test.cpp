@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <tuple>
+
 #include "core/settings.h"
 #include "support/files.h"
 #include "support/runtime.h"
@@ -38,6 +40,32 @@ TEST(Collation, FollowsSetExact) {
   EXPECT_EQ(vgsNatCompare("ab", "ab  "), 0);
   EXPECT_LT(vgsNatStrcmp("ab", "abc"), 0);
   EXPECT_EQ(vgsNatStrnicmp("abX", "ABy", 2), 0);
+}
+
+// Equality as `=` tests it, with and without a language, under both settings of SET EXACT.
+TEST_F(LanguageFile, EqualityAgreesWithTheOrder) {
+  const std::string_view nul("a\0", 2);
+  const std::tuple<std::string_view, std::string_view, bool, bool> cases[] = {
+      // a, b, equal under EXACT OFF, under ON
+      {"abc", "ab", true, false}, {"ab", "abc", false, false},   {"abc", "", true, false},
+      {"", "", true, true},       {"ab", "ab  ", false, true},   {"ab  ", "ab", true, true},
+      {"a", nul, false, false},   {nul, "a", true, false},       {"a B", "a b", false, false},
+      {"  ", "", true, true},     {"ab\xE4", "ab", true, false}, {"b", "a", false, false},
+      {"bc", "Az", false, false}};
+  ASSERT_TRUE(load(kSmallAlphabet));  // where the codes it leaves out weigh alike
+  for (const int language : {0, 1}) {
+    if (language) call("setlang", language);
+    for (const bool exact : {false, true}) {
+      const ScopedValue setting(flags.exact, exact);
+      for (const auto& [a, b, off, on] : cases) {
+        SCOPED_TRACE(testing::Message() << "'" << a << "' = '" << b << "' exact " << exact << " language " << language);
+        EXPECT_EQ(vgsNatEqual(a, b), vgsNatCompare(a, b) == 0);
+        if (!language) {
+          EXPECT_EQ(vgsNatEqual(a, b), exact ? on : off);
+        }
+      }
+    }
+  }
 }
 
 TEST(Language, BuiltInTableKnowsNationalLetters) {

@@ -48,6 +48,12 @@ int vgsNatCompare(std::string_view a, std::string_view b) {
   return flags.exact ? -1 : -std::max<int>(vgsCurrentSortTable()[code_at(b, a.size())], 1);
 }
 
+// Without a language every code weighs itself, so equality needs no order: under SET EXACT OFF `a` begins with `b`.
+bool vgsNatEqual(std::string_view a, std::string_view b) {
+  if (current_language() || flags.exact) return vgsNatCompare(a, b) == 0;
+  return a.starts_with(b);
+}
+
 int vgsNatStrcmp(const char* a, const char* b) {
   const size_t n = flags.exact ? std::max(right_trimmed(a).size(), right_trimmed(b).size()) : std::strlen(b);
   return vgsNatStrncmp(a, b, n);

@@ -27,8 +27,11 @@ std::string mapped(std::string_view text, const ByteTable& map) {
 
 }  // namespace
 
+const Language* language_in_use = nullptr;
+
 void vgs_initNational() {
   current_index = kNoLanguage;
+  language_in_use = nullptr;
   languages.fill(std::nullopt);
 }
 
@@ -39,10 +42,9 @@ const Language* loaded_language(int index) { return languages.at(index) ? &*lang
 bool select_language(int index) {
   if (index != kNoLanguage && !languages.at(index)) return false;
   current_index = index;
+  language_in_use = index == kNoLanguage ? nullptr : &*languages[index];
   return true;
 }
-
-const Language* current_language() { return current_index == kNoLanguage ? nullptr : &*languages[current_index]; }
 
 const Language& language_in_force() {
   const Language* language = current_language();

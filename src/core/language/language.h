@@ -52,8 +52,9 @@ bool select_language(int index);
 
 // The built-in table, with the English texts.
 const Language& default_language();
-// Null for none.
-const Language* current_language();
+// Null for none. Read in place: every comparison of two texts asks for it.
+extern const Language* language_in_use;
+inline const Language* current_language() { return language_in_use; }
 // -1 for none.
 int vgsCurrentLanguage();
 // The weights in force: without a language, each code's own.
@@ -67,6 +68,8 @@ std::string_view no_letters();
 
 // As the operators compare. Under SET EXACT ON trailing blanks do not count; under OFF `a` equals any prefix `b`.
 int vgsNatCompare(std::string_view a, std::string_view b);
+// vgsNatCompare(a, b) == 0, the test that `=` makes of two texts.
+bool vgsNatEqual(std::string_view a, std::string_view b);
 // For terminated texts: the first n characters, n being the length of `b` (under SET EXACT ON the greater of the
 // trimmed lengths).
 int vgsNatStrcmp(const char* a, const char* b);

@@ -31,7 +31,7 @@ DVvar* refuse(const char* text) { return vgs_rte(Err::type_mismatch, text); }
 bool holds_text(const DVvar* v) { return is_text(v->VAR_TYPE); }
 bool is_undeclared(const DVvar* v) { return v->VAR_STYPE == Mode::undeclared; }
 
-bool texts_equal(std::string_view a, std::string_view b) { return vgsNatCompare(a, b) == 0; }
+bool texts_equal(std::string_view a, std::string_view b) { return vgsNatEqual(a, b); }
 
 bool texts_exactly_equal(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
