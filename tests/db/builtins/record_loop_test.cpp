@@ -155,14 +155,14 @@ TEST_F(RecordLoop, ReadsAFieldInAConditionAlikeWhenTheErrorBlockReplacesTheTable
     const char* expected;
   };
   const Case cases[] = {
-      {"DBCLOSEAREA()", "DBEVAL({|| s += 1}, {|| n > 0})", "{{103, 201}, 0, .F., \"\"}"},
-      {"DBCLOSEAREA(), DBUSEAREA(.F., , 'u')", "DBEVAL({|| s += 1}, {|| n > 0})", "{{103, 201}, 0, .T., \"U\"}"},
-      {"DBUSEAREA(.F., , 'u')", "DBEVAL({|| s += 1}, {|| n > 0})", "{{103, 201}, 0, .T., \"U\"}"},
-      {"DBUSEAREA(.T., , 'u'), d:close()", "DBEVAL({|| s += 1}, {|| n > 0})", "{{103, 201}, 0, .F., \"\"}"},
-      {"DBUSEAREA(.T., , 'u'), d:close()", "__DBLOCATE({|| n > 0})", "{{103, 201, 202, 307, 202}, 0, .F., \"\"}"},
-      {"DBCLOSEAREA()", "__DBLOCATE({|| n > 0})", "{{103, 201, 202, 307, 202}, 0, .F., \"\"}"},
-      {"DBUSEAREA(.F., , 'u')", "__DBLOCATE({|| n > 0})", "{{103, 201, 202, 307, 202}, 0, .T., \"U\"}"},
-      {"DBUSEAREA(.F., , 'u'), DBCLOSEAREA()", "__DBLOCATE({|| s += 1, n > 0})",
+      {"DBCLOSEAREA()", "DBEVAL({|| s += 1}, {|| walked > 0})", "{{103, 201}, 0, .F., \"\"}"},
+      {"DBCLOSEAREA(), DBUSEAREA(.F., , 'u')", "DBEVAL({|| s += 1}, {|| walked > 0})", "{{103, 201}, 0, .T., \"U\"}"},
+      {"DBUSEAREA(.F., , 'u')", "DBEVAL({|| s += 1}, {|| walked > 0})", "{{103, 201}, 0, .T., \"U\"}"},
+      {"DBUSEAREA(.T., , 'u'), d:close()", "DBEVAL({|| s += 1}, {|| walked > 0})", "{{103, 201}, 0, .F., \"\"}"},
+      {"DBUSEAREA(.T., , 'u'), d:close()", "__DBLOCATE({|| walked > 0})", "{{103, 201, 202, 307, 202}, 0, .F., \"\"}"},
+      {"DBCLOSEAREA()", "__DBLOCATE({|| walked > 0})", "{{103, 201, 202, 307, 202}, 0, .F., \"\"}"},
+      {"DBUSEAREA(.F., , 'u')", "__DBLOCATE({|| walked > 0})", "{{103, 201, 202, 307, 202}, 0, .T., \"U\"}"},
+      {"DBUSEAREA(.F., , 'u'), DBCLOSEAREA()", "__DBLOCATE({|| s += 1, walked > 0})",
        "{{103, 201, 202, 307, 202}, 2, .F., \"\"}"},
   };
   const auto answers = [&](const std::string& prefix) {
@@ -170,7 +170,7 @@ TEST_F(RecordLoop, ReadsAFieldInAConditionAlikeWhenTheErrorBlockReplacesTheTable
     for (const Case& c : cases) {
       const std::string cut = prefix + std::to_string(&c - cases);
       run("DBCLOSEALL(), DBCREATE('u', {{'m', 'N', 4, 1}}), DBCREATE('" + cut +
-          "', {{'n', 'N', 4, 1}}),"
+          "', {{'walked', 'N', 4, 1}}),"
           " DBUSEAREA(.T., , '" +
           cut + "'), DBAPPEND(), DBAPPEND(), DBCOMMIT()");
       std::filesystem::resize_file(cut + ".dbf", 67);  // the header and part of the first record
