@@ -4,6 +4,7 @@
 
 #include <tuple>
 
+#include "core/operator/operators.h"
 #include "core/settings.h"
 #include "support/files.h"
 #include "support/runtime.h"
@@ -66,6 +67,30 @@ TEST_F(LanguageFile, EqualityAgreesWithTheOrder) {
       }
     }
   }
+}
+
+// `=` asks the language in use at each test: selected, none, one loaded over it, or a fresh start.
+TEST_F(LanguageFile, EqualityFollowsTheLanguageInUse) {
+  const auto equal = [] { return csuequu(Value("x"), Value("y")) == vgs_true; };  // both left out of the alphabet
+  ASSERT_TRUE(load(kSmallAlphabet));
+  EXPECT_FALSE(equal());
+  call("setlang", 1);
+  EXPECT_TRUE(equal());
+  call("setlang", 0);
+  EXPECT_FALSE(equal());
+  call("setlang", 1);
+  ASSERT_TRUE(load("!! ALPHABET\n'x 'X 'x AL\n'y 'Y 'y AL\n"));  // over the one in use
+  EXPECT_EQ(vgsCurrentLanguage(), 0);
+  EXPECT_FALSE(equal());
+  vgs_initNational();
+  ASSERT_TRUE(load(kSmallAlphabet));
+  call("setlang", 1);
+  EXPECT_TRUE(equal());
+  vgs_initNational();
+  EXPECT_EQ(current_language(), nullptr);
+  EXPECT_EQ(vgsCurrentLanguage(), -1);
+  EXPECT_FALSE(equal());
+  EXPECT_TRUE(errors_.take().empty());
 }
 
 TEST(Language, BuiltInTableKnowsNationalLetters) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "core/memory/sanitizer.h"
 #include "core/value/block.h"
 #include "core/value/display.h"
@@ -166,6 +168,42 @@ TEST(Texts, AValueOfAnotherTypeHasNoTextAndSaysSo) {
   for (const Value other : {Value(), Value(5), Value(true), make_date(1), array_of("inside")}) {
     EXPECT_EQ(other.text(), "");
     EXPECT_EQ(errors.take(), std::vector{317}) << show(other);
+  }
+}
+
+// Every type and mode of record: the text and the errors are those of the checked character pointer.
+TEST(Texts, EachTypeGivesWhatItsCharacterPointerGives) {
+  test::ErrorLog errors;
+  static char kStored[] = "stored";
+  const Type types[] = {Type::text,         Type::short_text,   Type::memo,        Type::variable_text,
+                        Type::number,       Type::float_number, Type::integer,     Type::small_integer,
+                        Type::logical,      Type::date,         Type::array,       Type::object,
+                        Type::class_object, Type::block,        Type::macro_block, Type::nil,
+                        Type::pointer,      Type::screen,       Type::word,        Type::property,
+                        Type::error};
+  for (const Type type : types) {
+    for (const Mode mode :
+         {Mode::plain, Mode::field, Mode::borrowed_field, Mode::borrowed_temporary, Mode::undeclared}) {
+      for (char* chars : {kStored, static_cast<char*>(nullptr)}) {
+        DVvar record;
+        record.VAR_TYPE = type;
+        record.VAR_STYPE = mode;
+        record.len = sizeof kStored;
+        if (type == Type::short_text) {
+          std::memcpy(record.payload.inline_text, kStored, sizeof kStored);
+        } else {
+          record.payload.text.data = chars;
+        }
+        SCOPED_TRACE(testing::Message() << "type " << letter(type) << " mode " << letter(mode) << " chars "
+                                        << (chars ? "set" : "null"));
+        const std::string_view text = Value(&record).text();
+        const std::vector<int> raised = errors.take();
+        const char* checked = vgsCharPtr(&record);
+        EXPECT_EQ(text, checked ? record.text() : "");
+        EXPECT_EQ(raised, errors.take());
+        EXPECT_EQ(raised.empty(), is_text(type));
+      }
+    }
   }
 }
 
