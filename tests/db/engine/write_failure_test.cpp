@@ -303,6 +303,32 @@ TEST_F(WriteFailure, AGatheredChangeOfRecordsWrittenHereThatFailsHalfWayIsUndone
   }
 }
 
+// The same for records that this process has only read: what the window read them into is what the file has, and
+// where they were read one by one, no window holds them and the file is read.
+TEST_F(WriteFailure, AGatheredChangeOfRecordsReadHereThatFailsHalfWayIsUndone) {
+  const std::vector<std::vector<int>> orders = {{1, 2, 3}, {3}, {2, 3, 1}, {3, 2, 1}, {1, 3}, {3, 1, 2}, {2, 2, 1}};
+  for (const std::vector<int>& order : orders) {
+    create("wide", R"({{"line","C",1500,0}})");
+    fill(R"({{"one"}, {REPLICATE("y", 1400) + " end"}, {""}})");
+    close();
+    ASSERT_TRUE(use("wide"));
+    std::string before;
+    {
+      GatheredWrites gathered(state());
+      for (const int n : order) {
+        call("dbgoto", n);
+        call("fieldput", 1, std::string(100 * n, 'x'));
+      }
+      before = read_file("wide.dbf");
+      const FaultInjection fault({.operations = platform::kWrites, .effect = FaultEffect::tear});
+      EXPECT_FALSE(gathered.finish());
+    }
+    EXPECT_THAT(errors.take(), ElementsAre(104));
+    close();
+    EXPECT_EQ(read_file("wide.dbf").substr(65), before.substr(65)) << order.size() << " changes from " << order.front();
+  }
+}
+
 // The same at random: a table written here, and a run of changes of its wide records, longer and shorter than before,
 // and of appends, torn in its last write; the file is as it was before that write, whatever the run wrote before it.
 TEST_F(WriteFailure, RandomRunsOfGatheredChangesThatFailHalfWayAreUndone) {
