@@ -303,6 +303,32 @@ TEST_F(WriteFailure, AGatheredChangeOfRecordsWrittenHereThatFailsHalfWayIsUndone
   }
 }
 
+// The same for records that this process has only read: what the window read them into is what the file has, and
+// where they were read one by one, no window holds them and the file is read.
+TEST_F(WriteFailure, AGatheredChangeOfRecordsReadHereThatFailsHalfWayIsUndone) {
+  const std::vector<std::vector<int>> orders = {{1, 2, 3}, {3}, {2, 3, 1}, {3, 2, 1}, {1, 3}, {3, 1, 2}, {2, 2, 1}};
+  for (const std::vector<int>& order : orders) {
+    create("wide", R"({{"line","C",1500,0}})");
+    fill(R"({{"one"}, {REPLICATE("y", 1400) + " end"}, {""}})");
+    close();
+    ASSERT_TRUE(use("wide"));
+    std::string before;
+    {
+      GatheredWrites gathered(state());
+      for (const int n : order) {
+        call("dbgoto", n);
+        call("fieldput", 1, std::string(100 * n, 'x'));
+      }
+      before = read_file("wide.dbf");
+      const FaultInjection fault({.operations = platform::kWrites, .effect = FaultEffect::tear});
+      EXPECT_FALSE(gathered.finish());
+    }
+    EXPECT_THAT(errors.take(), ElementsAre(104));
+    close();
+    EXPECT_EQ(read_file("wide.dbf").substr(65), before.substr(65)) << order.size() << " changes from " << order.front();
+  }
+}
+
 // The same at random: a table written here, and a run of changes of its wide records, longer and shorter than before,
 // and of appends, torn in its last write; the file is as it was before that write, whatever the run wrote before it.
 TEST_F(WriteFailure, RandomRunsOfGatheredChangesThatFailHalfWayAreUndone) {
@@ -333,6 +359,69 @@ TEST_F(WriteFailure, RandomRunsOfGatheredChangesThatFailHalfWayAreUndone) {
     EXPECT_EQ(static_cast<size_t>(call("lastrec").integer()), (after.size() - kHeader) / kRecord);
     close();
   }
+}
+
+// Walks over a table that was reopened, so that what the walks change they have only read: reads ahead and back,
+// jumps, changes and appends, gathered and not, now and then a write torn half way. Each time a write fails, the file
+// is as it was before.
+TEST_F(WriteFailure, RandomWalksOverRecordsReadHereThatFailHalfWayAreUndone) {
+  constexpr size_t kHeader = 97, kRecord = 1505;
+  std::mt19937 random(13);
+  const auto text = [&] { return std::string(random() % 1501, static_cast<char>('a' + random() % 26)); };
+  int failures = 0;
+  for (int round = 0; round < 10; ++round) {
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    create("wide", R"({{"line","C",1500,0}, {"n","N",4,0}})");
+    // Up to one and a half windows' worth.
+    const auto records = static_cast<int>(1 + random() % 260);
+    for (int n = 1; n <= records; ++n) call("dbappend"), call("fieldput", 1, text()), call("fieldput", 2, n);
+    close();
+    ASSERT_TRUE(use("wide"));
+    std::optional<GatheredWrites> gathered;
+    gathered.emplace(state());
+    int direction = 1;
+    for (int step = 0; step < 1200; ++step) {
+      SCOPED_TRACE(testing::Message() << "step " << step);
+      const TemporaryScope temporaries;
+      // Without gathering, a change of the record is stored by a write of its own before any other.
+      const bool tears = random() % 25 == 0 && (gathered || !state().ucRecStat.changed);
+      const std::string before = tears ? read_file("wide.dbf") : std::string();
+      std::optional<FaultInjection> fault;
+      if (tears) fault.emplace(platform::FaultPlan{.operations = platform::kWrites, .effect = FaultEffect::tear});
+      const auto dice = random() % 100;
+      if (dice < 2) {
+        call("dbappend");
+      } else if (dice < 6) {
+        call("dbgoto", static_cast<int>(random() % call("lastrec").integer()) + 1);
+        direction = -direction;
+      } else if (dice < 7) {
+        gathered ? gathered.reset() : void(gathered.emplace(state()));
+      } else if (dice < 8 && !gathered) {
+        close();
+        ASSERT_TRUE(use("wide"));
+      } else if (dice < 40) {
+        call("fieldput", 1, text());
+      } else if (call("dbskip", direction); state().eof || state().bof) {
+        call("dbgotop");
+      }
+      if (!tears) continue;
+      const bool struck = fault->struck();
+      fault.reset();
+      if (!struck) continue;
+      ++failures;
+      errors.take();
+      // The records that the table counts; what lies behind them, such as a blank that an append wrote ahead, may go.
+      const size_t counted = static_cast<size_t>(call("lastrec").integer()) * kRecord;
+      const std::string after = read_file("wide.dbf").substr(kHeader, counted);
+      ASSERT_EQ(after.size(), counted);
+      const auto differs = std::ranges::mismatch(after, before.substr(kHeader, counted)).in1 - after.begin();
+      ASSERT_EQ(differs, static_cast<long>(counted)) << "record " << differs / kRecord + 1;
+    }
+    gathered.reset();
+    errors.take();
+    close();
+  }
+  EXPECT_GT(failures, 20);
 }
 
 // Walks, jumps, changes and appends, with and without gathering, against a plain list.

@@ -15,10 +15,16 @@ namespace {
 using platform::Access;
 using platform::Handle;
 
+// The identity of a file made here is asked for when it is first compared.
 struct OpenFile {
   int descriptor;
-  platform::FileId id;
+  std::optional<platform::FileId> known_id;
   Access access;
+
+  const platform::FileId& id() {
+    if (!known_id) known_id = Handle(descriptor).identity().value_or({});
+    return *known_id;
+  }
 };
 
 // Never destroyed, as files may still close while the process exits.
@@ -52,6 +58,20 @@ DataFile::DataFile(platform::File file, std::string path, Access access, const p
   open_files().push_back({file_.descriptor(), id_, access});
 }
 
+DataFile DataFile::made_here(platform::File file, std::string path, Access access) {
+  DataFile made;
+  made.file_ = std::move(file);
+  made.path_ = std::move(path);
+  made.id_.reset();
+  open_files().push_back({made.file_.descriptor(), std::nullopt, access});
+  return made;
+}
+
+const platform::FileId& DataFile::id() const {
+  if (!id_) id_ = file_.identity().value_or({});
+  return *id_;
+}
+
 DataFile& DataFile::operator=(DataFile&& other) noexcept {
   (void)close();
   file_ = std::move(other.file_);
@@ -67,7 +87,7 @@ DataFile::~DataFile() { (void)close(); }
 bool DataFile::is_at(const std::string& path) const {
   if (!is_open()) return false;
   const auto info = platform::file_info(path);
-  return info && info->id == id_;
+  return info && info->id == id();
 }
 
 platform::Status DataFile::close() {
@@ -152,8 +172,8 @@ platform::Result<DataFile> diOpenFile(std::string_view name, Access access, When
   const auto id = found.id != platform::FileId{} ? found.id : found.file.identity();
   if (!id) return id.status();
 
-  const auto same_file = [&](const OpenFile& entry) { return entry.id == *id; };
-  const auto in_other_mode = [&](const OpenFile& entry) { return same_file(entry) && entry.access != access; };
+  const auto same_file = [&](OpenFile& entry) { return entry.id() == *id; };
+  const auto in_other_mode = [&](OpenFile& entry) { return same_file(entry) && entry.access != access; };
   if (std::ranges::any_of(open_files(), same_file)) {
     if (when_open == WhenOpen::refuse) return platform::Status(EBUSY);
     if (when_open == WhenOpen::warn) {
@@ -180,8 +200,8 @@ std::vector<Handle> other_handles_of(Handle file) {
   std::vector<Handle> others;
   const auto own = std::ranges::find(open_files(), file.descriptor(), &OpenFile::descriptor);
   if (own == open_files().end()) return others;
-  for (const OpenFile& entry : open_files()) {
-    if (entry.id == own->id && entry.descriptor != own->descriptor) others.emplace_back(entry.descriptor);
+  for (OpenFile& entry : open_files()) {
+    if (entry.descriptor != own->descriptor && entry.id() == own->id()) others.emplace_back(entry.descriptor);
   }
   return others;
 }

@@ -2,6 +2,7 @@
 // Every open has a descriptor, and so locks, of its own: closing one leaves the others alone.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,9 @@ class DataFile {
   DataFile() = default;
   // An opener that has learnt the file's identity hands it over; without it, it is asked for.
   DataFile(platform::File file, std::string path, platform::Access access, const platform::FileId& id = {});
+  // A file that an exclusive create has made just now, which no other descriptor can have open: its identity is asked
+  // for only once something needs it, and many such files go again unasked.
+  static DataFile made_here(platform::File file, std::string path, platform::Access access);
   DataFile(DataFile&&) = default;
   DataFile& operator=(DataFile&& other) noexcept;
   ~DataFile();
@@ -25,7 +29,7 @@ class DataFile {
   bool is_open() const { return file_.is_open(); }
   platform::Handle handle() const { return file_; }
   int number() const { return is_open() ? file_.descriptor() : 0; }  // as programs and traces see it
-  const platform::FileId& id() const { return id_; }
+  const platform::FileId& id() const;
   const std::string& path() const { return path_; }
   // Whether the path leads to this very file. False when it is closed.
   bool is_at(const std::string& path) const;
@@ -64,7 +68,8 @@ class DataFile {
  private:
   platform::File file_;
   std::string path_;
-  platform::FileId id_;
+  // Unknown only for a file made here, until it is needed. One closed before that has none.
+  mutable std::optional<platform::FileId> id_ = platform::FileId{};
   bool unsynced_ = false;
   mutable platform::MappedView mapped_;
 };

@@ -48,13 +48,12 @@ class Draft : Pinned {
     if (!(replaceable ? *replaceable : may_replace(is_taken()))) return refuse(EACCES);
     for (;; ++number_) {
       const std::string path = platform::join_path(folder, format("new%05d_%d.tmp", platform::process_id(), number_));
-      platform::FileId id;
       auto made = platform::File::open(
-          path, {.access = kAccess, .create = true, .exclusive = true, .permissions = permissions}, &id);
+          path, {.access = kAccess, .create = true, .exclusive = true, .permissions = permissions});
       if (!made && made.error() == EEXIST) continue;
       if (!made) return refuse(made.error());
       path_ = path;
-      file_ = DataFile(std::move(*made), path, kAccess, id);
+      file_ = DataFile::made_here(std::move(*made), path, kAccess);
       return contents.empty() || file_.write(0, contents, kOperation);
     }
   }

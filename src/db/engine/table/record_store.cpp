@@ -90,14 +90,19 @@ bool gathers(const DbfIdxState& table, uint32_t n) {
   return window.gatherers > 0 && window.enabled && table.papIdx.empty() && n <= diMaxRecCount(table);
 }
 
-// Before the first change of a record that the file has. A record that the trimmed copies hold and that is not dirty
-// is in the file as they have it.
-void keep_file_image(RecordWindow& window, uint32_t n) {
+// Before the first change of a record that the file has. A record that is not dirty is in the file as the trimmed
+// copies have it, or as its place in the window does, where the window `held` it before the change came.
+void keep_file_image(DbfIdxState& table, uint32_t n, bool held) {
+  RecordWindow& window = table.window;
   FileImages& images = window.under_dirty;
   const bool changed_before = n >= window.dirty_first && n < window.dirty_end;
   if (n > window.count_in_file || changed_before || !images.complete) return;
-  if (n == window.dirty_first + images.count() && window.trimmed.holds(n)) {
+  if (n != window.dirty_first + images.count()) {
+    images.complete = false;
+  } else if (window.trimmed.holds(n)) {
     images.add(window.trimmed.kept(n));
+  } else if (held) {
+    images.add({slot(table, n), table.usRecSize});
   } else {
     images.complete = false;
   }
@@ -105,7 +110,8 @@ void keep_file_image(RecordWindow& window, uint32_t n) {
 
 bool gather(DbfIdxState& table, uint32_t n, const char* record) {
   RecordWindow& window = table.window;
-  if (!window.holds(n)) {
+  const bool held = window.holds(n);
+  if (!held) {
     const bool extends = window.count > 0 && n == window.first + window.count &&
                          (window.count + size_t{1}) * table.usRecSize <= kWindowBytes;
     if (!extends) {
@@ -119,7 +125,7 @@ bool gather(DbfIdxState& table, uint32_t n, const char* record) {
     window.count_in_file = table.lastrec;
     window.under_dirty.restart();
   }
-  keep_file_image(window, n);
+  keep_file_image(table, n, held);
   keep_copies(table, n, record);
   window.dirty_first = std::min(window.dirty_first, n);
   window.dirty_end = std::max(window.dirty_end, n + 1);

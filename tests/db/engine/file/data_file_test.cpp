@@ -48,5 +48,32 @@ TEST(DataFileTest, AMappedFileReadsAsTheFileDoesThroughWritesAndTruncations) {
   EXPECT_EQ(reads_after_changes(true), expected);
 }
 
+std::vector<int> others_of(const DataFile& file) {
+  std::vector<int> descriptors;
+  for (const platform::Handle other : other_handles_of(file.handle())) descriptors.push_back(other.descriptor());
+  return descriptors;
+}
+
+// A file made here is told from the others by its identity, once something asks, as any other open file is.
+TEST(DataFileTest, AFileMadeHereIsKnownForTheFileItIs) {
+  const test::TempFolder folder;
+  const platform::OpenMode exclusive_create{.access = platform::Access::read_write, .create = true, .exclusive = true};
+  DataFile made =
+      DataFile::made_here(*platform::File::open("made", exclusive_create), "made", platform::Access::read_write);
+  const DataFile other =
+      DataFile::made_here(*platform::File::open("other", exclusive_create), "other", platform::Access::read_write);
+  EXPECT_EQ(diOpenFile("made", platform::Access::read_write, WhenOpen::refuse).error(), EBUSY);
+  DataFile again = *diOpenFile("made", platform::Access::read_write, WhenOpen::accept);
+  EXPECT_THAT(others_of(again), testing::ElementsAre(made.number()));
+  EXPECT_THAT(others_of(made), testing::ElementsAre(again.number()));
+  EXPECT_THAT(others_of(other), testing::IsEmpty());
+  EXPECT_EQ(made.id(), again.id());
+  EXPECT_NE(made.id(), other.id());
+  EXPECT_TRUE(made.is_still_named());
+  EXPECT_FALSE(made.is_at("other"));
+  EXPECT_TRUE(made.close());
+  EXPECT_THAT(others_of(again), testing::IsEmpty());
+}
+
 }  // namespace
 }  // namespace dv
