@@ -44,6 +44,19 @@ inline DbfIdxState& table_of(Value driver) {
 // Null for any other value.
 DbfIdxState* find_table(Value driver);
 
+// The element of the state in the class dbfidx itself, known once a driver of that class has been given an area.
+inline int plain_state_element = kNotFound;
+// table_of for a driver of the class dbfidx itself, as the direct members of direct.h are given one: the class need
+// not be looked at, since an object's class does not change.
+inline DbfIdxState& plain_table_of(Value driver) {
+  const int element = plain_state_element;
+  if (element != kNotFound && element < driver->head()->ARR_DIM) {
+    const Value slot = driver->head()->ARR_BUFF[element];
+    if (slot.type() == Type::pointer) return *static_cast<DbfIdxState*>(slot->payload.pointer);
+  }
+  return find_table_state(driver);
+}
+
 // The body of a member. Its arguments lack self: the first, and the value of an ASSIGN, is `args[0]`.
 using TableMember = Value (*)(DbfIdxState& table, Args args);
 

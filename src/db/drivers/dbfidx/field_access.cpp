@@ -94,7 +94,7 @@ Value quickfieldget(DbfIdxState& table, Args args) { return read_field(table, ar
 // built as one function, with what it calls in this file in place, since it runs for every field that a condition
 // reads.
 [[gnu::flatten]] Value direct_quickfieldget(Value self, DVvar* field, Value raw) {
-  DbfIdxState& table = table_of(self);
+  DbfIdxState& table = plain_table_of(self);
   if (table.iTaskDepth == 0) return read_in_own_task(field, raw);
   const TableLink link(table);
   const Value result = read_field(table, field, raw);
