@@ -80,8 +80,8 @@ TEST_F(DriverStack, AnErrorBlockThatAFieldReadRaisesRunsWithinItsBudget) {
     ptrdiff_t direct_budget, traced_budget;
   };
   const Case cases[] = {
-      {"(DBGOTO(1), T_RAISES())", "(DBGOTO(1), walked)", 320, 704},
-      {"DBEVAL({|| 0}, {|| T_RAISES()})", "DBEVAL({|| 0}, {|| walked})", 192, 704},
+      {"(DBGOTO(1), T_RAISES())", "(DBGOTO(1), walked)", 256, 640},
+      {"DBEVAL({|| 0}, {|| T_RAISES()})", "DBEVAL({|| 0}, {|| walked})", 128, 640},
   };
   const auto check = [&](const char* how, ptrdiff_t Case::*budget) {
     for (const Case& c : cases) {
