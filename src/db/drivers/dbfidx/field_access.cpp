@@ -91,8 +91,8 @@ Value quickfieldget(DbfIdxState& table, Args args) { return read_field(table, ar
 
 // The message for the direct layer. Within another task, as a condition of DBEVAL or LOCATE runs, a task keeps no
 // bookkeeping and runs no block, so the read keeps only what holds the table, and never looks at self again. It is
-// built as one function, with what it calls in this file in place, since it runs for every field that a condition
-// reads.
+// built as one function, with the usual read in place, since it runs for every field that a condition reads; the
+// rare paths stay out of line so that its frame stays small.
 [[gnu::flatten]] Value direct_quickfieldget(Value self, DVvar* field, Value raw) {
   DbfIdxState& table = plain_table_of(self);
   if (table.iTaskDepth == 0) return read_in_own_task(field, raw);
