@@ -1,8 +1,12 @@
-// Program code that runs inside the work of a table, as an error block that FIELDPUT raises or the function of an
-// index key that storing a record evaluates, has the stack that the driver's frames leave it. How deeply a program can
-// recurse through such code before evaluations are refused with error 314 depends on those frames, so they must not
-// grow. Each budget is what the frames took when these paths were first measured, rounded up to 64 bytes.
+// Program code that runs inside the work of a table, as an error block that FIELDPUT or a field read raises or the
+// function of an index key that storing a record evaluates, has the stack that the driver's frames leave it. How deeply
+// a program can recurse through such code before evaluations are refused with error 314 depends on those frames, so
+// they must not grow. Each budget is what the frames took when these paths were first measured, rounded up to 64 bytes.
+#include <algorithm>
+#include <filesystem>
+
 #include "core/memory/sanitizer.h"
+#include "core/trace/trace.h"
 #include "db/builtins/support/command_test.h"
 
 namespace dv::test {
@@ -12,6 +16,13 @@ const char* reached = nullptr;
 
 DV_BUILTIN(t_stackmark) {
   reached = static_cast<const char*>(__builtin_frame_address(0));
+  return {};
+}
+
+// Notes the deepest place that it has run from since `reached` was cleared.
+DV_BUILTIN(t_deepmark) {
+  const char* here = static_cast<const char*>(__builtin_frame_address(0));
+  reached = reached ? std::min(reached, here) : here;
   return {};
 }
 
@@ -58,6 +69,35 @@ TEST_F(DriverStack, AnIndexKeyRunsWithinItsBudgetWhenARecordIsStored) {
   const ptrdiff_t below = stack_below("T_KEYMARK(9)", "(FIELDPUT(2, 9), DBAPPEND())");
   EXPECT_GT(below, 0);
   EXPECT_LE(below, kBudget);
+}
+
+// A field read by name that cannot read its record, in a table cut short within its first record: as a task of its
+// own, and as the condition of a walk, each the direct way and, with a trace on, by the message.
+TEST_F(DriverStack, AnErrorBlockThatAFieldReadRaisesRunsWithinItsBudget) {
+  struct Case {
+    const char* baseline;
+    const char* reading;
+    ptrdiff_t direct_budget, traced_budget;
+  };
+  const Case cases[] = {
+      {"(DBGOTO(1), T_RAISES())", "(DBGOTO(1), walked)", 256, 640},
+      {"DBEVAL({|| 0}, {|| T_RAISES()})", "DBEVAL({|| 0}, {|| walked})", 128, 640},
+  };
+  const auto check = [&](const char* how, ptrdiff_t Case::*budget) {
+    for (const Case& c : cases) {
+      run("DBCLOSEALL(), DBCREATE('cut', {{'walked', 'N', 4, 1}}), DBUSEAREA(.T., , 'cut'), DBAPPEND(), DBAPPEND(),"
+          " DBCOMMIT()");
+      std::filesystem::resize_file("cut.dbf", 67);  // the header and part of the first record
+      run("ERRORBLOCK({|e| T_DEEPMARK()})");
+      const ptrdiff_t below = stack_below(c.baseline, c.reading);
+      EXPECT_GT(below, 0) << how << c.reading;
+      EXPECT_LE(below, c.*budget) << how << c.reading;
+      (void)errors.take();
+    }
+  };
+  check("direct: ", &Case::direct_budget);
+  const ScopedValue traced(DvDebugMask3, DvDebugMask3 | 0x80000000u);
+  check("traced: ", &Case::traced_budget);
 }
 
 }  // namespace

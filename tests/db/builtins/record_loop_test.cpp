@@ -24,6 +24,18 @@ DV_CLASS(_Stubborndbf, stubborndbfnew) {
       .access("eof", answers(true));
 }
 
+// The lRaw of the reads by name that reached _Rawdbf, each run of equal ones once.
+std::string raw_flags;
+
+// A driver that reads by name as its parent does, noting lRaw.
+DV_CLASS(_Rawdbf, rawdbfnew) {
+  c.parent("dbfidx").method("quickfieldget", [](Method& m) {
+    const std::string flag = show(m.param(2)) + " ";
+    if (!raw_flags.ends_with(flag)) raw_flags += flag;
+    return m.inherited();
+  });
+}
+
 class RecordLoop : public CommandTest {
  protected:
   void SetUp() override {
@@ -185,6 +197,23 @@ TEST_F(RecordLoop, ReadsAFieldInAConditionAlikeWhenTheErrorBlockReplacesTheTable
   EXPECT_EQ(answers("cut"), expected);
   const ScopedValue traced(DvDebugMask3, DvDebugMask3 | 0x80000000u);
   EXPECT_EQ(answers("traced"), expected);
+}
+
+// While an index key is made, a field read by name gives the bytes as they are stored, and a subclass that reads by
+// name itself is told so by lRaw; elsewhere the read converts them from the table's code page.
+TEST_F(RecordLoop, ReadsAFieldByNameAsStoredWhileAKeyIsMade) {
+  const auto answers = [](const std::string& driver, const std::string& table) {
+    raw_flags.clear();
+    run("SET(72, .T.), DBCREATE('" + table + "', {{'c', 'C', 4, 0}}), DBUSEAREA(.T., " + driver + ", '" + table + "')");
+    const std::string answered = run("DBAPPEND(), FIELDPUT(1, 'caf' + CHR(233)), seen := {}, x := c, DBCREATEINDEX('" +
+                                     table + "', 'c', {|| AADD(seen, c), c}), {x, seen, c}");
+    return answered + raw_flags;
+  };
+  constexpr const char* kExpected = R"({"caf\xE9", {"    ", "caf\x82"}, "caf\xE9"})";
+  EXPECT_EQ(answers("", "plain"), kExpected);
+  EXPECT_EQ(answers("'rawdbf'", "derived"), std::string(kExpected) + "NIL .T. NIL ");
+  const ScopedValue traced(DvDebugMask3, DvDebugMask3 | 0x80000000u);
+  EXPECT_EQ(answers("", "traced"), kExpected);
 }
 
 // Lines cut at the widths, a number that is no number, a condition, and the tasks that BLOCKSTART and BLOCKDONE are

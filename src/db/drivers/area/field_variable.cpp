@@ -68,6 +68,11 @@ DVvar* ask_driver(const Routine* quick, const Name& message, DVvar* field, DVvar
   return quick->run(std::size(arguments), arguments, nullptr);
 }
 
+// Out of line, so that the direct read below needs no room on the stack for a message.
+[[gnu::noinline]] DVvar* ask_driver_to_read(DVvar* field, DVvar* raw) {
+  return ask_driver(field->area->quickFieldGet, kFieldGet, field, raw);
+}
+
 // A member of the common driver runs in place of the quick routine where the area has one (see dbfidx/direct.h). The
 // member keeps the driver itself through whatever may close the table.
 DVvar* read_field(DVvar* field) {
@@ -75,7 +80,7 @@ DVvar* read_field(DVvar* field) {
   const DirectFieldRead direct = direct_member(area, &CommonDriverMembers::quickfieldget);
   DVvar* const raw = vgsReadFieldRaw > 0 ? vgs_true : vgs_nil;
   if (area.quickFieldGet && direct) return direct(area.driverObject, field, raw);
-  return ask_driver(area.quickFieldGet, kFieldGet, field, raw);
+  return ask_driver_to_read(field, raw);
 }
 
 DVvar* find_and_read(WorkArea* area, int symbol) {

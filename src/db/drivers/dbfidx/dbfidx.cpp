@@ -86,7 +86,9 @@ DV_CLASS(dbfidx, dbfidxnew) {
 }
 
 const CommonDriverMembers* common_members_of(Value driver) {
-  return dv_class_dbfidx.made(driver) ? &common_driver_members : nullptr;
+  if (!dv_class_dbfidx.made(driver)) return nullptr;
+  if (plain_state_element == kNotFound) plain_state_element = cached_variable(kState, descriptor_of(driver));
+  return &common_driver_members;
 }
 
 }  // namespace dv

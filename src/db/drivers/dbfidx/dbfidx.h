@@ -32,17 +32,31 @@ inline StateElement last_state_element;
 
 // The state of a dbfidx object; a closed one when it has no table.
 DbfIdxState& find_table_state(Value driver);
-// The same, with the state of a driver of the class asked about last found in place: every message asks for it.
+// The state in the driver's element `element`, where that element holds one; else null.
+inline DbfIdxState* state_in_element(Value driver, int element) {
+  if (element == kNotFound || element >= driver->head()->ARR_DIM) return nullptr;
+  const Value slot = driver->head()->ARR_BUFF[element];
+  return slot.type() == Type::pointer ? static_cast<DbfIdxState*>(slot->payload.pointer) : nullptr;
+}
+// The same as find_table_state, with the state of a driver of the class asked about last found in place: every
+// message asks for it.
 inline DbfIdxState& table_of(Value driver) {
   const StateElement& last = last_state_element;
-  if (&descriptor_of(driver) == last.driver_class && last.element < driver->head()->ARR_DIM) {
-    const Value slot = driver->head()->ARR_BUFF[last.element];
-    if (slot.type() == Type::pointer) return *static_cast<DbfIdxState*>(slot->payload.pointer);
-  }
-  return find_table_state(driver);
+  DbfIdxState* const state =
+      &descriptor_of(driver) == last.driver_class ? state_in_element(driver, last.element) : nullptr;
+  return state ? *state : find_table_state(driver);
 }
 // Null for any other value.
 DbfIdxState* find_table(Value driver);
+
+// The element of the state in the class dbfidx itself, known once a driver of that class has been given an area.
+inline int plain_state_element = kNotFound;
+// table_of for a driver of the class dbfidx itself, as the direct members of direct.h are given one: the class need
+// not be looked at, since an object's class does not change.
+inline DbfIdxState& plain_table_of(Value driver) {
+  DbfIdxState* const state = state_in_element(driver, plain_state_element);
+  return state ? *state : find_table_state(driver);
+}
 
 // The body of a member. Its arguments lack self: the first, and the value of an ASSIGN, is `args[0]`.
 using TableMember = Value (*)(DbfIdxState& table, Args args);

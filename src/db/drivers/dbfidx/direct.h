@@ -32,7 +32,8 @@ struct CommonDriverMembers {
 inline CommonDriverMembers common_driver_members;
 
 // The members that `driver` runs, when it is of the class itself; else null. An area keeps them while the driver is
-// its own, since an object's class does not change.
+// its own, since an object's class does not change. The first driver of the class that is asked about also settles
+// `plain_state_element`, which the members use to find their state.
 const CommonDriverMembers* common_members_of(Value driver);
 
 // The member of the area's driver to call in place of the message, or null.

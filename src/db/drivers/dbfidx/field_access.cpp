@@ -35,8 +35,9 @@ DVvar* variable_of(const DbfIdxState& table, Value field) {
   return number > 0 ? table.papFields[number - 1] : nullptr;
 }
 
-// The copy stands for the field, so assigning to it writes the field. Only the latest copy does.
-Value converted_copy(DVvar* field) {
+// The copy stands for the field, so assigning to it writes the field. Only the latest copy does. Out of line, so that
+// a read that converts nothing needs no room for the text on the stack.
+[[gnu::noinline]] Value converted_copy(DVvar* field) {
   std::string text(field->text());
   vgsCodePageConvert(text, kPc8ToIso);
   DVvar* copy = cre_tmptext(text);
@@ -80,17 +81,21 @@ Value field_task(Args args) {
 // quickfieldget(field variable, [lRaw])
 Value quickfieldget(DbfIdxState& table, Args args) { return read_field(table, args[0], args[1]); }
 
+// A read that is a task of its own passes self on, which stays held as the message's receiver would. Out of line, so
+// that the read within another task keeps a short entry.
+[[gnu::noinline]] Value read_in_own_task(DVvar* field, Value raw) {
+  const DriverLink receiver(field->area);
+  DVvar* arguments[] = {receiver, field, raw};
+  return field_task<"quickfieldget", quickfieldget>({std::size(arguments), arguments});
+}
+
 // The message for the direct layer. Within another task, as a condition of DBEVAL or LOCATE runs, a task keeps no
-// bookkeeping and runs no block, so the read keeps only what holds the table, and never looks at self again. A task
-// of its own passes self on, which stays held as the message's receiver would. It is built as one function, with what
-// it calls in this file in place, since it runs for every field that a condition reads.
+// bookkeeping and runs no block, so the read keeps only what holds the table, and never looks at self again. It is
+// built as one function, with the usual read in place, since it runs for every field that a condition reads; the
+// rare paths stay out of line so that its frame stays small.
 [[gnu::flatten]] Value direct_quickfieldget(Value self, DVvar* field, Value raw) {
-  DbfIdxState& table = table_of(self);
-  if (table.iTaskDepth == 0) {
-    const DriverLink receiver(field->area);
-    DVvar* arguments[] = {receiver, field, raw};
-    return field_task<"quickfieldget", quickfieldget>({std::size(arguments), arguments});
-  }
+  DbfIdxState& table = plain_table_of(self);
+  if (table.iTaskDepth == 0) return read_in_own_task(field, raw);
   const TableLink link(table);
   const Value result = read_field(table, field, raw);
   return unless_closed(table, result->is_field(), result);

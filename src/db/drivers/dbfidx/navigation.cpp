@@ -152,6 +152,35 @@ int skip_from_record(DbfIdxState& table, int n) {
   return n < 0 && table.recno == from ? 0 : moved;
 }
 
+// The step of a walk through the table, from a record in the buffer that holds no change, to one that exists: it
+// reads, writes, locks and follows nothing, as the general skip would not for it.
+bool steps_at_once(const DbfIdxState& table, int n) {
+  return n > 0 && table.stat.open && !table.ucRecStat.changed && skips_without_reading(table, n);
+}
+
+// Built as one function, with the steps of this file in place: it takes every skip but those of steps_at_once.
+[[gnu::flatten, gnu::noinline]] int skip_generally(DbfIdxState& table, int n) {
+  if (n == 0 || !table.stat.open || !has_records(table)) return 0;
+  table.ucRecStat.found = false;
+  if (table.ucRecStat.changed) store_or_drop_change(table);
+  // The record buffer is current now, and so nothing is read, locked or followed.
+  if (n > 0 && skips_without_reading(table, n)) {
+    table.bof = false;
+    return advance(table, n);
+  }
+  std::optional<ReadLock> lock;
+  if (!skips_without_reading(table, n)) lock.emplace(table, "Skip()");
+  // Whatever else the buffer holds must not pass for current when the table comes back to it.
+  if (!table.stat.exclusive) get_rec(table);
+  if (table.eof) reread_dbfhdr(table);
+  if (table.eof && n > 0) return 0;
+
+  const int moved = skip_from_record(table, n);
+  const ScopedValue keep_bof(table.bof, table.bof);
+  follow_relations(table);
+  return moved;
+}
+
 // ---- The messages ----
 
 Value gotop(DbfIdxState& table, Args) { return go_top(table); }
@@ -202,27 +231,11 @@ uint32_t record_number(Value number) {
 bool go_top(DbfIdxState& table) { return go_to_edge(table, kForward, "GoTop()"); }
 bool go_bottom(DbfIdxState& table) { return go_to_edge(table, kBackward, "GoBottom()"); }
 
-// Built as one function, with the steps of this file in place: a walk skips once for every record.
-[[gnu::flatten]] int diSkip(DbfIdxState& table, int n) {
-  if (n == 0 || !table.stat.open || !has_records(table)) return 0;
-  table.ucRecStat.found = false;
-  if (table.ucRecStat.changed) store_or_drop_change(table);
-  // The step of a walk through the table: the record buffer is current, and so nothing is read, locked or followed.
-  if (n > 0 && skips_without_reading(table, n)) {
-    table.bof = false;
-    return advance(table, n);
-  }
-  std::optional<ReadLock> lock;
-  if (!skips_without_reading(table, n)) lock.emplace(table, "Skip()");
-  // Whatever else the buffer holds must not pass for current when the table comes back to it.
-  if (!table.stat.exclusive) get_rec(table);
-  if (table.eof) reread_dbfhdr(table);
-  if (table.eof && n > 0) return 0;
-
-  const int moved = skip_from_record(table, n);
-  const ScopedValue keep_bof(table.bof, table.bof);
-  follow_relations(table);
-  return moved;
+// A walk skips once for every record, and mostly by steps_at_once, which needs no room on the stack.
+int diSkip(DbfIdxState& table, int n) {
+  if (!steps_at_once(table, n)) return skip_generally(table, n);
+  table.ucRecStat.found = table.bof = false;
+  return advance(table, n);
 }
 
 void add_navigation(Class& c) {

@@ -32,13 +32,16 @@ int position_of_index(const DbfIdxState& table, std::string_view name) {
   return 0;
 }
 
+// Out of line, so that a fetch that can read needs no room on the stack for the error.
+[[gnu::cold, gnu::noinline]] bool fail_fetch(DbfIdxState& table, uint32_t n) {
+  return table.fail("FieldGet()", table.stat.open ? Err::record_out_of_range : Err::dbf_not_open,
+                    format("record %u", n), ErrorKind::internal);
+}
+
 }  // namespace
 
 bool fetch_rec(DbfIdxState& table, uint32_t n) {
-  if (!table.stat.open || n == 0) {
-    return table.fail("FieldGet()", table.stat.open ? Err::record_out_of_range : Err::dbf_not_open,
-                      format("record %u", n), ErrorKind::internal);
-  }
+  if (!table.stat.open || n == 0) return fail_fetch(table, n);
   if (n > table.lastrec) {
     hold_blank(table, table.lastrec + 1);
     return false;

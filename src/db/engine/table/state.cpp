@@ -108,8 +108,6 @@ void diBackupRecord(DbfIdxState& table) {
   table.backup_blanks_from = copied;
 }
 
-void diClearFieldFlags(DbfIdxState& table) { std::ranges::fill(table.pucFldChg, uint8_t{0}); }
-
 void synchronize_indexes(DbfIdxState& table, IndexSync mode) {
   if (table.index_count == 0) return;
   const TemporaryScope temporaries;

@@ -202,7 +202,8 @@ inline void note_written(DbfIdxState& table, size_t end) {
 }
 // Keeps the image of the record, unless the buffer is changed already.
 void diBackupRecord(DbfIdxState& table);
-// After the buffer got other contents: no field variable is current.
-void diClearFieldFlags(DbfIdxState& table);
+// After the buffer got other contents: no field variable is current. Inline, since every record that is read passes
+// here.
+inline void diClearFieldFlags(DbfIdxState& table) { std::ranges::fill(table.pucFldChg, uint8_t{0}); }
 
 }  // namespace dv
