@@ -41,5 +41,16 @@ TEST_F(TaskProtocol, ATaskEndsWithItsNameDroppedHoweverItsBlocksGo) {
   }
 }
 
+// An error block that FIELDPUT raises sends FIELDPUT again, a dozen deep. The names show the outer FIELDPUT and the
+// error that it reports, within which the others run, and every task drops its own name.
+TEST_F(TaskProtocol, TasksThatAnErrorBlockNestsLeaveNoNames) {
+  run("deep := 0, shown := {}, old := ERRORBLOCK({|e| IIF(++deep < 12, FIELDPUT(1, 'x'), shown := ACLONE(names)), "
+      ".F.})");
+  EXPECT_EQ(run("{FIELDPUT(1, 'x'), deep, shown, LEN(names), o:procname()}"),
+            R"({NIL, 12, {"FIELDPUT", "ERROR"}, 0, ""})");
+  run("ERRORBLOCK(old)");
+  EXPECT_EQ(run("{FIELDPUT(1, 9), LEN(names)}"), "{9, 0}");
+}
+
 }  // namespace
 }  // namespace dv::test
