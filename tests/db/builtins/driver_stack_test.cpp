@@ -1,7 +1,8 @@
-// Program code that runs inside the work of a table, as an error block that FIELDPUT or a field read raises or the
-// function of an index key that storing a record evaluates, has the stack that the driver's frames leave it. How deeply
-// a program can recurse through such code before evaluations are refused with error 314 depends on those frames, so
-// they must not grow. Each budget is what the frames took when these paths were first measured, rounded up to 64 bytes.
+// Program code that runs inside the work of a table, as an error block that FIELDPUT or a field read raises, the
+// function of an index key that storing a record evaluates or a block of the task protocol, has the stack that the
+// driver's frames leave it. How deeply a program can recurse through such code before evaluations are refused with
+// error 314 depends on those frames, so they must not grow. Each budget is what the frames took when these paths were
+// first measured, rounded up to 64 bytes.
 #include <algorithm>
 #include <filesystem>
 
@@ -98,6 +99,30 @@ TEST_F(DriverStack, AnErrorBlockThatAFieldReadRaisesRunsWithinItsBudget) {
   check("direct: ", &Case::direct_budget);
   const ScopedValue traced(DvDebugMask3, DvDebugMask3 | 0x80000000u);
   check("traced: ", &Case::traced_budget);
+}
+
+// BLOCKSTART and BLOCKDONE run with the stack that the task of FIELDPUT or DBAPPEND leaves them.
+TEST_F(DriverStack, TheBlocksOfATaskRunWithinTheirBudgets) {
+  struct Case {
+    const char* block;
+    const char* baseline;
+    const char* expression;
+    ptrdiff_t budget;
+  };
+  const Case cases[] = {
+      {"blockstart", "T_STACKMARK(1, 5)", "FIELDPUT(2, 5)", 1152},
+      {"blockdone", "T_STACKMARK(1, 5)", "FIELDPUT(2, 5)", 1280},
+      {"blockstart", "T_STACKMARK()", "DBAPPEND()", 1216},
+      {"blockdone", "T_STACKMARK()", "DBAPPEND()", 1344},
+  };
+  run("DBAPPEND()");
+  for (const Case& c : cases) {
+    run(std::string("DBOBJECT():") + c.block + "({|| T_STACKMARK()})");
+    const ptrdiff_t below = stack_below(c.baseline, c.expression);
+    run(std::string("DBOBJECT():") + c.block + "(NIL)");
+    EXPECT_GT(below, 0) << c.block << " " << c.expression;
+    EXPECT_LE(below, c.budget) << c.block << " " << c.expression;
+  }
 }
 
 }  // namespace
