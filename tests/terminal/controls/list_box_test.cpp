@@ -93,6 +93,28 @@ TEST(Achoice, AsksTheUserFunctionWhatToDo) {
   EXPECT_TRUE(script.finish());
 }
 
+// An item's width loses one for any "&" before a letter; an item that is no text takes its flag with it; a flag of the
+// classic choice is a logical or a text.
+TEST(Achoice, CountsItsItemsAndFlagsAsGiven) {
+  ScriptSession script(
+      {
+          {"ACHOICE(2, 2, , , {'a& b&c'}, .T., , , , , , 'T')", "1"},
+          {"ACHOICE(10, 2, 12, 20, {'a', 5, NIL, 'b'}, {.T., .T., .F., .F.})", "1"},
+          {"{_aGlobSetting[29] := .F., ACHOICE(10, 2, 12, 20, {'a', 'b', 'c'}, {.T., 1, .T.})}[2]", "1"},
+          {"ACHOICE(10, 2, 12, 20, {'a', 'b', 'c'}, {.T., '1', .T.})", "2"},
+      },
+      k80By24);
+  ASSERT_TRUE(script.wait_for_row(1, " ┌──T──┐"));
+  script.type(kEnter);
+  ASSERT_TRUE(script.wait_for_row(10, "  a"));
+  script.type(kDown + kEnter);
+  ASSERT_TRUE(script.wait_for_row(12, "  c"));
+  script.type(kDown + kEnter);
+  ASSERT_TRUE(script.wait_for_row(12, "  c"));
+  script.type(kDown + kEnter);
+  EXPECT_TRUE(script.finish());
+}
+
 // Items 1 to 20, with flags for the first ten only: every third and all beyond the flags cannot be chosen.
 TEST(ClassicAchoice, EndGoesToTheLastItemThatCanBeChosen) {
   ScriptSession script(
