@@ -226,7 +226,7 @@ void display(Method& m) {
 // A short specification keeps the box's remaining colours.
 Value assign_colorspec(Method& m) {
   const Value given = m.args[1];
-  const bool is_pairs = given.size() > 0 && given[1].is_array() && given[1][1].is_text();
+  const bool is_pairs = given.size() > 0 && given[1].is_array() && given[1].size() > 0 && given[1][1].is_text();
   const Value pairs = given.is_text() ? call("color2arr", given) : is_pairs ? given : make_array();
   if (pairs.size() == 0) return {};
   std::string spec = call("_arr2color", pairs).string();
@@ -236,9 +236,11 @@ Value assign_colorspec(Method& m) {
   return {};
 }
 
+// An empty list has nothing to scroll to.
 void scroll(Method& m) {
   const Value code = m.args[1];
   if (!code.is_numeric()) return;
+  if (item_count(m.self) == 0) return set_status(m.self, true);
   const int current = current_item(m.self), visible = get(m.self, "itemsvisib").integer_or(0);
   switch (static_cast<ScrollCode>(code.integer())) {
     case ScrollCode::line_up: send(m.self, "previtem"); break;

@@ -273,6 +273,7 @@ TEST(ListBox, ScrollsByTheCodesOfItsReader) {
           {"{b:itemselectable(7, .F.), b:select(12):scroll(-3076):curritemno, b:scroll(-3075):curritemno}",
            "{.T., 6, 8}"},
           {"{b:scroll(-3074):curritemno, b:scroll('x') == b, b:curritemno, b:hittest(1, 1)}", "{6, .T., 6, 0}"},
+          {"{e := _TLISTBOXN(1, 30, 7, 40), e:scroll(-3076):curritemno, e:scroll(-3077):curritemno}", "{OBJECT, 0, 0}"},
       },
       k80By24);
   EXPECT_TRUE(script.finish());
@@ -284,8 +285,8 @@ TEST(ListBox, TakesAShortColourSpecification) {
       {
           {"b := _TLISTBOXN(1, 1, 7, 20)"},
           {"{b:colorspec := 'R/B,G/N', b:colorspec}", R"({NIL, "R/B,G/N,W+/N,N/W,W/N,W/N,W+/N,W+/N,W/N"})"},
-          {"{b:colorspec := {{'GR', 'N'}}, b:colorspec := 5, b:colorspec := {}, b:colorspec}",
-           R"({NIL, NIL, NIL, "GR/N,G/N,W+/N,N/W,W/N,W/N,W+/N,W+/N,W/N"})"},
+          {"{b:colorspec := {{'GR', 'N'}}, b:colorspec := 5, b:colorspec := {}, b:colorspec := {{}}, b:colorspec}",
+           R"({NIL, NIL, NIL, NIL, "GR/N,G/N,W+/N,N/W,W/N,W/N,W+/N,W+/N,W/N"})"},
       },
       k80By24);
   EXPECT_TRUE(script.finish());
