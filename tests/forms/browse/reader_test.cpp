@@ -240,6 +240,20 @@ TEST(TableReader, ATimeOutHandsControlBack) {
   EXPECT_TRUE(script.finish());
 }
 
+// Tab and Shift+Tab set the exit state of a browse enabled in a READ, whatever it was; outside READ Esc and a
+// time-out leave it as it was.
+TEST(TableReader, OnlyTheKeysThatLeaveAReadSetTheExitState) {
+  ScriptSession script(over_table({
+      {"{b:getEnabled := .T., b:exitState := -9, b:exec():exitState}", "{.T., -9, 2}"},
+      {"{b:exitState := -9, b:exec():exitState}", "{-9, 1}"},
+      {"{b:getEnabled := NIL, b:exitState := 0, b:exec():exitState}", "{NIL, 0, 0}"},
+      {"{b:exitState := 3, b:exec():exitState}", "{3, 3}"},
+      {"{b:autoRefres := 1, b:exec():exitState, RECNO()}", "{NIL, 3, 1}"},
+  }));
+  script.type(kTab + kShiftTab + kEscape + kEscape);
+  EXPECT_TRUE(script.finish());
+}
+
 TEST(ArrayReader, MovesThroughTheRowsAndAppendsABlankOne) {
   ScriptSession script({
       {"a := {{'one', 1, .T.}, {'two', 2, .F.}}"},
