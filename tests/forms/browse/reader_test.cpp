@@ -122,6 +122,19 @@ TEST(TableReader, EnterEditsTheCellAndDownPastTheEndAppends) {
   ASSERT_TRUE(script.finish());
 }
 
+// The blank new record sorts first by the index: the browse goes to it, and the typed name goes into it.
+TEST(TableReader, AnAppendedRecordIsEditedWhereverTheIndexPutsIt) {
+  ScriptSession script(over_table(
+      {
+          {R"x({DBCREATEINDEX("t", "UPPER(NAME)", {|| UPPER(FIELD->NAME)}), DBGOTOP(), b:incrSearch := .T.})x"},
+          {"{b:canAppend := .T., b:right(), b:refreshAll()}"},
+          {"{b:exec():updated, RECNO(), FIELD->NAME, LASTREC()}", R"({.T., 3, "zed                 ", 3})"},
+      },
+      2));
+  script.type(kDown + kDown + "zed" + kEnter + kEscape);
+  ASSERT_TRUE(script.finish());
+}
+
 // A record that another process holds is not written; the user is told, and the table keeps its data.
 TEST(TableReader, AnEditOfARecordThatAnotherProcessLocksChangesNothing) {
   const TempFolder folder;
