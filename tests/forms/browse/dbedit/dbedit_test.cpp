@@ -165,6 +165,14 @@ TEST(DbEdit, RefusesWhatItCannotBrowseAndKeepsLiteralsOfComputedColumns) {
        {"DBUSEAREA(.T., , 't')"},
        {"{DBAPPEND(), FIELDPUT(1, 7)}"},
        {"DBEDIT(5, 0, 5, 40)", "!313"},
+       {"DBEDIT(1, 0, 10, 40, {5, ''})", "!313"},
+       // A table without fields, and columns that name none: nothing to browse, and nothing to say.
+       {"{h := FCREATE('z.dbf'), FWRITE(h, CHR(3) + CHR(126) + CHR(1) + CHR(1) + REPLICATE(CHR(0), 4) + CHR(33) + "
+        "CHR(0) + CHR(1) + REPLICATE(CHR(0), 21) + CHR(13) + CHR(26)), FCLOSE(h), DBUSEAREA(.T., , 'z'), FCOUNT()}[5]",
+        "0"},
+       {"DBEDIT(1, 0, 10, 40, ';')", "!313"},
+       {"{DBEDIT(1, 0, 10, 40, 5), DBEDIT(1, 0, 10, 40), DBCLOSEAREA(), DBSELECTAREA('t'), ALIAS()}",
+        R"({NIL, NIL, .T., .T., "T"})"},
        {"{SETPOS(20, 7), DBEDIT(1, 0, 10, 40, , {|nMode| nMode != 5}), ROW(), COL()}", "{NIL, NIL, 20, 7}"},
        // A macro in the name of the user function is substituted (a literal would have it substituted before).
        {"{cFunction := '_DBEDITUDF', cDouble := 'id * 2', cGot := '', SETKEY(-1, {|p, l, v| cGot += p + STR(l) + v})}"},
