@@ -138,6 +138,21 @@ TEST(DbEdit, ShowsNoMoreThanTheRecordLimitFromTheStartRecord) {
   EXPECT_TRUE(script.finish());
 }
 
+// A WHILE condition alone does not move the start: the record there is shown, and the scope ends after it.
+TEST(DbEdit, StartsWhereTheProgramStandsWithAWhileConditionAlone) {
+  const TempFolder folder;
+  ScriptSession script({{"{DBCREATE('n', {{'ID', 'N', 3, 0}}), DBUSEAREA(.T., , 'n')}"},
+                        {"AEVAL(ARRAY(20), {|x, i| DBAPPEND(), FIELDPUT(1, i * 10)})"},
+                        {"DBGOTO(10)"},
+                        {"DBEDIT(1, 0, 20, 40, {'ID'}, , , , , , , , , 'ID < 50')", "NIL"},
+                        {"RECNO()", "10"}},
+                       {.rows = 24, .cols = 80, .folder = folder.path()});
+  ASSERT_TRUE(script.wait_for_row(3, "100"));
+  EXPECT_EQ(script.row(4), "");
+  script.type(keys::kEscape);
+  EXPECT_TRUE(script.finish());
+}
+
 TEST(DbEdit, TellsOnUpdateOfAnEditAnAppendAndTheEditsAfterIt) {
   const TempFolder folder;
   ScriptSession script(
