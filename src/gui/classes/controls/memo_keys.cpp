@@ -139,11 +139,10 @@ int run_user_function(Value name, Value widget_value, WidgetHandle widget, KeySt
 
 }  // namespace
 
-// MEMOEDITHA(cUdf, nMode, nRow, nCol, lEdit, pWidget): 0 to go on, 201 to abandon the edit, 202 to save it; NIL
-// without a memo edit that can take the focus. Outside GUI mode, 0.
-DV_PROCEDURE(memoeditha) {
+// _GMEMOEDHA(cUdf, nMode, nRow, nCol, lEdit, pWidget), which MEMOEDITHA calls in GUI mode: 0 to go on, 201 to
+// abandon the edit, 202 to save it; NIL without a memo edit that can take the focus.
+DV_PROCEDURE(_gmemoedha) {
   const Args args = frame.args;
-  if (!gui_mode()) return kGoOn;
   const Value udf = args[0];
   const bool with_function = udf.is_text() && !udf.is_empty() && call("isfunction", udf).is_true();
   const int mode = args.integer_or(1, kIdle);
