@@ -172,6 +172,21 @@ TEST(DbEdit, TellsOnUpdateOfAnEditAnAppendAndTheEditsAfterIt) {
   EXPECT_TRUE(script.finish());
 }
 
+// An append edits the field columns in turn and passes over a computed one.
+TEST(DbEdit, AnAppendEditsTheFieldColumnsOnly) {
+  const TempFolder folder;
+  ScriptSession script(
+      {{"{DBCREATE('u', {{'ID', 'N', 3, 0}, {'NAME', 'C', 5, 0}}), DBUSEAREA(.T., , 'u'), DBAPPEND()}"},
+       {"DBEDIT(1, 0, 10, 40, {'ID', 'ID * 2', 'NAME'}, '_DBEDITUDF', , , , , , , , , , , .T., .T.)", "NIL"},
+       {"{u->ID, u->NAME, RECCOUNT()}", "{8, \"x    \", 2}"}},
+      {.rows = 24, .cols = 80, .folder = folder.path()});
+  ASSERT_TRUE(script.wait_for("NAME"));
+  script.type(keys::kDown + "8" + keys::kEnter + "x" + keys::kEnter);
+  ASSERT_TRUE(script.wait_for_row(3, "  8 │         16 │ x"));
+  script.type(keys::kEscape);
+  EXPECT_TRUE(script.finish());
+}
+
 TEST(DbEdit, RefusesWhatItCannotBrowseAndKeepsLiteralsOfComputedColumns) {
   const TempFolder folder;
   ScriptSession script(
