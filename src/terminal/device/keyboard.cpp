@@ -41,7 +41,7 @@ constexpr struct {
     {"kcud1", "\033[B", kRawDown},
     {"kcuf1", "\033[C", kRawRight},
     {"kcub1", "\033[D", kRawLeft},
-    {"kri", "\033[1;2A", kRawUp, kShift},  // with Shift, which INKEY does not tell apart
+    {"kri", "\033[1;2A", kRawUp, kShift},  // with Shift, which the INKEY code does not tell apart
     {"kind", "\033[1;2B", kRawDown, kShift},
     {"kRIT", "\033[1;2C", kRawRight, kShift},
     {"kLFT", "\033[1;2D", kRawLeft, kShift},
