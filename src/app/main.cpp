@@ -1,4 +1,5 @@
 // varnel2: turns saved literature-search pages into tables and a query.
+#include "app/results.h"
 #include "app/statements.h"
 #include "app/stretches.h"
 #include "core/startup/program.h"
@@ -10,10 +11,12 @@ DV_PROGRAM_PROCEDURE(kModuleName, varnel2, 14) {
   const int64_t first_page = ask_first_page();
   convert_pages(first_page);
   stop_at_failed_writes();
+  set_results_aside();
   create_tables();
   extract_records(first_page);
   write_query();
   at(549).clear_all();
+  move_results_in();
   return {};
 }
 

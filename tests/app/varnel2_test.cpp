@@ -77,6 +77,13 @@ std::set<std::string> blocks_entered(const std::string& trace) {
   return names;
 }
 
+// The bytes of the files that a run promises: the tables and the query.
+std::map<std::string, std::string> results() {
+  std::map<std::string, std::string> files;
+  for (const char* name : {"ti.dbf", "ti.dbt", "au.dbf", "mh.dbf", "wos.txt"}) files[name] = read_file(name);
+  return files;
+}
+
 std::string sample(int page) { return read_file(DV_SAMPLES "/p" + std::to_string(page) + ".htm"); }
 
 std::string repeated(const std::string& text, int times) {
@@ -288,12 +295,13 @@ TEST_F(Varnel2, DeletesPagesOnlyWhenTheDownloaderIsThere) {
 
 TEST_F(Varnel2, AFileThatFailsIsNamedAndTheEarlierTablesStay) {
   convert({sample(1)});
-  const std::string titles = read_file("ti.dbf");
+  const auto last_run = results();
   const auto expect_failure = [&](const std::string& message) {
     const Outcome outcome = run();
     EXPECT_EQ(outcome.exit_code, 2);
     EXPECT_THAT(outcome.err, HasSubstr(message));
-    EXPECT_EQ(read_file("ti.dbf"), titles);
+    EXPECT_EQ(results(), last_run);
+    EXPECT_FALSE(file_exists("data.dbf"));
   };
   std::filesystem::create_symlink("/proc/self/mem", "p2.htm");  // it opens, but its start cannot be read
   expect_failure("cannot read p2.htm");
@@ -322,15 +330,18 @@ TEST_F(Varnel2, AFileThatHasNoRoomIsNamed) {
   expect_failure(8, "cannot write data.dbf: File too large");
 }
 
-// More lines than the line table takes below 2 GB: the run stops at once, and the table stays small.
+// More lines than the line table takes below 2 GB: the run stops at once, and the tables and the query of the last run
+// stay as they were, byte for byte, with nothing beside them.
 TEST_F(Varnel2, APageTooLargeForTheLineTableIsNamed) {
-  write_file("p1.htm", sample(1));
+  convert({sample(1), sample(2), sample(3)});
+  const auto last_run = results();
   write_file("p2.htm", repeated("x\n", 600'000));
   const Outcome outcome = run();
   EXPECT_EQ(outcome.exit_code, 2);
   EXPECT_THAT(outcome.err, HasSubstr("p2.htm is too large for the line table: 600000 lines, room for "));
-  EXPECT_LT(std::filesystem::file_size("data.dbf"), size_t{1} << 20);
-  EXPECT_EQ(column("ti.dbf", "NR").size(), 1U);
+  EXPECT_EQ(results(), last_run);
+  EXPECT_THAT(file_names(), ElementsAre("au.dbf", "mh.dbf", "p1.htm", "p1.txt", "p2.htm", "p2.txt", "p3.htm", "p3.txt",
+                                        "temp.dbf", "temp.txt", "ti.dbf", "ti.dbt", "wos.txt"));
 }
 
 }  // namespace
