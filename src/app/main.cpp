@@ -2,11 +2,19 @@
 #include "app/results.h"
 #include "app/statements.h"
 #include "app/stretches.h"
+#include "core/global_setting_ids.h"
 #include "core/startup/program.h"
 
 namespace dv::app {
+namespace {
+
+// Ctrl+C, answered with Yes, ends a run that made nothing: the runtime's default code of 0 would report success.
+constexpr int kExitInterrupted = 4;
+
+}  // namespace
 
 DV_PROGRAM_PROCEDURE(kModuleName, varnel2, 14) {
+  set_global_setting(gset::interrupt_exit_code, kExitInterrupted);
   offer_download();
   const int64_t first_page = ask_first_page();
   convert_pages(first_page);
