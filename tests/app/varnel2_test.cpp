@@ -199,6 +199,30 @@ TEST_F(Varnel2, AsksItsTwoQuestionsOnATerminal) {
   EXPECT_THAT(column("ti.dbf", "NR"), ElementsAre("n2", "n3"));
 }
 
+// At the least size the page number ends on the last column; on a smaller screen, which DVTERM_SMALL allows, the
+// questions keep apart.
+TEST_F(Varnel2, FitsTheSecondQuestionToTheScreen) {
+  struct Case {
+    int cols, rows;
+    int question_row, prompt_row;
+  };
+  for (const Case& c : {Case{80, 24, 11, 20}, Case{56, 15, 11, 14}, Case{70, 12, 9, 11}}) {
+    TerminalSession session(
+        terminal_program("varnel2"), {},
+        {.rows = c.rows, .cols = c.cols, .environment = {"DVTERM_SMALL=1"}, .folder = folder_.path()});
+    ASSERT_TRUE(session.wait_for("Run downloading"));
+    session.type("n");
+    ASSERT_TRUE(session.wait_for("Any key >>"));
+    const std::string question = session.row(c.question_row);
+    EXPECT_THAT(question, testing::StartsWith("  Begin with number")) << c.cols;
+    EXPECT_EQ(question.size(), std::min(c.cols, 58)) << c.cols;
+    EXPECT_EQ(question.back(), '1') << c.cols;
+    EXPECT_EQ(session.row(c.prompt_row), "  Any key >>") << c.cols;
+    session.type(keys::kEnter);
+    EXPECT_EQ(session.exit_code(), 0);
+  }
+}
+
 // Ctrl+C asks first; Yes ends the run with a code of its own, and what the last run made stays as it was.
 TEST_F(Varnel2, AnInterruptedRunEndsWithItsOwnCodeAndLeavesTheLastRunsResults) {
   convert({sample(1), sample(2)});
