@@ -223,6 +223,25 @@ TEST_F(Varnel2, FitsTheSecondQuestionToTheScreen) {
   }
 }
 
+// Esc goes on as Enter does, with the number as it stands.
+TEST_F(Varnel2, EscGoesOnFromTheSecondQuestion) {
+  write_file("p1.htm", sample(1));
+  TerminalSession session(terminal_program("varnel2"), {}, {.folder = folder_.path()});
+  ASSERT_TRUE(session.wait_for("Run downloading"));
+  session.type("n");
+  ASSERT_TRUE(session.wait_for("Any key >>"));
+  session.type(keys::kEscape);
+  EXPECT_EQ(session.exit_code(), 0);
+  EXPECT_THAT(column("ti.dbf", "NR"), ElementsAre("n1"));
+}
+
+TEST_F(Varnel2, TracesItsStartToStandardError) {
+  const Outcome outcome = run_program("varnel2", {}, {.input = "n1\n", .environment = {{"DVDEBUGPROGRESS", "1"}}});
+  EXPECT_EQ(outcome.exit_code, 0);
+  EXPECT_THAT(outcome.err, HasSubstr("Durvanta_start() -> start applic"));
+  EXPECT_THAT(outcome.out, testing::Not(HasSubstr(">>>")));
+}
+
 // Ctrl+C asks first; Yes ends the run with a code of its own, and what the last run made stays as it was.
 TEST_F(Varnel2, AnInterruptedRunEndsWithItsOwnCodeAndLeavesTheLastRunsResults) {
   convert({sample(1), sample(2)});
