@@ -223,6 +223,12 @@ TEST_F(Varnel2, FitsTheSecondQuestionToTheScreen) {
   }
 }
 
+TEST_F(Varnel2, NeedsATerminalOfFiftySixByFifteen) {
+  TerminalSession session(terminal_program("varnel2"), {}, {.rows = 15, .cols = 55, .folder = folder_.path()});
+  EXPECT_TRUE(session.wait_for("current size = 55x15"));
+  EXPECT_EQ(session.exit_code(), 5);
+}
+
 // Esc goes on as Enter does, with the number as it stands.
 TEST_F(Varnel2, EscGoesOnFromTheSecondQuestion) {
   write_file("p1.htm", sample(1));
