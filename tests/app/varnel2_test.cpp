@@ -221,12 +221,34 @@ TEST_F(Varnel2, FitsTheSecondQuestionToTheScreen) {
     session.type(keys::kEnter);
     EXPECT_EQ(session.exit_code(), 0);
   }
+
+  // The first question's field is past the edge, and READ takes the answer as it stands.
+  TerminalSession narrow(terminal_program("varnel2"), {},
+                         {.rows = 10, .cols = 40, .environment = {"DVTERM_SMALL=1"}, .folder = folder_.path()});
+  ASSERT_TRUE(narrow.wait_for("Any key >>"));
+  EXPECT_EQ(narrow.row(7), "  Begin with number                    1");
+  narrow.type(keys::kEnter);
+  EXPECT_EQ(narrow.exit_code(), 0);
 }
 
 TEST_F(Varnel2, NeedsATerminalOfFiftySixByFifteen) {
   TerminalSession session(terminal_program("varnel2"), {}, {.rows = 15, .cols = 55, .folder = folder_.path()});
   EXPECT_TRUE(session.wait_for("current size = 55x15"));
   EXPECT_EQ(session.exit_code(), 5);
+}
+
+// The spool file is made at start-up, where DVOUTPUT says; -NOSPOOL does without it.
+TEST_F(Varnel2, StartsWithoutASpoolFileOnlyWhenAsked) {
+  write_file("p1.htm", sample(1));
+  const std::map<std::string, std::string> nowhere = {{"DVOUTPUT", folder_.path() + "/missing"}};
+  const Outcome refused = run_program("varnel2", {}, {.input = "n1\n", .environment = nowhere});
+  EXPECT_EQ(refused.exit_code, 99);
+  EXPECT_THAT(refused.err, HasSubstr("varnel2 -noSpool"));
+  EXPECT_FALSE(file_exists("ti.dbf"));
+
+  const Outcome without = run_program("varnel2", {"-NOSPOOL"}, {.input = "n1\n", .environment = nowhere});
+  EXPECT_EQ(without.exit_code, 0) << without.err;
+  EXPECT_THAT(column("ti.dbf", "NR"), ElementsAre("n1"));
 }
 
 // Esc goes on as Enter does, with the number as it stands.
