@@ -389,6 +389,11 @@ TEST_F(Varnel2, AFileThatFailsIsNamedAndTheEarlierTablesStay) {
     EXPECT_EQ(results(), last_run);
     EXPECT_FALSE(file_exists("data.dbf"));
   };
+  const Outcome keys_ran_out = run("n");
+  EXPECT_EQ(keys_ran_out.exit_code, 2);
+  EXPECT_THAT(keys_ran_out.err, HasSubstr("End of keyboard input"));
+  EXPECT_EQ(results(), last_run);
+
   std::filesystem::create_symlink("/proc/self/mem", "p2.htm");  // it opens, but its start cannot be read
   expect_failure("cannot read p2.htm");
 
