@@ -1,5 +1,6 @@
 #include "app/results.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <vector>
 
