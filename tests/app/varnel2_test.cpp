@@ -388,6 +388,7 @@ TEST_F(Varnel2, AFileThatFailsIsNamedAndTheEarlierTablesStay) {
     EXPECT_THAT(outcome.err, HasSubstr(message));
     EXPECT_EQ(results(), last_run);
     EXPECT_FALSE(file_exists("data.dbf"));
+    EXPECT_FALSE(file_exists("varnel2.new"));
   };
   const Outcome keys_ran_out = run("n");
   EXPECT_EQ(keys_ran_out.exit_code, 2);
