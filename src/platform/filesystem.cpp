@@ -188,6 +188,10 @@ Result<std::vector<std::string>> list_folder(const std::string& path) {
 
 Status make_folder(const std::string& path) { return status_of(::mkdir(path.c_str(), ACCESSPERMS)); }
 
+Status remove_folder(const std::string& path) {
+  return posix::change_disk(kRemovals, [&] { return ::rmdir(path.c_str()); });
+}
+
 Status sync_folder(const std::string& path) {
   const char* name = path.empty() ? "." : path.c_str();
   const auto folder = posix::adopt(retry([&] { return ::open(name, O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));

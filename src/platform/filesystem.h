@@ -52,6 +52,8 @@ std::optional<std::string> find_other_spelling(const std::string& path);
 // The names in a folder, sorted by byte, "." and ".." among them.
 Result<std::vector<std::string>> list_folder(const std::string& path);
 Status make_folder(const std::string& path);
+// Only an empty one.
+Status remove_folder(const std::string& path);
 // Puts the renames and removals made in the folder on the disk.
 Status sync_folder(const std::string& path);
 Result<std::string> current_folder();

@@ -183,6 +183,15 @@ TEST_F(FileTest, ListsFoldersButNotFiles) {
   EXPECT_EQ(list_folder("b").error(), ENOTDIR);
 }
 
+TEST_F(FileTest, RemovesOnlyAnEmptyFolder) {
+  write_file("full/x", "");
+  ASSERT_TRUE(make_folder("empty"));
+  EXPECT_EQ(remove_folder("full").error(), ENOTEMPTY);
+  EXPECT_TRUE(remove_folder("empty"));
+  EXPECT_EQ(remove_folder("empty").error(), ENOENT);
+  EXPECT_EQ(remove_folder("full/x").error(), ENOTDIR);
+}
+
 // More names than one read of the folder brings, each once, in order.
 TEST_F(FileTest, ListsAFolderOfManyReadsWhole) {
   constexpr int kFiles = 600;
