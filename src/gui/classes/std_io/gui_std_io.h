@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "core/runtime.h"
 #include "io/base/std_io.h"
@@ -36,6 +37,7 @@ using Colour = std::unique_ptr<QColor, ColorPairDeleter>;
 struct Colours {
   Colour foreground, background;
   int red = 255, green = 255, blue = 255;  // of the background
+  int pen_red = 0, pen_green = 0, pen_blue = 0;  // of the foreground
 };
 // Of the selected item, or of an item of a given colour string.
 Colours selected_colours();
@@ -50,8 +52,21 @@ void clear_cells(double top, double left, double bottom, double right, const Col
 // Sets the cursor and the object's record of it; the screen's text cursor follows.
 void note_cursor(Value self, double row, double column);
 
+// A saved screen: a value of type S that names a saved region of a screen window.
+struct SavedScreenRef {
+  int window_id;
+  int region_id;
+};
+std::optional<SavedScreenRef> saved_screen_of(Value value);
+Value saved_screen_value(SavedScreenRef saved);  // holds the region's first link
+
 void add_output_methods(Class& c);
 void add_region_methods(Class& c);
 void add_input_methods(Class& c);
+void add_figure_methods(Class& c);
+void add_screen_methods(Class& c);
+
+// Whether a unit argument (else SET PIXEL) means rows and columns.
+bool in_cells(Value unit);
 
 }  // namespace dv::gui_io
