@@ -155,8 +155,8 @@ Value drawpolygon(Method& m) {
   }
   if (coordinates.size() < 4) return {};
   const Paint paint = paint_of(m.args[4]);
-  DVGUIDrawPolygon(kCurrentWindow, static_cast<int>(coordinates.size()), coordinates.data(), m.args.logical_or(2, false),
-                   line_width(m.self, m.args[3]), paint.pen.c_str(), paint.fill_or_null());
+  DVGUIDrawPolygon(kCurrentWindow, static_cast<int>(coordinates.size()), coordinates.data(),
+                   m.args.logical_or(2, false), line_width(m.self, m.args[3]), paint.pen.c_str(), paint.fill_or_null());
   note_drawing_end(m.self, coordinates[coordinates.size() - 2], coordinates.back());
   return {};
 }
@@ -204,9 +204,7 @@ Value background(Method& m) {
 
 }  // namespace
 
-bool in_cells(Value unit) {
-  return unit.is_logical() ? !unit.logical() : vgsIoCheckUnit(unit) == kUnitNone;
-}
+bool in_cells(Value unit) { return unit.is_logical() ? !unit.logical() : vgsIoCheckUnit(unit) == kUnitNone; }
 
 void add_figure_methods(Class& c) {
   c.method("drawline", drawline, 8)

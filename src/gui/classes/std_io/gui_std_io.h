@@ -36,7 +36,7 @@ struct ColorPairDeleter {
 using Colour = std::unique_ptr<QColor, ColorPairDeleter>;
 struct Colours {
   Colour foreground, background;
-  int red = 255, green = 255, blue = 255;  // of the background
+  int red = 255, green = 255, blue = 255;        // of the background
   int pen_red = 0, pen_green = 0, pen_blue = 0;  // of the foreground
 };
 // Of the selected item, or of an item of a given colour string.

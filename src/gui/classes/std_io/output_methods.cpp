@@ -249,8 +249,14 @@ Colours colours_of(std::string_view colour_string, int item) {
   const RgbPair pair = text.empty() ? RgbPair{} : vgsColorSpec2Rgb(Value(text));
   const Rgb background = pair.background == kNoRgb ? kDefaultBackground : pair.background;
   const Rgb foreground = pair.foreground == kNoRgb ? kDefaultForeground : pair.foreground;
-  return {Colour(toolkit_colour(foreground, foreground)), Colour(toolkit_colour(background, background)),
-          background.red, background.green, background.blue, foreground.red, foreground.green, foreground.blue};
+  return {Colour(toolkit_colour(foreground, foreground)),
+          Colour(toolkit_colour(background, background)),
+          background.red,
+          background.green,
+          background.blue,
+          foreground.red,
+          foreground.green,
+          foreground.blue};
 }
 
 Colours selected_colours() { return colours_of(current_colours, selected_item); }

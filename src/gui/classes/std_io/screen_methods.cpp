@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "core/status.h"
 #include "core/value/lifetime.h"
+#include "gui/classes/application/gui_app.h"
 #include "gui/classes/std_io/gui_std_io.h"
 #include "gui/classes/support/native.h"
 #include "gui/layer/flat/screen.h"
@@ -25,32 +26,30 @@ constexpr int kColumnsQuery = 3, kRowsQuery = 4;
 // What tells rows from columns.
 struct Axis {
   bool vertical;
-  Ivar position, limit, cell_pixels;
+  Ivar position, limit, cell_pixels, application_cell_pixels;
   int least_limit;
   int Cell::*extent;
   int size_query;
 };
-constexpr Axis kRows{true, kRow, kMaxRow, kRowPixels, 1, &Cell::height, kRowsQuery};
-constexpr Axis kColumns{false, kColumn, kMaxColumn, kColumnPixels, 1, &Cell::width, kColumnsQuery};
+constexpr Axis kRows{true, kRow, kMaxRow, kRowPixels, gui_app::kRowPixels, 1, &Cell::height, kRowsQuery};
+constexpr Axis kColumns{false, kColumn,      kMaxColumn,   kColumnPixels, gui_app::kColumnPixels,
+                        1,     &Cell::width, kColumnsQuery};
 
-int unit_of(Value unit) {
-  return unit.is_logical() ? (unit.logical() ? kUnitPixel : kUnitNone) : vgsIoCheckUnit(unit);
-}
+int unit_of(Value unit) { return unit.is_logical() ? (unit.logical() ? kUnitPixel : kUnitNone) : vgsIoCheckUnit(unit); }
 
 // Cells as the unit counts them, and back.
 double from_cells(const Axis& axis, double cells, int unit) {
   if (unit == kUnitNone) return cells;
   const double pixels = cells * (cell_size().*axis.extent);
   if (unit == kUnitPixel) return pixels;
-  return axis.vertical ? vgsPixelRow2Unit(cc_round2int(pixels), unit)
-                               : vgsPixelCol2Unit(cc_round2int(pixels), unit);
+  return axis.vertical ? vgsPixelRow2Unit(cc_round2int(pixels), unit) : vgsPixelCol2Unit(cc_round2int(pixels), unit);
 }
 
 double to_cells(const Axis& axis, double amount, int unit) {
   if (unit == kUnitNone) return amount;
   const double pixels = unit == kUnitPixel ? amount
-                        : axis.vertical ? vgsUnitRow2Pixel(amount, unit)
-                                                : vgsUnitCol2Pixel(amount, unit);
+                        : axis.vertical    ? vgsUnitRow2Pixel(amount, unit)
+                                           : vgsUnitCol2Pixel(amount, unit);
   return pixels / std::max(1, cell_size().*axis.extent);
 }
 
@@ -62,7 +61,7 @@ Value position(Method& m) {
   if (m.args.is_numeric(2)) {
     const double moved = std::max(0.0, to_cells(axis, m.args.number(2), unit));
     axis.vertical ? note_cursor(m.self, moved, m.self[kColumn].number_or(0))
-                          : note_cursor(m.self, m.self[kRow].number_or(0), moved);
+                  : note_cursor(m.self, m.self[kRow].number_or(0), moved);
   }
   return from_cells(axis, before, unit);
 }
@@ -91,7 +90,7 @@ template <const Axis& axis>
 Value assign_cell_extent(Method& m) {
   const int pixels = m.args.integer_or(1, 0);
   if (pixels > 0 && application().is_object()) {
-    put(application(), axis.cell_pixels.name, pixels);
+    application()[axis.application_cell_pixels] = pixels;
     m.self[axis.cell_pixels] = pixels;
   }
   return cell_size().*axis.extent;
@@ -123,6 +122,7 @@ Value rowadapt(Method& m) {
 // standard colour.
 Value setcolordef(Method& m) {
   const Value answer = m.super("setcolordef", m.args[1], m.args[2], m.args[3]);
+  if (!m.args.has(1)) return answer;  // a look at the table, which the colours themselves take
   const Colours colours = selected_colours();
   DVGUISetBackground(kCurrentWindow, colours.red, colours.green, colours.blue);
   return answer;
