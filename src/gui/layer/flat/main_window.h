@@ -71,6 +71,11 @@ int DVGUIAddMenuItem(int parent_id, const char* caption, MenuItemCallback callba
 bool DVGUIDelMenuItem(int menu_id, int item_id);
 bool DVGUIAddMenuSeparator(int menu_id);
 bool DVGUISetMenuItemEnabled(int menu_id, int item_id, int flag);
+int DVGUIMenuItemEnabled(int menu_id, int item_id);  // 1 or 0; -1 for an unknown entry
+// Highlights the entry of a pull-down, as the keyboard would.
+bool DVGUISetMenuItemCurrent(int menu_id, int item_id);
+// Opens a pull-down below its entry in the bar, or in its parent's open pull-down, and returns at once.
+bool DVGUIShowMenu(int id);
 bool DVGUISetMenuItemChecked(int menu_id, int item_id, int flag);
 bool DVGUISetMenuItemCaption(int menu_id, int item_id, const char* caption);
 bool DVGUISetMenuItemAccel(int menu_id, int item_id, int inkey, const char* key_text);
