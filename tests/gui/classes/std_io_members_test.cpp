@@ -2,6 +2,9 @@
 // what they answered.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -112,6 +115,16 @@ TEST(GuiStdIo, PicturesComeFromFilesOrFromText) {
              {"h := FCREATE(\"p.png\")", "-"},
              {"FWRITE(h, SUBSTR(c, 59)) > 0 .AND. FCLOSE(h)", ".T."},
              {"io:dispimage(2, 2, 5, 10, \"p.png\", \"PNG\", .T., 1)", ".T."}});
+}
+
+// The program runs on the same offscreen platform as the test, whose screen the toolkit measures alike.
+TEST(GuiApplication, TheDesktopsSizeInMillimetresIsTheToolkitsMeasure) {
+  const QSizeF size = QGuiApplication::primaryScreen()->physicalSize();
+  const std::string width = std::to_string(std::lround(size.width())),
+                    height = std::to_string(std::lround(size.height()));
+  run_steps({{"APPOBJECT():desktopwidth(2)", width.c_str()},
+             {"APPOBJECT():desktopheight(2)", height.c_str()},
+             {"APPOBJECT():desktopwidth(1) > APPOBJECT():desktopwidth(2)", ".T."}});
 }
 
 }  // namespace

@@ -52,6 +52,7 @@ void DVGUISetApplicCallback(ApplicationCallback callback, DVvar* object);
 const char* DVGUIApplicWindowCaption(const char* caption);  // the caption before; a non-empty one replaces it
 void DVGUISetApplicWindowFont(QFont* font);
 int DVGUIDesktopDpi(int direction);  // 2 vertical, else horizontal
+int DVGUIDesktopSizeMm(int which);   // 1 the width, else the height; 0 without a screen
 void DVGUIMoveApplicWindow(int x, int y);
 void DVGUIResizeApplicWindow(int width, int height, int mode);  // mode 0 the window, 1 its central widget
 void DVGUIHideApplicWindow();
