@@ -127,5 +127,14 @@ TEST(GuiApplication, TheDesktopsSizeInMillimetresIsTheToolkitsMeasure) {
              {"APPOBJECT():desktopwidth(1) > APPOBJECT():desktopwidth(2)", ".T."}});
 }
 
+// The main window keeps room for a few lines and stays within the desktop, whatever size is asked of it.
+TEST(GuiApplication, TheMainWindowsSizeIsHeldBetweenAFewLinesAndTheDesktop) {
+  run_steps({{"oApplic:resize(1, 1)", "-"},
+             {"oApplic:currsize(3) >= 20", ".T."},
+             {"oApplic:resize(500, 900)", "-"},
+             {"oApplic:currsize(3) * oApplic:colsize <= APPOBJECT():desktopwidth(1)", ".T."},
+             {"oApplic:currsize(4) * oApplic:rowsize <= APPOBJECT():desktopheight(1)", ".T."}});
+}
+
 }  // namespace
 }  // namespace dv
