@@ -61,6 +61,8 @@ TEST(GuiStdIo, TheCursorAndTheLastRowAndColumnAnswerInCellsOrPixels) {
              {"io:row(, 7)", "3"},
              {"io:col(.T., 2 * w) = 4 * w", ".T."},
              {"{ROW(), COL()}", "{7, 2}"},
+             {"SETPOS(2 * h, 3 * w, .T.)", "NIL"},
+             {"{ROW(), COL()}", "{2, 3}"},
              {"MAXROW(.F., 20)", "24"},
              {"MAXCOL(.F., 39)", "79"},
              {"{MAXROW(), MAXCOL()}", "{20, 39}"},

@@ -68,5 +68,8 @@ void add_screen_methods(Class& c);
 
 // Whether a unit argument (else SET PIXEL) means rows and columns.
 bool in_cells(Value unit);
+// A row or column given in the unit that the argument (else SET PIXEL) names, in cells.
+double row_in_cells(double amount, Value unit);
+double column_in_cells(double amount, Value unit);
 
 }  // namespace dv::gui_io

@@ -117,9 +117,11 @@ Value colorselect(Method& m) {
   return {};
 }
 
+// setpos([nRow], [nCol], [xUnit])
 Value setpos(Method& m) {
-  note_cursor(m.self, number_or(m.args[1], m.self[kRow].number_or(0)),
-              number_or(m.args[2], m.self[kColumn].number_or(0)));
+  const Value unit = m.args[3];
+  note_cursor(m.self, m.args.is_numeric(1) ? row_in_cells(m.args.number(1), unit) : m.self[kRow].number_or(0),
+              m.args.is_numeric(2) ? column_in_cells(m.args.number(2), unit) : m.self[kColumn].number_or(0));
   return {};
 }
 

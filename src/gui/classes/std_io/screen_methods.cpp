@@ -175,6 +175,9 @@ Value chr2screen(Method& m) {
 
 }  // namespace
 
+double row_in_cells(double amount, Value unit) { return to_cells(kRows, amount, unit_of(unit)); }
+double column_in_cells(double amount, Value unit) { return to_cells(kColumns, amount, unit_of(unit)); }
+
 void add_screen_methods(Class& c) {
   c.method("row", position<kRows>, 2)
       .method("col", position<kColumns>, 2)
