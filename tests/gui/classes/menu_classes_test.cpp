@@ -129,6 +129,18 @@ TEST_F(MenuClassesTest, AnItemDisabledBeforeTheBarIsBuiltShowsDisabled) {
   EXPECT_EQ(test::show(eval_text("file:getitem(3):enabled")), ".F.");
 }
 
+// The item that carried a pull-down goes once nothing holds it, and takes its entry out of the menu at once.
+TEST_F(MenuClassesTest, AnItemThatGoesTakesItsEntryAlong) {
+  declare_public("tools") = eval_text("POPUPNEW()");
+  eval_text("tools:additem(MENUITEMNEW('&Hammer', {|| NIL}))");
+  eval_text("file:additem(MENUITEMNEW('&Tools', tools))");
+  eval_text("bar:display()");
+  ASSERT_EQ(file_menu(window())->actions().size(), 3);
+  eval_text("MENUITEMNEW('Elsewhere', tools)");  // the pull-down's carrier is another item now
+  eval_text("file:delitem(3)");
+  EXPECT_EQ(file_menu(window())->actions().size(), 2);
+}
+
 TEST_F(MenuClassesTest, OpeningAPullDownShowsItWithItsCurrentItemHighlighted) {
   EXPECT_EQ(test::show(eval_text("file:open() == file")), ".T.");
   EXPECT_EQ(test::show(eval_text("file:isopen()")), ".T.");

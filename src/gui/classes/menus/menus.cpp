@@ -270,8 +270,8 @@ void init_item(Method& m) {
   note_window_number(m.self);
 }
 
-// The entry leaves the bar with its item; a pull-down's takes the pull-down's entries along. While a bar's tree
-// stands it holds its items, so this serves an item whose bar went without taking its tree down.
+// The entry leaves the bar with its item; a pull-down's takes the pull-down's entries along. A command item is held
+// by the bar while its entry stands, a pull-down's item by its pull-down until another item takes that over.
 Value axit_item(Method& m) {
   if (has_ids(m.self) && gui_mode()) {
     if (is_pull_down(get(m.self, "data"))) {
@@ -361,7 +361,6 @@ DV_CLASS(_gMenuItem, _gmenuitemnew) {
       .assign("checked", assign_checked)
       .access("enabled", enabled)
       .assign("enabled", assign_enabled)
-      .access("id", [](Method& m) { return m.inherited(); })
       .assign("id", assign_id)
       .method("accelerator", accelerator, 3)
       .method("acceleratortext", accelerator_text);
