@@ -1,7 +1,9 @@
 // The class `_gStdIO`: lines, figures, pictures and the background of the current screen. Coordinates are rows and
-// columns, or what a unit argument (else SET PIXEL) names. A colour argument is a colour string, "pen/fill", whose
-// halves are colour names or toolkit names such as "#FF0000"; a figure without a fill half is not filled. The end of
-// the last line or outline drawn is the drawing position, in pixels, where a line without a start begins.
+// columns, or what a unit argument (else SET PIXEL) names; a row and a column name the top left corner of their cell,
+// so a figure from (4, 2) to (8, 20) covers the cells of rows 4 to 7 and columns 2 to 19. A colour argument is a colour
+// string, "pen/fill", whose halves are colour names or toolkit names such as "#FF0000"; a figure without a fill half is
+// not filled. The end of the last line or outline drawn is the drawing position, in pixels, where a line without a
+// start begins.
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -13,7 +15,6 @@
 #include "io/base/units.h"
 #include "io/console/colour/palette.h"
 #include "io/console/colour/rgb_table.h"
-#include "io/console/unit_argument.h"
 
 namespace dv::gui_io {
 namespace {
@@ -24,7 +25,7 @@ enum class Axis { rows, columns };
 
 // A position or an extent in pixels.
 int pixels(Axis axis, double amount, Value unit) {
-  const int code = unit.is_logical() ? (unit.logical() ? kUnitPixel : kUnitNone) : vgsIoCheckUnit(unit);
+  const int code = unit_code(unit);
   if (code == kUnitPixel) return cc_round2int(amount);
   if (code != kUnitNone) return axis == Axis::rows ? vgsUnitRow2Pixel(amount, code) : vgsUnitCol2Pixel(amount, code);
   const Cell cell = cell_size();
@@ -167,10 +168,12 @@ Value dispimage(Method& m) {
   if (!m.args.is_numeric(1) || !m.args.is_numeric(2) || !m.args.is_text(5)) return false;
   const Value unit = m.args[9];
   const int x = pixels(Axis::columns, m.args.number(2), unit), y = pixels(Axis::rows, m.args.number(1), unit);
+  // The far corner's row and column are the picture's last; 0 leaves the size to the picture.
   const auto extent = [&](int at, Axis axis, double near) {
-    return m.args.is_numeric(at) ? std::max(0, pixels(axis, m.args.number(at) + (in_cells(unit) ? 1 : 0), unit) -
-                                                   pixels(axis, near, unit))
-                                 : 0;
+    if (!m.args.is_numeric(at)) return 0;
+    const double far = m.args.number(at);
+    const int edge = in_cells(unit) ? pixels(axis, far + 1, unit) : pixels(axis, far, unit) + 1;
+    return std::max(0, edge - pixels(axis, near, unit));
   };
   const int width = extent(4, Axis::columns, m.args.number(2)), height = extent(3, Axis::rows, m.args.number(1));
   const std::string format(m.args.text_or(6, ""));
@@ -203,8 +206,6 @@ Value background(Method& m) {
 }
 
 }  // namespace
-
-bool in_cells(Value unit) { return unit.is_logical() ? !unit.logical() : vgsIoCheckUnit(unit) == kUnitNone; }
 
 void add_figure_methods(Class& c) {
   c.method("drawline", drawline, 8)

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/runtime.h"
+#include "core/settings.h"
 #include "io/base/std_io.h"
 
 class QColor;
@@ -66,8 +67,9 @@ void add_input_methods(Class& c);
 void add_figure_methods(Class& c);
 void add_screen_methods(Class& c);
 
-// Whether a unit argument (else SET PIXEL) means rows and columns.
-bool in_cells(Value unit);
+// The CoordUnit of a unit argument: a logical is taken at its word, anything else means SET PIXEL's.
+int unit_code(Value unit);
+inline bool in_cells(Value unit) { return unit_code(unit) == kUnitNone; }
 // A row or column given in the unit that the argument (else SET PIXEL) names, in cells.
 double row_in_cells(double amount, Value unit);
 double column_in_cells(double amount, Value unit);

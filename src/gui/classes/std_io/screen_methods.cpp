@@ -27,15 +27,24 @@ constexpr int kColumnsQuery = 3, kRowsQuery = 4;
 struct Axis {
   bool vertical;
   Ivar position, limit, cell_pixels, application_cell_pixels;
-  int least_limit;
   int Cell::*extent;
   int size_query;
 };
-constexpr Axis kRows{true, kRow, kMaxRow, kRowPixels, gui_app::kRowPixels, 1, &Cell::height, kRowsQuery};
-constexpr Axis kColumns{false, kColumn,      kMaxColumn,   kColumnPixels, gui_app::kColumnPixels,
-                        1,     &Cell::width, kColumnsQuery};
-
-int unit_of(Value unit) { return unit.is_logical() ? (unit.logical() ? kUnitPixel : kUnitNone) : vgsIoCheckUnit(unit); }
+constexpr Axis kRows{.vertical = true,
+                     .position = kRow,
+                     .limit = kMaxRow,
+                     .cell_pixels = kRowPixels,
+                     .application_cell_pixels = gui_app::kRowPixels,
+                     .extent = &Cell::height,
+                     .size_query = kRowsQuery};
+constexpr Axis kColumns{.vertical = false,
+                        .position = kColumn,
+                        .limit = kMaxColumn,
+                        .cell_pixels = kColumnPixels,
+                        .application_cell_pixels = gui_app::kColumnPixels,
+                        .extent = &Cell::width,
+                        .size_query = kColumnsQuery};
+constexpr int kLeastLimit = 1;  // a screen keeps two rows and two columns at least
 
 // Cells as the unit counts them, and back.
 double from_cells(const Axis& axis, double cells, int unit) {
@@ -56,7 +65,7 @@ double to_cells(const Axis& axis, double amount, int unit) {
 // row([xUnit], [nNew]) and col(): where the cursor was; a new place moves it.
 template <const Axis& axis>
 Value position(Method& m) {
-  const int unit = unit_of(m.args[1]);
+  const int unit = unit_code(m.args[1]);
   const double before = m.self[axis.position].number_or(0);
   if (m.args.is_numeric(2)) {
     const double moved = std::max(0.0, to_cells(axis, m.args.number(2), unit));
@@ -70,10 +79,10 @@ Value position(Method& m) {
 // last row is held to at least the first.
 template <const Axis& axis>
 Value limit(Method& m) {
-  const int unit = unit_of(m.args[1]);
+  const int unit = unit_code(m.args[1]);
   const double last = m.self[axis.limit].number_or(0);
   if (m.args.is_numeric(2) && m.args.number(2) > 0) {
-    m.self[axis.limit] = std::max(axis.least_limit, cc_round2int(to_cells(axis, m.args.number(2), unit)));
+    m.self[axis.limit] = std::max(kLeastLimit, cc_round2int(to_cells(axis, m.args.number(2), unit)));
   }
   if (unit == kUnitNone) return last;
   return from_cells(axis, last + 1, unit) - (unit == kUnitPixel ? 1 : 0);
@@ -175,8 +184,12 @@ Value chr2screen(Method& m) {
 
 }  // namespace
 
-double row_in_cells(double amount, Value unit) { return to_cells(kRows, amount, unit_of(unit)); }
-double column_in_cells(double amount, Value unit) { return to_cells(kColumns, amount, unit_of(unit)); }
+int unit_code(Value unit) {
+  return unit.is_logical() ? (unit.logical() ? kUnitPixel : kUnitNone) : vgsIoCheckUnit(unit);
+}
+
+double row_in_cells(double amount, Value unit) { return to_cells(kRows, amount, unit_code(unit)); }
+double column_in_cells(double amount, Value unit) { return to_cells(kColumns, amount, unit_code(unit)); }
 
 void add_screen_methods(Class& c) {
   c.method("row", position<kRows>, 2)
