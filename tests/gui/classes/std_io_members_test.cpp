@@ -79,7 +79,12 @@ TEST(GuiStdIo, ColourTablesAndObjectsChangeTheColoursDrawnIn) {
              {"io:background()", "-"},
              {"io:background(10, 20, 30)", "-"},
              {"io:background()", "{10, 20, 30}"},
-             {"LEN(io:setcolordef())", "8"}});
+             {"LEN(io:setcolordef())", "8"},
+             {"io:setcolordef(io:setcolordef())", "-"},  // the standard background takes the screen's again
+             {"b := io:background()", "-"},
+             {"b[1] != 10", ".T."},
+             {"SCROLL()", "-"},
+             {"b[1] == io:background()[1] .AND. b[3] == io:background()[3]", ".T."}});
 }
 
 TEST(GuiStdIo, SavedScreensBecomeTextAndTextBecomesASavedScreenAgain) {
