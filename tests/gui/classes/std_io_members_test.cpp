@@ -66,6 +66,8 @@ TEST(GuiStdIo, TheCursorAndTheLastRowAndColumnAnswerInCellsOrPixels) {
              {"MAXROW(.F., 20)", "24"},
              {"MAXCOL(.F., 39)", "79"},
              {"{MAXROW(), MAXCOL()}", "{20, 39}"},
+             {"io:maxrow(22)", "20"},  // a number that can be no unit is the new value
+             {"MAXROW()", "22"},
              {"io:rowadapt()", "NIL"},
              {"MAXROW() = ROUND(oApplic:currsize(4, .F.), 0) - 1", ".T."}});
 }

@@ -62,13 +62,26 @@ double to_cells(const Axis& axis, double amount, int unit) {
   return pixels / std::max(1, cell_size().*axis.extent);
 }
 
+// ([xUnit], [nNew]) or (nNew): a lone number is a unit when it can be one.
+struct Request {
+  explicit Request(Args args) {
+    const bool lone_value = !args.is_numeric(2) && args.number_or(1, 0) > static_cast<int>(kUnitDot);
+    unit = unit_code(lone_value ? Value() : args[1]);
+    given = args[lone_value ? 1 : 2];
+  }
+
+  int unit;
+  Value given;
+};
+
 // row([xUnit], [nNew]) and col(): where the cursor was; a new place moves it.
 template <const Axis& axis>
 Value position(Method& m) {
-  const int unit = unit_code(m.args[1]);
+  const Request request(m.args);
+  const int unit = request.unit;
   const double before = m.self[axis.position].number_or(0);
-  if (m.args.is_numeric(2)) {
-    const double moved = std::max(0.0, to_cells(axis, m.args.number(2), unit));
+  if (request.given.is_numeric()) {
+    const double moved = std::max(0.0, to_cells(axis, request.given.number(), unit));
     axis.vertical ? note_cursor(m.self, moved, m.self[kColumn].number_or(0))
                   : note_cursor(m.self, m.self[kRow].number_or(0), moved);
   }
@@ -79,10 +92,11 @@ Value position(Method& m) {
 // last row is held to at least the first.
 template <const Axis& axis>
 Value limit(Method& m) {
-  const int unit = unit_code(m.args[1]);
+  const Request request(m.args);
+  const int unit = request.unit;
   const double last = m.self[axis.limit].number_or(0);
-  if (m.args.is_numeric(2) && m.args.number(2) > 0) {
-    m.self[axis.limit] = std::max(kLeastLimit, cc_round2int(to_cells(axis, m.args.number(2), unit)));
+  if (request.given.is_numeric() && request.given.number() > 0) {
+    m.self[axis.limit] = std::max(kLeastLimit, cc_round2int(to_cells(axis, request.given.number(), unit)));
   }
   if (unit == kUnitNone) return last;
   return from_cells(axis, last + 1, unit) - (unit == kUnitPixel ? 1 : 0);
