@@ -1,0 +1,36 @@
+// What an expression that a file brought may make and do in one evaluation, whatever it calls: the bytes of the texts
+// and arrays that it makes, and its steps (each call and each run of a block). Nothing is given back when what was made
+// goes, so that a crafted text cannot build a little at a time what it may not build at once. Only such an expression
+// has a budget: the program's own code makes and does what it likes.
+#pragma once
+
+#include <cstddef>
+
+namespace dv {
+
+struct Budget {
+  // A memo field or two, and what is made of them. Anything more only takes memory away.
+  static constexpr size_t kBytes = size_t{8} << 20;
+  // Keys and conditions take a handful. Only calls that go round through blocks take many, and each costs little.
+  static constexpr size_t kSteps = 100'000;
+
+  size_t bytes = kBytes;
+  size_t steps = kSteps;
+};
+
+// What is made now draws on it; null while the program's own code runs.
+inline Budget* budget_in_force = nullptr;
+
+// How often a budget has run out. The caller of `afford` raises the error.
+inline int overdrafts = 0;
+
+// Whether the budget in force has `amount` left in `part`, which is then spent.
+inline bool afford(size_t Budget::*part, size_t amount) {
+  if (!budget_in_force) return true;
+  size_t& left = budget_in_force->*part;
+  if (amount > left) return ++overdrafts, false;
+  left -= amount;
+  return true;
+}
+
+}  // namespace dv
