@@ -37,6 +37,8 @@ DVvar* invoke(const std::string& name, const Arguments& arguments, Callee callee
   if (!collect(arguments, values)) return nullptr;
   DVvar* answer = callee(values.count(), arguments.empty() ? nullptr : values.data());
   if (!answer) return rtee_evalerror(Err::illegal_value, "function returned zero pointer " + name);
+  // A function that answers the error value may have run out of the budget, which ends the evaluation.
+  if (answer == vgs_errval && is_spent()) return nullptr;
   return sole_survivor(mark, answer);
 }
 

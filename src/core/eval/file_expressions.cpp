@@ -35,9 +35,11 @@ bool refused_in_file(std::string_view what) {
 }
 
 bool took_step() {
-  if (afford(&Budget::steps, 1)) return true;
-  rtee_evalerror(Err::illegal_operation, refusal_text(format("taking more than %zu steps", Budget::kSteps)));
-  return false;
+  const Cost cost = afford(&Budget::steps, 1);
+  if (cost == Cost::refused) {
+    rtee_evalerror(Err::illegal_operation, refusal_text(format("taking more than %zu steps", Budget::kSteps)));
+  }
+  return cost == Cost::afforded;
 }
 
 }  // namespace evaluator

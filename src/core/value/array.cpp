@@ -86,7 +86,9 @@ DVvar* cscrearr(DVvar* target, int size, Fill fill, std::span<DVvar* const> valu
   }
   const bool has_elements = target->VAR_TYPE == Type::array || target->VAR_TYPE == Type::object;
   const int present = fill == Fill::keep && has_elements ? std::min(target->head()->ARR_DIM, size) : 0;
-  if (!afford(&Budget::bytes, static_cast<size_t>(size - present) * kElementBytes)) {
+  if (const Cost cost = afford(&Budget::bytes, static_cast<size_t>(size - present) * kElementBytes);
+      cost != Cost::afforded) {
+    if (cost == Cost::refused_again) return vgs_errval;
     return vgs_rte(Err::out_of_range, format("array of %d elements;more than the expression may build", size));
   }
   if (fill != Fill::keep || !has_elements) return rebuild(target, size, fill, values);

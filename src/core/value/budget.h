@@ -16,21 +16,31 @@ struct Budget {
 
   size_t bytes = kBytes;
   size_t steps = kSteps;
+  bool spent = false;  // once a part has run out, so has the whole: the evaluation is over
 };
 
 // What is made now draws on it; null while the program's own code runs.
 inline Budget* budget_in_force = nullptr;
 
-// How often a budget has run out. The caller of `afford` raises the error.
+// How often a budget has run out.
 inline int overdrafts = 0;
 
-// Whether the budget in force has `amount` left in `part`, which is then spent.
-inline bool afford(size_t Budget::*part, size_t amount) {
-  if (!budget_in_force) return true;
-  size_t& left = budget_in_force->*part;
-  if (amount > left) return ++overdrafts, false;
-  left -= amount;
-  return true;
+inline bool is_spent() { return budget_in_force && budget_in_force->spent; }
+
+// Whether the budget in force has `amount` left in `part`, which is then taken. The caller reports the first refusal
+// of an evaluation, and fails silently after that.
+enum class Cost { afforded, refused, refused_again };
+inline Cost afford(size_t Budget::*part, size_t amount) {
+  Budget* budget = budget_in_force;
+  if (!budget) return Cost::afforded;
+  if (budget->spent) return Cost::refused_again;
+  if (amount > budget->*part) {
+    budget->spent = true;
+    ++overdrafts;
+    return Cost::refused;
+  }
+  budget->*part -= amount;
+  return Cost::afforded;
 }
 
 }  // namespace dv

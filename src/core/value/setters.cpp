@@ -36,9 +36,10 @@ bool is_fixed_double(const DVvar* v) { return owning(v->VAR_STYPE) == Mode::fixe
 
 // `made` of the `length` characters are new.
 bool too_long(size_t length, size_t made) {
-  if (length <= kMaxText && afford(&Budget::bytes, made)) return false;
+  const Cost cost = length <= kMaxText ? afford(&Budget::bytes, made) : Cost::refused;
+  if (cost == Cost::afforded) return false;
   const char* reason = length <= kMaxText ? ";more than the expression may build" : "";
-  vgs_rte(Err::string_too_long, format("%zu characters%s", length, reason));
+  if (cost == Cost::refused) vgs_rte(Err::string_too_long, format("%zu characters%s", length, reason));
   return true;
 }
 
