@@ -51,18 +51,10 @@ TEST(Text, FindsTheFirstAndLastOccurrence) {
     size_t first, last;
   };
   const Case cases[] = {
-      {"", "abc", none, none},
-      {"", "", none, none},
-      {"a", "", none, none},
-      {"abcd", "abc", none, none},
-      {"abc", "abc", 0, 0},
-      {"aa", "aaaa", 0, 2},  // overlapping
-      {"aba", "ababa", 0, 2},
-      {"ab", "xabyab", 1, 4},
-      {"b\0", "ab\0b\0"sv, 1, 3},
-      {"\xFF", "a\xFF\x01\xFF", 1, 3},
-      {"aab", "aaabaab", 1, 4},
-      {"abaabaab", "abaabaabaabaab", 0, 6},
+      {"", "abc", none, none},         {"", "", none, none},     {"a", "", none, none},
+      {"abcd", "abc", none, none},     {"abc", "abc", 0, 0},     {"aa", "aaaa", 0, 2},
+      {"aba", "ababa", 0, 2},          {"ab", "xabyab", 1, 4},   {"b\0"sv, "ab\0b\0"sv, 1, 3},
+      {"\xFF", "a\xFF\x01\xFF", 1, 3}, {"aab", "aaabaab", 1, 4}, {"abaabaab", "abaabaabaabaab", 0, 6},
       {"zyx", "zyzyxzyx", 2, 5},
   };
   for (const Case& c : cases) {

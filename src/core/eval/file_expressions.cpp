@@ -53,7 +53,10 @@ DVvar* make_block_from_file(std::string_view expression, const std::string& file
   code->text = until_nul(expression);
   Parsed parsed = parse(code->text, Grammar::without_blocks);
   const Evaluation evaluation(code->text, code->text);
-  if (parsed.skipped.macros > 0 && refused_in_file("a macro")) return vgs_errval;
+  if (parsed.skipped.macros > 0) {
+    refused_in_file("a macro");
+    return vgs_errval;
+  }
   if (!parsed.well_formed) {
     ++refusals;
     return or_error(
