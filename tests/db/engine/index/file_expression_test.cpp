@@ -80,6 +80,19 @@ class FileExpression : public IndexTest {
     call("dbcloseall");
   }
 
+  // Refused for both kinds of open, and nothing ran.
+  void expect_refused_running_nothing(int error = 202) {
+    expect_refused(true, error);
+    expect_refused(false, error);
+    EXPECT_FALSE(platform::exists("ran"));
+    EXPECT_EQ(read_file("victim"), "kept");
+  }
+
+  struct Crafted {
+    const char* text;
+    bool is_condition;
+  };
+
   // What opening the table and adding the index did in a child that may take 5 s of processor time and 300 MB of
   // memory beyond what it holds: the numbers of the errors and whether the index was added, or how the child ended.
   static std::string open_within_bounds() {
@@ -106,11 +119,7 @@ class FileExpression : public IndexTest {
 };
 
 TEST_F(FileExpression, AKeyOrConditionThatActsIsRefusedAndRunsNothing) {
-  struct Case {
-    const char* text;
-    bool is_condition;
-  };
-  const Case cases[] = {
+  const Crafted cases[] = {
       {"__RUN('touch ran')", false},
       {"FERASE('victim')", false},
       {"ERRORBLOCK(breaker)", false},
@@ -129,13 +138,10 @@ TEST_F(FileExpression, AKeyOrConditionThatActsIsRefusedAndRunsNothing) {
   run("command := \"__RUN('touch ran')\"");
   run("runner := {|| FERASE('victim')}");
   const Value error_block = snapshot(call("errorblock"));
-  for (const Case& crafted : cases) {
+  for (const Crafted& crafted : cases) {
     SCOPED_TRACE(crafted.text);
     write_index_with(crafted.is_condition ? kCondition : kKey, crafted.text);
-    expect_refused(true);
-    expect_refused(false);
-    EXPECT_FALSE(platform::exists("ran"));
-    EXPECT_EQ(read_file("victim"), "kept");
+    expect_refused_running_nothing();
     EXPECT_TRUE(Value(call("errorblock")).is_same(error_block));
     ASSERT_TRUE(use(false));
     EXPECT_EQ(run("(DBGOTO(1), TRIM(name))").find("changed"), std::string::npos);
@@ -185,11 +191,7 @@ TEST_F(FileExpression, AKeyThatBuildsGigabytesStopsWithinMegabytes) {
 
 // The text is one expression as it stands, without blocks: nothing is put around it that it could close.
 TEST_F(FileExpression, AKeyOrConditionThatIsNotOneExpressionIsRefused) {
-  struct Case {
-    const char* text;
-    bool is_condition;
-  };
-  const Case cases[] = {
+  const Crafted cases[] = {
       {"1 } == {|| FERASE('victim')} .OR. {1", false},
       {"name } + {|| __RUN('touch ran')}:eval() + {name", false},
       {"EVAL({|| FERASE('victim')})", false},
@@ -201,13 +203,10 @@ TEST_F(FileExpression, AKeyOrConditionThatIsNotOneExpressionIsRefused) {
       {"EVAL({|| FERASE('victim')}) == 0", true},
       {".T. } .AND. {", true},
   };
-  for (const Case& crafted : cases) {
+  for (const Crafted& crafted : cases) {
     SCOPED_TRACE(crafted.text);
     write_index_with(crafted.is_condition ? kCondition : kKey, crafted.text);
-    expect_refused(true, 309);
-    expect_refused(false, 309);
-    EXPECT_FALSE(platform::exists("ran"));
-    EXPECT_EQ(read_file("victim"), "kept");
+    expect_refused_running_nothing(309);
   }
 }
 
@@ -217,10 +216,7 @@ TEST_F(FileExpression, AKeyThatHandsTheProgramABlockRunsNothing) {
        {"1 } == keyrun({|| FERASE('victim')}) .OR. {1", "name } + keyrun({|| __RUN('touch ran')}) + {name"}) {
     SCOPED_TRACE(key);
     write_index_with(kKey, key);
-    expect_refused(true, 309);
-    expect_refused(false, 309);
-    EXPECT_FALSE(platform::exists("ran"));
-    EXPECT_EQ(read_file("victim"), "kept");
+    expect_refused_running_nothing(309);
   }
 }
 
