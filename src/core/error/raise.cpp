@@ -45,8 +45,7 @@ void dispatch(Err number, ErrorKind kind, std::string_view text, const SourceLin
   DV_TRACE(kTraceAnyMask, "\n***RTE %s%d (%d %s)\n", trace_word(kind), static_cast<int>(number), static_cast<int>(kind),
            std::string(text).c_str());
   const ScopedValue<uint32_t> masks[] = {{DvDebugMask, 0}, {DvDebugMask2, 0}, {DvDebugMask3, 0}};
-  const ScopedValue<const std::string*> own_code(evaluator::expression_file, nullptr);
-  const ScopedValue unbounded(text_budget, kNoTextBudget);
+  const evaluator::OwnCode own_code;
   if (!is_function("_errcaller")) return;  // not before the start-up linker has run
   const TemporaryScope temporaries;
   if (where) {
