@@ -60,7 +60,8 @@ void report_open_error(const FoundFile& failed, const std::string& name, Access 
   if (!reason.ends_with(';')) reason += ';';  // the system's own texts have no separator of their own
   reason +=
       available ? *available + ", required = " + (access == Access::read_write ? "r/w" : "read") : "File not available";
-  vgs_rte_io(Err::file_open,
+  // A FIFO or a device is there, and can be read, but is no file of the kind asked for.
+  vgs_rte_io(failed.error == platform::kNotRegularFile ? Err::file_read : Err::file_open,
              format("Open error for '%s';(requested '%s');%s", failed.path.c_str(), name.c_str(), reason.c_str()));
 }
 

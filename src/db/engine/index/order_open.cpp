@@ -21,7 +21,7 @@ std::optional<DataFile> open_file(DbfIdxState& table, const std::string& name) {
   if (file) return std::move(*file);
   if (file.error() == EBUSY) {
     table.fail(kOperation, Err::developer_warning, format("index '%s' is already open, ignored", name.c_str()));
-  } else if (flags.open_error) {
+  } else if (flags.open_error && file.error() != platform::kNotRegularFile) {  // that one was told of by name
     vgs_rte(Err::file_open, format("cannot open index file '%s'", name.c_str()));
   }
   return std::nullopt;
