@@ -149,6 +149,8 @@ Result<File> posix::open_at(int folder, const char* path, const OpenMode& mode, 
   // Opening a FIFO waits for its other end unless it is asked not to.
   const int waits = mode.regular_only ? O_NONBLOCK : 0;
   auto file = posix::adopt(retry([&] { return ::openat(folder, path, open_flags(mode) | waits, mode.permissions); }));
+  // That is what a FIFO without a reader, or a device without its hardware, answers a writer that does not wait.
+  if (!file && file.error() == ENXIO && mode.regular_only) return Status(kNotRegularFile);
   if (!file) return file;
   // The system itself refuses to open a folder for writing. So only a reader, or whoever wants to know more of what
   // was opened, has to ask for its status.
