@@ -53,7 +53,10 @@ std::string objection_to(const IndexPrefix& prefix, const IndexTexts& texts, con
   }
   if (!prefix.has_known_key_type()) return format("for file %s, illegal field type '%c'", path, prefix.ucKeyType);
   const char* flaw = prefix.flaw() ? prefix.flaw() : texts.flaw();
-  if (!flaw && prefix.ulKeyCnt > size / kIndexPageSize * prefix.ulMaxKeyPg) flaw = "number of keys";
+  // A file that ends inside a page was left half made by a change that stopped, and asks for a rebuild whatever it
+  // holds.
+  const bool whole_pages = size % kIndexPageSize == 0;
+  if (!flaw && whole_pages && prefix.ulKeyCnt > size / kIndexPageSize * prefix.ulMaxKeyPg) flaw = "number of keys";
   return flaw ? format("for file %s, illegal %s", path, flaw) : "";
 }
 
@@ -98,6 +101,23 @@ bool compile_expressions(IndexDescriptor& order) {
   return order.key.is_valid() && !order.key.value().is_error() && refusals_in_files() == refused;
 }
 
+// What is wrong with a header whose keys are not of the kind, or for a text the length, that the key expression gives:
+// the pages would be read as holding other keys than they do. Empty when the keys fit.
+std::string key_misfit(IndexDescriptor& order) {
+  const TemporaryScope temporaries;
+  const KeyFormat& keys = order.file.keys();
+  const Value value = order.key.value();
+  const auto is_number = [](std::optional<KeyType> type) {
+    return type == KeyType::number || type == KeyType::integer;
+  };
+  const std::optional<KeyType> type = key_type_of(value);
+  if (type != keys.type() && !(is_number(type) && is_number(keys.type()))) {
+    return key_mismatch_text(value, keys, order.path());
+  }
+  if (type != KeyType::text || value.text().size() == keys.length()) return "";
+  return key_length_mismatch_text(value.text().size(), keys, order.path(), order.file.texts().acKeyExp());
+}
+
 bool has_current_weights(const IndexTexts& texts) {
   const ByteTable weights = current_language() ? current_language()->weights : ByteTable{};
   return texts.weights() == std::string_view(reinterpret_cast<const char*>(weights.data()), weights.size());
@@ -127,8 +147,13 @@ OrderLink diIdxOpen(DbfIdxState& table, std::string_view file_name, bool lock_ex
   if (!file) return nullptr;
   const auto order = std::make_shared<IndexDescriptor>(table, std::move(*file), order_name);
   if (!compile_expressions(*order)) return nullptr;
+  if (const std::string misfit = key_misfit(*order); !misfit.empty()) {
+    table.fail(kOperation, Err::wrong_idx_version, misfit, ErrorKind::fatal);
+    return nullptr;
+  }
   warn_of_other_origin(*order);
-  if (table.lastrec >= order->file.header.ulKeyCnt) order->cursor.first();
+  // A file that a change left half made is not read until it is rebuilt.
+  if (table.lastrec >= order->file.header.ulKeyCnt && !order->file.asks_for_rebuild()) order->cursor.first();
   return table.stat.open ? order : nullptr;
 }
 
