@@ -14,7 +14,7 @@ inline int32_t vgsGetLong(DVvar* v) { return vgsGetInt(v); }
 double vgsGetDouble(DVvar* v);
 bool vgsGetLogical(DVvar* v);
 
-// Toward zero, keeping the low 32 bits. Defined for every double, unlike a cast.
+// Toward zero, and beyond the range at its nearer end (NaN gives 0). Defined for every double, unlike a cast.
 int32_t truncate_to_int(double x);
 
 // Records that own nothing, to copy from: what cre_tmpint and cre_tmpnum put in the temporary.
