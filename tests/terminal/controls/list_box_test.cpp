@@ -225,6 +225,25 @@ TEST(ListBox, ShowsTheEndOfItsLongestText) {
   EXPECT_TRUE(script.finish());
 }
 
+// Boxes that lie wholly or partly off the screen: only what lies on it is drawn, held by the screen's edges.
+TEST(ListBox, DrawsOnlyWhatLiesOnTheScreen) {
+  ScriptSession script(with(kDottedScreen,
+                            {
+                                {"{b := _TLISTBOXN(1E9, 1E9, 2E9, 2E9), b:additem('a'), b:display()}"},
+                                {"{b := _TCOMBOBOX(1E9, 5, 2E9, 2E9), b:additem('a'), b:display(), b:open()}"},
+                                {"{b := _TLISTBOXN(5, 1E9, 9, 2E9), b:additem('a'), b:display()}"},
+                                {"SCREEN2CHR(SAVESCREEN()) == before", ".T."},
+                                {"{b := _TLISTBOXN(20, 72, 1E9, 1E9), b:additem('abcdefghijk'), b:display()}"},
+                                {"{b := _TCOMBOBOX(3, 75, 9, 1E10), b:additem('combo'), b:display()}"},
+                            }),
+                       k80By24);
+  ASSERT_TRUE(script.finish());
+  EXPECT_EQ(script.row(20), std::string(72, '.') + "┌──────┐");
+  EXPECT_EQ(script.row(21), std::string(72, '.') + "│abcdef│");
+  EXPECT_EQ(script.row(23), std::string(72, '.') + "└──────┘");
+  EXPECT_EQ(script.row(3), std::string(75, '.') + "comb▼");
+}
+
 // A list box before two Gets: Enter on its third item goes on to the next Get, not to the third field.
 TEST(ListBox, InReadGoesOnToTheNextFieldWhateverItsResult) {
   ScriptSession script(
