@@ -165,6 +165,38 @@ TEST(TerminalBrowse, ForcingABrowseThatCannotStabiliseStops) {
   EXPECT_TRUE(script.finish());
 }
 
+// Without a block for the end, a skip block that always moves as far as asked has no end to walk to: the walk stops
+// beyond the integers, or at the first error.
+TEST(TerminalBrowse, AWalkToAnEndThatNeverComesStops) {
+  ScriptSession script({
+      {"b := TBROWSENEW(2, 2, 10, 40)"},
+      {"b:addColumn(TBCOLUMNNEW('A', {|| 'a'})):skipBlock := {|n| n}"},
+      {"b:goBottom()", "!320"},
+      {"b:goTop()", "!320"},
+      {"{calls := 0, b:skipBlock := {|n| calls := calls + 1, IIF(calls == 3, nosuch(), NIL), n}}"},
+      {"b:goBottom()", "!308"},
+      {"calls", "3"},
+  });
+  EXPECT_TRUE(script.finish());
+}
+
+// The break key reaches a walk that cannot end, and each step of which takes a while: the program ends in the walk,
+// before it has written its results.
+TEST(TerminalBrowse, TheBreakKeyEndsAWalkThatCannotEnd) {
+  ScriptSession script({
+      {"{slow := {|| NIL}, b := TBROWSENEW(2, 2, 10, 40), b:addColumn(TBCOLUMNNEW('A', {|| 'a'}))}"},
+      {"b:skipBlock := {|n| AEVAL(ARRAY(5000), slow), n}"},
+      {"{_aGlobSetting[233] := 42, QOUT('walking')}"},
+      {"b:goBottom()"},
+  });
+  ASSERT_TRUE(script.wait_for("walking"));
+  script.type(keys::ctrl('C'));
+  ASSERT_TRUE(script.wait_for("Do you really want to exit"));
+  script.type("y");
+  EXPECT_EQ(script.exit_code(), 42);
+  EXPECT_EQ(script.file("results"), "");
+}
+
 TEST(TerminalBrowse, CellsTakeTheColoursOfTheirBlockAndRectangle) {
   ScriptSession script(over_table(
       {
