@@ -75,6 +75,20 @@ TEST(DbEdit, ChangesOnDiskExactlyWhatTheKeysDid) {
   EXPECT_EQ(read_file(table.folder() + "/locks"), "8\n");
 }
 
+// After an edit the highlight stays on the edited record, and the next Enter edits that record again.
+TEST(DbEdit, KeepsTheHighlightOnTheEditedRecord) {
+  TableSession table("edit");
+  ASSERT_TRUE(table->wait_for("p8"));
+  table->type(keys::kDown + keys::kDown + keys::kEnter + keys::ctrl('Y') + "first" + keys::kEnter);
+  ASSERT_TRUE(table->wait_for_row(5, "first      │  30 │ <MEMO>"));
+  table->type(keys::kEnter + keys::ctrl('Y') + "second" + keys::kEnter);
+  ASSERT_TRUE(table->wait_for_row(5, "second     │  30 │ <MEMO>"));
+  table->type(keys::kEscape);
+  std::string expected(kUntouched);
+  expected.replace(expected.find("p3        "), 10, "second    ");
+  EXPECT_EQ(table.dump(), expected);
+}
+
 TEST(DbEdit, LeavesARecordThatAnotherProcessHoldsAndSaysSo) {
   TableSession holder("hold");
   ASSERT_TRUE(holder->wait_until([&] { return file_exists(holder.folder() + "/held"); }, "the lock"));
