@@ -149,16 +149,18 @@ Value up(Method& m) {
 }
 
 // Without a block for the end, long skips walk there. A skip block that never runs dry cannot be walked to its end:
-// the break key is served between the skips, an error ends the walk as it ends ForceStable, and so does a walk longer
-// than any data source.
+// the break key is served between the skips, an error ends the walk as it ends ForceStable, and so does a walk past
+// more rows than an integer counts.
 void walk_to_end(Tb tb, bool bottom) {
   const int step = bottom ? kLongSkip : -kLongSkip;
   int64_t walked = 0;
   vgs_lastRte = Err::none;
-  for (Loop pass; std::abs(skip(tb, step, SkipMode::plain)) >= kLongSkip; pass.release_temporaries()) {
+  for (Loop pass;; pass.release_temporaries()) {
+    const int64_t moved = std::abs(int64_t{skip(tb, step, SkipMode::plain)});
+    if (moved < kLongSkip) return;
     _vgs_check_event(current_frame->line, false);
     if (vgs_lastRte != Err::none) return;
-    walked += kLongSkip;
+    walked += moved;
     if (walked >= INT32_MAX) {
       vgs_rte(Err::illegal_value, format("Tbrowse:%s() the skip block finds no end", bottom ? "GoBottom" : "GoTop"));
       return;

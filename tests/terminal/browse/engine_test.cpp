@@ -165,12 +165,12 @@ TEST(TerminalBrowse, ForcingABrowseThatCannotStabiliseStops) {
   EXPECT_TRUE(script.finish());
 }
 
-// Without a block for the end, a skip block that always moves as far as asked has no end to walk to: the walk stops
-// beyond the integers, or at the first error.
+// Without a block for the end, a skip block that never runs dry has no end to walk to: the walk stops once it has
+// passed more rows than the integers count, or at the first error.
 TEST(TerminalBrowse, AWalkToAnEndThatNeverComesStops) {
   ScriptSession script({
       {"b := TBROWSENEW(2, 2, 10, 40)"},
-      {"b:addColumn(TBCOLUMNNEW('A', {|| 'a'})):skipBlock := {|n| n}"},
+      {"b:addColumn(TBCOLUMNNEW('A', {|| 'a'})):skipBlock := {|n| n * 100000}"},
       {"b:goBottom()", "!320"},
       {"b:goTop()", "!320"},
       {"{calls := 0, b:skipBlock := {|n| calls := calls + 1, IIF(calls == 3, nosuch(), NIL), n}}"},
