@@ -77,6 +77,9 @@ TEST(GuiStdIo, ColourTablesAndObjectsChangeTheColoursDrawnIn) {
              {"LEFT(SETCOLOR(), 6)", "\"R+/B+,\""},
              {"io:setcolorobject(COLORPAIRN(COLORNEW(0, 255, 0), COLORNEW(0, 0, 0)))", "-"},
              {"LEFT(SETCOLOR(), 5)", "\"G+/N,\""},
+             {"SETCOLOR(\"N/W,GR+/B\")", "-"},
+             {"io:setcolorobject(COLORNEW(255, 0, 0))", "\"N/W,GR+/B\""},  // a colour alone is a foreground
+             {"LEFT(SETCOLOR(), 10)", "\"R+/W,GR+/B\""},
              {"SETCOLOR(\"N/W\")", "-"},
              {"io:background()", "-"},
              {"io:background(10, 20, 30)", "-"},
