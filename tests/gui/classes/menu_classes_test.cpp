@@ -136,9 +136,14 @@ TEST_F(MenuClassesTest, AnItemThatGoesTakesItsEntryAlong) {
   eval_text("file:additem(MENUITEMNEW('&Tools', tools))");
   eval_text("bar:display()");
   ASSERT_EQ(file_menu(window())->actions().size(), 3);
+  declare_public("n");
+  eval_text("n := {file:getitem(3):imenuid, tools:getitem(1):imenuid}");
+  EXPECT_EQ(test::show(eval_text("LEN(bar:assigned())")), "5");
   eval_text("MENUITEMNEW('Elsewhere', tools)");  // the pull-down's carrier is another item now
   eval_text("file:delitem(3)");
   EXPECT_EQ(file_menu(window())->actions().size(), 2);
+  // Neither the pull-down's entry nor those of its items are the bar's any more.
+  EXPECT_EQ(test::show(eval_text("{LEN(bar:assigned()), bar:assigned(n[1]), bar:assigned(n[2])}")), "{3, .F., .F.}");
 }
 
 TEST_F(MenuClassesTest, OpeningAPullDownShowsItWithItsCurrentItemHighlighted) {

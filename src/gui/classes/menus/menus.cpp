@@ -70,6 +70,25 @@ void build_menu(Value menu, int id);
 // that nothing else holds goes, and takes its entry along.
 Value building_bar;
 
+// The `aassigned` list of the bar that stands in the main window: the list alone, which holds neither bar nor item.
+Static standing_ids;
+
+// An item's entry has left the main window, with the entries of a pull-down's items.
+void forget_assigned(Value item) {
+  const int id = item[kMenuId].integer_or(kNoId);
+  const Value ids = standing_ids;
+  for (int i = ids.is_array() ? ids.size() : 0; i >= 1; --i) {
+    if (ids[i].integer_or(kNoId) != id) continue;
+    call("adel", ids, i);
+    ids.resize(ids.size() - 1);
+  }
+  const Value data = get(item, "data");
+  if (!is_pull_down(data)) return;
+  for (const Value inner : snapshot(data[kItems]).elements()) {
+    if (has_ids(inner)) forget_assigned(inner);
+  }
+}
+
 void note_assigned(Value item) {
   if (building_bar.is_object() && item[kMenuId].integer_or(kNoId) >= 0) building_bar[kAssigned].append(item[kMenuId]);
 }
@@ -129,6 +148,7 @@ std::vector<Value> menus_of(Value bar) {
 // The bar leaves the main window; its items keep no ids.
 void take_down(Value bar) {
   if (bar[kBuilt].is_true() && gui_mode()) DVGUIDelAllMenues();
+  if (Value(standing_ids).is_same(bar[kAssigned])) standing_ids = Value();
   forget_ids(bar);
   called_back().clear();
   bar[kAssigned] = make_array();
@@ -147,6 +167,7 @@ void display_bar(Method& m) {
   for (const Value item : snapshot(m.self[kItems]).elements()) build_bar_entry(item);
   m.self[kBuilt] = true;
   m.self[kVisible] = true;
+  standing_ids = m.self[kAssigned];
   for (const Value menu : menus) menu[kChanged] = false;
 }
 
@@ -274,6 +295,7 @@ void init_item(Method& m) {
 // by the bar while its entry stands, a pull-down's item by its pull-down until another item takes that over.
 Value axit_item(Method& m) {
   if (has_ids(m.self) && gui_mode()) {
+    forget_assigned(m.self);
     if (is_pull_down(get(m.self, "data"))) {
       DVGUIDelMenu(m.self[kMenuId].integer());
     } else {
