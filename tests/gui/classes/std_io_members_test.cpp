@@ -84,6 +84,8 @@ TEST(GuiStdIo, ColourTablesAndObjectsChangeTheColoursDrawnIn) {
              {"io:background()", "-"},
              {"io:background(10, 20, 30)", "-"},
              {"io:background()", "{10, 20, 30}"},
+             {"LEN(io:background({1}))", "3"},  // an array too short sets nothing
+             {"io:background()", "{10, 20, 30}"},
              {"LEN(io:setcolordef())", "8"},
              {"io:setcolordef(io:setcolordef())", "-"},  // the standard background takes the screen's again
              {"b := io:background()", "-"},
@@ -117,6 +119,11 @@ TEST(GuiStdIo, AFontObjectIsTheScreensFontAndAnythingElseIsIgnored) {
              {"f := FONTNEW(\"Courier\", 20)", "-"},
              {"io:font := f", "-"},
              {"io:font == f", ".T."}});
+}
+
+// What the figures leave out of an argument array is missing, as a left-out argument is.
+TEST(GuiStdIo, AnArcWithoutItsOptionalPartsIsDrawn) {
+  run_steps({{"io:drawarcpie(1, 1, 5, 5, {0, 90})", "NIL"}, {"io:drawarcpie(1, 1, 5, 5, {})", "NIL"}});
 }
 
 TEST(GuiStdIo, PicturesComeFromFilesOrFromText) {
