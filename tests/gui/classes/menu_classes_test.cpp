@@ -146,6 +146,22 @@ TEST_F(MenuClassesTest, AnItemThatGoesTakesItsEntryAlong) {
   EXPECT_EQ(test::show(eval_text("{LEN(bar:assigned()), bar:assigned(n[1]), bar:assigned(n[2])}")), "{3, .F., .F.}");
 }
 
+// The main window has one menu bar: another bar displayed takes its place, and the first comes back when displayed.
+TEST_F(MenuClassesTest, AnotherBarDisplayedTakesTheMenuBarsPlace) {
+  declare_public("other") = eval_text("TOPBARNEW()");
+  eval_text("other:additem(MENUITEMNEW('&Edit', {|| hits := hits + 100}))");
+  eval_text("other:display()");
+  ASSERT_EQ(window()->menuBar()->actions().size(), 1);
+  EXPECT_EQ(window()->menuBar()->actions()[0]->text(), "&Edit");
+  EXPECT_EQ(test::show(eval_text("{LEN(bar:assigned()), recent:getitem(1):imenuid}")), "{0, -1}");
+  eval_text("recent:getitem(1):caption := 'Not here'");  // no entry of the other bar changes
+  EXPECT_EQ(window()->menuBar()->actions()[0]->menu()->actions()[0]->text(), "&Edit");
+  eval_text("bar:display()");
+  ASSERT_EQ(window()->menuBar()->actions().size(), 1);
+  EXPECT_EQ(window()->menuBar()->actions()[0]->text(), "&File");
+  EXPECT_EQ(test::show(eval_text("LEN(other:assigned())")), "0");
+}
+
 TEST_F(MenuClassesTest, OpeningAPullDownShowsItWithItsCurrentItemHighlighted) {
   EXPECT_EQ(test::show(eval_text("file:open() == file")), ".T.");
   EXPECT_EQ(test::show(eval_text("file:isopen()")), ".T.");

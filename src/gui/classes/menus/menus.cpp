@@ -145,15 +145,46 @@ std::vector<Value> menus_of(Value bar) {
   return menus;
 }
 
-// The bar leaves the main window; its items keep no ids.
-void take_down(Value bar) {
-  if (bar[kBuilt].is_true() && gui_mode()) DVGUIDelAllMenues();
-  if (Value(standing_ids).is_same(bar[kAssigned])) standing_ids = Value();
-  forget_ids(bar);
+Value bar_of(Value menu);
+
+// Whether the bar's tree is the one in the main window.
+bool stands(Value bar) { return bar[kBuilt].is_true() && Value(standing_ids).is_same(bar[kAssigned]); }
+
+// The main window's menu bar loses the tree that stands in it.
+void remove_standing_tree() {
+  if (gui_mode()) DVGUIDelAllMenues();
   called_back().clear();
+  standing_ids = Value();
+}
+
+// A bar and its items no longer have entries in the main window.
+void forget_tree(Value bar) {
+  forget_ids(bar);
   bar[kAssigned] = make_array();
   bar[kBuilt] = false;
   bar[kVisible] = false;
+}
+
+// The bar leaves the main window; its items keep no ids.
+void take_down(Value bar) {
+  if (stands(bar)) remove_standing_tree();
+  forget_tree(bar);
+}
+
+// The main window has one menu bar: the tree of another bar that stands there goes, and that bar and its items
+// learn so. Its command items, which the main window calls back, lead to it.
+void displace_other_bar() {
+  if (!Value(standing_ids).is_array()) return;
+  std::vector<Held> bars;
+  for (const std::unique_ptr<Held>& item : called_back()) {
+    const Value held = *item;
+    held[kMenuId] = kNoId;
+    held[kParentId] = kNoId;
+    held[kAcceleratorSet] = false;
+    if (const Value bar = bar_of(held[kItemParent]); bar.is_object()) bars.emplace_back(bar);
+  }
+  remove_standing_tree();
+  for (const Held& bar : bars) forget_tree(bar);
 }
 
 // display(): builds the bar's tree in the main window, afresh when the items of any of its menus have changed.
@@ -161,7 +192,8 @@ void take_down(Value bar) {
 void display_bar(Method& m) {
   const std::vector<Value> menus = menus_of(m.self);
   const bool changed = std::any_of(menus.begin(), menus.end(), [](Value menu) { return menu[kChanged].is_true(); });
-  if (m.self[kBuilt].is_true() && !changed) return;
+  if (stands(m.self) && !changed) return;
+  if (!stands(m.self)) displace_other_bar();
   take_down(m.self);
   const ScopedValue building(building_bar, m.self);
   for (const Value item : snapshot(m.self[kItems]).elements()) build_bar_entry(item);
