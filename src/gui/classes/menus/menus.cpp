@@ -7,6 +7,7 @@
 #include "core/runtime.h"
 #include "core/status.h"
 #include "core/value/lifetime.h"
+#include "forms/menu/default_actions.h"
 #include "forms/menu/item.h"
 #include "forms/menu/menu.h"
 #include "gui/classes/support/native.h"
@@ -27,8 +28,6 @@ constexpr Ivar kAcceleratorSet{"isaccelset"}, kCargo{"cargo"}, kItemParent{"opar
 constexpr Ivar kBuilt{"lbuilt"}, kVisible{"lvisible"};
 constexpr int kMenuBar = -1;
 constexpr int kNoId = -1;
-// The Sub-Windows pull-down of the application menu has this id, and the entry of window n the id that is n more.
-constexpr int kSubWindowsId = 9500, kLastSubWindowId = 9699;
 enum AcceleratorPart { kAcceleratorsKey = 1, kAcceleratorsText = 2 };
 
 // The layer keeps a record of each item that it calls back; these are they, for as long as the bar's tree stands.
@@ -308,7 +307,8 @@ Value accelerator_text(Method& m) {
   return std::string(text);
 }
 
-// A sub-window entry knows the window it brings forward.
+// A sub-window entry knows the window it brings forward: the Sub-Windows pull-down of the application menu has its
+// id, and the entry of window n the id that is n more.
 void note_window_number(Value item) {
   const int id = get(item, "id").integer_or(0);
   if (id > kSubWindowsId && id <= kLastSubWindowId && !item[kCargo].is_numeric()) item[kCargo] = id - kSubWindowsId;
