@@ -28,7 +28,6 @@ constexpr Ivar kAcceleratorSet{"isaccelset"}, kCargo{"cargo"}, kItemParent{"opar
 constexpr Ivar kBuilt{"lbuilt"}, kVisible{"lvisible"};
 constexpr int kMenuBar = -1;
 constexpr int kNoId = -1;
-enum AcceleratorPart { kAcceleratorsKey = 1, kAcceleratorsText = 2 };
 
 // The layer keeps a record of each item that it calls back; these are they, for as long as the bar's tree stands.
 std::vector<std::unique_ptr<Held>>& called_back() {
