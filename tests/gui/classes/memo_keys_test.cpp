@@ -157,6 +157,10 @@ TEST_F(MemoKeysTest, TheUserFunctionSeesTheCursorAndItsAnswerActs) {
   EXPECT_EQ(udf_calls, "rc " + std::to_string(handle_) + ";2,1,4;");
   EXPECT_EQ(DvGuiMemoEdit_Overwrite(handle_, -1), 1);
   flags.insert = true;
+  // A character typed while inserting leaves the field's mode as it was: the user function sees the field's.
+  udf_calls.clear();
+  EXPECT_EQ(step("z", "'t_memoudf'"), "0");
+  EXPECT_EQ(udf_calls, "rc " + std::to_string(handle_) + ";2,1,6;");
   struct Case {
     const char* keys;
     int answer;

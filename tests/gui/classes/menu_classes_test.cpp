@@ -136,9 +136,30 @@ TEST_F(MenuClassesTest, AnItemThatGoesTakesItsEntryAlong) {
   eval_text("file:additem(MENUITEMNEW('&Tools', tools))");
   eval_text("bar:display()");
   ASSERT_EQ(file_menu(window())->actions().size(), 3);
+  declare_public("n");
+  eval_text("n := {file:getitem(3):imenuid, tools:getitem(1):imenuid}");
+  EXPECT_EQ(test::show(eval_text("LEN(bar:assigned())")), "5");
   eval_text("MENUITEMNEW('Elsewhere', tools)");  // the pull-down's carrier is another item now
   eval_text("file:delitem(3)");
   EXPECT_EQ(file_menu(window())->actions().size(), 2);
+  // Neither the pull-down's entry nor those of its items are the bar's any more.
+  EXPECT_EQ(test::show(eval_text("{LEN(bar:assigned()), bar:assigned(n[1]), bar:assigned(n[2])}")), "{3, .F., .F.}");
+}
+
+// The main window has one menu bar: another bar displayed takes its place, and the first comes back when displayed.
+TEST_F(MenuClassesTest, AnotherBarDisplayedTakesTheMenuBarsPlace) {
+  declare_public("other") = eval_text("TOPBARNEW()");
+  eval_text("other:additem(MENUITEMNEW('&Edit', {|| hits := hits + 100}))");
+  eval_text("other:display()");
+  ASSERT_EQ(window()->menuBar()->actions().size(), 1);
+  EXPECT_EQ(window()->menuBar()->actions()[0]->text(), "&Edit");
+  EXPECT_EQ(test::show(eval_text("{LEN(bar:assigned()), recent:getitem(1):imenuid}")), "{0, -1}");
+  eval_text("recent:getitem(1):caption := 'Not here'");  // no entry of the other bar changes
+  EXPECT_EQ(window()->menuBar()->actions()[0]->menu()->actions()[0]->text(), "&Edit");
+  eval_text("bar:display()");
+  ASSERT_EQ(window()->menuBar()->actions().size(), 1);
+  EXPECT_EQ(window()->menuBar()->actions()[0]->text(), "&File");
+  EXPECT_EQ(test::show(eval_text("LEN(other:assigned())")), "0");
 }
 
 TEST_F(MenuClassesTest, OpeningAPullDownShowsItWithItsCurrentItemHighlighted) {

@@ -77,9 +77,14 @@ TEST(GuiStdIo, ColourTablesAndObjectsChangeTheColoursDrawnIn) {
              {"LEFT(SETCOLOR(), 6)", "\"R+/B+,\""},
              {"io:setcolorobject(COLORPAIRN(COLORNEW(0, 255, 0), COLORNEW(0, 0, 0)))", "-"},
              {"LEFT(SETCOLOR(), 5)", "\"G+/N,\""},
+             {"SETCOLOR(\"N/W,GR+/B\")", "-"},
+             {"io:setcolorobject(COLORNEW(255, 0, 0))", "\"N/W,GR+/B\""},  // a colour alone is a foreground
+             {"LEFT(SETCOLOR(), 10)", "\"R+/W,GR+/B\""},
              {"SETCOLOR(\"N/W\")", "-"},
              {"io:background()", "-"},
              {"io:background(10, 20, 30)", "-"},
+             {"io:background()", "{10, 20, 30}"},
+             {"LEN(io:background({1}))", "3"},  // an array too short sets nothing
              {"io:background()", "{10, 20, 30}"},
              {"LEN(io:setcolordef())", "8"},
              {"io:setcolordef(io:setcolordef())", "-"},  // the standard background takes the screen's again
@@ -114,6 +119,11 @@ TEST(GuiStdIo, AFontObjectIsTheScreensFontAndAnythingElseIsIgnored) {
              {"f := FONTNEW(\"Courier\", 20)", "-"},
              {"io:font := f", "-"},
              {"io:font == f", ".T."}});
+}
+
+// What the figures leave out of an argument array is missing, as a left-out argument is.
+TEST(GuiStdIo, AnArcWithoutItsOptionalPartsIsDrawn) {
+  run_steps({{"io:drawarcpie(1, 1, 5, 5, {0, 90})", "NIL"}, {"io:drawarcpie(1, 1, 5, 5, {})", "NIL"}});
 }
 
 TEST(GuiStdIo, PicturesComeFromFilesOrFromText) {

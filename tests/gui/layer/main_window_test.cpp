@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gui/layer/flat/application.h"
+#include "gui/layer/flat/fonts.h"
 #include "gui/layer/flat/screen.h"
 #include "gui/layer/main_window/captions.h"
 #include "gui/layer/main_window/user_window.h"
@@ -115,6 +116,23 @@ TEST_F(MainWindowTest, ScrollBarModesOfTheRecordTurnIntoThoseOfTheScreens) {
   EXPECT_EQ(DVGUIWindowHScrollBarMode(1), kFlatScrollOff);
   ASSERT_TRUE(DVGUISetWindowVScrollBarMode(1, flat_scroll_mode(kRecordScrollOn)));
   EXPECT_EQ(DVGUIWindowVScrollBarMode(0), kFlatScrollOn);
+}
+
+// The window's own font counts with a size, and the least and largest sizes with a width. The windows are not shown,
+// so that their layouts have set no least size of their own yet.
+TEST(MainWindowRecord, GivesTheWindowItsFontAndItsLeastAndLargestSize) {
+  DvGuiFontStru sized{.name = "Courier", .size = 17}, unsized{.name = "Courier"};
+  const DvGuiAppWinParam with_all{
+      .menuBar = 1, .minWidth = 300, .minHeight = 200, .maxWidth = 900, .maxHeight = 700, .appFont = &sized};
+  const DvGuiMainWindow given(&with_all);
+  EXPECT_EQ(given.font().pointSize(), 17);
+  EXPECT_EQ(given.minimumSize(), QSize(300, 200));
+  EXPECT_EQ(given.maximumSize(), QSize(900, 700));
+  const DvGuiAppWinParam without_widths{.menuBar = 1, .minHeight = 200, .maxHeight = 700, .appFont = &unsized};
+  const DvGuiMainWindow left(&without_widths);
+  EXPECT_FALSE(left.testAttribute(Qt::WA_SetFont));
+  EXPECT_EQ(left.minimumSize(), QSize(0, 0));
+  EXPECT_EQ(left.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
 }
 
 TEST_F(MainWindowTest, TheFirstMdiScreenFillsTheAreaAndLaterOnesAreFramed) {

@@ -7,6 +7,7 @@
 #include "core/runtime.h"
 #include "core/status.h"
 #include "core/value/lifetime.h"
+#include "forms/menu/default_actions.h"
 #include "forms/menu/item.h"
 #include "forms/menu/menu.h"
 #include "gui/classes/support/native.h"
@@ -27,9 +28,6 @@ constexpr Ivar kAcceleratorSet{"isaccelset"}, kCargo{"cargo"}, kItemParent{"opar
 constexpr Ivar kBuilt{"lbuilt"}, kVisible{"lvisible"};
 constexpr int kMenuBar = -1;
 constexpr int kNoId = -1;
-// The Sub-Windows pull-down of the application menu has this id, and the entry of window n the id that is n more.
-constexpr int kSubWindowsId = 9500, kLastSubWindowId = 9699;
-enum AcceleratorPart { kAcceleratorsKey = 1, kAcceleratorsText = 2 };
 
 // The layer keeps a record of each item that it calls back; these are they, for as long as the bar's tree stands.
 std::vector<std::unique_ptr<Held>>& called_back() {
@@ -69,6 +67,25 @@ void build_menu(Value menu, int id);
 // The bar being built, whose `aassigned` lists the toolkit ids of its entries. It holds no items, so that an item
 // that nothing else holds goes, and takes its entry along.
 Value building_bar;
+
+// The `aassigned` list of the bar that stands in the main window: the list alone, which holds neither bar nor item.
+Static standing_ids;
+
+// An item's entry has left the main window, with the entries of a pull-down's items.
+void forget_assigned(Value item) {
+  const int id = item[kMenuId].integer_or(kNoId);
+  const Value ids = standing_ids;
+  for (int i = ids.is_array() ? ids.size() : 0; i >= 1; --i) {
+    if (ids[i].integer_or(kNoId) != id) continue;
+    call("adel", ids, i);
+    ids.resize(ids.size() - 1);
+  }
+  const Value data = get(item, "data");
+  if (!is_pull_down(data)) return;
+  for (const Value inner : snapshot(data[kItems]).elements()) {
+    if (has_ids(inner)) forget_assigned(inner);
+  }
+}
 
 void note_assigned(Value item) {
   if (building_bar.is_object() && item[kMenuId].integer_or(kNoId) >= 0) building_bar[kAssigned].append(item[kMenuId]);
@@ -126,14 +143,46 @@ std::vector<Value> menus_of(Value bar) {
   return menus;
 }
 
-// The bar leaves the main window; its items keep no ids.
-void take_down(Value bar) {
-  if (bar[kBuilt].is_true() && gui_mode()) DVGUIDelAllMenues();
-  forget_ids(bar);
+Value bar_of(Value menu);
+
+// Whether the bar's tree is the one in the main window.
+bool stands(Value bar) { return bar[kBuilt].is_true() && Value(standing_ids).is_same(bar[kAssigned]); }
+
+// The main window's menu bar loses the tree that stands in it.
+void remove_standing_tree() {
+  if (gui_mode()) DVGUIDelAllMenues();
   called_back().clear();
+  standing_ids = Value();
+}
+
+// A bar and its items no longer have entries in the main window.
+void forget_tree(Value bar) {
+  forget_ids(bar);
   bar[kAssigned] = make_array();
   bar[kBuilt] = false;
   bar[kVisible] = false;
+}
+
+// The bar leaves the main window; its items keep no ids.
+void take_down(Value bar) {
+  if (stands(bar)) remove_standing_tree();
+  forget_tree(bar);
+}
+
+// The main window has one menu bar: the tree of another bar that stands there goes, and that bar and its items
+// learn so. Its command items, which the main window calls back, lead to it.
+void displace_other_bar() {
+  if (!Value(standing_ids).is_array()) return;
+  std::vector<Held> bars;
+  for (const std::unique_ptr<Held>& item : called_back()) {
+    const Value held = *item;
+    held[kMenuId] = kNoId;
+    held[kParentId] = kNoId;
+    held[kAcceleratorSet] = false;
+    if (const Value bar = bar_of(held[kItemParent]); bar.is_object()) bars.emplace_back(bar);
+  }
+  remove_standing_tree();
+  for (const Held& bar : bars) forget_tree(bar);
 }
 
 // display(): builds the bar's tree in the main window, afresh when the items of any of its menus have changed.
@@ -141,12 +190,14 @@ void take_down(Value bar) {
 void display_bar(Method& m) {
   const std::vector<Value> menus = menus_of(m.self);
   const bool changed = std::any_of(menus.begin(), menus.end(), [](Value menu) { return menu[kChanged].is_true(); });
-  if (m.self[kBuilt].is_true() && !changed) return;
+  if (stands(m.self) && !changed) return;
+  if (!stands(m.self)) displace_other_bar();
   take_down(m.self);
   const ScopedValue building(building_bar, m.self);
   for (const Value item : snapshot(m.self[kItems]).elements()) build_bar_entry(item);
   m.self[kBuilt] = true;
   m.self[kVisible] = true;
+  standing_ids = m.self[kAssigned];
   for (const Value menu : menus) menu[kChanged] = false;
 }
 
@@ -255,7 +306,8 @@ Value accelerator_text(Method& m) {
   return std::string(text);
 }
 
-// A sub-window entry knows the window it brings forward.
+// A sub-window entry knows the window it brings forward: the Sub-Windows pull-down of the application menu has its
+// id, and the entry of window n the id that is n more.
 void note_window_number(Value item) {
   const int id = get(item, "id").integer_or(0);
   if (id > kSubWindowsId && id <= kLastSubWindowId && !item[kCargo].is_numeric()) item[kCargo] = id - kSubWindowsId;
@@ -274,6 +326,7 @@ void init_item(Method& m) {
 // by the bar while its entry stands, a pull-down's item by its pull-down until another item takes that over.
 Value axit_item(Method& m) {
   if (has_ids(m.self) && gui_mode()) {
+    forget_assigned(m.self);
     if (is_pull_down(get(m.self, "data"))) {
       DVGUIDelMenu(m.self[kMenuId].integer());
     } else {

@@ -15,6 +15,7 @@
 #include "io/base/units.h"
 #include "io/console/colour/palette.h"
 #include "io/console/colour/rgb_table.h"
+#include "io/console/colour/rgb_values.h"
 
 namespace dv::gui_io {
 namespace {
@@ -132,13 +133,13 @@ Value drawcircle(Method& m) {
 // drawarcpie(nTop, nLeft, nBottom, nRight, {nStart, nSpan, [lPie], [cColours]}): the angles in degrees, 0 at three
 // o'clock and counter-clockwise.
 Value drawarcpie(Method& m) {
-  const Value arc = m.args[5];
-  if (!arc.is_array() || !arc[1].is_numeric() || !arc[2].is_numeric()) return {};
+  const auto arc = [&](int position) { return element_or_nil(m.args[5], position); };
+  if (!arc(1).is_numeric() || !arc(2).is_numeric()) return {};
   const Corners c = corners_of(m.args.from(1).first(4), {});
-  const Paint paint = paint_of(arc[4]);
+  const Paint paint = paint_of(arc(4));
   int end_x = c.x2, end_y = c.y2;
-  DVGUIDrawArc(kCurrentWindow, c.x1, c.y1, c.x2, c.y2, arc[1].number(), arc[2].number(), line_width(m.self, {}),
-               paint.pen.c_str(), paint.fill_or_null(), arc[3].is_true(), &end_x, &end_y);
+  DVGUIDrawArc(kCurrentWindow, c.x1, c.y1, c.x2, c.y2, arc(1).number(), arc(2).number(), line_width(m.self, {}),
+               paint.pen.c_str(), paint.fill_or_null(), arc(3).is_true(), &end_x, &end_y);
   note_drawing_end(m.self, end_x, end_y);
   return {};
 }
@@ -194,10 +195,10 @@ Value background(Method& m) {
   int red = 0, green = 0, blue = 0;
   if (!DVGUIGetBackground(kCurrentWindow, &red, &green, &blue)) return make_array();
   const Value before = array_of(red, green, blue);
-  const Value given = m.args[1].is_array() ? m.args[1] : Value();
-  const Value r = given.is_array() ? given[1] : m.args[1];
-  const Value g = given.is_array() ? given[2] : m.args[2];
-  const Value b = given.is_array() ? given[3] : m.args[3];
+  const Value given = m.args[1];
+  const Value r = given.is_array() ? element_or_nil(given, 1) : given;
+  const Value g = given.is_array() ? element_or_nil(given, 2) : m.args[2];
+  const Value b = given.is_array() ? element_or_nil(given, 3) : m.args[3];
   if (r.is_numeric() && g.is_numeric() && b.is_numeric()) {
     DVGUISetBackground(kCurrentWindow, std::clamp(r.integer(), 0, 255), std::clamp(g.integer(), 0, 255),
                        std::clamp(b.integer(), 0, 255));

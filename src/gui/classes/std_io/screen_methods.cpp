@@ -158,10 +158,12 @@ Value setcolorrgb(Method& m) {
   return answer;
 }
 
-// setcolorobject(oColour): a colour or colour pair object becomes the colours drawn in; the colour string before.
+// setcolorobject(oColour): a colour pair object becomes the standard colours, a colour object their foreground; the
+// other colours stay. The colour string before.
 Value setcolorobject(Method& m) {
-  if (!m.args[1].is_object()) return send(m.self, "setcolor");
-  const Value table = call("color2rgb", m.args[1]);
+  const Value before = send(m.self, "setcolor");
+  if (!m.args[1].is_object()) return before;
+  const Value table = call("color2rgb", m.args[1], call("color2rgb", before));
   return send(m.self, "setcolor", call("_arr2color", table));
 }
 

@@ -134,8 +134,8 @@ bool DVGUISetWindowFontS(int window_id, QFont* font);
 void DVGUISetFixHtml(int flag);
 bool DVGUISetCursor(int window_id, int blink, int x, int y, int style, int cell_below);
 
-// Widgets on a screen, by handle. The types that DVGUICreateWidget makes are WidgetType's 0, 1 and 3; it answers 0 for
-// the others until they exist.
+// Widgets on a screen, by handle. DVGUICreateWidget makes a label for a type that only its own class makes (a list
+// box, a combo box) or that is no WidgetType.
 enum WidgetType : int {
   kPushButton = 0,
   kLabel = 1,
