@@ -95,7 +95,7 @@ void take_over_signal(platform::Signal signal, platform::SignalHandler handler) 
 void guard_ways_out() {
   using platform::Signal;
   for (Signal signal : {Signal::terminate, Signal::quit, Signal::abort}) take_over_signal(signal, platform::die_of);
-  // A hang-up shows as the end of input, which closes the tables in order.
+  // Where the runtime has not taken the hang-up, it shows as the end of input.
   take_over_signal(Signal::hang_up, platform::ignore_signal);
   // A stop gives the terminal back in a way that is safe in a handler. The library, finding a handler, leaves the
   // signal alone, where it would otherwise block it around each screen update at the cost of two system calls.
