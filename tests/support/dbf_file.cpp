@@ -78,4 +78,20 @@ void write_dbf(const std::string& path, const std::vector<DbfField>& fields, con
   write_file(path, bytes);
 }
 
+std::vector<std::vector<std::string>> values_of(const DbfFile& table) {
+  std::vector<std::vector<std::string>> values;
+  for (const DbfRecord& record : table.records) values.push_back(record.values);
+  return values;
+}
+
+std::vector<std::vector<std::string>> ten_records() {
+  std::vector<std::vector<std::string>> records;
+  for (int i = 1; i <= 10; ++i) {
+    const std::string number = std::to_string(i);
+    records.push_back(
+        {"rec" + number + std::string(5 - number.size(), ' '), std::string(5 - number.size(), ' ') + number});
+  }
+  return records;
+}
+
 }  // namespace dv::test

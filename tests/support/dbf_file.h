@@ -33,4 +33,15 @@ std::optional<DbfFile> read_dbf(const std::string& path);
 // A table of these fields and records, the deleted ones marked.
 void write_dbf(const std::string& path, const std::vector<DbfField>& fields, const std::vector<DbfRecord>& records);
 
+// The values of every record that the header counts.
+std::vector<std::vector<std::string>> values_of(const DbfFile& table);
+
+// Two expressions for a script program that open the table "t" exclusively and append ten records, and what those
+// records hold.
+inline const std::string kCreateTable =
+    R"(DBCREATE("t", {{"NAME", "C", 8, 0}, {"N", "N", 5, 0}}) .AND. DBUSEAREA(.T., , "t", , .F.))";
+inline const std::string kAppendTenRecords =
+    R"(AEVAL(ARRAY(10), {|x, i| DBAPPEND(), FIELDPUT(1, "rec" + LTRIM(STR(i))), FIELDPUT(2, i)}) != NIL)";
+std::vector<std::vector<std::string>> ten_records();
+
 }  // namespace dv::test

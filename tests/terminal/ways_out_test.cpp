@@ -10,24 +10,13 @@
 namespace dv::test {
 namespace {
 
-// An exclusive table of ten records, appended since it was opened, and the program waiting for a key.
-const std::vector<Step> kTenRecords = {
-    {R"(DBCREATE("t", {{"NAME", "C", 8, 0}, {"N", "N", 5, 0}}) .AND. DBUSEAREA(.T., , "t", , .F.))", ".T."},
-    {R"(AEVAL(ARRAY(10), {|x, i| DBAPPEND(), FIELDPUT(1, "rec" + LTRIM(STR(i))), FIELDPUT(2, i)}) != NIL)", ".T."},
-};
+const std::vector<Step> kTenRecords = {{kCreateTable, ".T."}, {kAppendTenRecords, ".T."}};
 
 void expect_ten_records_whole(const std::string& folder) {
   const std::optional<DbfFile> table = read_dbf(folder + "/t.dbf");
   ASSERT_TRUE(table);
   EXPECT_EQ(table->problem, "");
-  ASSERT_EQ(table->counted, 10u);
-  for (int i = 0; i < 10; ++i) {
-    EXPECT_FALSE(table->records[i].deleted);
-    const std::string number = std::to_string(i + 1);
-    const std::vector<std::string> values = {"rec" + number + std::string(5 - number.size(), ' '),
-                                             std::string(5 - number.size(), ' ') + number};
-    EXPECT_EQ(table->records[i].values, values);
-  }
+  EXPECT_EQ(values_of(*table), ten_records());
 }
 
 TEST(WaysOut, EachEndsInOrder) {
@@ -42,6 +31,7 @@ TEST(WaysOut, EachEndsInOrder) {
   for (const auto& end : kCases) {
     ScriptSession script(kTenRecords);
     ASSERT_TRUE(script.finish()) << end.how;
+    ASSERT_EQ(file_names(script.folder()).size(), 3u) << end.how;  // the spool file besides
     if (end.signal != 0) {
       script.send_signal(end.signal);
     } else {

@@ -24,7 +24,7 @@ constexpr int kDeepestQuit = 5;
 
 int quit_nesting = 0;
 bool shutting_down = false;
-bool inside_exit = false;  // the end came from an exit handler, or must not run them
+bool screen_gone = false;  // with the window system: nothing is shown, and no exit handler runs
 
 void trace_quit(const std::string& detail) {
   trace("%s vgs_quit() inRecursion=%d itFinilizing=%d __status.debugger=%d __sig_quit=%d %s%s\n", vgs_timestr(),
@@ -92,7 +92,7 @@ void vgs_quit() {
   } else {
     shut_down();
   }
-  release_io_objects();
+  if (!screen_gone) release_io_objects();
 
   int& exit_code = vgsRuntimeStatus.exit_code;
   if (exit_code == 0) exit_code = vgsGlobSettingI(gset::normal_exit_code, 0);
@@ -114,14 +114,15 @@ void quit_hard(int exit_code) {
   platform::exit_immediately(exit_code);
 }
 
-void quit_without_exit_handlers(int exit_code) {
-  inside_exit = true;
+void quit_without_screen(int exit_code) {
+  screen_gone = true;
+  flags.console = false;
   vgsRuntimeStatus.exit_code = exit_code;
   vgs_quit();
 }
 
 void exit_process(int exit_code) {
-  if (!inside_exit) std::exit(exit_code);
+  if (!screen_gone) std::exit(exit_code);
   std::fflush(nullptr);
   platform::exit_immediately(exit_code);
 }

@@ -147,11 +147,18 @@ bool ScriptOnDisplay::dialog_shown(int timeout_ms) {
   return std::system(("xdotool windowfocus --sync " + newest + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+void ScriptOnDisplay::send_signal(int signal) const { program_->send_signal(signal); }
+
 Outcome ScriptOnDisplay::finish() {
   if (ended_) return *ended_;
   xdotool("windowfocus --sync %w");
   xdotool("key Escape");
-  const bool ends = poll_until([this] { return !process_alive(program_->id()); }, kEndMs);
+  return ended(kEndMs);
+}
+
+Outcome ScriptOnDisplay::ended(int timeout_ms) {
+  if (ended_) return *ended_;
+  const bool ends = poll_until([this] { return !process_alive(program_->id()); }, timeout_ms);
   ended_ = ends ? program_->wait() : program_->kill();
   return *ended_;
 }

@@ -17,7 +17,19 @@ Display* keyboard_display() {
   return display;
 }
 
+void (*connection_lost)() = nullptr;
+
+int end_without_connection(Display*) {
+  connection_lost();
+  return 0;
+}
+
 }  // namespace
+
+void on_connection_lost(void (*handler)()) {
+  connection_lost = handler;
+  XSetIOErrorHandler(handler ? end_without_connection : nullptr);
+}
 
 bool display_opens(const std::string& name) {
   Display* display = XOpenDisplay(name.empty() ? nullptr : name.c_str());

@@ -10,6 +10,10 @@ namespace dv::x11 {
 bool display_opens(const std::string& name);
 
 enum LockKey : int { kScrollLock, kCapsLock, kNumLock };
+// From now on `handler` runs in place of the process's end when Xlib finds the connection to the X server broken.
+// It must not return: Xlib cannot go on.
+void on_connection_lost(void (*handler)());
+
 // Whether the keyboard's light of the lock is on; nothing without an X display.
 std::optional<bool> lock_is_on(LockKey lock);
 
