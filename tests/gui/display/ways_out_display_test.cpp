@@ -66,5 +66,29 @@ TEST_F(WaysOutOnDisplay, TheWindowSystemGoneEndsInOrder) {
   }
 }
 
+TEST_F(WaysOutOnDisplay, TheBreakStillAsks) {
+  test::ScriptOnDisplay script(kTenRecords);
+  ASSERT_TRUE(script.window_shown());
+  ASSERT_EQ(script.results(), (std::vector<std::string>{".T.", ".T."}));
+  script.send_signal(SIGINT);
+  ASSERT_TRUE(script.dialog_shown());
+  ASSERT_TRUE(script.xdotool("key Escape"));
+  ASSERT_TRUE(script.window_shown());
+  script.send_signal(SIGINT);
+  ASSERT_TRUE(script.dialog_shown());
+  ASSERT_TRUE(script.xdotool("key y"));
+  EXPECT_EQ(script.ended(kEndMs).exit_code, 0);
+  expect_closed_in_order(script);
+}
+
+TEST_F(WaysOutOnDisplay, AWindowManagersCloseStillQuits) {
+  test::ScriptOnDisplay script(kTenRecords);
+  ASSERT_TRUE(script.window_shown());
+  ASSERT_EQ(script.results(), (std::vector<std::string>{".T.", ".T."}));
+  ASSERT_TRUE(script.ask_to_close());
+  EXPECT_EQ(script.ended(kEndMs).exit_code, 0);
+  expect_closed_in_order(script);
+}
+
 }  // namespace
 }  // namespace dv
