@@ -3,6 +3,7 @@
 
 #include <csignal>
 
+#include "db/engine/index/support/checker.h"
 #include "support/dbf_file.h"
 #include "support/files.h"
 #include "terminal/support/script_session.h"
@@ -59,6 +60,99 @@ TEST(WaysOut, TheBreakStillAsks) {
   script.type("y");
   EXPECT_EQ(script.exit_code(), 0);
   expect_ten_records_whole(script.folder());
+}
+
+// A long command over a large table, and a signal that comes while it runs: from a block that the command evaluates
+// halfway, or from outside once the command is about to begin.
+struct LongCommand {
+  const char* name;
+  std::vector<Step> steps;
+  bool deleted_halves = false;  // every second record of the table is deleted
+  bool table_given = true;      // "t" is the large table; else it is made, and "src" is the large one
+  bool signal_from_outside = false;
+  // What was done before the signal came, and must not be lost: records appended, or records raised by a million.
+  uint32_t appended = 0, raised = 0;
+};
+
+constexpr int kRecords = 100'000;
+const std::string kHalfway = R"(IIF(RECNO() == 50000, __RUN("./terminate"), NIL))";
+const std::string kOpen = R"(DBUSEAREA(.T., , "t", , .F.) .AND. DBCREATEINDEX("t", "N"))";
+const std::string kStarted = R"(FCLOSE(FCREATE("started")))";
+
+const LongCommand kLongCommands[] = {
+    {.name = "APPEND FROM",
+     .steps = {{R"(DBCREATE("t", {{"NAME", "C", 8, 0}, {"N", "N", 7, 0}}))", ".T."},
+               {kOpen, ".T."},
+               {"__DBAPP('src', , {|| " + kHalfway + ", .T.})"}},
+     .table_given = false,
+     .appended = 49'999},
+    {.name = "DBEVAL with REPLACE",
+     .steps = {{kOpen, ".T."},
+               {"ORDSETFOCUS(0)"},
+               {"DBEVAL({|| " + kHalfway + ", FIELDPUT(2, FIELDGET(2) + 1000000)})"}},
+     .raised = 49'999},
+    {.name = "INDEX ON",
+     .steps = {{R"(DBUSEAREA(.T., , "t", , .F.))", ".T."},
+               {"DBCREATEINDEX('t', 'N', {|| " + kHalfway + ", FIELD->N})"}}},
+    {.name = "PACK",
+     .steps = {{kOpen, ".T."}, {kStarted}, {"__DBPACK()"}},
+     .deleted_halves = true,
+     .signal_from_outside = true},
+};
+
+std::vector<DbfField> large_table_fields() { return {{"NAME", 'C', 8}, {"N", 'N', 7}}; }
+
+std::string number_field(long n) {
+  const std::string digits = std::to_string(n);
+  return std::string(7 - digits.size(), ' ') + digits;
+}
+
+void write_large_table(const std::string& path, bool deleted_halves) {
+  std::vector<DbfRecord> records;
+  for (int i = 1; i <= kRecords; ++i) {
+    records.push_back({deleted_halves && i % 2 == 0, {"n" + std::to_string(i), number_field(i)}});
+  }
+  write_dbf(path, large_table_fields(), records);
+}
+
+// Each record is one of the large table's, in its order, or that record with its number raised by a million; the
+// index holds each record once under its number.
+void expect_whole(const std::string& folder, const LongCommand& command) {
+  SCOPED_TRACE(command.name);
+  const std::optional<DbfFile> table = read_dbf(folder + "/t.dbf");
+  ASSERT_TRUE(table);
+  ASSERT_EQ(table->problem, "");
+  EXPECT_GE(table->counted, command.appended);
+  const bool packed = table->counted < kRecords && command.deleted_halves;
+  std::vector<CheckedEntry> expected;
+  for (uint32_t r = 1; r <= table->counted; ++r) {
+    const DbfRecord& record = table->records[r - 1];
+    const long original = packed ? 2 * r - 1 : r;
+    const long number = std::stol(record.values[1]);
+    ASSERT_EQ(record.values[0], ("n" + std::to_string(original) + "       ").substr(0, 8)) << r;
+    ASSERT_TRUE(number == original + 1'000'000 || (number == original && r > command.raised)) << r << ": " << number;
+    expected.push_back({static_cast<double>(number), r});
+  }
+  if (!file_exists(folder + "/t.idx")) return;  // the index was being built when the end came
+  const CheckedIndex index = check_index(folder + "/t.idx");
+  EXPECT_EQ(index.problem, "");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(index.entries, expected);
+}
+
+TEST(WaysOut, ASignalDuringALongCommandLeavesTheTableWhole) {
+  for (const LongCommand& command : kLongCommands) {
+    const TempFolder folder;
+    write_large_table(folder.path() + (command.table_given ? "/t.dbf" : "/src.dbf"), command.deleted_halves);
+    write_script(folder.path() + "/terminate", "kill -TERM $PPID");
+    ScriptSession script(command.steps, {.folder = folder.path()});
+    if (command.signal_from_outside) {
+      ASSERT_TRUE(script.wait_until([&] { return file_exists(folder.path() + "/started"); }, "the start"));
+      script.send_signal(SIGTERM);
+    }
+    EXPECT_EQ(script.exit_code(), 128 + SIGTERM) << command.name;
+    expect_whole(folder.path(), command);
+  }
 }
 
 }  // namespace
