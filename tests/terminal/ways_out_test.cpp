@@ -62,6 +62,16 @@ TEST(WaysOut, TheBreakStillAsks) {
   expect_ten_records_whole(script.folder());
 }
 
+TEST(WaysOut, AKillLeavesTheTableAsTheLastCommitWroteIt) {
+  std::vector<Step> steps = kTenRecords;
+  steps.push_back({"DBCOMMIT(.T.)", ".T."});  // an exclusive table commits only when told to flush
+  ScriptSession script(steps);
+  ASSERT_TRUE(script.finish());
+  script.send_signal(SIGKILL);
+  EXPECT_EQ(script.exit_code(), 128 + SIGKILL);
+  expect_ten_records_whole(script.folder());
+}
+
 // A long command over a large table, and a signal that comes while it runs: from a block that the command evaluates
 // halfway, or from outside once the command is about to begin.
 struct LongCommand {
