@@ -25,14 +25,27 @@ TEST(WaysOut, EachEndsInOrder) {
     const char* how;
     int signal;  // 0: the terminal goes
     int exit_code;
+    const char* last_step = "1";
+    bool controlling = true;  // else the terminal goes without a hang-up signal, and only its reads or writes fail
   } kCases[] = {{"terminated", SIGTERM, 128 + SIGTERM},
                 {"quit", SIGQUIT, 128 + SIGQUIT},
                 {"hung up", SIGHUP, 128 + SIGHUP},
-                {"the terminal gone", 0, 128 + SIGHUP}};
+                {"the terminal gone", 0, 128 + SIGHUP},
+                {"the terminal gone while reading", 0, 128 + SIGHUP, "1", false},
+                {"the terminal gone while writing", 0, 128 + SIGHUP, "SPIN(.T.)", false}};
   for (const auto& end : kCases) {
-    ScriptSession script(kTenRecords);
-    ASSERT_TRUE(script.finish()) << end.how;
-    ASSERT_EQ(file_names(script.folder()).size(), 3u) << end.how;  // the spool file besides
+    std::vector<Step> steps = kTenRecords;
+    steps.push_back({end.last_step});
+    ScriptSession script(steps, {.controlling = end.controlling});
+    const bool spins = end.last_step != std::string("1");  // and writes no results
+    if (spins) {
+      ASSERT_TRUE(script.wait_until([&] { return script.row(0).starts_with("1"); }, "the count")) << end.how;
+    } else {
+      ASSERT_TRUE(script.finish()) << end.how;
+    }
+    const std::vector<std::string> left =
+        spins ? std::vector<std::string>{"t.dbf"} : std::vector<std::string>{"results", "t.dbf"};
+    ASSERT_EQ(file_names(script.folder()).size(), left.size() + 1) << end.how;  // the spool file besides
     if (end.signal != 0) {
       script.send_signal(end.signal);
     } else {
@@ -44,7 +57,7 @@ TEST(WaysOut, EachEndsInOrder) {
       EXPECT_TRUE(script.modes_restored()) << end.how;
     }
     expect_ten_records_whole(script.folder());
-    EXPECT_EQ(file_names(script.folder()), (std::vector<std::string>{"results", "t.dbf"})) << end.how;
+    EXPECT_EQ(file_names(script.folder()), left) << end.how;
   }
 }
 

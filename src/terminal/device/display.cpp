@@ -1,5 +1,6 @@
 #include "terminal/device/display.h"
 
+#include <cerrno>
 #include <climits>
 #include <clocale>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "core/startup/signals.h"
 #include "platform/console.h"
 #include "platform/signals.h"
 #include "platform/system.h"
@@ -201,7 +203,10 @@ void paint(const CellWindow& picture, CellPos cursor, bool cursor_visible) {
   if (cursor_visible != std::exchange(state.cursor_visible, cursor_visible)) curs_set(cursor_visible);
   state.cursor = cursor;
   wmove(stdscr, cursor.row, cursor.col);
+  errno = 0;
   wrefresh(stdscr);
+  // The library gives a failed write up without a word; a terminal that answers EIO has gone.
+  if (errno == EIO) end_as_if_signalled(platform::Signal::hang_up);
 }
 
 void invalidate() {
