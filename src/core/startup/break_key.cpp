@@ -27,8 +27,7 @@ struct SignalName {
   Signal signal;
   const char* text;
 };
-constexpr SignalName kSignalNames[] = {{Signal::hang_up, "SIGHUP[Hangup]"},
-                                       {Signal::interrupt, "SIGINT[Interrupt]"},
+constexpr SignalName kSignalNames[] = {{Signal::interrupt, "SIGINT[Interrupt]"},
                                        {Signal::illegal_instruction, "SIGILL[Illegal instruction]"},
                                        {Signal::floating_point, "SIGFPE[Floating-point exception]"},
                                        {Signal::segmentation, "SIGSEGV[Segmentation violation]"},

@@ -64,7 +64,8 @@ TEST_F(Lifecycle, EachWayOutHasItsCode) {
       {"break_held_in_scope", 0, "[held][exit]\n"},
       {"terminate_held", 128 + SIGTERM, "[held][exit]\n"},
       {"terminate_held_in_scope", 128 + SIGTERM, "[held][exit]\n"},
-      {"hang_up_then_terminate", 128 + SIGTERM, "[start hang_up_then_terminate][exit]"},  // a second signal ends at once
+      {"hang_up_then_terminate", 128 + SIGTERM,
+       "[start hang_up_then_terminate][exit]"},  // a second signal ends at once
   };
   for (const auto& end : kEnds) {
     SCOPED_TRACE(end.scenario);

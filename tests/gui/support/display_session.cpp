@@ -153,8 +153,8 @@ void ScriptOnDisplay::send_signal(int signal) const { program_->send_signal(sign
 bool ScriptOnDisplay::ask_to_close() const {
   xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
   const auto atom = [connection](std::string_view name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, name.size(), name.data()), nullptr);
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, name.size(), name.data()), nullptr);
     const xcb_atom_t found = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     std::free(reply);
     return found;

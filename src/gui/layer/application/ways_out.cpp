@@ -1,7 +1,5 @@
 #include "gui/layer/application/ways_out.h"
 
-#include <xcb/xcb.h>
-
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QSocketNotifier>
@@ -22,9 +20,8 @@ namespace {
 using platform::Signal;
 
 constexpr int kWindowSystemGone = platform::kSignalExitBase + static_cast<int>(Signal::hang_up);
-constexpr uint8_t kSentByAnotherClient = 0x80;
 
-xcb_connection_t* x_connection() {
+void* x_connection() {
   const auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
   return x11 ? x11->connection() : nullptr;
 }
@@ -37,24 +34,17 @@ xcb_connection_t* x_connection() {
 
 // The toolkit ends the process with exit(1) when it finds the connection broken before Xlib does.
 void end_if_connection_broke() {
-  xcb_connection_t* connection = x_connection();
-  if (connection && xcb_connection_has_error(connection) != 0 && !quitting) end_without_window_system();
-}
-
-bool is_main_window(xcb_window_t window) {
-  const QWindow* handle = dvGuiMainWin ? dvGuiMainWin->windowHandle() : nullptr;
-  return handle && handle->winId() == window;
+  if (x11::has_broken(x_connection()) && !quitting) end_without_window_system();
 }
 
 // The toolkit would go on without a window, waiting for events that never come.
 class DestroyedWindowWatch : public QAbstractNativeEventFilter {
  public:
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-    if (type != "xcb_generic_event_t") return false;
-    const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & ~kSentByAnotherClient) != XCB_DESTROY_NOTIFY) return false;
-    const auto* destroyed = static_cast<const xcb_destroy_notify_event_t*>(message);
-    if (is_main_window(destroyed->window)) end_as_if_signalled(Signal::hang_up);
+    const QWindow* main_window = dvGuiMainWin ? dvGuiMainWin->windowHandle() : nullptr;
+    if (type == "xcb_generic_event_t" && main_window && x11::tells_destroyed(message, main_window->winId())) {
+      end_as_if_signalled(Signal::hang_up);
+    }
     return false;
   }
 };
