@@ -28,6 +28,12 @@ class WaysOutOnDisplay : public testing::Test {
     EXPECT_EQ(test::file_names(script.folder()), (std::vector<std::string>{"results", "t.dbf"}));
   }
 
+  // The table is made and the program waits for a key in the window that takes it, which may have replaced the
+  // first one to be shown.
+  static bool waits_with_ten_records(test::ScriptOnDisplay& script) {
+    return script.window_shown() && script.results() == std::vector<std::string>{".T.", ".T."} && script.window_shown();
+  }
+
   std::optional<test::VirtualDisplay> display_{std::in_place};
 };
 
@@ -35,8 +41,7 @@ TEST_F(WaysOutOnDisplay, ASignalEndsInOrder) {
   const std::pair<int, const char*> kSignals[] = {{SIGTERM, "terminated"}, {SIGHUP, "hung up"}, {SIGQUIT, "quit"}};
   for (const auto& [signal, how] : kSignals) {
     test::ScriptOnDisplay script(kTenRecords);
-    ASSERT_TRUE(script.window_shown()) << how;
-    ASSERT_EQ(script.results(), (std::vector<std::string>{".T.", ".T."})) << how;
+    ASSERT_TRUE(waits_with_ten_records(script)) << how;
     ASSERT_EQ(test::file_names(script.folder()).size(), 3u) << how;  // the spool file besides
     script.send_signal(signal);
     EXPECT_EQ(script.ended(kEndMs).exit_code, 128 + signal) << how;
@@ -57,8 +62,7 @@ TEST_F(WaysOutOnDisplay, TheWindowSystemGoneEndsInOrder) {
     if (!display_) display_.emplace();
     ASSERT_TRUE(display_->ready());
     test::ScriptOnDisplay script(kTenRecords);
-    ASSERT_TRUE(script.window_shown()) << end.how;
-    ASSERT_EQ(script.results(), (std::vector<std::string>{".T.", ".T."})) << end.how;
+    ASSERT_TRUE(waits_with_ten_records(script)) << end.how;
     end.act(script, display_);
     const test::Outcome outcome = script.ended(kEndMs);
     EXPECT_EQ(outcome.exit_code, 128 + SIGHUP) << end.how << outcome.err;
@@ -68,8 +72,7 @@ TEST_F(WaysOutOnDisplay, TheWindowSystemGoneEndsInOrder) {
 
 TEST_F(WaysOutOnDisplay, TheBreakStillAsks) {
   test::ScriptOnDisplay script(kTenRecords);
-  ASSERT_TRUE(script.window_shown());
-  ASSERT_EQ(script.results(), (std::vector<std::string>{".T.", ".T."}));
+  ASSERT_TRUE(waits_with_ten_records(script));
   script.send_signal(SIGINT);
   ASSERT_TRUE(script.dialog_shown());
   ASSERT_TRUE(script.xdotool("key Escape"));
@@ -83,8 +86,7 @@ TEST_F(WaysOutOnDisplay, TheBreakStillAsks) {
 
 TEST_F(WaysOutOnDisplay, AWindowManagersCloseStillQuits) {
   test::ScriptOnDisplay script(kTenRecords);
-  ASSERT_TRUE(script.window_shown());
-  ASSERT_EQ(script.results(), (std::vector<std::string>{".T.", ".T."}));
+  ASSERT_TRUE(waits_with_ten_records(script));
   ASSERT_TRUE(script.ask_to_close());
   EXPECT_EQ(script.ended(kEndMs).exit_code, 0);
   expect_closed_in_order(script);

@@ -166,8 +166,11 @@ bool ScriptOnDisplay::ask_to_close() const {
   message.type = atom("WM_PROTOCOLS");
   message.data.data32[0] = atom("WM_DELETE_WINDOW");
   message.data.data32[1] = XCB_CURRENT_TIME;
-  xcb_send_event(connection, 0, message.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
-  const bool sent = xcb_flush(connection) > 0 && xcb_connection_has_error(connection) == 0;
+  xcb_generic_error_t* refused =
+      xcb_request_check(connection, xcb_send_event_checked(connection, 0, message.window, XCB_EVENT_MASK_NO_EVENT,
+                                                           reinterpret_cast<const char*>(&message)));
+  const bool sent = !refused && xcb_connection_has_error(connection) == 0;
+  std::free(refused);
   xcb_disconnect(connection);
   return sent;
 }
