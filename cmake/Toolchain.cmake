@@ -1,10 +1,15 @@
 # Compiler and linker settings shared by every target.
 
 set(DV_SANITIZERS "" CACHE STRING "Sanitizers to build with, as for -fsanitize=")
+# The presets and CI turn warnings into errors; a build of one's own, with another compiler or level, is not stopped.
+option(DV_WARNINGS_AS_ERRORS "Stop the build at a warning" OFF)
 
 # Fused multiply-add would make stored numbers depend on the processor.
 add_compile_options(-Wall -Wextra -Wshadow -Wformat=2 -Wno-format-nonliteral -Wno-missing-field-initializers
-                    -Werror -ffp-contract=off)
+                    -ffp-contract=off)
+if(DV_WARNINGS_AS_ERRORS)
+  add_compile_options(-Werror)
+endif()
 
 # g++ 12 sees overlapping copies in sound uses of std::string (its bug 105329).
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")

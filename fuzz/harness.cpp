@@ -75,11 +75,6 @@ void Specimens::damage(std::string_view edits) {
   }
 }
 
-void Specimens::restore(size_t file, size_t offset, size_t size) {
-  std::string& bytes = files_[file].damaged;
-  if (offset < bytes.size()) files_[file].sound.copy(&bytes[offset], std::min(size, bytes.size() - offset), offset);
-}
-
 void Specimens::write() const {
   for (const File& file : files_) write_file(file.name, file.damaged);
 }

@@ -30,7 +30,6 @@ class Specimens {
 
   // Four bytes are one edit: which file and what to do, an offset, a value.
   void damage(std::string_view edits);
-  void restore(size_t file, size_t offset, size_t size);
   void write() const;
   void require_unchanged() const;
 

@@ -1,4 +1,4 @@
-// A damaged index of a sound table: walk it both ways and seek in it.
+// A damaged index of a sound table, its key and condition included: walk it both ways and seek in it.
 #include "harness.h"
 
 namespace dv::fuzz {
@@ -33,10 +33,8 @@ void set_up() {
 
 void try_input(std::string_view input) {
   const unsigned mode = take_byte(input);
+  // The key and the FOR condition are damaged too: what a file's expression may do is bounded.
   specimens.damage(input);
-  // The key and the FOR condition are code that runs; the expression fuzzer has them.
-  specimens.restore(0, 82, 430);
-  specimens.restore(0, 538, 200);
   specimens.write();
   call("dbusearea", true, Value(), "t", Value(), (mode & 1) != 0, (mode & 2) != 0);
   call("ordlistadd", "k");

@@ -3,7 +3,8 @@
 BUILD_PACKAGES=(g++ cmake ninja-build ccache mold libncurses-dev ncurses-base qt6-base-dev qt6-5compat-dev libgl-dev
                 libx11-dev libxcb1-dev)
 # The GUI tests that need a real display start a virtual one and type on it.
-TEST_PACKAGES=(libgtest-dev libgmock-dev libvterm-dev libshp-dev clang-format xvfb xdotool imagemagick poppler-utils)
+TEST_PACKAGES=(libgtest-dev libgmock-dev libvterm-dev libshp-dev python3-dbfread clang-format xvfb xdotool imagemagick
+               poppler-utils tmux python3)
 BENCH_PACKAGES=(libbenchmark-dev libsqlite3-dev libshp-dev strace)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 

@@ -1,4 +1,5 @@
 // The two questions.
+#include <algorithm>
 #include <cmath>
 
 #include "app/failure.h"
@@ -29,11 +30,32 @@ void offer_download() {
   at(22).run(kDownloader);
 }
 
+namespace {
+
+// The places of the second question on a screen of fewer than 21 rows or 58 columns: "Any key >>" on the last row and
+// two rows below the question, and the number's field, ten wide, ending on the last column at most.
+struct SecondQuestion {
+  int question_row = 11, prompt_row = 20, blanks = 28;
+};
+
+SecondQuestion fitted_to_screen() {
+  constexpr int kNumberWidth = 10, kLabelWidth = 17, kLeft = 2, kRowsBetween = 2;
+  const int last_row = call("maxrow").integer(), columns = call("maxcol").integer() + 1;
+  SecondQuestion places;
+  places.prompt_row = std::min(places.prompt_row, last_row);
+  places.question_row = std::max(0, std::min(places.question_row, places.prompt_row - kRowsBetween));
+  places.blanks = std::clamp(columns - kLeft - kLabelWidth - 1 - kNumberWidth, 0, places.blanks);
+  return places;
+}
+
+}  // namespace
+
 int64_t ask_first_page() {
   at(25).cls();
   first_page.variable() = 1;
-  at(28).say_get(11, 2, "Begin with number" + std::string(28, ' '), first_page);
-  at(30).say(20, 2, "Any key >> ");
+  const SecondQuestion places = fitted_to_screen();
+  at(28).say_get(places.question_row, 2, "Begin with number" + std::string(places.blanks, ' '), first_page);
+  at(30).say(places.prompt_row, 2, "Any key >> ");
   at(31).read();
   return std::llround(first_page.variable().number());
 }

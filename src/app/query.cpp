@@ -3,6 +3,7 @@
 #include "app/failure.h"
 #include "app/fields.h"
 #include "app/files.h"
+#include "app/results.h"
 #include "app/stretches.h"
 #include "core/settings.h"
 #include "core/text/text.h"
@@ -11,7 +12,7 @@ namespace dv::app {
 namespace {
 
 constexpr const char* kDraftFile = "temp.txt";
-constexpr const char* kQueryFile = "wos.txt";
+const std::string kQueryFile = result_file("wos.txt");
 constexpr int kNumbersPerLine = 9;
 constexpr size_t kHeadSize = 15;
 constexpr size_t kChunkSize = 512;
@@ -90,7 +91,7 @@ void tidy_draft(size_t draft_size) {
 void write_query() {
   finish_tables();
   at(484).select(Area::lines);
-  at(485).use("ti");
+  at(485).use(result_file("ti"));
   at(486).call("ferase", kDraftFile);
   at(487).call("ferase", kQueryFile);
   tidy_draft(print_draft());

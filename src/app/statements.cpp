@@ -52,16 +52,22 @@ Value holds_marker(Block& b) {
 
 std::string selected_table() { return lower_case(call("alias", static_cast<int>(selected_area)).text()); }
 
+}  // namespace
+
+void set_global_setting(int number, Value value) {
+  const Value settings = vgs_sym_var("_AGLOBSETT");
+  if (settings.size() >= number) settings[number] = value;
+}
+
+namespace {
+
 // The setting is looked up each time, as the program's statements may replace the array.
 Value overflow_reports() {
   const Value settings = vgs_sym_var("_AGLOBSETT");
   return settings.size() >= gset::report_number_overflow ? snapshot(settings[gset::report_number_overflow]) : Value();
 }
 
-void set_overflow_reports(Value reports) {
-  const Value settings = vgs_sym_var("_AGLOBSETT");
-  if (settings.size() >= gset::report_number_overflow) settings[gset::report_number_overflow] = reports;
-}
+void set_overflow_reports(Value reports) { set_global_setting(gset::report_number_overflow, reports); }
 
 [[noreturn]] void fail_on_table(const std::string& action, int os_error = 0) {
   const std::string reason = os_error != 0 ? ": " + platform::error_text(os_error) : "";

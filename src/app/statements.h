@@ -61,6 +61,9 @@ class Statement {
 
 inline Statement at(int line) { return Statement(line); }
 
+// One of the runtime's global settings, which the start-up of the screen has made.
+void set_global_setting(int number, Value value);
+
 // From now on a table that cannot be written ends the program with its name, in place of the error dialog.
 void stop_at_failed_writes();
 

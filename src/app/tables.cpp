@@ -1,5 +1,6 @@
 // Creating the tables, each from a description written into temp.dbf.
 #include "app/fields.h"
+#include "app/results.h"
 #include "app/stretches.h"
 
 namespace dv::app {
@@ -50,7 +51,7 @@ void create_line_table() {
 }
 
 void create(const ResultTable& table) {
-  const std::string file = std::string(table.name) + ".dbf";
+  const std::string name = result_file(table.name), file = name + ".dbf";
   at(table.first_line).select(table.area);
   at(table.first_line + 1).use("temp");
   at(table.first_line + 2).empty_table();
@@ -63,8 +64,8 @@ void create(const ResultTable& table) {
     describe(*column, source_line);
   }
   at(table.create_line - 1).call("ferase", file);
-  at(table.create_line).create(table.name, "temp");
-  at(table.create_line + 1).use(table.name);
+  at(table.create_line).create(name, "temp");
+  at(table.create_line + 1).use(name);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <string>
 
 #include "platform/posix.h"
 
@@ -33,14 +34,37 @@ void set_modes(Handle terminal, const termios& modes) {
 
 bool is_terminal(Handle stream) { return ::isatty(stream.descriptor()) == 1; }
 
-std::optional<ConsoleSize> console_size() {
+namespace {
+
+struct Measured {
+  Handle stream;
+  winsize size;
+};
+
+std::optional<Measured> measured_terminal() {
   for (const Handle stream : kStandardStreams) {
     winsize size{};
     if (::ioctl(stream.descriptor(), TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
-      return ConsoleSize{size.ws_col, size.ws_row, size.ws_xpixel, size.ws_ypixel};
+      return Measured{stream, size};
     }
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<ConsoleSize> console_size() {
+  const std::optional<Measured> terminal = measured_terminal();
+  if (!terminal) return std::nullopt;
+  const winsize& size = terminal->size;
+  return ConsoleSize{size.ws_col, size.ws_row, size.ws_xpixel, size.ws_ypixel};
+}
+
+bool ask_console_size(int columns, int rows) {
+  const std::optional<Measured> terminal = measured_terminal();
+  if (!terminal) return false;
+  const std::string request = "\x1B[8;" + std::to_string(rows) + ";" + std::to_string(columns) + "t";
+  return terminal->stream.write(request).moved(request.size());
 }
 
 Readiness wait_for_input(Handle stream, int timeout_ms) {

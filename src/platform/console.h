@@ -24,6 +24,10 @@ struct ConsoleSize {
 // Of the first standard stream that is a terminal with a size.
 std::optional<ConsoleSize> console_size();
 
+// Asks that terminal for a text area of this size by the window control sequence of xterm, which many terminals
+// honour and some refuse. The size comes, if at all, a moment later; false when there is no terminal to ask.
+bool ask_console_size(int columns, int rows);
+
 enum class Readiness {
   ready,  // a read will not block: it gives data, the end of the input or an error
   timed_out,

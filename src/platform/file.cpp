@@ -53,6 +53,7 @@ int open_flags(const OpenMode& mode) {
   if (mode.truncate) flags |= O_TRUNC;
   if (mode.exclusive) flags |= O_EXCL;
   if (mode.append) flags |= O_APPEND;
+  if (mode.no_follow) flags |= O_NOFOLLOW;
   return flags;
 }
 
@@ -144,10 +145,12 @@ File& File::operator=(File&& other) noexcept {
 
 File::~File() { (void)close(); }
 
-Result<File> File::open(const std::string& path, const OpenMode& mode, FileId* identity) {
+Result<File> posix::open_at(int folder, const char* path, const OpenMode& mode, FileId* identity) {
   // Opening a FIFO waits for its other end unless it is asked not to.
   const int waits = mode.regular_only ? O_NONBLOCK : 0;
-  auto file = posix::adopt(retry([&] { return ::open(path.c_str(), open_flags(mode) | waits, mode.permissions); }));
+  auto file = posix::adopt(retry([&] { return ::openat(folder, path, open_flags(mode) | waits, mode.permissions); }));
+  // That is what a FIFO without a reader, or a device without its hardware, answers a writer that does not wait.
+  if (!file && file.error() == ENXIO && mode.regular_only) return Status(kNotRegularFile);
   if (!file) return file;
   // The system itself refuses to open a folder for writing. So only a reader, or whoever wants to know more of what
   // was opened, has to ask for its status.
@@ -163,11 +166,23 @@ Result<File> File::open(const std::string& path, const OpenMode& mode, FileId* i
   return file;
 }
 
+Result<File> File::open(const std::string& path, const OpenMode& mode, FileId* identity) {
+  return posix::open_at(AT_FDCWD, path.c_str(), mode, identity);
+}
+
 Result<File> File::open_anonymous(const std::string& folder) {
   std::string path = join_path(folder.empty() ? temporary_folder() : folder, "dv").append(6, 'X');
   const int descriptor = ::mkostemp(path.data(), O_CLOEXEC);
   if (descriptor >= 0) ::unlink(path.c_str());
   return posix::adopt(descriptor);
+}
+
+Result<File> File::open_unnamed(const std::string& folder, unsigned permissions) {
+  auto file = posix::adopt(retry(
+      [&] { return ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, permissions); }));
+  // Older kernels and some file systems take the flag for a plain open of the folder, which a write refuses.
+  if (!file && (file.error() == EISDIR || file.error() == EINVAL)) return Status(EOPNOTSUPP);
+  return file;
 }
 
 Status File::close() {

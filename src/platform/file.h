@@ -25,6 +25,7 @@ struct OpenMode {
   bool exclusive = false;  // with `create`: fail with EEXIST when the name is taken
   bool append = false;
   bool regular_only = false;  // refuse anything but a plain file with kNotRegularFile, and never wait for a writer
+  bool no_follow = false;     // refuse a symbolic link with ELOOP rather than open what it leads to
   unsigned permissions = kDefaultPermissions;
 };
 
@@ -118,6 +119,8 @@ class File : public Handle {
   static Result<File> open(const std::string& path, const OpenMode& mode = {}, FileId* identity = nullptr);
   // A read-write file without a name, gone when closed. An empty `folder` means the system's temporary one.
   static Result<File> open_anonymous(const std::string& folder = {});
+  // The same in `folder`, where `link_unnamed` can give it a name. Fails with EOPNOTSUPP where the file system cannot.
+  static Result<File> open_unnamed(const std::string& folder, unsigned permissions);
 
   // The descriptor is gone even when this fails. Closing a closed File succeeds.
   Status close();

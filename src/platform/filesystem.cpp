@@ -26,11 +26,18 @@ Result<std::string> take_text(char* text) {
   return std::string(text);
 }
 
-int rename_without_replacing(const char* from, const char* to) {
-  const int result = ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+int rename_without_replacing_at(int folder, const char* from, const char* to) {
+  const int result = ::renameat2(folder, from, folder, to, RENAME_NOREPLACE);
   if (result == 0 || (errno != EINVAL && errno != ENOSYS)) return result;
   // Some network file systems lack that flag. Making a link refuses a taken name just as surely.
-  return ::link(from, to) < 0 ? -1 : ::unlink(from);
+  return ::linkat(folder, from, folder, to, 0) < 0 ? -1 : ::unlinkat(folder, from, 0);
+}
+
+Status rename_at(int folder, const char* from, const char* to, Replace replace) {
+  return posix::change_disk(kRenames, [&] {
+    return replace == Replace::yes ? ::renameat(folder, from, folder, to)
+                                   : rename_without_replacing_at(folder, from, to);
+  });
 }
 
 // How much of the path, up to one of its slashes, leads to a folder as it stands; 0 for none. Whatever leads to a
@@ -47,15 +54,6 @@ std::optional<std::string> only_spelling_in(const std::string& folder, std::stri
   std::erase_if(names, [&](const std::string& entry) { return !posix::equal_ignoring_case(entry, name); });
   if (names.size() != 1) return std::nullopt;
   return names.front();
-}
-
-Status copy_contents(Handle from, Handle to) {
-  std::vector<char> block(256 * 1024);
-  for (;;) {
-    const Transfer got = from.read(block.data(), block.size());
-    if (got.count == 0) return Status(got.error);
-    if (const Transfer put = to.write(block.data(), got.count); put.error != 0) return Status(put.error);
-  }
 }
 
 }  // namespace
@@ -77,8 +75,7 @@ Status remove_file(const std::string& path) {
 }
 
 Status rename_file(const std::string& from, const std::string& to, Replace replace) {
-  const auto rename = replace == Replace::yes ? std::rename : rename_without_replacing;
-  return posix::change_disk(kRenames, [&] { return rename(from.c_str(), to.c_str()); });
+  return rename_at(AT_FDCWD, from.c_str(), to.c_str(), replace);
 }
 
 Status copy_file(const std::string& from, const std::string& to, CopyMode mode) {
@@ -98,6 +95,22 @@ Status copy_file(const std::string& from, const std::string& to, CopyMode mode) 
   }
   if (const Status copied = copy_contents(*source, *target); !copied) return copied;
   return target->close();
+}
+
+Status copy_contents(Handle from, Handle to) {
+  std::vector<char> block(256 * 1024);
+  for (;;) {
+    const Transfer got = from.read(block.data(), block.size());
+    if (got.count == 0) return Status(got.error);
+    if (const Transfer put = to.write(block.data(), got.count); put.error != 0) return Status(put.error);
+  }
+}
+
+// Through the kernel's name of the open file: a link from the descriptor itself asks for a privilege.
+Status link_unnamed(Handle file, const std::string& path) {
+  const std::string open_name = "/proc/self/fd/" + std::to_string(file.descriptor());
+  return posix::change_disk(
+      kRenames, [&] { return ::linkat(AT_FDCWD, open_name.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW); });
 }
 
 Status set_permissions(const std::string& path, unsigned permissions) {
@@ -188,10 +201,46 @@ Result<std::vector<std::string>> list_folder(const std::string& path) {
 
 Status make_folder(const std::string& path) { return status_of(::mkdir(path.c_str(), ACCESSPERMS)); }
 
+Status remove_folder(const std::string& path) {
+  return posix::change_disk(kRemovals, [&] { return ::rmdir(path.c_str()); });
+}
+
 Status sync_folder(const std::string& path) {
   const char* name = path.empty() ? "." : path.c_str();
   const auto folder = posix::adopt(retry([&] { return ::open(name, O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
   return folder ? folder->sync() : folder.status();
+}
+
+Result<Folder> Folder::open(const std::string& path) {
+  const char* name = path.empty() ? "." : path.c_str();
+  auto folder = posix::adopt(retry([&] { return ::open(name, O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
+  if (!folder) return folder.status();
+  return Folder(std::move(*folder));
+}
+
+bool Folder::is_plain_name(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == name.npos && name.find('\0') == name.npos;
+}
+
+Result<File> Folder::open_file(std::string_view name, OpenMode mode, FileId* identity) const {
+  if (!is_plain_name(name)) return Status(EINVAL);
+  mode.no_follow = true;
+  return posix::open_at(file_.descriptor(), std::string(name).c_str(), mode, identity);
+}
+
+Result<FileInfo> Folder::info(std::string_view name) const {
+  if (!is_plain_name(name)) return Status(EINVAL);
+  return posix::describe(file_.descriptor(), std::string(name).c_str(), AT_SYMLINK_NOFOLLOW);
+}
+
+Status Folder::remove(std::string_view name) const {
+  if (!is_plain_name(name)) return Status(EINVAL);
+  return posix::change_disk(kRemovals, [&] { return ::unlinkat(file_.descriptor(), std::string(name).c_str(), 0); });
+}
+
+Status Folder::rename(std::string_view from, std::string_view to, Replace replace) const {
+  if (!is_plain_name(from) || !is_plain_name(to)) return Status(EINVAL);
+  return rename_at(file_.descriptor(), std::string(from).c_str(), std::string(to).c_str(), replace);
 }
 
 Result<std::string> current_folder() { return take_text(::getcwd(nullptr, 0)); }

@@ -33,6 +33,13 @@ enum class CopyMode { replace, append };
 // Copies the contents. Two names of one file are refused with EEXIST, before anything is written.
 Status copy_file(const std::string& from, const std::string& to, CopyMode mode = CopyMode::replace);
 
+// Copies what follows the position of one open file to the position of another.
+Status copy_contents(Handle from, Handle to);
+
+// Gives a file of `File::open_unnamed` the name `path`, in the folder where it was made. Fails with EEXIST when the
+// name is taken, and with EXDEV on another device.
+Status link_unnamed(Handle file, const std::string& path);
+
 Status set_permissions(const std::string& path, unsigned permissions);
 // The permission bits that new files do not get.
 unsigned creation_mask();
@@ -52,10 +59,36 @@ std::optional<std::string> find_other_spelling(const std::string& path);
 // The names in a folder, sorted by byte, "." and ".." among them.
 Result<std::vector<std::string>> list_folder(const std::string& path);
 Status make_folder(const std::string& path);
+// Only an empty one.
+Status remove_folder(const std::string& path);
 // Puts the renames and removals made in the folder on the disk.
 Status sync_folder(const std::string& path);
 Result<std::string> current_folder();
 Status change_folder(const std::string& path);
+
+// An open folder, in which names are looked up as they stand: one that is empty, ".", ".." or has a "/" in it is
+// refused with EINVAL, and a symbolic link is taken for itself, never for what it leads to. What is done in it stays in
+// it even when the folder's path comes to lead elsewhere meanwhile.
+class Folder {
+ public:
+  static Result<Folder> open(const std::string& path);
+
+  static bool is_plain_name(std::string_view name);
+
+  // With `no_follow`. What the open learns of the file's identity goes to `identity`, as `File::open` does.
+  Result<File> open_file(std::string_view name, OpenMode mode, FileId* identity = nullptr) const;
+  Result<FileInfo> info(std::string_view name) const;
+  bool has(std::string_view name) const { return static_cast<bool>(info(name)); }
+  // Never removes a folder.
+  Status remove(std::string_view name) const;
+  Status rename(std::string_view from, std::string_view to, Replace replace) const;
+  Status sync() const { return file_.sync(); }
+
+ private:
+  explicit Folder(File file) : file_(std::move(file)) {}
+
+  File file_;
+};
 
 struct DiskSpace {
   std::uint64_t total = 0;

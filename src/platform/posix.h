@@ -35,6 +35,9 @@ Result<File> adopt(int descriptor);
 
 Result<FileInfo> describe(int descriptor, const char* path, int flags);
 
+// `File::open` of a path relative to an open folder, or to the current one with AT_FDCWD.
+Result<File> open_at(int folder, const char* path, const OpenMode& mode, FileId* identity);
+
 // The descriptor is being closed, and its number may soon mean another file.
 void forget_locks(int descriptor);
 

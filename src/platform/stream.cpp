@@ -44,8 +44,10 @@ Stream& Stream::operator=(Stream&& other) noexcept {
 
 Stream::~Stream() { (void)close(); }
 
-Result<Stream> Stream::open(const std::string& path, StreamMode mode) {
-  auto file = File::open(path, forms_of(mode).open);
+Result<Stream> Stream::open(const std::string& path, StreamMode mode, bool regular_only) {
+  OpenMode open_mode = forms_of(mode).open;
+  open_mode.regular_only = regular_only;
+  auto file = File::open(path, open_mode);
   if (!file) return file.status();
   return over(std::move(*file), mode);
 }

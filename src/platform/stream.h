@@ -25,7 +25,8 @@ class Stream {
   Stream& operator=(Stream&& other) noexcept;
   ~Stream();
 
-  static Result<Stream> open(const std::string& path, StreamMode mode);
+  // `regular_only` as for File::open.
+  static Result<Stream> open(const std::string& path, StreamMode mode, bool regular_only = false);
   static Result<Stream> over(File file, StreamMode mode);
   // What is written becomes the command's standard input.
   static Result<Stream> pipe_to(Command command);

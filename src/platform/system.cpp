@@ -32,6 +32,9 @@ std::uint64_t address_space_limit() {
   return std::min<std::uint64_t>(limit.rlim_cur, kUserAddressSpace);
 }
 
+constexpr int kMostImmediateExitHandlers = 4;
+std::atomic<void (*)()> immediate_exit_handlers[kMostImmediateExitHandlers];
+
 }  // namespace
 
 void vgs_initPlatform() {
@@ -57,7 +60,18 @@ std::string program_path() {
 
 void exit_immediately(int code) {
   restore_terminal_modes();
+  for (int i = kMostImmediateExitHandlers; i-- > 0;) {
+    if (void (*const handler)() = immediate_exit_handlers[i].exchange(nullptr)) handler();
+  }
   ::_exit(code);
+}
+
+bool at_immediate_exit(void (*handler)()) {
+  for (auto& place : immediate_exit_handlers) {
+    void (*empty)() = nullptr;
+    if (place.compare_exchange_strong(empty, handler)) return true;
+  }
+  return false;
 }
 
 std::optional<std::string> get_env(const std::string& name) {

@@ -16,6 +16,9 @@ int process_id();
 std::string program_path();
 // Ends the process without exit handlers, destructors or flushing. Safe in a signal handler.
 [[noreturn]] void exit_immediately(int code);
+// Has `handler` run by an immediate exit, as std::exit runs those of std::atexit. It must be safe in a signal handler
+// too: it allocates nothing and calls only the system. Answers false when all places are taken.
+bool at_immediate_exit(void (*handler)());
 
 std::optional<std::string> get_env(const std::string& name);
 // The exact name first, else the first variable whose name differs only in ASCII case.

@@ -77,6 +77,13 @@ std::set<std::string> blocks_entered(const std::string& trace) {
   return names;
 }
 
+// The bytes of the files that a run promises: the tables and the query.
+std::map<std::string, std::string> results() {
+  std::map<std::string, std::string> files;
+  for (const char* name : {"ti.dbf", "ti.dbt", "au.dbf", "mh.dbf", "wos.txt"}) files[name] = read_file(name);
+  return files;
+}
+
 std::string sample(int page) { return read_file(DV_SAMPLES "/p" + std::to_string(page) + ".htm"); }
 
 std::string repeated(const std::string& text, int times) {
@@ -192,6 +199,92 @@ TEST_F(Varnel2, AsksItsTwoQuestionsOnATerminal) {
   EXPECT_THAT(column("ti.dbf", "NR"), ElementsAre("n2", "n3"));
 }
 
+// At the least size the page number ends on the last column; on a smaller screen, which DVTERM_SMALL allows, the
+// questions keep apart.
+TEST_F(Varnel2, FitsTheSecondQuestionToTheScreen) {
+  struct Case {
+    int cols, rows;
+    int question_row, prompt_row;
+  };
+  for (const Case& c : {Case{80, 24, 11, 20}, Case{56, 15, 11, 14}, Case{70, 12, 9, 11}}) {
+    TerminalSession session(
+        terminal_program("varnel2"), {},
+        {.rows = c.rows, .cols = c.cols, .environment = {"DVTERM_SMALL=1"}, .folder = folder_.path()});
+    ASSERT_TRUE(session.wait_for("Run downloading"));
+    session.type("n");
+    ASSERT_TRUE(session.wait_for("Any key >>"));
+    const std::string question = session.row(c.question_row);
+    EXPECT_THAT(question, testing::StartsWith("  Begin with number")) << c.cols;
+    EXPECT_EQ(question.size(), std::min(c.cols, 58)) << c.cols;
+    EXPECT_EQ(question.back(), '1') << c.cols;
+    EXPECT_EQ(session.row(c.prompt_row), "  Any key >>") << c.cols;
+    session.type(keys::kEnter);
+    EXPECT_EQ(session.exit_code(), 0);
+  }
+
+  // The first question's field is past the edge, and READ takes the answer as it stands.
+  TerminalSession narrow(terminal_program("varnel2"), {},
+                         {.rows = 10, .cols = 40, .environment = {"DVTERM_SMALL=1"}, .folder = folder_.path()});
+  ASSERT_TRUE(narrow.wait_for("Any key >>"));
+  EXPECT_EQ(narrow.row(7), "  Begin with number                    1");
+  narrow.type(keys::kEnter);
+  EXPECT_EQ(narrow.exit_code(), 0);
+}
+
+TEST_F(Varnel2, NeedsATerminalOfFiftySixByFifteen) {
+  TerminalSession session(terminal_program("varnel2"), {}, {.rows = 15, .cols = 55, .folder = folder_.path()});
+  EXPECT_TRUE(session.wait_for("current size = 55x15"));
+  EXPECT_EQ(session.exit_code(), 5);
+}
+
+// The spool file is made at start-up, where DVOUTPUT says; -NOSPOOL does without it.
+TEST_F(Varnel2, StartsWithoutASpoolFileOnlyWhenAsked) {
+  write_file("p1.htm", sample(1));
+  const std::map<std::string, std::string> nowhere = {{"DVOUTPUT", folder_.path() + "/missing"}};
+  const Outcome refused = run_program("varnel2", {}, {.input = "n1\n", .environment = nowhere});
+  EXPECT_EQ(refused.exit_code, 99);
+  EXPECT_THAT(refused.err, HasSubstr("varnel2 -noSpool"));
+  EXPECT_FALSE(file_exists("ti.dbf"));
+
+  const Outcome without = run_program("varnel2", {"-NOSPOOL"}, {.input = "n1\n", .environment = nowhere});
+  EXPECT_EQ(without.exit_code, 0) << without.err;
+  EXPECT_THAT(column("ti.dbf", "NR"), ElementsAre("n1"));
+}
+
+// Esc goes on as Enter does, with the number as it stands.
+TEST_F(Varnel2, EscGoesOnFromTheSecondQuestion) {
+  write_file("p1.htm", sample(1));
+  TerminalSession session(terminal_program("varnel2"), {}, {.folder = folder_.path()});
+  ASSERT_TRUE(session.wait_for("Run downloading"));
+  session.type("n");
+  ASSERT_TRUE(session.wait_for("Any key >>"));
+  session.type(keys::kEscape);
+  EXPECT_EQ(session.exit_code(), 0);
+  EXPECT_THAT(column("ti.dbf", "NR"), ElementsAre("n1"));
+}
+
+TEST_F(Varnel2, TracesItsStartToStandardError) {
+  const Outcome outcome = run_program("varnel2", {}, {.input = "n1\n", .environment = {{"DVDEBUGPROGRESS", "1"}}});
+  EXPECT_EQ(outcome.exit_code, 0);
+  EXPECT_THAT(outcome.err, HasSubstr("Durvanta_start() -> start applic"));
+  EXPECT_THAT(outcome.out, testing::Not(HasSubstr(">>>")));
+}
+
+// Ctrl+C asks first; Yes ends the run with a code of its own, and what the last run made stays as it was.
+TEST_F(Varnel2, AnInterruptedRunEndsWithItsOwnCodeAndLeavesTheLastRunsResults) {
+  convert({sample(1), sample(2)});
+  const auto last_run = results();
+  write_file("p1.htm", sample(3));
+  TerminalSession session(terminal_program("varnel2"), {}, {.folder = folder_.path()});
+  ASSERT_TRUE(session.wait_for("Run downloading"));
+  session.type(keys::ctrl('C'));
+  ASSERT_TRUE(session.wait_for("Do you really want to exit"));
+  session.type("y");
+  EXPECT_EQ(session.exit_code(), 4);
+  EXPECT_EQ(results(), last_run);
+  EXPECT_FALSE(file_exists("data.dbf"));
+}
+
 TEST_F(Varnel2, ConvertsPagesOfAnyContent) {
   std::string noise(9000, '\0');
   std::generate(noise.begin(), noise.end(), std::mt19937(1));
@@ -288,13 +381,20 @@ TEST_F(Varnel2, DeletesPagesOnlyWhenTheDownloaderIsThere) {
 
 TEST_F(Varnel2, AFileThatFailsIsNamedAndTheEarlierTablesStay) {
   convert({sample(1)});
-  const std::string titles = read_file("ti.dbf");
+  const auto last_run = results();
   const auto expect_failure = [&](const std::string& message) {
     const Outcome outcome = run();
     EXPECT_EQ(outcome.exit_code, 2);
     EXPECT_THAT(outcome.err, HasSubstr(message));
-    EXPECT_EQ(read_file("ti.dbf"), titles);
+    EXPECT_EQ(results(), last_run);
+    EXPECT_FALSE(file_exists("data.dbf"));
+    EXPECT_FALSE(file_exists("varnel2.new"));
   };
+  const Outcome keys_ran_out = run("n");
+  EXPECT_EQ(keys_ran_out.exit_code, 2);
+  EXPECT_THAT(keys_ran_out.err, HasSubstr("End of keyboard input"));
+  EXPECT_EQ(results(), last_run);
+
   std::filesystem::create_symlink("/proc/self/mem", "p2.htm");  // it opens, but its start cannot be read
   expect_failure("cannot read p2.htm");
 
@@ -322,15 +422,18 @@ TEST_F(Varnel2, AFileThatHasNoRoomIsNamed) {
   expect_failure(8, "cannot write data.dbf: File too large");
 }
 
-// More lines than the line table takes below 2 GB: the run stops at once, and the table stays small.
+// More lines than the line table takes below 2 GB: the run stops at once, and the tables and the query of the last run
+// stay as they were, byte for byte, with nothing beside them.
 TEST_F(Varnel2, APageTooLargeForTheLineTableIsNamed) {
-  write_file("p1.htm", sample(1));
+  convert({sample(1), sample(2), sample(3)});
+  const auto last_run = results();
   write_file("p2.htm", repeated("x\n", 600'000));
   const Outcome outcome = run();
   EXPECT_EQ(outcome.exit_code, 2);
   EXPECT_THAT(outcome.err, HasSubstr("p2.htm is too large for the line table: 600000 lines, room for "));
-  EXPECT_LT(std::filesystem::file_size("data.dbf"), size_t{1} << 20);
-  EXPECT_EQ(column("ti.dbf", "NR").size(), 1U);
+  EXPECT_EQ(results(), last_run);
+  EXPECT_THAT(file_names(), ElementsAre("au.dbf", "mh.dbf", "p1.htm", "p1.txt", "p2.htm", "p2.txt", "p3.htm", "p3.txt",
+                                        "temp.dbf", "temp.txt", "ti.dbf", "ti.dbt", "wos.txt"));
 }
 
 }  // namespace

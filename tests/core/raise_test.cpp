@@ -40,7 +40,8 @@ TEST(Raise, AHandlerThatKeepsFailingEndsTheProgram) {
     vgs_rte(Err::argument_type, "first");
     return 0;
   });
-  EXPECT_EQ(outcome.err, "12345");
+  EXPECT_EQ(outcome.err,
+            "12345errors nested too deeply: error 313 (again) was raised while 5 others were being handled\n");
   EXPECT_EQ(outcome.exit_code, 3);
 }
 

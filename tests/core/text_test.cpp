@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cmath>
+#include <random>
 
 #include "core/bytes.h"
 
@@ -41,6 +42,56 @@ TEST(Text, FindsParts) {
   EXPECT_EQ(vgs_strrstr("ab", "abab"), 2);
   EXPECT_EQ(vgs_strrstr("abc", "ab"), -1);
   EXPECT_EQ(vgs_memmem("", "ab"), -1);
+}
+
+TEST(Text, FindsTheFirstAndLastOccurrence) {
+  constexpr size_t none = std::string_view::npos;
+  struct Case {
+    std::string_view part, text;
+    size_t first, last;
+  };
+  const Case cases[] = {
+      {"", "abc", none, none},         {"", "", none, none},     {"a", "", none, none},
+      {"abcd", "abc", none, none},     {"abc", "abc", 0, 0},     {"aa", "aaaa", 0, 2},
+      {"aba", "ababa", 0, 2},          {"ab", "xabyab", 1, 4},   {"b\0"sv, "ab\0b\0"sv, 1, 3},
+      {"\xFF", "a\xFF\x01\xFF", 1, 3}, {"aab", "aaabaab", 1, 4}, {"abaabaab", "abaabaabaabaab", 0, 6},
+      {"zyx", "zyzyxzyx", 2, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.part) + " in " + std::string(c.text));
+    EXPECT_EQ(first_occurrence(c.part, c.text), c.first);
+    EXPECT_EQ(last_occurrence(c.part, c.text), c.last);
+  }
+  EXPECT_EQ(first_occurrence("ab", "abab", 1), 2u);
+  EXPECT_EQ(first_occurrence("ab", "abab", 4), none);
+  EXPECT_EQ(first_occurrence("ab", "abab", 9), none);
+}
+
+// The searches answer what the plain search of every position answers, for parts that repeat themselves.
+TEST(Text, SearchesAgreeWithTheSearchOfEveryPosition) {
+  std::mt19937 random(7);
+  for (int trial = 0; trial < 20000; ++trial) {
+    const auto made = [&](int most) {
+      std::string text(random() % most, 'a');
+      for (char& c : text) c = static_cast<char>('a' + random() % (1 + trial % 3));
+      return text;
+    };
+    const std::string part = made(7) + (trial % 5 == 0 ? "a" : ""), text = made(40);
+    SCOPED_TRACE(part + " in " + text);
+    const size_t from = random() % (text.size() + 2);
+    ASSERT_EQ(first_occurrence(part, text, from), part.empty() ? std::string::npos : text.find(part, from));
+    ASSERT_EQ(last_occurrence(part, text), part.empty() ? std::string::npos : text.rfind(part));
+  }
+}
+
+TEST(Text, FindsTheFirstOfSomeCharacters) {
+  constexpr size_t none = std::string_view::npos;
+  EXPECT_EQ(first_of("xy", "abyx"), 2u);
+  EXPECT_EQ(first_of("", "abc"), none);
+  EXPECT_EQ(first_of("abc", ""), none);
+  EXPECT_EQ(first_of("b", "\0b"sv), 1u);
+  EXPECT_EQ(first_of("b\0"sv, "\0b"sv), 0u);
+  EXPECT_EQ(first_of("\x80", "a\x7F\x80"), 2u);
 }
 
 TEST(Text, TokensRespectQuotes) {

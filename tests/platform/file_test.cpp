@@ -176,11 +176,58 @@ TEST_F(FileTest, TheRealPathOfALockedFileKeepsItsLocks) {
   EXPECT_EQ(test::run_in_child(locked_elsewhere).exit_code, 0);
 }
 
+// The names are looked up in the folder as it was opened, and a link is taken for itself.
+TEST_F(FileTest, AnOpenFolderWorksOnPlainNamesInItAlone) {
+  ASSERT_TRUE(make_folder("in"));
+  write_file("outside", "kept");
+  write_file("in/own", "own");
+  ASSERT_EQ(::symlink("../outside", "in/link"), 0);
+  const auto in = Folder::open("in");
+  ASSERT_TRUE(in);
+  for (const char* name : {"", ".", "..", "../outside", "sub/own"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(in->open_file(name, {}).error(), EINVAL);
+    EXPECT_EQ(in->remove(name).error(), EINVAL);
+    EXPECT_EQ(in->rename("own", name, Replace::no).error(), EINVAL);
+  }
+  EXPECT_EQ(in->open_file("link", {}).error(), ELOOP);
+  EXPECT_NE(in->info("link")->kind, FileKind::regular);
+  EXPECT_TRUE(in->remove("link"));
+  EXPECT_EQ(read_file("outside"), "kept");
+
+  ASSERT_TRUE(rename_file("in", "moved", Replace::no));
+  ASSERT_TRUE(make_folder("in"));
+  EXPECT_TRUE(in->rename("own", "renamed", Replace::no));
+  EXPECT_TRUE(in->has("renamed"));
+  EXPECT_EQ(read_file("moved/renamed"), "own");
+}
+
+TEST_F(FileTest, AnUnnamedFileGetsANameOnce) {
+  auto made = File::open_unnamed(".", 0600);
+  if (!made && made.error() == EOPNOTSUPP) GTEST_SKIP() << "the file system has no unnamed files";
+  ASSERT_TRUE(made);
+  EXPECT_THAT(*list_folder("."), testing::ElementsAre(".", ".."));
+  ASSERT_TRUE(made->write("contents").moved(8));
+  write_file("taken", "");
+  EXPECT_EQ(link_unnamed(*made, "taken").error(), EEXIST);
+  ASSERT_TRUE(link_unnamed(*made, "named"));
+  EXPECT_EQ(read_file("named"), "contents");
+}
+
 TEST_F(FileTest, ListsFoldersButNotFiles) {
   write_file("b", "");
   write_file("a/x", "");
   EXPECT_THAT(*list_folder("."), testing::ElementsAre(".", "..", "a", "b"));
   EXPECT_EQ(list_folder("b").error(), ENOTDIR);
+}
+
+TEST_F(FileTest, RemovesOnlyAnEmptyFolder) {
+  write_file("full/x", "");
+  ASSERT_TRUE(make_folder("empty"));
+  EXPECT_EQ(remove_folder("full").error(), ENOTEMPTY);
+  EXPECT_TRUE(remove_folder("empty"));
+  EXPECT_EQ(remove_folder("empty").error(), ENOENT);
+  EXPECT_EQ(remove_folder("full/x").error(), ENOTDIR);
 }
 
 // More names than one read of the folder brings, each once, in order.

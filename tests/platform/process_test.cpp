@@ -32,6 +32,19 @@ TEST(Process, TellsHowItEnded) {
   EXPECT_EQ(run({{"no-such-program"}}).error(), ENOENT);
 }
 
+// The handlers run last first, and the exit code stays.
+TEST(Process, AnImmediateExitRunsItsHandlers) {
+  const auto outcome = test::run_in_child([] {
+    static const auto say = [](const char* text) { (void)!::write(STDERR_FILENO, text, 1); };
+    EXPECT_TRUE(at_immediate_exit([] { say("a"); }));
+    EXPECT_TRUE(at_immediate_exit([] { say("b"); }));
+    exit_immediately(7);
+    return 0;
+  });
+  EXPECT_EQ(outcome.exit_code, 7);
+  EXPECT_EQ(outcome.err, "ba");
+}
+
 TEST(Process, AForkedChildKnowsItsOwnNumber) {
   const int parent = process_id();
   EXPECT_EQ(parent, ::getpid());

@@ -23,6 +23,31 @@ TEST(TerminalKeys, HaveTheirInkeyCodes) {
   EXPECT_TRUE(script.finish());
 }
 
+// The status tells Shift, Ctrl and Alt of each key as its sequence does, until the next INKEY().
+TEST(TerminalKeys, TellTheirModifiersToTheStatus) {
+  const std::pair<std::string, std::string> kKeys[] = {{keys::kShiftTab, "{271, 2}"},
+                                                       {keys::kCtrlLeft, "{26, 64}"},
+                                                       {"\x1B[1;3P", "{-30, 128}"},
+                                                       {"\x1B[1;2B", "{24, 2}"},
+                                                       {"a", "{97, 0}"},
+                                                       {keys::alt('1'), "{376, 128}"},
+                                                       {"\x1B[15;5~", "{-24, 64}"},
+                                                       {"\x1B[23;2~", "{-42, 2}"},
+                                                       {keys::kCtrlPageUp, "{31, 64}"}};
+  std::vector<Step> steps;
+  std::string typed;
+  for (const auto& [bytes, answer] : kKeys) {
+    steps.push_back({"{INKEY(0), INKEYSTATUS() - INT(INKEYSTATUS() / 256) * 256}", answer});
+    typed += bytes;
+  }
+  steps.push_back({"{INKEY(), INKEYSTATUS(2)}", "{0, .F.}"});
+  for (const char* term : {"TERM=screen", "TERM=xterm"}) {
+    ScriptSession script(steps, {.environment = {term}});
+    script.type(typed);
+    EXPECT_TRUE(script.finish()) << term;
+  }
+}
+
 TEST(TerminalKeys, AreUnderstoodBeyondTheTerminalsDescription) {
   for (const char* term : {"TERM=screen", "TERM=xterm"}) {
     ScriptSession script(

@@ -20,8 +20,8 @@ std::vector<size_t> find_all(std::string_view text, std::string_view search, Occ
   if (which.ignore_case) return find_all(lower_case(text), lower_case(search), {which.first, which.count});
   std::vector<size_t> starts;
   int number = 0;
-  for (size_t at = text.find(search); at != npos && std::ssize(starts) < which.count;
-       at = text.find(search, at + search.size())) {
+  for (size_t at = first_occurrence(search, text); at != npos && std::ssize(starts) < which.count;
+       at = first_occurrence(search, text, at + search.size())) {
     if (++number >= which.first) starts.push_back(at);
   }
   return starts;

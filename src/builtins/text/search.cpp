@@ -35,7 +35,7 @@ DV_PURE_BUILTIN(rat) { return two_texts(args) ? vgs_strrstr(args.text(0), args.t
 
 // ATANYCHAR(cCharacters, cText): the first position that holds one of the characters, or 0.
 DV_PURE_BUILTIN(atanychar) {
-  const size_t offset = args.text_or(1, "").find_first_of(args.text_or(0, ""));
+  const size_t offset = first_of(args.text_or(0, ""), args.text_or(1, ""));
   return offset == std::string_view::npos ? 0 : offset + 1;
 }
 

@@ -1,13 +1,14 @@
 #include "core/error/raise.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "core/area_hooks.h"
 #include "core/eval/evaluation.h"
 #include "core/runtime.h"
+#include "core/startup/console.h"
 #include "core/startup/quit.h"
 #include "core/status.h"
+#include "platform/system.h"
 
 namespace dv {
 namespace {
@@ -26,14 +27,25 @@ const char* trace_word(ErrorKind kind) {
   }
 }
 
+// The handlers raise errors in turn, and none of them may run again. What was raised is said once the screen is
+// given back.
+[[noreturn]] void give_up(const std::string& raised) {
+  vgs_rteOn = false;
+  nesting = 0;
+  if (std_io().is_object()) without_break([] { send(std_io(), "windowend"); });
+  std::fflush(nullptr);
+  write_error(format("errors nested too deeply: %s was raised while %d others were being handled\n", raised.c_str(),
+                     kDeepestNesting));
+  platform::exit_immediately(kNestedErrorsExitCode);
+}
+
 // The traces are silent while an error is handled. Each raise saves the masks for itself. The handler is the program's
 // own code, which the restrictions of an expression from a file do not bind.
 void dispatch(Err number, ErrorKind kind, std::string_view text, const SourceLine* where) {
   DV_TRACE(kTraceAnyMask, "\n***RTE %s%d (%d %s)\n", trace_word(kind), static_cast<int>(number), static_cast<int>(kind),
            std::string(text).c_str());
   const ScopedValue<uint32_t> masks[] = {{DvDebugMask, 0}, {DvDebugMask2, 0}, {DvDebugMask3, 0}};
-  const ScopedValue<const std::string*> own_code(evaluator::expression_file, nullptr);
-  const ScopedValue unbounded(text_budget, kNoTextBudget);
+  const evaluator::OwnCode own_code;
   if (!is_function("_errcaller")) return;  // not before the start-up linker has run
   const TemporaryScope temporaries;
   if (where) {
@@ -44,19 +56,12 @@ void dispatch(Err number, ErrorKind kind, std::string_view text, const SourceLin
 }
 
 DVvar* raise(Err number, ErrorKind kind, std::string_view text, const SourceLine* where = nullptr) {
+  if (nesting >= kDeepestNesting) give_up(format("error %d (%s)", static_cast<int>(number), std::string(text).c_str()));
   vgs_rte_nesting(Nesting::enter);
   const ScopeExit leave([] { vgs_rte_nesting(Nesting::leave); });
   vgs_lastRte = number;
   if (vgs_rteOn) dispatch(number, kind, text, where);
   return vgs_errval;
-}
-
-[[noreturn]] void give_up() {
-  vgs_rteOn = false;
-  nesting = 0;
-  if (std_io().is_object()) without_break([] { send(std_io(), "windowend"); });
-  std::fflush(nullptr);
-  std::_Exit(kNestedErrorsExitCode);
 }
 
 }  // namespace
@@ -92,7 +97,7 @@ void break_sequence(Value value) {
 }
 
 void vgs_rte_nesting(Nesting step) {
-  if (step == Nesting::enter && nesting >= kDeepestNesting) give_up();
+  if (step == Nesting::enter && nesting >= kDeepestNesting) give_up("an error");
   nesting = std::max(nesting + (step == Nesting::enter ? 1 : -1), 0);
 }
 

@@ -1,4 +1,6 @@
 // Code blocks made from text. They capture nothing: every name but a parameter is looked up when the block runs.
+#include <optional>
+
 #include "core/eval/evaluation.h"
 #include "core/eval/evaluator.h"
 #include "core/value/block.h"
@@ -22,31 +24,49 @@ DVvar* run_with(const BlockCode& code, std::span<DVvar* const> arguments) {
     values[i] = as_parameter(i < arguments.size() ? arguments[i] : vgs_nil);
   }
   ScopedValue bound(parameters_in_force, {code.parameters, values.data(), arguments});
-  return Evaluation(code.text, code.text).run(*code.body);
+  const Evaluation evaluation(code.text, code.text);
+  return took_step() ? evaluation.run(*code.body) : nullptr;
 }
 
+// A block made while a file's expression runs keeps that file's rules wherever it runs, also when the program's own
+// code runs it.
 class MacroBlock final : public Routine {
  public:
-  explicit MacroBlock(std::shared_ptr<const BlockCode> code) : code_(std::move(code)) {}
+  MacroBlock(std::shared_ptr<const BlockCode> code, const std::string* file)
+      : code_(std::move(code)), file_(file ? std::optional<std::string>(*file) : std::nullopt) {}
 
   DVvar* run(int argc, DVvar** argv, DVvar**) const override {
+    return file_ ? run_by_file_rules(argc, argv) : run_here(argc, argv);
+  }
+
+ private:
+  DVvar* run_here(int argc, DVvar** argv) const {
     const int mark = tmpvar_cnt;
     DVvar* result = or_error(run_with(*code_, {argv, static_cast<size_t>(argc)}));
     // A variable is copied, or the next evaluation would change the answer of this one.
     return result->is_field() ? sole_survivor(mark, result) : keep_result(mark, result);
   }
 
- private:
+  // Apart, so that the program's own blocks do not take the stack that the rules need.
+  [[gnu::noinline]] DVvar* run_by_file_rules(int argc, DVvar** argv) const {
+    const FileRules rules(*file_);
+    return run_here(argc, argv);
+  }
+
   std::shared_ptr<const BlockCode> code_;
+  std::optional<std::string> file_;
 };
 
 }  // namespace
 
+DVvar* make_block(std::shared_ptr<const BlockCode> code, const std::string* file) {
+  const auto parameters = static_cast<int>(code->parameters.size());
+  return set_bvar(cre_tmpvar(), std::make_unique<MacroBlock>(std::move(code), file), parameters, {}, Type::macro_block);
+}
+
 Tree block_node(BlockCode code) {
-  return operation([code = std::make_shared<const BlockCode>(std::move(code))] {
-    const auto parameters = static_cast<int>(code->parameters.size());
-    return set_bvar(cre_tmpvar(), std::make_unique<MacroBlock>(code), parameters, {}, Type::macro_block);
-  });
+  return operation(
+      [code = std::make_shared<const BlockCode>(std::move(code))] { return make_block(code, expression_file); });
 }
 
 Tree inline_block_node(BlockCode code) {

@@ -4,7 +4,6 @@
 #include "core/eval/evaluator.h"
 #include "core/link/linker.h"
 #include "core/object/dispatch.h"
-#include "core/value/access.h"
 
 namespace dv::evaluator {
 namespace {
@@ -38,6 +37,8 @@ DVvar* invoke(const std::string& name, const Arguments& arguments, Callee callee
   if (!collect(arguments, values)) return nullptr;
   DVvar* answer = callee(values.count(), arguments.empty() ? nullptr : values.data());
   if (!answer) return rtee_evalerror(Err::illegal_value, "function returned zero pointer " + name);
+  // A function that answers the error value may have run out of the budget, which ends the evaluation.
+  if (answer == vgs_errval && is_spent()) return nullptr;
   return sole_survivor(mark, answer);
 }
 
@@ -49,12 +50,12 @@ class Call final : public Node {
     if (!entry_) entry_ = function_entry(vgsExpandShortName(name_));
     if (!entry_) return rtee_evalerror(Err::undefined_function, "access of undefined function " + name_);
     if (entry_->reach == Reach::acts && refused_in_file("function '" + name_ + "'")) return nullptr;
+    if (!took_step()) return nullptr;
     // The program's own functions are its own code, which a file's restrictions do not bind; the arguments that the
     // file's text gives them are still the file's.
     return invoke(name_, arguments_, [this](int argc, DVvar** argv) {
-      const bool own_code = entry_->reach == Reach::own_code;
-      const ScopedValue free(expression_file, own_code ? nullptr : expression_file);
-      const ScopedValue unbounded(text_budget, own_code ? kNoTextBudget : text_budget);
+      if (entry_->reach != Reach::own_code) return entry_->function(argc, argv);
+      const OwnCode own_code;
       return entry_->function(argc, argv);
     });
   }

@@ -8,6 +8,7 @@
 #include "core/error/raise.h"
 #include "core/eval/scanner.h"
 #include "core/eval/tree.h"
+#include "core/value/budget.h"
 #include "core/value/lifetime.h"
 #include "core/variable/symbols.h"
 
@@ -99,6 +100,32 @@ inline const std::string* expression_file = nullptr;
 // False while the program's own code runs. Else the running expression came from a file, which may not do `what`
 // ("function 'ferase'", "an assignment"): answers true after raising 202, which names the file.
 bool refused_in_file(std::string_view what);
+
+// What is in force while an expression that `file` brought is made or runs: the file's restrictions and a budget.
+// Inside another such evaluation, also from within the program's own code that it called, the budget is that of the
+// outermost, so that a whole evaluation has one.
+class FileRules : Pinned {
+ public:
+  explicit FileRules(const std::string& file);
+
+ private:
+  Budget own_;
+  ScopedValue<const std::string*> file_;
+  ScopedValue<Budget*> budget_;
+  ScopedValue<Budget*> whole_;
+};
+
+// The program's own code, which no file's restrictions or budget bind, wherever it is called from.
+class OwnCode : Pinned {
+  ScopedValue<const std::string*> file_{expression_file, nullptr};
+  ScopedValue<Budget*> budget_{budget_in_force, nullptr};
+};
+
+// False, after raising 202 that names the file, when the budget in force has no step left.
+bool took_step();
+
+// A block of `code`, which keeps the rules of `file` wherever it runs unless `file` is null.
+DVvar* make_block(std::shared_ptr<const BlockCode> code, const std::string* file);
 
 // The parameters of the innermost running block.
 struct Parameters {

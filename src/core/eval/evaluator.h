@@ -19,17 +19,15 @@ DVvar* vgsEvalString(std::string_view text);
 // The block {|| expression }.
 DVvar* vgsMakeCodeblock(std::string_view expression);
 
-// The block {|| expression } for a text that `file` holds, such as an index's key. Made and run, the expression may
+// A block of no parameters for a text that `file` holds, such as an index's key. The text must be one expression, with
+// no code block and no macro in it: else 309 or 202, which name the file, and `vgs_errval`. Run, the expression may
 // call only built-ins that compute a value (DV_PURE_BUILTIN) and the program's own functions, and may assign nothing;
-// anything else raises 202, which names the file, and does not happen.
+// anything else raises 202, which names the file, and does not happen. Each run has one budget (core/value/budget.h).
 DVvar* make_block_from_file(std::string_view expression, const std::string& file);
 
-// How often such an expression has been refused something. An operator such as IF() may take the failure for a value,
-// so this tells whether a trial run did what it may not.
+// How often such an expression has been refused something or has run out of its budget. An operator such as IF() may
+// take the failure for a value, so this tells whether a trial run did what it may not.
 int refusals_in_files();
-
-// `exp_eval` under the same restrictions.
-DVvar* exp_eval_from_file(std::string_view expression, const std::string& file);
 
 // Runs the macro block argv[0] with the remaining arguments.
 DVvar* rtee_blockeval(int argc, DVvar** argv);

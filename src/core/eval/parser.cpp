@@ -17,12 +17,13 @@ struct Operand {
 
 class Parser {
  public:
-  explicit Parser(std::string_view text) : scanner_(text), next_(scanner_.yylex()) {}
+  Parser(std::string_view text, Grammar grammar)
+      : scanner_(text), next_(scanner_.yylex()), blocks_allowed_(grammar == Grammar::full) {}
 
   Parsed whole_text() {
     Tree root = expression();
     expect(kEnd);
-    return {failed_ ? syntax_error_node() : std::move(root), scanner_.skipped()};
+    return {failed_ ? syntax_error_node() : std::move(root), scanner_.skipped(), !failed_};
   }
 
  private:
@@ -223,12 +224,12 @@ class Parser {
   Scanner scanner_;
   Token next_;
   int depth_ = 0;
-  bool blocks_allowed_ = true;  // not in a part that may never be evaluated
+  bool blocks_allowed_;  // not in a part that may never be evaluated, nor in a text without blocks
   bool failed_ = false;
 };
 
 }  // namespace
 
-Parsed parse(std::string_view text) { return Parser(text).whole_text(); }
+Parsed parse(std::string_view text, Grammar grammar) { return Parser(text, grammar).whole_text(); }
 
 }  // namespace dv::evaluator

@@ -54,15 +54,20 @@ std::optional<std::string> availability(const std::string& path) {
   return std::string("File available, attrib = ") + kByOwnerBits[info->mode >> kOwnerWriteBit & 0b11];
 }
 
-void report_open_error(const FoundFile& failed, const std::string& name, Access access) {
-  const std::optional<std::string> available = availability(failed.path);
-  std::string reason = error_wording(failed.error, &ErrorWording::when_opening);
+}  // namespace
+
+void report_open_error(const std::string& path, const std::string& name, Access access, int error) {
+  const std::optional<std::string> available = availability(path);
+  std::string reason = error_wording(error, &ErrorWording::when_opening);
   if (!reason.ends_with(';')) reason += ';';  // the system's own texts have no separator of their own
   reason +=
       available ? *available + ", required = " + (access == Access::read_write ? "r/w" : "read") : "File not available";
-  vgs_rte_io(Err::file_open,
-             format("Open error for '%s';(requested '%s');%s", failed.path.c_str(), name.c_str(), reason.c_str()));
+  // A FIFO or a device is there, and can be read, but is no file of the kind asked for.
+  vgs_rte_io(error == platform::kNotRegularFile ? Err::file_read : Err::file_open,
+             format("Open error for '%s';(requested '%s');%s", path.c_str(), name.c_str(), reason.c_str()));
 }
+
+namespace {
 
 // ---- Searching ----
 
@@ -119,13 +124,22 @@ std::vector<std::string> paths_to_try(const std::string& name, const OpenMode& m
   return paths;
 }
 
-Result<platform::Stream> open_stream(const std::string& name, platform::StreamMode mode) {
+// `path` becomes the path of a file that is there but refused.
+Result<platform::Stream> open_stream(const std::string& name, platform::StreamMode mode, FileKinds kinds,
+                                     std::string& path) {
+  const bool plain_only = kinds == FileKinds::plain_only;
   if (mode != platform::StreamMode::read) {
-    return platform::is_device_name(name) ? platform::open_device(name)
-                                          : platform::Stream::open(vgs_pathname(name), mode);
+    if (platform::is_device_name(name)) return platform::open_device(name);
+    path = vgs_pathname(name);
+    return platform::Stream::open(path, mode, plain_only);
   }
-  for (std::string& path : search_candidates(name)) {
-    if (auto file = open_path(path)) return platform::Stream::over(std::move(*file), mode);
+  for (std::string& candidate : search_candidates(name)) {
+    auto file = open_path(candidate, {.regular_only = plain_only});
+    if (file) return platform::Stream::over(std::move(*file), mode);
+    if (file.error() == platform::kNotRegularFile) {
+      path = std::move(candidate);
+      return file.status();
+    }
   }
   return Status(ENOENT);
 }
@@ -162,7 +176,7 @@ FoundFile open_fil_search(std::string_view name, const OpenMode& mode, SearchOpt
     found.file = std::move(*file);
     break;
   }
-  if (!found && options.report) report_open_error(found, requested, mode.access);
+  if (!found && options.report) report_open_error(found.path, requested, mode.access, found.error);
   found.path = vgs_abspath(found.path);
   return found;
 }
@@ -196,10 +210,17 @@ Status erase_fil(std::string_view name) {
   return status;
 }
 
-platform::Stream fopen_fil(std::string_view name, platform::StreamMode mode) {
+platform::Stream fopen_fil(std::string_view name, platform::StreamMode mode, FileKinds kinds) {
   const std::string requested(name);
-  if (auto stream = open_stream(requested, mode)) return std::move(*stream);
-  vgs_rte_io(Err::file_open, format("file '%s'", requested.c_str()));
+  std::string path;
+  auto stream = open_stream(requested, mode, kinds, path);
+  if (stream) return std::move(*stream);
+  if (stream.error() == platform::kNotRegularFile) {
+    const Access access = mode == platform::StreamMode::read ? Access::read : Access::read_write;
+    report_open_error(vgs_abspath(path), requested, access, stream.error());
+  } else {
+    vgs_rte_io(Err::file_open, format("file '%s'", requested.c_str()));
+  }
   return {};
 }
 

@@ -60,9 +60,16 @@ platform::Status close_fil(platform::File file);
 // Removes the file at vgs_pathname(name). Raises 106.
 platform::Status erase_fil(std::string_view name);
 
+// The error of a failed open of `path`, which a program asked for as `name`: 101, or 103 for a file that is there but
+// is no plain file.
+void report_open_error(const std::string& path, const std::string& name, platform::Access access, int error);
+
+// What a file opened by name may be. A FIFO or a device is refused at once, with 103, where only a plain file will do.
+enum class FileKinds { any, plain_only };
+
 // Opens vgs_pathname(name), and for reading goes on along SET PATH. Writing to a device name ("PRN:") prints. After a
 // failure it raises 101 and answers a closed stream.
-platform::Stream fopen_fil(std::string_view name, platform::StreamMode mode);
+platform::Stream fopen_fil(std::string_view name, platform::StreamMode mode, FileKinds kinds = FileKinds::any);
 inline platform::Status fclose_fil(platform::Stream& stream) { return stream.close(); }
 
 }  // namespace dv

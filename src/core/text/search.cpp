@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "core/text/text.h"
@@ -10,7 +11,106 @@ constexpr size_t npos = std::string_view::npos;
 
 int position_or_none(size_t position) { return position == npos ? -1 : static_cast<int>(position); }
 
+// A text read from its end, so that the first occurrence in it is the last one in the text.
+struct Backwards {
+  std::string_view text;
+
+  size_t size() const { return text.size(); }
+  unsigned char operator[](size_t i) const { return static_cast<unsigned char>(text[text.size() - 1 - i]); }
+};
+
+// Where the maximal suffix of `part` begins, under the order of the characters or under its reverse, less one (so
+// that an empty left half is SIZE_MAX), and the period of that suffix.
+struct Suffix {
+  size_t before;
+  size_t period;
+};
+
+template <class Text>
+Suffix maximal_suffix(const Text& part, bool reverse_order) {
+  size_t before = SIZE_MAX, j = 0, k = 1, period = 1;
+  while (j + k < part.size()) {
+    const unsigned char a = part[j + k], b = part[before + k];
+    if (a == b) {
+      if (k == period) {
+        j += period;
+        k = 1;
+      } else {
+        ++k;
+      }
+    } else if ((a < b) != reverse_order) {
+      j += k;
+      k = 1;
+      period = j - before;
+    } else {
+      before = j++;
+      k = period = 1;
+    }
+  }
+  return {before, period};
+}
+
+// The critical factorisation of the two-way search: where the right half begins, and its period.
+template <class Text>
+Suffix critical_factorisation(const Text& part) {
+  if (part.size() < 3) return {part.size() - 1, 1};
+  const Suffix forwards = maximal_suffix(part, false), backwards = maximal_suffix(part, true);
+  const Suffix& later = backwards.before + 1 < forwards.before + 1 ? forwards : backwards;
+  return {later.before + 1, later.period};
+}
+
+// The two-way search: the first occurrence of `part` (not empty) in `text`, with a constant amount of memory and at
+// most about twice as many comparisons as the text has characters.
+template <class Text>
+size_t two_way(const Text& part, const Text& text) {
+  const size_t m = part.size(), n = text.size();
+  if (m > n) return npos;
+  const auto [split, shortest] = critical_factorisation(part);
+  size_t period = shortest;
+  bool periodic = true;
+  for (size_t i = 0; i < split && periodic; ++i) periodic = part[i] == part[i + period];
+
+  // With a periodic part, the prefix that the last shift kept is known to match (`memory`).
+  size_t memory = 0;
+  if (!periodic) period = std::max(split, m - split) + 1;
+  for (size_t j = 0; j <= n - m;) {
+    size_t i = std::max(split, memory);
+    while (i < m && part[i] == text[i + j]) ++i;
+    if (i < m) {
+      j += i - split + 1;
+      memory = 0;
+      continue;
+    }
+    i = split;
+    while (i > memory && part[i - 1] == text[i - 1 + j]) --i;
+    if (i <= memory) return j;
+    j += period;
+    if (periodic) memory = m - period;
+  }
+  return npos;
+}
+
 }  // namespace
+
+size_t first_occurrence(std::string_view part, std::string_view text, size_t from) {
+  if (part.empty() || from > text.size()) return npos;
+  const auto* found =
+      static_cast<const char*>(memmem(text.data() + from, text.size() - from, part.data(), part.size()));
+  return found ? static_cast<size_t>(found - text.data()) : npos;
+}
+
+size_t last_occurrence(std::string_view part, std::string_view text) {
+  if (part.empty()) return npos;
+  const size_t found = two_way(Backwards{part}, Backwards{text});
+  return found == npos ? npos : text.size() - part.size() - found;
+}
+
+size_t first_of(std::string_view characters, std::string_view text) {
+  std::array<bool, 256> member{};
+  for (const char c : characters) member[static_cast<unsigned char>(c)] = true;
+  const auto found = std::ranges::find_if(text, [&](char c) { return member[static_cast<unsigned char>(c)]; });
+  return found == text.end() ? npos : static_cast<size_t>(found - text.begin());
+}
 
 void* vgs_memmove(void* destination, const void* source, size_t n) {
   return destination && source ? std::memmove(destination, source, n) : destination;
@@ -20,13 +120,9 @@ const char* vgs_strstr(const char* text, const char* part) {
   return *part ? std::strstr(text, part) : text + std::strlen(text);
 }
 
-int vgs_memmem(std::string_view part, std::string_view text) {
-  return part.empty() ? -1 : position_or_none(text.find(part));
-}
+int vgs_memmem(std::string_view part, std::string_view text) { return position_or_none(first_occurrence(part, text)); }
 
-int vgs_strrstr(std::string_view part, std::string_view text) {
-  return part.empty() ? -1 : position_or_none(text.rfind(part));
-}
+int vgs_strrstr(std::string_view part, std::string_view text) { return position_or_none(last_occurrence(part, text)); }
 
 std::vector<std::string_view> split_words(std::string_view text, std::string_view delimiters) {
   std::vector<std::string_view> words;

@@ -72,9 +72,17 @@ void* vgs_memmove(void* destination, const void* source, size_t n);
 // The first occurrence of `part`, or null. An empty part is found at the end of the text.
 const char* vgs_strstr(const char* text, const char* part);
 
+// Where the first occurrence of `part` at or after `from` begins, and where the last begins; npos when there is none or
+// `part` is empty. Both take time in proportion to the lengths, whatever the texts hold.
+size_t first_occurrence(std::string_view part, std::string_view text, size_t from = 0);
+size_t last_occurrence(std::string_view part, std::string_view text);
+
 // The position from 0 of the first and of the last occurrence; -1 when there is none or `part` is empty.
 int vgs_memmem(std::string_view part, std::string_view text);
 int vgs_strrstr(std::string_view part, std::string_view text);
+
+// The position of the first character of `text` that is one of `characters`, or npos. Also in linear time.
+size_t first_of(std::string_view characters, std::string_view text);
 
 // The runs of characters between delimiters; none of them is empty.
 std::vector<std::string_view> split_words(std::string_view text, std::string_view delimiters);

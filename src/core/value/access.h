@@ -14,7 +14,7 @@ inline int32_t vgsGetLong(DVvar* v) { return vgsGetInt(v); }
 double vgsGetDouble(DVvar* v);
 bool vgsGetLogical(DVvar* v);
 
-// Toward zero, keeping the low 32 bits. Defined for every double, unlike a cast.
+// Toward zero, and beyond the range at its nearer end (NaN gives 0). Defined for every double, unlike a cast.
 int32_t truncate_to_int(double x);
 
 // Records that own nothing, to copy from: what cre_tmpint and cre_tmpnum put in the temporary.
@@ -42,14 +42,10 @@ DVvar* set_lvar(DVvar* target, bool state);
 DVvar* set_nvar(DVvar* target, double x, int decimals = kDefaultDecimals);
 DVvar* set_pvar(DVvar* target, void* pointer);
 
-// What the texts that are still to be made may hold together, beyond which 319 comes before the text is made. Only an
-// expression that a file brought has a budget: a program may build texts as long as kMaxText.
-constexpr size_t kNoTextBudget = SIZE_MAX;
-inline size_t text_budget = kNoTextBudget;
-
 // Makes the text of `v` its own and `length` characters long, for writing in place, and answers its characters.
 // What fits is kept; what is added is not initialised. Repeated growth is amortised. `v` holds a text or nothing, and
-// is neither a constant nor a field. Null, with `v` unchanged, after error 319 or 301.
+// is neither a constant nor a field. Null, with `v` unchanged, after error 319 or 301. Texts are at most kMaxText
+// long; what an expression from a file makes also comes out of its budget (core/value/budget.h), before it is made.
 char* resize_text(DVvar* v, size_t length);
 
 // The test behind EMPTY().

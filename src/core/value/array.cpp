@@ -4,12 +4,14 @@
 
 #include "core/memory/allocator.h"
 #include "core/runtime.h"
+#include "core/value/budget.h"
 #include "core/value/contents.h"
 
 namespace dv {
 namespace {
 
 constexpr const char* kForArray = "to create array memory var(s)";
+constexpr size_t kElementBytes = sizeof(DVvar*) + sizeof(DVvar);
 
 void reserve(ARR_HEAD* head, int size) {
   if (size <= head->capacity) return;
@@ -83,6 +85,12 @@ DVvar* cscrearr(DVvar* target, int size, Fill fill, std::span<DVvar* const> valu
     return vgs_rte_intern(Err::out_of_range, format("dimension overflow, requested array size=%d", size));
   }
   const bool has_elements = target->VAR_TYPE == Type::array || target->VAR_TYPE == Type::object;
+  const int present = fill == Fill::keep && has_elements ? std::min(target->head()->ARR_DIM, size) : 0;
+  if (const Cost cost = afford(&Budget::bytes, static_cast<size_t>(size - present) * kElementBytes);
+      cost != Cost::afforded) {
+    if (cost == Cost::refused_again) return vgs_errval;
+    return vgs_rte(Err::out_of_range, format("array of %d elements;more than the expression may build", size));
+  }
   if (fill != Fill::keep || !has_elements) return rebuild(target, size, fill, values);
   target->isNil = 0;
   HeadKeeper kept(*target);

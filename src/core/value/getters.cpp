@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "core/error/raise.h"
 #include "core/object/descriptor.h"
 #include "core/text/text.h"
@@ -21,9 +23,11 @@ Emptiness empty_if(bool condition) { return condition ? Emptiness::empty : Empti
 
 }  // namespace
 
+// A number out of range stays out of range: wrapped round, it would pass for another position or count.
 int32_t truncate_to_int(double x) {
-  constexpr double kTwoToThe63 = 0x1p63;
-  return x > -kTwoToThe63 && x < kTwoToThe63 ? static_cast<int32_t>(static_cast<int64_t>(x)) : 0;
+  if (std::isnan(x)) return 0;
+  if (x <= INT32_MIN) return INT32_MIN;
+  return x >= INT32_MAX ? INT32_MAX : static_cast<int32_t>(x);
 }
 
 char* vgsCharPtr(DVvar* v) {

@@ -4,6 +4,7 @@
 #include "core/memory/allocator.h"
 #include "core/runtime.h"
 #include "core/settings.h"
+#include "core/value/budget.h"
 #include "core/value/contents.h"
 
 namespace dv {
@@ -33,13 +34,12 @@ DVvar* assign_to_new(DVvar* target, DVvar source) { return cpy_var_to_new(target
 
 bool is_fixed_double(const DVvar* v) { return owning(v->VAR_STYPE) == Mode::fixed && is_double(v->VAR_TYPE); }
 
-bool too_long(size_t length) {
-  if (length <= kMaxText && length <= text_budget) {
-    if (text_budget != kNoTextBudget) text_budget -= length;
-    return false;
-  }
+// `made` of the `length` characters are new.
+bool too_long(size_t length, size_t made) {
+  const Cost cost = length <= kMaxText ? afford(&Budget::bytes, made) : Cost::refused;
+  if (cost == Cost::afforded) return false;
   const char* reason = length <= kMaxText ? ";more than the expression may build" : "";
-  vgs_rte(Err::string_too_long, format("%zu characters%s", length, reason));
+  if (cost == Cost::refused) vgs_rte(Err::string_too_long, format("%zu characters%s", length, reason));
   return true;
 }
 
@@ -99,7 +99,7 @@ DVvar* cre_tmpchr(const char* text) {
 }
 
 DVvar* cre_tmptext(std::string_view text) {
-  return too_long(text.size()) ? vgs_errval : assign_to_new(cre_tmpvar(), text_record(text));
+  return too_long(text.size(), text.size()) ? vgs_errval : assign_to_new(cre_tmpvar(), text_record(text));
 }
 
 DVvar* cre_tmpdate(int32_t day) { return temporary(date_record(day)); }
@@ -117,7 +117,7 @@ DVvar* cre_tmplog(bool state) { return temporary(state ? *vgs_true : *vgs_false)
 DVvar* cre_tmpnum(double x, int decimals) { return temporary(number_record(x, decimals)); }
 
 DVvar* SET_VAR_CHR(DVvar* target, std::string_view text) {
-  if (too_long(text.size())) return vgs_errval;
+  if (too_long(text.size(), text.size())) return vgs_errval;
   if (!starts_inside(text, target)) return assign(target, text_record(text));
   const std::string copy(text);
   warn_of_own_text(text.data(), target);
@@ -150,8 +150,9 @@ DVvar* set_pvar(DVvar* target, void* pointer) {
 }
 
 char* resize_text(DVvar* v, size_t length) {
-  if (too_long(length)) return nullptr;
   const bool in_place = owns_buffer(v) && length > kInlineText;
+  const size_t kept = in_place ? std::min(length, v->payload.text.capacity) : 0;
+  if (too_long(length, length - kept)) return nullptr;
   if (!(in_place ? grow_buffer(v, length) : move_to_own_storage(v, length))) return nullptr;
   if (in_place) v->VAR_TYPE = Type::text;
   v->len = static_cast<int32_t>(length + 1);

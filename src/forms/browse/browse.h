@@ -13,6 +13,12 @@ inline constexpr Ivar kDataRow{"_idatarow"}, kGuiColours{"acolorspec"}, kHideSav
 inline constexpr Ivar kFontSpec{"aofontspec"}, kColumns{"aotbcolumn"}, kKeys{"asetkey"}, kStyles{"asetstyle"};
 inline constexpr Ivar kAutoLite{"autolite"}, kDataChangeBlock{"bdatachang"}, kGoBottomBlock{"bgobottomb"};
 inline constexpr Ivar kGoTopBlock{"bgotopbloc"}, kHandler{"bhandler"}, kSkipBlock{"bskipblock"};
+
+// The text of error 346 when a skip block leaves something else in its browse parameter.
+inline constexpr const char* kSkipOverwritten =
+    "The Tbrowse object was overwritten in Tbrowse:SkipBlock;Note: Tbrowse passes two arguments to the skipper,     "
+    ";<numberToSkip> and <objTbrowse>. If you are using local;code block variables in the parameter list (for "
+    "example;<var1> and <var2> ), specify the codeblock as e.g.     ;oTbr:SkipBlock := {|num,obj, var1,var2| .... }";
 inline constexpr Ivar kBorder{"cborder"}, kColours{"ccolorspec"}, kColSep{"ccolsep"}, kFootSep{"cfootsep"};
 inline constexpr Ivar kHeadSep{"cheadsep"}, kMessage{"cmessage"}, kToolTip{"ctooltip"};
 inline constexpr Ivar kTop{"itop"}, kLeft{"ileft"}, kBottom{"ibottom"}, kRight{"iright"};

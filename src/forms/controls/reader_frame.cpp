@@ -51,7 +51,7 @@ Value ControlReading::run() {
     }
   }
   finish();
-  if (!in_read_) set_state(ExitState::unread);
+  if (!in_read_ && traits_.marks_unread) set_state(ExitState::unread);
   send(object_, "killfocus");
   if (traits_.empties_typeahead) {
     call("__keyboard");

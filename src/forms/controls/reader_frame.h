@@ -26,7 +26,8 @@
 //
 // `run` answers NIL after error 312 for an object of another class, and sends it nothing. Otherwise it sends
 // `setfocus` and `display`, takes the in-READ flag, calls `start`, hands each key to `handle` until that answers
-// `Step::leave`, calls `finish`, puts -9 into `exitstate` when the object was not read by READ, sends `killfocus`
+// `Step::leave`, calls `finish`, puts -9 into `exitstate` when the object was not read by READ (unless the traits
+// say otherwise), sends `killfocus`
 // and answers `answer()`, by default the object's `buffer`. Inside READ the exit state that the reader leaves tells
 // READ where to go; one that stays -1 counts as enter, and 0 makes READ run the reader again.
 //
@@ -55,6 +56,7 @@ struct ReaderTraits {
   int event_mask = 0;              // of INKEYTRAP(); 0 passes none
   bool takes_keypress = false;     // a number in the object's `keypress` is the next key
   bool empties_typeahead = false;  // after `start`, and after `killfocus` (then it takes one more key)
+  bool marks_unread = true;        // -9 in `exitstate` at the end when READ did not start the reader
 };
 
 // Which keys a rule of a key table is about.

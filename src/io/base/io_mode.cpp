@@ -117,6 +117,10 @@ DV_BUILTIN(memoedit) {
   return call_variant({"_gmemoedit", "_tmemoedit", "_bmemoedit"}, args);
 }
 
+// MEMOEDITHA(cUdf, nMode, nRow, nCol, lEdit, pWidget): one key of the GUI memo editor. The other modes have no memo
+// widget to serve and answer 0. It runs in a frame of its own, by which HELP knows that a memo editor runs.
+DV_PROCEDURE(memoeditha) { return gui_mode() ? call_with("_gmemoedha", frame.args) : Value(0); }
+
 // MEMOED_RC_(...): only the GUI editor has a use for it.
 DV_BUILTIN(memoed_rc_) {
   if (gui_mode()) call_with("_gmemoedrc", args);

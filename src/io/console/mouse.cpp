@@ -77,14 +77,14 @@ DV_CLASS(_Mouse, _mousenew) {
   for (const char* name : kAbstractMethods) c.method(lower_case(name), abstract(name));
 }
 
-// MCOL([lPixel], [lExact]), MROW([lPixel], [lExact])
+// MCOL([lPixel], [lExact]), MROW([lPixel], [lExact]). A basic-mode program has no mouse, which stands at 0 there.
 DV_PROCEDURE(mcol) {
   frame.returns(Type::number);
-  return to_mouse("mcol", frame.args, 2);
+  return vgsIoModeLetter() == 'B' ? Value(0) : to_mouse("mcol", frame.args, 2);
 }
 DV_PROCEDURE(mrow) {
   frame.returns(Type::number);
-  return to_mouse("mrow", frame.args, 2);
+  return vgsIoModeLetter() == 'B' ? Value(0) : to_mouse("mrow", frame.args, 2);
 }
 
 // MHIDE(), MLEFTDOWN(), MRIGHTDOWN(), MPRESENT(), MSAVESTATE(), MSTATE()

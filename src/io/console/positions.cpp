@@ -44,12 +44,14 @@ int place_edge(const EdgeRules& rules, int mode, Value position, int default_pix
   const bool near = Edge{mode} == rules.near, far = Edge{mode} == rules.far;
   const bool pixels = in_pixels(unit);
   const bool given = position.is_numeric() && position.number() > (near ? -1 : 0);
-  int result = given ? position_in_pixels(rules.dimension, position, 0, unit) : default_pixels;
+  // Wide enough for a position at the end of the integers and what is added to it.
+  int64_t result = given ? position_in_pixels(rules.dimension, position, 0, unit) : default_pixels;
   if (!pixels && Edge{std::abs(mode)} == rules.far) result += cells_to_pixels(rules.dimension, 1).integer();
   if (!pixels && result > 0 && with_offset && (near || far)) {
     result += vgsGlobSettingI(near ? rules.near_offset : rules.far_offset, 0);
   }
-  return std::max(0, std::min(result, call(rules.last_position, true).integer_or(0)));
+  const int64_t last = call(rules.last_position, true).integer_or(0);
+  return static_cast<int>(std::max<int64_t>(0, std::min(result, last)));
 }
 
 // (xPosition, nDefault, xUnit, nEdge, [lSetting]): a logical names no setting, and so switches the offsets off.

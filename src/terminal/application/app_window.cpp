@@ -143,11 +143,13 @@ void move(Method& m) {
   if (m.args.is_numeric(1) || m.args.is_numeric(2)) call("consolesize", array_of(m.args[2], m.args[1]));
 }
 
-// resize([nRows], [nCols]): a size that is left out stays.
+// resize([nRows], [nCols]): a size that is left out stays. The terminal is asked for that many rows and columns: one
+// fewer of each would shrink a terminal that already has the size.
 void resize(Method& m) {
+  const auto given = [&](int i) { return m.args.number_or(i, 0) > 0 ? Value(m.args.integer(i)) : Value(); };
   const auto last_of = [&](int i) { return m.args.number_or(i, 0) > 0 ? Value(m.args.integer(i) - 1) : Value(); };
   const Value last_row = last_of(1), last_col = last_of(2), nil;
-  call("consolesize", array_of(nil, nil, nil, nil, last_col, last_row));
+  call("consolesize", array_of(nil, nil, nil, nil, given(2), given(1)));
   if (!vgsGlobSettingL(gset::resize_sets_limits, false)) return;
   if (!last_row.is_nil()) call("maxrow", false, last_row);
   if (!last_col.is_nil()) call("maxcol", false, last_col);

@@ -78,15 +78,26 @@ DV_BUILTIN(_t_tbrowar) {
 // _T_TBROWDB(nTop, nLeft, nBottom, nRight): a browse over the current work area.
 DV_BUILTIN(_t_tbrowdb) { return browse_over(args, kTableSource); }
 
-// __TBROSKIP(nSkip): the records that the current work area moved. A skip of 0 only reads the record again; only a
-// move forward from a record can end on the end-of-file position, which is then taken back.
+// __TBROSKIP(nSkip): the records that the current work area moved, which are the rows the browse moves. It steps a
+// record at a time, since what a skip that meets the end counts differs where records are hidden, and a row counted
+// but not moved makes the browse write another record than it shows. A skip of 0 only reads the record again; a
+// step forward that ends on the end-of-file position is taken back, unless the walk began there.
 DV_BUILTIN(__tbroskip) {
   const int n = args.integer_or(0, 0);
-  const bool on_record = !call("eof").is_true();
-  const Value moved = call("dbskip", n);
-  if (!moved.is_numeric() || n == 0 || !call("eof").is_true() || n < 0 || !on_record) return moved;
-  call("dbskip", -1);
-  return moved.integer() - 1;
+  if (n == 0 || call("eof").is_true()) return call("dbskip", n);
+  const int step = n > 0 ? 1 : -1;
+  int moved = 0;
+  while (moved != n) {
+    const Value skipped = call("dbskip", step);
+    if (!skipped.is_numeric()) return moved == 0 ? skipped : Value(moved);
+    if (step > 0 && call("eof").is_true()) {
+      call("dbskip", -1);
+      break;
+    }
+    if (step < 0 && call("bof").is_true()) break;
+    moved += step;
+  }
+  return moved;
 }
 
 }  // namespace dv::browse

@@ -5,10 +5,6 @@
 namespace dv::browse {
 namespace {
 
-constexpr const char* kSkipOverwritten =
-    "The Tbrowse object was overwritten in Tbrowse:SkipBlock;Note: Tbrowse passes two arguments to the skipper,     "
-    ";<numberToSkip> and <objTbrowse>. If you are using local;code block variables in the parameter list (for "
-    "example;<var1> and <var2> ), specify the codeblock as e.g.     ;oTbr:SkipBlock := {|num,obj, var1,var2| .... }";
 constexpr const char* kGoTopOverwritten =
     "The Tbrowse object was overwritten in Tbrowse:GoTopBlock;Note: Tbrowse passes one argument to the skipper, the   "
     ";Tbrowse object self. If you are using local code block  ;variables in the parameter list (for example <var1> and "

@@ -1,5 +1,6 @@
 // Stabilisation and the vertical moves of the terminal browse. A move only files a request; `stabilize` does the
 // drawing, one row per step, from the end nearer to where the data source stands.
+#include "core/frame/statement_hook.h"
 #include "core/trace/trace.h"
 #include "terminal/browse/engine.h"
 #include "terminal/screen/screen.h"
@@ -147,15 +148,31 @@ Value up(Method& m) {
   return m.self;
 }
 
+// Without a block for the end, long skips walk there. A skip block that never runs dry cannot be walked to its end:
+// the break key is served between the skips, an error ends the walk as it ends ForceStable, and so does a walk past
+// more rows than an integer counts.
+void walk_to_end(Tb tb, bool bottom) {
+  const int step = bottom ? kLongSkip : -kLongSkip;
+  int64_t walked = 0;
+  vgs_lastRte = Err::none;
+  for (Loop pass;; pass.release_temporaries()) {
+    const int64_t moved = std::abs(int64_t{skip(tb, step, SkipMode::plain)});
+    if (moved < kLongSkip) return;
+    _vgs_check_event(current_frame->line, false);
+    if (vgs_lastRte != Err::none) return;
+    walked += moved;
+    if (walked >= INT32_MAX) {
+      vgs_rte(Err::illegal_value, format("Tbrowse:%s() the skip block finds no end", bottom ? "GoBottom" : "GoTop"));
+      return;
+    }
+  }
+}
+
 void go_end(Tb tb, bool bottom) {
   normalize(tb, false);
   tb.set_flag(kHitBottom, false);
   tb.set_flag(kHitTop, false);
-  if (!tb.self[bottom ? kGoBottomBlock : kGoTopBlock].is_block()) {
-    const int step = bottom ? kLongSkip : -kLongSkip;
-    for (Loop pass; std::abs(skip(tb, step, SkipMode::plain)) >= kLongSkip; pass.release_temporaries()) {
-    }
-  }
+  if (!tb.self[bottom ? kGoBottomBlock : kGoTopBlock].is_block()) walk_to_end(tb, bottom);
   bottom ? go_bottom_block(tb) : go_top_block(tb);
   drop_colour_rect(tb);
   request(tb, kRedrawRows);

@@ -21,7 +21,7 @@ Value display(Method& m) {
   if (get(self, "style").text_or("").empty()) {
     const Value frame = get(self, "hasfocus").is_true() ? get(self, "hotbox") : get(self, "coldbox");
     const CellPos place = place_of(self);
-    if (!frame.is_empty()) {
+    if (!frame.text_or("").empty()) {  // a frame of blanks is drawn too
       call("dispbox", place.row - 1, place.col, place.row + 1, place.col + 2, frame, state_colour(self));
     }
   }

@@ -125,10 +125,11 @@ class ClassicChoice {
     state_ = chosen == 0 ? Choosable::none : chosen == count() ? Choosable::all : Choosable::some;
   }
 
+  // A flag is a logical, or a text whose value is a logical or a number.
   static bool flag_of(Value element, std::vector<bool>::reference flag) {
     Value value = element;
     if (element.is_text()) value = exp_eval(element.text());
-    if (!value.is_numeric_or_logical()) return false;
+    if (!(value.is_logical() || (element.is_text() && value.is_numeric_or_logical()))) return false;
     flag = value.logical();
     return true;
   }

@@ -81,18 +81,32 @@ struct Box {
   int top, left, bottom, right;
 };
 
-// The smallest box that shows one item: closed line, frame and one row, as far as the box has them.
+// The smallest box that shows one item: closed line, frame and one row, as far as the box has them. An edge may lie
+// at the end of the integers.
 void keep_least_size(Value box, Box& edges, bool framed) {
   const bool drop_down = get(box, "dropdown").is_true();
   const int least = drop_down ? (framed ? 3 : 1) : (framed ? 2 : 0);
-  if (edges.bottom - edges.top < least) {
-    edges.bottom = edges.top + least;
+  const auto beyond = [least](int edge) {
+    return static_cast<int>(std::min<int64_t>(int64_t{edge} + least, INT32_MAX));
+  };
+  if (int64_t{edges.bottom} - edges.top < least) {
+    edges.bottom = beyond(edges.top);
     put(box, "bottom", edges.bottom);
   }
-  if (edges.right - edges.left < least) {
-    edges.right = edges.left + least;
+  if (int64_t{edges.right} - edges.left < least) {
+    edges.right = beyond(edges.left);
     put(box, "right", edges.right);
   }
+}
+
+// What of the box lies on the screen, whose edges hold it as they hold a box that DISPBOX draws; false when that is
+// nothing. A box far larger than the screen then costs no more than the screen.
+bool hold_to_screen(Box& edges) {
+  const int last_row = call("maxrow").integer_or(0), last_column = call("maxcol").integer_or(0);
+  if (edges.top > last_row || edges.left > last_column || edges.bottom < 0 || edges.right < 0) return false;
+  edges = {std::max(edges.top, 0), std::max(edges.left, 0), std::min(edges.bottom, last_row),
+           std::min(edges.right, last_column)};
+  return true;
 }
 
 void draw_closed_line(Value box, const Box& edges, const Colours& colours, bool focused) {
@@ -187,6 +201,7 @@ void draw(Value box, Value was_open) {
   Box edges{get(box, "top").integer_or(0), get(box, "left").integer_or(0), get(box, "bottom").integer_or(0),
             get(box, "right").integer_or(0)};
   keep_least_size(box, edges, !get(box, "hotbox").is_empty() || !get(box, "coldbox").is_empty());
+  if (!hold_to_screen(edges)) return;
   if (entry(box, LBox::list_save).size() == 0) {
     entry(box, LBox::list_save) = saved_region(edges.top, edges.left, edges.bottom, edges.right);
   }
@@ -226,7 +241,7 @@ void display(Method& m) {
 // A short specification keeps the box's remaining colours.
 Value assign_colorspec(Method& m) {
   const Value given = m.args[1];
-  const bool is_pairs = given.size() > 0 && given[1].is_array() && given[1][1].is_text();
+  const bool is_pairs = given.size() > 0 && given[1].is_array() && given[1].size() > 0 && given[1][1].is_text();
   const Value pairs = given.is_text() ? call("color2arr", given) : is_pairs ? given : make_array();
   if (pairs.size() == 0) return {};
   std::string spec = call("_arr2color", pairs).string();
@@ -236,9 +251,11 @@ Value assign_colorspec(Method& m) {
   return {};
 }
 
+// An empty list has nothing to scroll to.
 void scroll(Method& m) {
   const Value code = m.args[1];
   if (!code.is_numeric()) return;
+  if (item_count(m.self) == 0) return set_status(m.self, true);
   const int current = current_item(m.self), visible = get(m.self, "itemsvisib").integer_or(0);
   switch (static_cast<ScrollCode>(code.integer())) {
     case ScrollCode::line_up: send(m.self, "previtem"); break;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/keyboard/key_status.h"
 #include "core/keyboard/keys.h"
 #include "core/startup/signals.h"
 #include "platform/console.h"
@@ -23,12 +24,15 @@ constexpr int kFirstOwnCode = 4096;  // above every code of the library
 
 static_assert(KEY_BREAK == kRawBreak && KEY_F0 == kRawF0 && KEY_LL == kRawLowerLeft, "the codes agree up to here");
 
+constexpr uint32_t kShift = kStatusShift, kCtrl = kStatusCtrl, kAlt = kStatusAlt;
+
 // Keys for which the library has no constant, or another one. What an xterm sends is understood as well, because many
-// descriptions know less than their terminals do.
+// descriptions know less than their terminals do. The modifiers are those that the sequence tells of.
 constexpr struct {
   const char* capability;
   const char* xterm;
   int raw;
+  uint32_t modifiers = 0;
 } kNamedKeys[] = {
     {"kend", "\033[F", kRawEnd},
     {"kend", "\033[4~", kRawEnd},
@@ -38,19 +42,19 @@ constexpr struct {
     {"kcud1", "\033[B", kRawDown},
     {"kcuf1", "\033[C", kRawRight},
     {"kcub1", "\033[D", kRawLeft},
-    {"kri", "\033[1;2A", kRawUp},  // with Shift, which INKEY does not tell apart
-    {"kind", "\033[1;2B", kRawDown},
-    {"kRIT", "\033[1;2C", kRawRight},
-    {"kLFT", "\033[1;2D", kRawLeft},
-    {"kcbt", "\033[Z", kRawInkeyBase + key::shift_tab},
-    {"kUP5", "\033[1;5A", kRawInkeyBase + key::ctrl_up},
-    {"kDN5", "\033[1;5B", kRawInkeyBase + key::ctrl_down},
-    {"kRIT5", "\033[1;5C", kRawCtrlRight},
-    {"kLFT5", "\033[1;5D", kRawCtrlLeft},
-    {"kHOM5", "\033[1;5H", kRawCtrlHome},
-    {"kEND5", "\033[1;5F", kRawCtrlEnd},
-    {"kPRV5", "\033[5;5~", kRawCtrlPageUp},
-    {"kNXT5", "\033[6;5~", kRawCtrlPageDown},
+    {"kri", "\033[1;2A", kRawUp, kShift},  // with Shift, which the INKEY code does not tell apart
+    {"kind", "\033[1;2B", kRawDown, kShift},
+    {"kRIT", "\033[1;2C", kRawRight, kShift},
+    {"kLFT", "\033[1;2D", kRawLeft, kShift},
+    {"kcbt", "\033[Z", kRawInkeyBase + key::shift_tab, kShift},
+    {"kUP5", "\033[1;5A", kRawInkeyBase + key::ctrl_up, kCtrl},
+    {"kDN5", "\033[1;5B", kRawInkeyBase + key::ctrl_down, kCtrl},
+    {"kRIT5", "\033[1;5C", kRawCtrlRight, kCtrl},
+    {"kLFT5", "\033[1;5D", kRawCtrlLeft, kCtrl},
+    {"kHOM5", "\033[1;5H", kRawCtrlHome, kCtrl},
+    {"kEND5", "\033[1;5F", kRawCtrlEnd, kCtrl},
+    {"kPRV5", "\033[5;5~", kRawCtrlPageUp, kCtrl},
+    {"kNXT5", "\033[6;5~", kRawCtrlPageDown, kCtrl},
     {"kent", "\033OM", kRawEnter},
 };
 
@@ -62,23 +66,37 @@ constexpr int kKeypadOffset = 'p' - '0';
 constexpr std::string_view kXtermFunctionKeys[kFunctionKeysInRow] = {"1P",  "1Q",  "1R",  "1S",  "15~", "17~",
                                                                      "18~", "19~", "20~", "21~", "23~", "24~"};
 constexpr std::string_view kXtermModifiers[] = {"", ";2", ";5", ";3"};
+constexpr uint32_t kModifiersOfRow[] = {0, kShift, kCtrl, kAlt};
 
 struct Keyboard {
   WINDOW* pad = nullptr;  // reading from a pad never refreshes the screen
   std::map<int, int> raw_of_code;
+  std::map<int, uint32_t> modifiers_of_code;  // where the raw code does not tell them
+  uint32_t last_modifiers = 0;
   bool typed = false;  // a person is at the other end
   bool ended = false;
 } state;
 bool keys_from_terminal = false;  // known while the terminal still answers
 
 // Without `relabel`, a sequence that already is one of our keys stays that key.
-void learn(const std::string& sequence, int raw, bool relabel) {
+void learn(const std::string& sequence, int raw, bool relabel, uint32_t modifiers = 0) {
   if (sequence.empty()) return;
   const int known = key_defined(sequence.c_str());
   const int own = kFirstOwnCode + raw;
-  if (known > 0 && relabel) state.raw_of_code[known] = raw;
-  if (known > KEY_LL) state.raw_of_code.try_emplace(known, raw);
-  if (known == 0 && define_key(sequence.c_str(), own) == OK) state.raw_of_code[own] = raw;
+  const auto take = [&](int code, bool replace) {
+    if (!state.raw_of_code.try_emplace(code, raw).second && !replace) return;
+    state.raw_of_code[code] = raw;
+    state.modifiers_of_code[code] = modifiers;
+  };
+  if (known > 0 && relabel) take(known, true);
+  if (known > KEY_LL) take(known, false);
+  if (known == 0 && define_key(sequence.c_str(), own) == OK) take(own, true);
+}
+
+// From F13 on, each row of twelve raw function keys is one modifier more: Shift, Ctrl, Alt.
+uint32_t modifiers_of_raw(int raw) {
+  const int row = (raw - kRawF0 - 1) / kFunctionKeysInRow;
+  return raw > kRawF0 && row < static_cast<int>(std::size(kModifiersOfRow)) ? kModifiersOfRow[row] : 0;
 }
 
 // An xterm's fourth row of function keys is Ctrl with Shift, and Alt is its fifth.
@@ -86,16 +104,17 @@ void learn_alt_function_keys() {
   if (terminal_capability("kf49").find(";3") == std::string::npos) return;
   for (int key = 3 * kFunctionKeysInRow + 1; key <= 5 * kFunctionKeysInRow; ++key) {
     state.raw_of_code[KEY_F0 + key] = kRawF0 + key - kFunctionKeysInRow;
+    state.modifiers_of_code[KEY_F0 + key] = key <= 4 * kFunctionKeysInRow ? kCtrl | kShift : kAlt;
   }
 }
 
 void learn_xterm_function_keys() {
   int raw = kRawF0;
-  for (const std::string_view modifier : kXtermModifiers) {
+  for (std::size_t row = 0; row < std::size(kXtermModifiers); ++row) {
     for (const std::string_view key : kXtermFunctionKeys) {
       std::string tail(key);
-      tail.insert(tail.size() - 1, modifier);
-      learn(tail.size() == 2 ? std::string("\033O") + tail.back() : "\033[" + tail, ++raw, false);
+      tail.insert(tail.size() - 1, kXtermModifiers[row]);
+      learn(tail.size() == 2 ? std::string("\033O") + tail.back() : "\033[" + tail, ++raw, false, kModifiersOfRow[row]);
     }
   }
 }
@@ -103,8 +122,8 @@ void learn_xterm_function_keys() {
 void learn_keys() {
   state.raw_of_code = {{kRubout, kRawBackspace}};
   for (const auto& key : kNamedKeys) {
-    learn(terminal_capability(key.capability), key.raw, true);
-    learn(key.xterm, key.raw, false);
+    learn(terminal_capability(key.capability), key.raw, true, key.modifiers);
+    learn(key.xterm, key.raw, false, key.modifiers);
   }
   for (const char key : kKeypad) learn(std::string("\033O") + static_cast<char>(key + kKeypadOffset), key, false);
   learn_xterm_function_keys();
@@ -130,7 +149,10 @@ int escape_or_alt_key() {
   const int next = state.typed ? next_code(0) : ERR;
   if (next == ERR) return key::escape;
   if (next == '[' && skip_control_sequence()) return kNoKey;
-  if (const std::optional<int> raw = raw_alt_key(next)) return *raw;
+  if (const std::optional<int> raw = raw_alt_key(next)) {
+    state.last_modifiers = kAlt;
+    return *raw;
+  }
   ungetch(next);
   return key::escape;
 }
@@ -155,10 +177,16 @@ int typed_character(int first_byte) {
 }
 
 int raw_key(int code) {
+  state.last_modifiers = 0;
   if (code == KEY_RESIZE) display::repaint();
-  if (const auto found = state.raw_of_code.find(code); found != state.raw_of_code.end()) return found->second;
+  if (const auto found = state.raw_of_code.find(code); found != state.raw_of_code.end()) {
+    const auto told = state.modifiers_of_code.find(code);
+    state.last_modifiers = told != state.modifiers_of_code.end() ? told->second : modifiers_of_raw(found->second);
+    return found->second;
+  }
   if (code == key::escape) return escape_or_alt_key();
   if (code > KEY_LL) return kNoKey;
+  if (code >= KEY_MIN) state.last_modifiers = modifiers_of_raw(code);
   return code > kRubout && code < KEY_MIN ? typed_character(code) : code;
 }
 
@@ -168,6 +196,7 @@ bool input_is_ready(int timeout_ms) {
 
 // Nothing when no byte could be read.
 std::optional<int> take_key() {
+  state.last_modifiers = 0;
   if (state.pad == nullptr) return input_is_ready(0) ? platform::read_byte(platform::kStandardInput) : std::nullopt;
   const int code = next_code(0);
   return code == ERR ? std::nullopt : std::optional(raw_key(code));
@@ -212,5 +241,7 @@ int read(int timeout_ms) {
   }
   return kEndOfInput;
 }
+
+uint32_t modifiers_of_last_key() { return state.last_modifiers; }
 
 }  // namespace dv::keyboard

@@ -33,13 +33,19 @@ constexpr int kEscapesWhileQuitting = 100;
 
 std::string function_key_rest;
 
-// A key that the map drops is passed over.
+constexpr uint32_t kModifiers = kStatusShift | kStatusCtrl | kStatusAlt;
+
+// A key that the map drops is passed over. The status tells the modifiers of the key that came.
 int pressed_key(int timeout_ms) {
   for (;; timeout_ms = 0) {
     const int raw = dvgGetCharFromDriver(timeout_ms);
     input_ended = raw == keyboard::kEndOfInput;
     if (raw <= keyboard::kNoKey) return key::none;
-    if (const int inkey = dv_inputmap(raw); inkey != key::none) return inkey;
+    if (const int inkey = dv_inputmap(raw); inkey != key::none) {
+      vgsSetInkeyStatus(kModifiers, kClearStatus);
+      if (const uint32_t held = keyboard::modifiers_of_last_key(); held != 0) vgsSetInkeyStatus(held, kSetStatus);
+      return inkey;
+    }
   }
 }
 

@@ -1,8 +1,10 @@
 // APPEND FROM and COPY TO.
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 
 #include "db/builtins/support/command_test.h"
 #include "platform/fault_injection.h"
@@ -13,8 +15,11 @@ namespace {
 
 using test::read_file;
 using test::write_file;
+using ::testing::AllOf;
 using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
 
 constexpr const char* kStructure =
     "{{'name', 'C', 5, 0}, {'amount', 'N', 6, 2}, {'born', 'D', 8, 0}, {'ok', 'L', 1, 0}, {'big', 'N', 18, 0}}";
@@ -76,7 +81,36 @@ TEST_F(Transfer, ATextCopyLeavesTheProgramsFilesAloneAndReportsFailure) {
   EXPECT_THAT(errors.take(), ElementsAre(101));
   ASSERT_EQ(symlink("/dev/full", "full.txt"), 0);
   EXPECT_EQ(run("__DBCOPYSD('full', {})"), ".F.");
-  EXPECT_THAT(errors.take(), Contains(104));
+  EXPECT_THAT(errors.take(), ElementsAre(103));
+}
+
+// A FIFO would keep the command waiting for its other end, and a device such as /dev/zero has no end.
+TEST_F(Transfer, ASourceOrTargetThatIsNoPlainFileIsRefusedAtOnce) {
+  create("t", "{{'n', 'N', 1, 0}}");
+  fill("{{1}}");
+  const char* const kCommands[][2] = {
+      {"__DBAPPSDF('in')", "in.txt"},     {"DBOBJECT():appenddelimited('in')", "in.txt"},
+      {"__DBCOPYSD('in', {})", "in.txt"}, {"__DBCOPYDE('in', , {})", "in.txt"},
+      {"__DBAPP('in')", "in.dbf"},        {"__DBCOPY('in')", "in.dbf"},
+  };
+  for (const auto& [command, file] : kCommands) {
+    for (const bool fifo : {true, false}) {
+      SCOPED_TRACE(std::string(command) + (fifo ? " FIFO" : " device"));
+      ASSERT_EQ(fifo ? mkfifo(file, 0600) : symlink(std::strstr(command, "APP") ? "/dev/zero" : "/dev/null", file), 0);
+      const test::Outcome outcome = test::run_in_child(
+          [&] {
+            const std::string answer = run(command);
+            std::printf("%s %d %s", answer.c_str(), static_cast<int>(errors.last().number),
+                        errors.last().description.c_str());
+            return 0;
+          },
+          {.timeout_ms = 5'000});
+      EXPECT_FALSE(outcome.timed_out);
+      EXPECT_THAT(outcome.out, AllOf(StartsWith(".F. 103 "), HasSubstr(file), HasSubstr("Not a regular file")));
+      ASSERT_EQ(unlink(file), 0);
+    }
+  }
+  EXPECT_EQ(rows(), "{1}");
 }
 
 TEST_F(Transfer, TextIsAppendedByFieldListAndScope) {

@@ -136,7 +136,8 @@ TEST_F(Damage, AFileThatIsNotPlainIsRefusedAtOnce) {
         {.timeout_ms = 5'000});
     EXPECT_FALSE(outcome.timed_out);
     EXPECT_EQ(outcome.exit_code, 0);
-    EXPECT_THAT(outcome.out, ::testing::HasSubstr(file));
+    EXPECT_THAT(outcome.out, ::testing::AllOf(::testing::StartsWith("103 "), ::testing::HasSubstr(file),
+                                              ::testing::HasSubstr("Not a regular file")));
     ASSERT_EQ(std::remove(file), 0);
     restore(before);
   }

@@ -94,6 +94,55 @@ TEST_F(Format, AMemoMovesOnlyWhenItOutgrowsItsBlocks) {
   EXPECT_EQ(call("fieldget", 1).text().size(), 70000U);
 }
 
+// Every byte value: a memo reads back as it was written, here and in another program, or the write is refused and
+// the memo stays as it was. The memo file ends a memo at byte 26, and a memo cannot keep byte 0.
+TEST_F(Format, AMemoKeepsEveryByteOrRefusesTheText) {
+  std::string bytes, kept;
+  for (int byte = 0; byte < 256; ++byte) bytes += static_cast<char>(byte);
+  for (const char byte : bytes) {
+    if (byte != '\0' && byte != '\x1A') kept += byte;
+  }
+  const struct {
+    std::string text;
+    int error;
+  } cases[] = {
+      {bytes, 205},
+      {kept, 0},
+      {kept + kept + kept, 0},  // across the ends of blocks
+      {"before\x1A"
+       "after",
+       205},
+      {std::string(600, 'x') + '\x1A', 205},
+      {"\0"s, 205},
+      {"after a zero\0"s, 205},
+  };
+  create("t", R"({{"m","M",10,0}})");
+  std::string expected;
+  for (const auto& [text, error] : cases) {
+    call("dbappend");
+    call("fieldput", 1, "old");
+    call("dbcommit");
+    call("fieldput", 1, text);
+    if (error != 0) {
+      EXPECT_THAT(errors.take(), ElementsAre(error)) << show(text);
+    }
+    expected += (error == 0 ? text : "old") + '\n';
+  }
+  close();
+
+  ASSERT_TRUE(use("t"));
+  std::string read;
+  for (call("dbgotop"); !call("eof").is_true(); call("dbskip")) read += call("fieldget", 1).string() + '\n';
+  EXPECT_EQ(read, expected);
+  close();
+  const Outcome outside =
+      run_program("/usr/bin/python3", {"-c",
+                                       "import sys, dbfread\nfor r in dbfread.DBF('t.dbf', encoding='latin-1'): "
+                                       "sys.stdout.buffer.write(r['M'].encode('latin-1') + b'\\n')"});
+  EXPECT_EQ(outside.err, "");
+  EXPECT_EQ(outside.out, expected);
+}
+
 TEST_F(Format, AVariableValueKeepsItsSlotWhileItFits) {
   create("t", R"({{"v","V",10,0}})");
   call("dbappend");

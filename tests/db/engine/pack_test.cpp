@@ -15,6 +15,9 @@ namespace {
 
 using platform::FaultEffect;
 using platform::FaultInjection;
+using ::testing::AllOf;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
 
 struct Shape {
   const char* structure;
@@ -412,6 +415,7 @@ TEST_F(Pack, ANoteThatMatchesNoPointOfTheSwapIsLeftWithTheFiles) {
   ASSERT_TRUE(use("t"));
   close();
   EXPECT_EQ(rows_of("t"), kMemos.before);
+  EXPECT_THAT(errors.take(), ElementsAre(901, 901));  // at each open
   EXPECT_EQ(read_file("o.dbt"), "not ours");
   EXPECT_TRUE(file_exists("t.dbf.swap"));
 }
@@ -437,10 +441,102 @@ TEST_F(Pack, ANoteThatNamesOtherFilesTouchesNone) {
     ASSERT_TRUE(use("t"));
     close();
     EXPECT_EQ(rows_of("t"), kMemos.before);
+    EXPECT_THAT(errors.take(), ElementsAre(901, 901));
     EXPECT_EQ(read_file("victim"), "kept");
     EXPECT_EQ(read_file("old2023.dbf"), "kept");
     EXPECT_TRUE(file_exists("t.dbf.swap"));
   }
+}
+
+// A note names the files of the table's own folder, by their names alone or with the folder's path. Any other path, and
+// a folder or file reached through a link, leads outside, where nothing is touched.
+TEST_F(Pack, ANoteReachesNothingOutsideTheTablesFolder) {
+  ASSERT_TRUE(platform::make_folder("data"));
+  ASSERT_TRUE(platform::make_folder("other"));
+  make("data/t", kPlain.structure, kPlain.records);
+  const std::string root = *platform::real_path(".");
+  const std::string data = root + "/data/";
+  ASSERT_EQ(::symlink("../other", "data/link"), 0);
+  ASSERT_EQ(::symlink("data", "alias"), 0);
+  ASSERT_EQ(::symlink(root.c_str(), "data/new20241.txt"), 0);
+  const struct {
+    std::string note;
+    bool refused;
+  } kNotes[] = {
+      {format("made %s/new20240.txt\n", root.c_str()), true},
+      {format("made %s../new20240.txt\n", data.c_str()), true},
+      {"made ../new20240.txt\n", true},
+      {format("made %slink/new20240.txt\n", data.c_str()), true},
+      {format("made %s/alias/new20240.txt\n", root.c_str()), true},
+      {format("replace %s/new20240.txt\t%st.dbf\nswap\n", root.c_str(), data.c_str()), true},
+      // A name in the folder that is a link is removed as a link.
+      {format("made %snew20241.txt\n", data.c_str()), false},
+  };
+  for (const auto& [note, refused] : kNotes) {
+    SCOPED_TRACE(note);
+    for (const char* victim : {"new20240.txt", "other/new20240.txt"}) write_file(victim, "kept");
+    write_file("data/t.dbf.swap", note);
+    ASSERT_TRUE(use("data/t"));
+    EXPECT_EQ(rows(), R"({"a"}{"b"}{"c"})");
+    close();
+    if (refused) {
+      ASSERT_EQ(errors.entries.size(), 1U);
+      EXPECT_EQ(errors.entries[0].number, Err::warning);
+      EXPECT_THAT(errors.entries[0].description, HasSubstr(data + "t.dbf.swap"));
+      errors.take();
+    }
+    EXPECT_EQ(file_exists("data/t.dbf.swap"), refused);
+    EXPECT_EQ(read_file("new20240.txt"), "kept");
+    EXPECT_EQ(read_file("other/new20240.txt"), "kept");
+    EXPECT_TRUE(platform::is_folder(root));
+  }
+  EXPECT_FALSE(platform::link_target("data/new20241.txt"));
+}
+
+// A note that is a link or a FIFO is neither followed nor written, nor does opening it wait.
+TEST_F(Pack, ANoteThatIsNoPlainFileIsLeftAlone) {
+  prepare(kMemos);
+  (void)note_a_swap();
+  ASSERT_TRUE(platform::rename_file("t.dbf.swap", "elsewhere", platform::Replace::no));
+  const std::string crafted = read_file("elsewhere");
+  for (const bool link : {true, false}) {
+    SCOPED_TRACE(link ? "link" : "FIFO");
+    ASSERT_EQ(link ? ::symlink("elsewhere", "t.dbf.swap") : ::mkfifo("t.dbf.swap", 0600), 0);
+    const Outcome outcome = run_in_child(
+        [&] {
+          const bool opened = use("t");
+          std::printf("%d %s", static_cast<int>(errors.last().number), errors.last().description.c_str());
+          return opened && rows() == kMemos.before ? 0 : 1;
+        },
+        {.timeout_ms = 5'000});
+    EXPECT_EQ(outcome.exit_code, 0);
+    EXPECT_THAT(outcome.out, AllOf(StartsWith("901 "), HasSubstr("t.dbf.swap"), HasSubstr("not a plain file")));
+    EXPECT_EQ(read_file("elsewhere"), crafted);
+    EXPECT_THAT(file_names(), ElementsAre("elsewhere", "new00001.dbf", "new00001.dbt", "new00001.dbv", "t.dbf",
+                                          "t.dbf.swap", "t.dbt", "t.dbv"));
+    ASSERT_TRUE(platform::remove_file("t.dbf.swap"));
+  }
+}
+
+// A note that somebody else keeps locked is waited for as long as SET LOCK WAIT allows, and then ends the open.
+TEST_F(Pack, ANoteHeldByAnotherEndsTheOpenAfterTheLockWait) {
+  prepare(kPlain);
+  write_file("t.dbf.swap", "");
+  const auto other = platform::File::open("t.dbf.swap");
+  ASSERT_TRUE(other);
+  ASSERT_TRUE(platform::lock(*other, {0, 0}, platform::LockKind::shared));
+  const ScopedValue wait(settings.lock_wait_seconds, 0.5);
+  const Outcome outcome = run_in_child(
+      [&] {
+        const bool opened = use("t");
+        std::printf("%d %s", static_cast<int>(errors.last().number), errors.last().description.c_str());
+        return opened ? 1 : 0;
+      },
+      {.timeout_ms = 5'000});
+  EXPECT_FALSE(outcome.timed_out);
+  EXPECT_EQ(outcome.exit_code, 0);
+  EXPECT_THAT(outcome.out, AllOf(StartsWith("347 "), HasSubstr("t.dbf.swap")));
+  EXPECT_TRUE(file_exists("t.dbf.swap"));
 }
 
 // The new file, and the folder once the new file has its name there.

@@ -122,6 +122,19 @@ TEST(TableReader, EnterEditsTheCellAndDownPastTheEndAppends) {
   ASSERT_TRUE(script.finish());
 }
 
+// The blank new record sorts first by the index: the browse goes to it, and the typed name goes into it.
+TEST(TableReader, AnAppendedRecordIsEditedWhereverTheIndexPutsIt) {
+  ScriptSession script(over_table(
+      {
+          {R"x({DBCREATEINDEX("t", "UPPER(NAME)", {|| UPPER(FIELD->NAME)}), DBGOTOP(), b:incrSearch := .T.})x"},
+          {"{b:canAppend := .T., b:right(), b:refreshAll()}"},
+          {"{b:exec():updated, RECNO(), FIELD->NAME, LASTREC()}", R"({.T., 3, "zed                 ", 3})"},
+      },
+      2));
+  script.type(kDown + kDown + "zed" + kEnter + kEscape);
+  ASSERT_TRUE(script.finish());
+}
+
 // A record that another process holds is not written; the user is told, and the table keeps its data.
 TEST(TableReader, AnEditOfARecordThatAnotherProcessLocksChangesNothing) {
   const TempFolder folder;
@@ -237,6 +250,20 @@ TEST(TableReader, ATimeOutHandsControlBack) {
       {"b:autoRefres := 1"},
       {"{b:exec():exitState, RECNO()}", "{-9, 1}"},
   }));
+  EXPECT_TRUE(script.finish());
+}
+
+// Tab and Shift+Tab set the exit state of a browse enabled in a READ, whatever it was; outside READ Esc and a
+// time-out leave it as it was.
+TEST(TableReader, OnlyTheKeysThatLeaveAReadSetTheExitState) {
+  ScriptSession script(over_table({
+      {"{b:getEnabled := .T., b:exitState := -9, b:exec():exitState}", "{.T., -9, 2}"},
+      {"{b:exitState := -9, b:exec():exitState}", "{-9, 1}"},
+      {"{b:getEnabled := NIL, b:exitState := 0, b:exec():exitState}", "{NIL, 0, 0}"},
+      {"{b:exitState := 3, b:exec():exitState}", "{3, 3}"},
+      {"{b:autoRefres := 1, b:exec():exitState, RECNO()}", "{NIL, 3, 1}"},
+  }));
+  script.type(kTab + kShiftTab + kEscape + kEscape);
   EXPECT_TRUE(script.finish());
 }
 

@@ -81,6 +81,16 @@ TEST_F(BrowseClassTest, TheScrollBarArrowsMoveByTheLinesAndPagesOfTheSetting) {
   eval_text("_aGlobSett[125] := saved");
 }
 
+// A skip block that puts something else in its browse parameter is told so.
+TEST_F(BrowseClassTest, ASkipBlockThatOverwritesItsBrowseIsAnError) {
+  eval_text("b:skipblock := {|n, o| o := NIL, n}");
+  test::ErrorLog errors;
+  eval_text("(b:down(), b:forcestable())");
+  ASSERT_FALSE(errors.entries.empty());
+  EXPECT_EQ(static_cast<int>(errors.entries.front().number), 346);
+  EXPECT_NE(errors.entries.front().description.find("overwritten in Tbrowse:SkipBlock"), std::string::npos);
+}
+
 TEST_F(BrowseClassTest, HittingAnEndTellsTheBrowse) {
   eval_text("b:up()");
   EXPECT_TRUE(Value(eval_text("b:hittop")).is_true());
@@ -107,13 +117,12 @@ TEST_F(BrowseClassTest, ColumnsComeAndGoByPosition) {
   EXPECT_GT(number("b:colwidth(2)"), before);  // thirty cells are wider than "Thrice"
 }
 
-// The standard i/o cursor stands on the cell under the current cell's corner, once the grid has painted it.
+// The standard i/o cursor stands at the pixel of the current cell's corner, once the grid has painted it.
 TEST_F(BrowseClassTest, TheCursorFollowsTheCurrentCell) {
   const WidgetHandle h = static_cast<WidgetHandle>(number("b:_id"));
-  const gui_io::Cell cell = gui_io::cell_size();
   const auto follows = [&] {
-    EXPECT_EQ(number("ROW()"), DVGUITBrowseAbsYpos(h) / cell.height);
-    EXPECT_EQ(number("COL()"), DVGUITBrowseAbsXpos(h) / cell.width);
+    EXPECT_EQ(number("ROW(.T.)"), DVGUITBrowseAbsYpos(h));
+    EXPECT_EQ(number("COL(.T.)"), DVGUITBrowseAbsXpos(h));
   };
   _bb_gTbrowse_RefreshColRow4Stdio(0, 0, 1);  // the last place reported is no cell's
   eval_text("(b:down(), b:down())");

@@ -149,8 +149,14 @@ TEST_F(MemoKeysTest, TheUserFunctionSeesTheCursorAndItsAnswerActs) {
   EXPECT_EQ(step("", "'t_memoudf'", 3), "0");  // the first call reads no key
   EXPECT_EQ(step("x", "'t_memoudf'"), "0");
   EXPECT_EQ(field_->toPlainText(), "AxA");
-  // The mode is 1 while the text is as it came, 2 once it changed.
-  EXPECT_EQ(udf_calls, "rc " + std::to_string(handle_) + ";1,1,0;rc " + std::to_string(handle_) + ";2,1,2;");
+  // The mode is 1 while the field inserts, 2 while it overwrites.
+  EXPECT_EQ(udf_calls, "rc " + std::to_string(handle_) + ";1,1,0;rc " + std::to_string(handle_) + ";1,1,2;");
+  udf_calls.clear();
+  flags.insert = false;
+  EXPECT_EQ(step("y", "'t_memoudf'"), "0");
+  EXPECT_EQ(udf_calls, "rc " + std::to_string(handle_) + ";2,1,4;");
+  EXPECT_EQ(DvGuiMemoEdit_Overwrite(handle_, -1), 1);
+  flags.insert = true;
   struct Case {
     const char* keys;
     int answer;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
@@ -77,6 +78,92 @@ TEST_F(MenuClassesTest, RunningTheBarShowsItsItemsAsTheyAreNow) {
   QTimer::singleShot(50, window(), [this] { window()->doneMenuBarExec(); });
   EXPECT_EQ(test::show(eval_text("bar:exec()")), "0");
   ASSERT_EQ(window()->menuBar()->actions()[0]->menu()->actions().size(), 3);
+}
+
+QMenu* file_menu(DvGuiMainWindow* window) { return window->menuBar()->actions()[0]->menu(); }
+
+TEST_F(MenuClassesTest, TheBarListsTheEntriesItHasInTheMainWindow) {
+  const Value bar = variable("bar");
+  EXPECT_TRUE(bar[Ivar("lvisible")].is_true());
+  EXPECT_EQ(test::show(eval_text("LEN(bar:assigned())")), "3");  // File, Recent and Deep; a separator has no id
+  EXPECT_EQ(test::show(eval_text("bar:assigned(recent:getitem(1):imenuid)")), ".T.");
+  EXPECT_EQ(test::show(eval_text("bar:assigned(-5)")), ".F.");
+  eval_text("bar:clear()");
+  EXPECT_FALSE(bar[Ivar("lvisible")].is_true());
+  EXPECT_EQ(test::show(eval_text("LEN(bar:assigned())")), "0");
+  EXPECT_EQ(test::show(eval_text("LEN(TOPBARNEW():assigned())")), "0");
+}
+
+TEST_F(MenuClassesTest, AnItemKnowsWhetherItsAcceleratorIsInTheMenu) {
+  EXPECT_EQ(test::show(eval_text("recent:getitem(1):isaccelset")), ".T.");
+  EXPECT_EQ(test::show(eval_text("file:getitem(1):isaccelset")), ".F.");
+  EXPECT_EQ(test::show(eval_text("file:getitem(1):acceleratortext()")), "\"\"");
+  EXPECT_EQ(test::show(eval_text("MENUITEMNEW('&Later', {|| NIL}, 1):isaccelset")), ".F.");
+}
+
+// A new item takes all its arguments; an entry of the Sub-Windows pull-down also takes its window's number.
+TEST_F(MenuClassesTest, ItemsMadeOrNumberedAsSubWindowEntriesCarryTheirWindow) {
+  declare_public("w") = eval_text("MENUITEMNEW('&Third', {|| NIL}, 305, 'Brings it forward', 9503)");
+  EXPECT_EQ(test::show(eval_text("{w:id, w:shortcut, w:message, w:cargo, w:imenuid}")),
+            "{9503, 305, \"Brings it forward\", 3, -1}");
+  EXPECT_EQ(test::show(eval_text("MENUITEMNEW('Other', {|| NIL}, , , 42):cargo")), "NIL");
+  declare_public("v") = eval_text("MENUITEMNEW('Later', {|| NIL})");
+  eval_text("v:id := 9502");
+  EXPECT_EQ(test::show(eval_text("{v:id, v:cargo}")), "{9502, 2}");
+}
+
+TEST_F(MenuClassesTest, EnabledReadsWhatTheMenuShows) {
+  QAction* deep = file_menu(window())->actions()[0]->menu()->actions()[0];
+  EXPECT_EQ(test::show(eval_text("recent:getitem(1):enabled")), ".T.");
+  deep->setEnabled(false);
+  EXPECT_EQ(test::show(eval_text("recent:getitem(1):enabled")), ".F.");
+  eval_text("recent:getitem(1):enabled := .T.");
+  EXPECT_TRUE(deep->isEnabled());
+}
+
+TEST_F(MenuClassesTest, AnItemDisabledBeforeTheBarIsBuiltShowsDisabled) {
+  eval_text("file:additem(MENUITEMNEW('&Quit', {|| NIL}))");
+  eval_text("file:getitem(3):enabled := .F.");
+  eval_text("bar:display()");
+  EXPECT_FALSE(file_menu(window())->actions()[2]->isEnabled());
+  EXPECT_EQ(test::show(eval_text("file:getitem(3):enabled")), ".F.");
+}
+
+// The item that carried a pull-down goes once nothing holds it, and takes its entry out of the menu at once.
+TEST_F(MenuClassesTest, AnItemThatGoesTakesItsEntryAlong) {
+  declare_public("tools") = eval_text("POPUPNEW()");
+  eval_text("tools:additem(MENUITEMNEW('&Hammer', {|| NIL}))");
+  eval_text("file:additem(MENUITEMNEW('&Tools', tools))");
+  eval_text("bar:display()");
+  ASSERT_EQ(file_menu(window())->actions().size(), 3);
+  eval_text("MENUITEMNEW('Elsewhere', tools)");  // the pull-down's carrier is another item now
+  eval_text("file:delitem(3)");
+  EXPECT_EQ(file_menu(window())->actions().size(), 2);
+}
+
+TEST_F(MenuClassesTest, OpeningAPullDownShowsItWithItsCurrentItemHighlighted) {
+  EXPECT_EQ(test::show(eval_text("file:open() == file")), ".T.");
+  EXPECT_EQ(test::show(eval_text("file:isopen()")), ".T.");
+  QMenu* file = file_menu(window());
+  EXPECT_TRUE(file->isVisible());
+  EXPECT_EQ(file->activeAction(), file->actions()[0]);
+  file->hide();
+  eval_text("recent:getitem(1):select()");
+  QMenu* recent = file->actions()[0]->menu();
+  EXPECT_TRUE(recent->isVisible());
+  EXPECT_EQ(recent->activeAction(), recent->actions()[0]);
+  recent->hide();
+  file->hide();
+}
+
+TEST_F(MenuClassesTest, AChosenItemIsCurrentInEveryMenuAboveIt) {
+  eval_text("file:additem(MENUITEMNEW('&Quit', {|| hits := hits + 10}))");
+  eval_text("bar:display()");
+  file_menu(window())->actions()[2]->trigger();
+  pump();
+  EXPECT_EQ(test::show(variable("hits")), "10");
+  EXPECT_EQ(test::show(eval_text("{bar:current, file:current}")), "{1, 3}");
+  EXPECT_FALSE(file_menu(window())->isVisible());
 }
 
 }  // namespace

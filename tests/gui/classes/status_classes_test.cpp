@@ -35,6 +35,20 @@ TEST_F(MainWindowTest, TheClockItemShowsTheTimeWhileTheClockRuns) {
   EXPECT_EQ(test::show(eval_text("clock:data")), "\"\"");
 }
 
+// A clock started again for its item only changes its pace, and keeps reporting.
+TEST_F(MainWindowTest, TheClockStartedAgainTakesTheNewInterval) {
+  build(kSdiRecord);
+  declare_public("bar") = eval_text("_gstatusba()");
+  declare_public("clock") = eval_text("_gstatbari(3, '', 'Clock', 0, 80, .T.)");
+  eval_text("bar:additem(clock)");
+  eval_text("bar:show()");
+  EXPECT_EQ(test::show(eval_text("bar:startclock(3600)")), ".T.");
+  EXPECT_EQ(test::show(eval_text("bar:startclock(1)")), ".T.");
+  EXPECT_EQ(test::show(eval_text("clock:clockinter")), "1");
+  QTRY_VERIFY_WITH_TIMEOUT(!Value(eval_text("clock:data")).text_or("").empty(), 20'000);
+  EXPECT_EQ(test::show(eval_text("bar:stopclock()")), ".T.");
+}
+
 TEST_F(MainWindowTest, AStatusBarWithoutAClockCannotStartOne) {
   build(kSdiRecord);
   declare_public("bar") = eval_text("_gstatusba()");

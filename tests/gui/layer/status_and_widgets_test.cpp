@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
@@ -91,7 +92,12 @@ TEST_F(MainWindowTest, WidgetsAreMadeByTypeAndFoundByHandle) {
   EXPECT_NE(other, button);
   EXPECT_TRUE(qobject_cast<QPushButton*>(widget_of(button)));
   EXPECT_TRUE(qobject_cast<DvGuiLabel*>(widget_of(other)));  // an unknown type is a label
-  EXPECT_EQ(DVGUICreateWidget(kGetField, 0, "", 0, 0, 10, 10, 1, nullptr, nullptr), 0);
+  EXPECT_TRUE(
+      qobject_cast<QLineEdit*>(widget_of(DVGUICreateWidget(kGetField, 0, "", 0, 0, 10, 10, 1, nullptr, nullptr))));
+  for (const long made_by_their_own_class : {kListBox, kComboBox}) {  // only their own create functions make them
+    EXPECT_TRUE(qobject_cast<DvGuiLabel*>(
+        widget_of(DVGUICreateWidget(made_by_their_own_class, 0, "", 0, 70, 10, 10, 1, nullptr, nullptr))));
+  }
   CoordArea area{};
   ASSERT_TRUE(DVGUIGetWidgetCoordArea(0, button, &area));
   EXPECT_EQ(area.x, 10);

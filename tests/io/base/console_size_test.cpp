@@ -11,5 +11,24 @@ TEST(ConsoleSize, SetModeSucceedsOnlyForTheSizeThatTheTerminalHas) {
   EXPECT_TRUE(script.finish());
 }
 
+// Columns and rows of the text area are asked of the terminal, each at least 10; what is not given stays.
+TEST(ConsoleSize, AsksTheTerminalForTheSizeOfItsTextArea) {
+  ScriptSession script({{"{CONSOLESIZE({NIL, NIL, NIL, NIL, 100, 30})[5], CONSOLESIZE()[6]}", "{100, 30}"},
+                        {"{a := CONSOLESIZE({-1, -1, -1, -1, 3}), {a[5], a[6], a[7], a[1]}}[2]", "{10, 30, 10, -1}"},
+                        {"{CONSOLESIZE({'x'})[5], CONSOLESIZE({})[6], CONSOLESIZE(5)[8]}", "{10, 30, 30}"},
+                        {"{oApplic:resize(24, 80), CONSOLESIZE()[5], CONSOLESIZE()[6]}", "{OBJECT, 80, 24}"}},
+                       {.rows = 24, .cols = 80, .takes_resize_requests = true});
+  EXPECT_TRUE(script.finish());
+  EXPECT_NE(script.output().find("\x1B[8;30;100t"), std::string::npos);
+  EXPECT_NE(script.output().find("\x1B[8;30;10t"), std::string::npos);
+}
+
+// A terminal that refuses leaves the size as it was.
+TEST(ConsoleSize, KeepsTheSizeThatARefusingTerminalHas) {
+  ScriptSession script({{"CONSOLESIZE({NIL, NIL, NIL, NIL, 100, 30})[5]", "80"}}, {.rows = 24, .cols = 80});
+  EXPECT_TRUE(script.finish());
+  EXPECT_NE(script.output().find("\x1B[8;30;100t"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace dv::test

@@ -1,3 +1,5 @@
+#include <random>
+
 #include "forms/browse/table_fixture.h"
 
 namespace dv::test {
@@ -50,6 +52,60 @@ TEST(TerminalBrowse, ABrowseOpenedAtTheEndOfTheTableReachesItsRecords) {
   ASSERT_TRUE(script.finish());
   EXPECT_EQ(script.row(3), "  181 name181");
   EXPECT_EQ(script.row(22), "  200 name200");
+}
+
+// Moves, refreshes, recalls and edits in a random order over a table with hidden records: after each, the
+// highlighted row shows the current record, and each edit, named after the record it was shown on, lands there.
+TEST(TerminalBrowse, ARandomWalkOverHiddenRecordsEditsTheRecordsItShows) {
+  constexpr int kRecords = 30;
+  const std::vector<std::string> actions = {
+      "b:down()", "b:up()", "b:pageDown()", "b:pageUp()", "b:goTop()", "b:goBottom()", "b:refreshAll()",
+  };
+  for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+    std::mt19937 random(seed);
+    std::vector<Step> steps = {
+        {"AEVAL({3, 7, 8, 11, 15, 19, 23, 27, 29, 30}, {|n| DBGOTO(n), DBDELETE()})"},
+        {"SET(11, .T.)"},  // SET DELETED ON
+        {"DBGOTOP()"},
+        {"b:refreshAll()"},
+        // The record number that the highlighted row shows: the records' IDs are their numbers.
+        {"{cells := '', digits := ''}"},
+        {"keep := {|x, i| IIF(ISDIGIT(SUBSTR(cells, i, 1)), digits += SUBSTR(cells, i, 1), NIL)}"},
+        {"shown := {|| cells := SCREEN2CHR(SAVESCREEN(2 + b:rowPos, 0, 2 + b:rowPos, 4)), digits := '', "
+         "AEVAL(ARRAY(LEN(cells)), keep), VAL(digits)}"},
+    };
+    for (int i = 0; i < 60; ++i) {
+      const int choice = static_cast<int>(random() % (actions.size() + 3));
+      std::string action;
+      if (choice < std::ssize(actions)) {
+        action = actions[choice];
+      } else if (choice == std::ssize(actions)) {
+        action = "DBGOTO(" + std::to_string(1 + random() % kRecords) + "), DBRECALL(), b:refreshAll()";
+      } else {
+        action = "b:forceStable(), EVAL(b:getColumn(2):block, 'E" + std::to_string(i) +
+                 "@' + LTRIM(STR(EVAL(shown)))), b:refreshCurrent()";
+      }
+      // On a mismatch the step answers what the row showed, the record and the row.
+      steps.push_back(
+          {"(" + action + ", b:forceStable(), IIF(EVAL(shown) == RECNO(), .T., {EVAL(shown), RECNO(), b:rowPos}))",
+           ".T."});
+    }
+    steps.push_back({"DBCLOSEALL()"});
+    ScriptSession script(over_table(steps, kRecords));
+    EXPECT_TRUE(script.finish()) << "seed " << seed;
+    const std::string table = script.file("t.dbf");
+    const auto word = [&](size_t at) { return uint8_t(table[at]) | uint8_t(table[at + 1]) << 8; };
+    const size_t header = word(8), length = word(10);
+    int edited = 0;
+    for (size_t at = header; at + length <= table.size(); at += length) {
+      const std::string id = table.substr(at + 1, 5), name = table.substr(at + 6, 20);
+      if (name[0] != 'E') continue;
+      ++edited;
+      EXPECT_EQ(name.substr(name.find('@') + 1, name.find(' ') - name.find('@') - 1), id.substr(id.rfind(' ') + 1))
+          << "seed " << seed << ": " << name << " in the record with ID " << id;
+    }
+    EXPECT_GT(edited, 0) << "seed " << seed;
+  }
 }
 
 TEST(TerminalBrowse, SkipsOnAnEmptyTableMoveNothing) {
@@ -107,6 +163,38 @@ TEST(TerminalBrowse, ForcingABrowseThatCannotStabiliseStops) {
       {"b:addColumn(TBCOLUMNNEW('A', {|| 'a'})):forceStable():stable", ".T."},
   });
   EXPECT_TRUE(script.finish());
+}
+
+// Without a block for the end, a skip block that never runs dry has no end to walk to: the walk stops once it has
+// passed more rows than the integers count, or at the first error.
+TEST(TerminalBrowse, AWalkToAnEndThatNeverComesStops) {
+  ScriptSession script({
+      {"b := TBROWSENEW(2, 2, 10, 40)"},
+      {"b:addColumn(TBCOLUMNNEW('A', {|| 'a'})):skipBlock := {|n| n * 100000}"},
+      {"b:goBottom()", "!320"},
+      {"b:goTop()", "!320"},
+      {"{calls := 0, b:skipBlock := {|n| calls := calls + 1, IIF(calls == 3, nosuch(), NIL), n}}"},
+      {"b:goBottom()", "!308"},
+      {"calls", "3"},
+  });
+  EXPECT_TRUE(script.finish());
+}
+
+// The break key reaches a walk that cannot end, and each step of which takes a while: the program ends in the walk,
+// before it has written its results.
+TEST(TerminalBrowse, TheBreakKeyEndsAWalkThatCannotEnd) {
+  ScriptSession script({
+      {"{slow := {|| NIL}, b := TBROWSENEW(2, 2, 10, 40), b:addColumn(TBCOLUMNNEW('A', {|| 'a'}))}"},
+      {"b:skipBlock := {|n| AEVAL(ARRAY(5000), slow), n}"},
+      {"{_aGlobSetting[233] := 42, QOUT('walking')}"},
+      {"b:goBottom()"},
+  });
+  ASSERT_TRUE(script.wait_for("walking"));
+  script.type(keys::ctrl('C'));
+  ASSERT_TRUE(script.wait_for("Do you really want to exit"));
+  script.type("y");
+  EXPECT_EQ(script.exit_code(), 42);
+  EXPECT_EQ(script.file("results"), "");
 }
 
 TEST(TerminalBrowse, CellsTakeTheColoursOfTheirBlockAndRectangle) {

@@ -10,6 +10,9 @@ TEST(TerminalCheckBox, DrawsBracketsMarkAndCaptionWithItsHotKey) {
       {"{ROW(), COL(), c:capcol, c:select(), ROW(), COL()}", "{5, 11, 14, .T., 5, 11}"},
       {"{d := _TCHECKBOXNEW(7, 10, 'Dim&'), d:enabled := .F., d:display()}"},
       {"{f := _TCHECKBOXNEW(10, 10, 'Framed'), f:style := '', f:display(), f:setFocus(), f:display()}"},
+      {"{DEVPOS(13, 0), DEVOUT(REPLICATE('.', 240)), g := _TCHECKBOXNEW(14, 10, 'Blank'), g:style := '', "
+       "g:coldbox := SPACE(8), g:display(), g:coldbox}",
+       "{NIL, NIL, OBJECT, NIL, NIL, NIL, \"        \"}"},
   });
   ASSERT_TRUE(script.finish());
   EXPECT_EQ(script.text(5, 10, 8), "[X] Exit");
@@ -19,6 +22,9 @@ TEST(TerminalCheckBox, DrawsBracketsMarkAndCaptionWithItsHotKey) {
   EXPECT_EQ(script.text(9, 10, 3), "╔═╗");
   EXPECT_EQ(script.text(10, 10, 10), "║ ║ Framed");
   EXPECT_EQ(script.text(11, 10, 3), "╚═╝");
+  EXPECT_EQ(script.text(13, 9, 5), ".   .") << "a frame of blanks is a frame";
+  EXPECT_EQ(script.text(14, 9, 4), ".   ");
+  EXPECT_EQ(script.text(15, 9, 5), ".   .");
 }
 
 constexpr const char* kMessageLine =

@@ -93,6 +93,28 @@ TEST(Achoice, AsksTheUserFunctionWhatToDo) {
   EXPECT_TRUE(script.finish());
 }
 
+// An item's width loses one for any "&" before a letter; an item that is no text takes its flag with it; a flag of the
+// classic choice is a logical or a text.
+TEST(Achoice, CountsItsItemsAndFlagsAsGiven) {
+  ScriptSession script(
+      {
+          {"ACHOICE(2, 2, , , {'a& b&c'}, .T., , , , , , 'T')", "1"},
+          {"ACHOICE(10, 2, 12, 20, {'a', 5, NIL, 'b'}, {.T., .T., .F., .F.})", "1"},
+          {"{_aGlobSetting[29] := .F., ACHOICE(10, 2, 12, 20, {'a', 'b', 'c'}, {.T., 1, .T.})}[2]", "1"},
+          {"ACHOICE(10, 2, 12, 20, {'a', 'b', 'c'}, {.T., '1', .T.})", "2"},
+      },
+      k80By24);
+  ASSERT_TRUE(script.wait_for_row(1, " ┌──T──┐"));
+  script.type(kEnter);
+  ASSERT_TRUE(script.wait_for_row(10, "  a"));
+  script.type(kDown + kEnter);
+  ASSERT_TRUE(script.wait_for_row(12, "  c"));
+  script.type(kDown + kEnter);
+  ASSERT_TRUE(script.wait_for_row(12, "  c"));
+  script.type(kDown + kEnter);
+  EXPECT_TRUE(script.finish());
+}
+
 // Items 1 to 20, with flags for the first ten only: every third and all beyond the flags cannot be chosen.
 TEST(ClassicAchoice, EndGoesToTheLastItemThatCanBeChosen) {
   ScriptSession script(
@@ -203,6 +225,25 @@ TEST(ListBox, ShowsTheEndOfItsLongestText) {
   EXPECT_TRUE(script.finish());
 }
 
+// Boxes that lie wholly or partly off the screen: only what lies on it is drawn, held by the screen's edges.
+TEST(ListBox, DrawsOnlyWhatLiesOnTheScreen) {
+  ScriptSession script(with(kDottedScreen,
+                            {
+                                {"{b := _TLISTBOXN(1E9, 1E9, 2E9, 2E9), b:additem('a'), b:display()}"},
+                                {"{b := _TCOMBOBOX(1E9, 5, 2E9, 2E9), b:additem('a'), b:display(), b:open()}"},
+                                {"{b := _TLISTBOXN(5, 1E9, 9, 2E9), b:additem('a'), b:display()}"},
+                                {"SCREEN2CHR(SAVESCREEN()) == before", ".T."},
+                                {"{b := _TLISTBOXN(20, 72, 1E9, 1E9), b:additem('abcdefghijk'), b:display()}"},
+                                {"{b := _TCOMBOBOX(3, 75, 9, 1E10), b:additem('combo'), b:display()}"},
+                            }),
+                       k80By24);
+  ASSERT_TRUE(script.finish());
+  EXPECT_EQ(script.row(20), std::string(72, '.') + "┌──────┐");
+  EXPECT_EQ(script.row(21), std::string(72, '.') + "│abcdef│");
+  EXPECT_EQ(script.row(23), std::string(72, '.') + "└──────┘");
+  EXPECT_EQ(script.row(3), std::string(75, '.') + "comb▼");
+}
+
 // A list box before two Gets: Enter on its third item goes on to the next Get, not to the third field.
 TEST(ListBox, InReadGoesOnToTheNextFieldWhateverItsResult) {
   ScriptSession script(
@@ -251,6 +292,7 @@ TEST(ListBox, ScrollsByTheCodesOfItsReader) {
           {"{b:itemselectable(7, .F.), b:select(12):scroll(-3076):curritemno, b:scroll(-3075):curritemno}",
            "{.T., 6, 8}"},
           {"{b:scroll(-3074):curritemno, b:scroll('x') == b, b:curritemno, b:hittest(1, 1)}", "{6, .T., 6, 0}"},
+          {"{e := _TLISTBOXN(1, 30, 7, 40), e:scroll(-3076):curritemno, e:scroll(-3077):curritemno}", "{OBJECT, 0, 0}"},
       },
       k80By24);
   EXPECT_TRUE(script.finish());
@@ -262,8 +304,8 @@ TEST(ListBox, TakesAShortColourSpecification) {
       {
           {"b := _TLISTBOXN(1, 1, 7, 20)"},
           {"{b:colorspec := 'R/B,G/N', b:colorspec}", R"({NIL, "R/B,G/N,W+/N,N/W,W/N,W/N,W+/N,W+/N,W/N"})"},
-          {"{b:colorspec := {{'GR', 'N'}}, b:colorspec := 5, b:colorspec := {}, b:colorspec}",
-           R"({NIL, NIL, NIL, "GR/N,G/N,W+/N,N/W,W/N,W/N,W+/N,W+/N,W/N"})"},
+          {"{b:colorspec := {{'GR', 'N'}}, b:colorspec := 5, b:colorspec := {}, b:colorspec := {{}}, b:colorspec}",
+           R"({NIL, NIL, NIL, NIL, "GR/N,G/N,W+/N,N/W,W/N,W/N,W+/N,W+/N,W/N"})"},
       },
       k80By24);
   EXPECT_TRUE(script.finish());

@@ -2,7 +2,7 @@
 #include <optional>
 
 #include "support/files.h"
-#include "terminal/support/terminal_session.h"
+#include "terminal/support/script_session.h"
 
 namespace dv::test {
 namespace {
@@ -73,6 +73,11 @@ TEST(TerminalMemoEdit, TheUserFunctionSeesEachMode) {
   session->type("x" + keys::function(2) + keys::kEscape);
   EXPECT_EQ(session.edited(), "one two");
   EXPECT_EQ(session.modes(), "3 3 0 2 2 ");
+}
+
+TEST(TerminalMemoEdit, TheKeyStepOfTheGuiEditorAnswersZero) {
+  ScriptSession script({{"{MEMOEDITHA('f', 3, 0, 0, .T., NIL), MEMOEDITHA()}", "{0, 0}"}}, kScreen);
+  EXPECT_TRUE(script.finish());
 }
 
 TEST(TerminalMemoEdit, F1ShowsTheHelpInTwoBoxesOnA24RowScreen) {

@@ -38,6 +38,8 @@ Emulator::Emulator(int rows, int cols) : terminal_(vterm_new(rows, cols)), scree
   vterm_screen_reset(screen_, 1);
 }
 
+void Emulator::resize(int rows, int cols) { vterm_set_size(terminal_, rows, cols); }
+
 Emulator::~Emulator() { vterm_free(terminal_); }
 
 void Emulator::feed(std::string_view bytes) {

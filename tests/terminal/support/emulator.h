@@ -17,6 +17,7 @@ class Emulator {
   ~Emulator();
 
   void feed(std::string_view bytes);
+  void resize(int rows, int cols);
   std::string text(int row, int col, int width) const;
   std::string colour(int row, int col) const;
   std::pair<int, int> cursor() const;

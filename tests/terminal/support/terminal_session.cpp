@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utmp.h>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <regex>
 
 #include "terminal/support/emulator.h"
 
@@ -87,7 +89,23 @@ struct TerminalSession::State {
     if (count <= 0) return false;
     output.append(buffer, count);
     emulator.feed({buffer, static_cast<std::size_t>(count)});
+    if (options.takes_resize_requests) take_resize_requests();
     return true;
+  }
+
+  // CSI 8 ; rows ; columns t. A request may come in two reads, so the end of the output is looked at again.
+  void take_resize_requests() {
+    static const std::regex kRequest("\x1B\\[8;(\\d+);(\\d+)t");
+    constexpr std::size_t kLongestRequest = 16;
+    auto from = output.cbegin() + static_cast<std::ptrdiff_t>(std::min(scanned, output.size()));
+    for (std::smatch request; std::regex_search(from, output.cend(), request, kRequest); from = request[0].second) {
+      const int rows = std::stoi(request[1].str()), cols = std::stoi(request[2].str());
+      const winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(cols)};
+      ioctl(master, TIOCSWINSZ, &size);
+      emulator.resize(rows, cols);
+    }
+    const std::size_t tail = output.size() > kLongestRequest ? output.size() - kLongestRequest : 0;
+    scanned = std::max(static_cast<std::size_t>(from - output.cbegin()), tail);
   }
 
   // Takes a whole burst of output, so that a check rarely sees half an update.
@@ -109,6 +127,7 @@ struct TerminalSession::State {
   pid_t child = -1;
   termios first_modes{};
   std::string output;
+  std::size_t scanned = 0;  // of the output, for resize requests
   std::optional<int> exit_code;
 };
 

@@ -50,6 +50,8 @@ struct TerminalOptions {
   std::string input_file;
   // The same for standard error. The program then does not pause for its last words to be read.
   std::string error_file;
+  // As an xterm that allows window operations: a request for a size of the text area resizes the terminal.
+  bool takes_resize_requests = false;
   // Whether the terminal is the program's controlling one, whose hang-up the system signals to it.
   bool controlling = true;
 };

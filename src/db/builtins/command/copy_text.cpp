@@ -143,7 +143,7 @@ bool copy_to_text(const TextCopy& copy) {
   // As for any output file, ">>" before the name adds to the file.
   const std::string_view name = trimmed(copy.file.text());
   const auto mode = name.starts_with(">>") ? platform::StreamMode::append : platform::StreamMode::replace;
-  Redirection output(vgs_flagto.extrafile, flags.extra, left_trimmed(name, ">"), mode);
+  Redirection output(vgs_flagto.extrafile, flags.extra, left_trimmed(name, ">"), mode, FileKinds::plain_only);
   if (!output.is_open()) return false;
   const ScopedValue printer(flags.print, false);
   const ScopedValue line_end(settings.printer_controls[kExtraNewLine], line_end_of(copy.line_end));

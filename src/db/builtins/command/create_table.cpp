@@ -1,5 +1,6 @@
 // DBCREATE(). It only asks whether a table of that name may give way: replacing it is the driver's job.
 #include "core/file/names.h"
+#include "core/file/open.h"
 #include "core/global_settings.h"
 #include "core/language/language.h"
 #include "core/native/parcheck.h"
@@ -61,6 +62,11 @@ bool opens_exclusively(const std::string& name) {
 }
 
 bool may_replace(const std::string& path, const std::string& name) {
+  // A FIFO or a device is no table, and taking its name would be no copy of the records.
+  if (const auto info = platform::file_info(path); info && !info->is_regular()) {
+    report_open_error(vgs_abspath(path), name, platform::Access::read_write, platform::kNotRegularFile);
+    return false;
+  }
   if (const std::string stem = lower_stem(path); is_open_here(stem)) {
     return refuse(format("Database '%s.dbf' is already;open in current application", stem.c_str()));
   }

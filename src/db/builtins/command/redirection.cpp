@@ -8,17 +8,18 @@
 namespace dv {
 namespace {
 
-OutputFile open_output(std::string_view name, platform::StreamMode mode) {
+OutputFile open_output(std::string_view name, platform::StreamMode mode, FileKinds kinds) {
   std::string path = vgs_defext(name, ".txt");
   if (!may_overwrite(vgs_pathname(path))) return {};
-  return {fopen_fil(path, mode), path};
+  return {fopen_fil(path, mode, kinds), path};
 }
 
 }  // namespace
 
-Redirection::Redirection(OutputFile& channel, bool& channel_is_on, std::string_view name, platform::StreamMode mode)
+Redirection::Redirection(OutputFile& channel, bool& channel_is_on, std::string_view name, platform::StreamMode mode,
+                         FileKinds kinds)
     : channel_(channel),
-      file_(channel, open_output(name, mode)),
+      file_(channel, open_output(name, mode, kinds)),
       on_(channel_is_on, is_open()),
       console_(flags.console, false) {}
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/file/open.h"
 #include "core/settings.h"
 #include "core/util/scope.h"
 
@@ -10,9 +11,10 @@ namespace dv {
 class [[nodiscard]] Redirection : Pinned {
  public:
   // The name gets the extension ".txt" unless it has one, and never names a command.
-  Redirection(OutputFile& channel, bool& channel_is_on, std::string_view name, platform::StreamMode mode);
+  Redirection(OutputFile& channel, bool& channel_is_on, std::string_view name, platform::StreamMode mode,
+              FileKinds kinds = FileKinds::any);
 
-  bool is_open() const { return channel_.stream.is_open(); }  // false after error 101 or 105
+  bool is_open() const { return channel_.stream.is_open(); }  // false after error 101, 103 or 105
 
   // Closes the file. False after error 104, when not all could be written.
   bool finish();

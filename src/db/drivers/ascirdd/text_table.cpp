@@ -46,7 +46,7 @@ bool TextTable::open(Value driver, const Source& source) {
   std::optional<std::vector<TextField>> fields = text_fields_of(source.structure);
   if (!fields) return false;
   file_name_ = vgs_defext(source.file.text(), ".txt");
-  platform::Stream file = fopen_fil(file_name_, platform::StreamMode::read);
+  platform::Stream file = fopen_fil(file_name_, platform::StreamMode::read, FileKinds::plain_only);
   if (!file.is_open()) return false;
 
   fields_ = std::move(*fields);

@@ -144,8 +144,13 @@ class FieldWrite {
     return digits;
   }
 
+  // A memo keeps its text whole or not at all: the field put that it cannot keep changes nothing.
   bool store_memo(Value value) {
-    std::string text(until_nul(value.text()));
+    std::string text(value.text());
+    if (const size_t nul = text.find('\0'); nul != text.npos) {
+      return table_.fail(kOperation, Err::illegal_field_value,
+                         format("memo text holds byte 0 at position %zu;a memo cannot keep that byte", nul + 1));
+    }
     const bool is_empty = value.is_empty();
     const char* bytes = open_field();
     if (!bytes) return false;

@@ -4,6 +4,7 @@
 #include "db/drivers/dbfidx/dbfidx.h"
 #include "db/drivers/dbfidx/direct.h"
 #include "db/drivers/dbfidx/operations.h"
+#include "db/engine/index/order.h"
 #include "db/engine/lock/internal_lock.h"
 #include "db/engine/table/header.h"
 #include "db/engine/table/records.h"
@@ -218,6 +219,8 @@ Value skip(DbfIdxState& table, Args args) {
 bool has_records(DbfIdxState& table) {
   if (table.lastrec == 0) updat_dbfhdr(table);
   if (table.lastrec > 0) return true;
+  // With nothing to move to, an order that is out of step still says so, before the first append would.
+  diIdxReportError(table);
   diGoPhantom(table);
   table.bof = true;
   return false;

@@ -60,9 +60,13 @@ IndexTexts texts_of(const DbfIdxState& table, const NewIndex& index, std::string
 std::optional<DataFile> open_target(const std::string& name) {
   const std::string path = vgs_abspath(vgs_pathname(name));
   if (may_overwrite(path)) {
-    auto file = platform::File::open(path, {.access = platform::Access::read_write});
+    constexpr auto kAccess = platform::Access::read_write;
+    auto file = platform::File::open(path, {.access = kAccess, .regular_only = true});
+    // Pages written into a FIFO or a device would be no index.
+    if (file.error() == platform::kNotRegularFile)
+      return report_open_error(path, name, kAccess, file.error()), std::nullopt;
     if (!file) file = create_fil(name, kIndexPermissions);
-    if (file) return DataFile(std::move(*file), path, platform::Access::read_write);
+    if (file) return DataFile(std::move(*file), path, kAccess);
   }
   vgs_rte(Err::developer_warning, "could not create index file");
   return std::nullopt;

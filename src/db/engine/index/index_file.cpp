@@ -22,6 +22,7 @@ IndexFile::IndexFile(DataFile file, const IndexPrefix& prefix, const IndexTexts&
       keys_(prefix.key_format()),
       layout_{static_cast<int>(prefix.ulMaxKeyPg), static_cast<int>(keys_.length())},
       exclusive_(exclusive),
+      asks_for_rebuild_(ends_inside_a_page()),
       cache_(exclusive ? kCachedBranches + kCachedLeaves : 0) {}
 
 bool IndexFile::size_agrees() const { return file_.handle().size().value_or(0) == offset_of(header.ulHiPg); }
@@ -153,6 +154,7 @@ bool IndexFile::start_afresh() {
   if (fault_.kind == IndexFault::closed) return false;
   fault_ = {};
   lost_only_counter_ = false;
+  asks_for_rebuild_ = false;
   header.forget_tree();
   for (auto& slot : cache_) slot.reset();
   const platform::Status emptied = file_.truncate(0);

@@ -38,6 +38,8 @@ class IndexFile {
   bool size_agrees() const;
   // No write of whole pages leaves a file that ends inside a page: see `mark_as_suspect`.
   bool ends_inside_a_page() const;
+  // The file ended inside a page when it was opened, and has not been built afresh since: its tree is not to be read.
+  bool asks_for_rebuild() const { return asks_for_rebuild_; }
   // Whether the fault may have left the tree on the disk half changed. A prefix that could not take the table's write
   // counter leaves the tree whole.
   bool may_be_half_changed() const { return pages_written_ && !lost_only_counter_; }
@@ -83,6 +85,7 @@ class IndexFile {
   bool exclusive_;
   bool pages_written_ = false;
   bool lost_only_counter_ = false;
+  bool asks_for_rebuild_;
   IndexFault fault_;
   std::vector<std::unique_ptr<IndexPage>> cache_;
 };

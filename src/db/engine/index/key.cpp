@@ -6,6 +6,7 @@
 
 #include "core/bytes.h"
 #include "core/language/language.h"
+#include "core/util/format.h"
 
 namespace dv {
 namespace {
@@ -114,6 +115,12 @@ uint64_t KeyFormat::rank(std::string_view key) const {
   if (type_ == KeyType::text) ascending = leading_weights(key);
   if (type_ == KeyType::date || type_ == KeyType::integer) ascending = int64_t{integer_in(key)} - INT32_MIN;
   return descending_ ? ~ascending : ascending;
+}
+
+std::string key_length_mismatch_text(size_t length, const KeyFormat& keys, const std::string& path,
+                                     std::string_view key_text) {
+  return format("current key length (%zu) doesn't match;index '%s';index key = '%s' length = %zu", length, path.c_str(),
+                std::string(key_text).c_str(), keys.length());
 }
 
 }  // namespace dv

@@ -70,4 +70,8 @@ class KeyFormat {
   double dKeyRound = 0;
 };
 
+// "current key length (%zu) doesn't match;...": a text key of another length than the order's.
+std::string key_length_mismatch_text(size_t length, const KeyFormat& keys, const std::string& path,
+                                     std::string_view key_text);
+
 }  // namespace dv

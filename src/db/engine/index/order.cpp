@@ -123,7 +123,7 @@ bool IndexDescriptor::is_sound() {
 bool IndexDescriptor::prepare() {
   diIdxReportError(table);
   file.diIdxReadHd();
-  return is_sound() && is_kept_up();
+  return is_sound() && is_kept_up() && !file.asks_for_rebuild();
 }
 
 void IndexDescriptor::report_missing_key(uint32_t record, SourceLine where) {
@@ -192,7 +192,8 @@ bool entries_agree(IndexDescriptor& order) {
 }  // namespace
 
 void diIdxVerify(IndexDescriptor& order) {
-  if (!leaves_doubt(order)) return;
+  // One that asks for a rebuild is out of step already, and its tree may lead off the end of the file.
+  if (!leaves_doubt(order) || order.file.asks_for_rebuild()) return;
   DbfIdxState& table = order.table;
   bool agree = false;
   {

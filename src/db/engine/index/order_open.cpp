@@ -21,7 +21,7 @@ std::optional<DataFile> open_file(DbfIdxState& table, const std::string& name) {
   if (file) return std::move(*file);
   if (file.error() == EBUSY) {
     table.fail(kOperation, Err::developer_warning, format("index '%s' is already open, ignored", name.c_str()));
-  } else if (flags.open_error) {
+  } else if (flags.open_error && file.error() != platform::kNotRegularFile) {  // that one was told of by name
     vgs_rte(Err::file_open, format("cannot open index file '%s'", name.c_str()));
   }
   return std::nullopt;
@@ -53,7 +53,10 @@ std::string objection_to(const IndexPrefix& prefix, const IndexTexts& texts, con
   }
   if (!prefix.has_known_key_type()) return format("for file %s, illegal field type '%c'", path, prefix.ucKeyType);
   const char* flaw = prefix.flaw() ? prefix.flaw() : texts.flaw();
-  if (!flaw && prefix.ulKeyCnt > size / kIndexPageSize * prefix.ulMaxKeyPg) flaw = "number of keys";
+  // A file that ends inside a page was left half made by a change that stopped, and asks for a rebuild whatever it
+  // holds.
+  const bool whole_pages = size % kIndexPageSize == 0;
+  if (!flaw && whole_pages && prefix.ulKeyCnt > size / kIndexPageSize * prefix.ulMaxKeyPg) flaw = "number of keys";
   return flaw ? format("for file %s, illegal %s", path, flaw) : "";
 }
 
@@ -98,6 +101,25 @@ bool compile_expressions(IndexDescriptor& order) {
   return order.key.is_valid() && !order.key.value().is_error() && refusals_in_files() == refused;
 }
 
+// What is wrong with a header whose keys are not of the kind, or for a text the length, that the key expression gives:
+// the pages would be read as holding other keys than they do. Empty when the keys fit.
+std::string key_misfit(IndexDescriptor& order) {
+  const TemporaryScope temporaries;
+  const KeyFormat& keys = order.file.keys();
+  const Value value = order.key.value();
+  const auto is_number = [](std::optional<KeyType> type) {
+    return type == KeyType::number || type == KeyType::integer;
+  };
+  const std::optional<KeyType> type = key_type_of(value);
+  if (type != keys.type() && !(is_number(type) && is_number(keys.type()))) {
+    return key_mismatch_text(value, keys, order.path());
+  }
+  // A key such as TRIM(code) can have its length only on a record of the table, not on the blank one past the end.
+  const bool on_record = order.table.recno >= 1 && order.table.recno <= order.table.lastrec;
+  if (type != KeyType::text || !on_record || value.text().size() == keys.length()) return "";
+  return key_length_mismatch_text(value.text().size(), keys, order.path(), order.file.texts().acKeyExp());
+}
+
 bool has_current_weights(const IndexTexts& texts) {
   const ByteTable weights = current_language() ? current_language()->weights : ByteTable{};
   return texts.weights() == std::string_view(reinterpret_cast<const char*>(weights.data()), weights.size());
@@ -127,8 +149,13 @@ OrderLink diIdxOpen(DbfIdxState& table, std::string_view file_name, bool lock_ex
   if (!file) return nullptr;
   const auto order = std::make_shared<IndexDescriptor>(table, std::move(*file), order_name);
   if (!compile_expressions(*order)) return nullptr;
+  if (const std::string misfit = key_misfit(*order); !misfit.empty()) {
+    table.fail(kOperation, Err::wrong_idx_version, misfit, ErrorKind::fatal);
+    return nullptr;
+  }
   warn_of_other_origin(*order);
-  if (table.lastrec >= order->file.header.ulKeyCnt) order->cursor.first();
+  // A file that a change left half made is not read until it is rebuilt.
+  if (table.lastrec >= order->file.header.ulKeyCnt && !order->file.asks_for_rebuild()) order->cursor.first();
   return table.stat.open ? order : nullptr;
 }
 

@@ -28,8 +28,7 @@ bool push_key(DbfIdxState& table, const KeySource& source, KeySort& sort) {
   }
   if (value.is_text() && value.text().size() != keys.length()) {
     return table.fail(kOperation, Err::illegal_field_type,
-                      format("current key length (%zu) doesn't match;index '%s';index key = '%s' length = %zu",
-                             value.text().size(), source.path.c_str(), source.key_text.c_str(), keys.length()));
+                      key_length_mismatch_text(value.text().size(), keys, source.path, source.key_text));
   }
   char* const key = sort.diKeySortPush(record);
   if (key) keys.store(value, key);

@@ -117,6 +117,12 @@ std::optional<uint32_t> dbt_write(DbfIdxState& table, uint32_t block, std::strin
     table.fail("FieldPut()", Err::dbf_not_open, table.acAlias, ErrorKind::internal);
     return std::nullopt;
   }
+  // Every reader of the file, ours too, takes the first end byte for the end of the memo.
+  if (const size_t end = text.find(kEndOfMemo); end != text.npos) {
+    table.fail("FieldPut()", Err::illegal_field_value,
+               format("memo text holds byte 26 at position %zu;the memo file ends a memo at that byte", end + 1));
+    return std::nullopt;
+  }
   const std::string bytes = std::string(text) + kEndOfMemo;
   if (bytes.size() > kScanLimit) {
     table.fail("FieldPut()", Err::no_memory, kTooLong);

@@ -2,6 +2,7 @@
 //
 //   block 0    4 bytes, little-endian: the next free block. A new file is just these, holding 1.
 //   a memo     its text and a 0x1A, from the start of a block on. The field holds that block's number in ten digits.
+//              A text that holds a 0x1A would end there, for us and for every other reader, and so is refused.
 //
 // Blocks are never given back: a memo that outgrows its blocks moves to the end. New blocks are taken under the memo
 // lock, from beyond both the header's number and the end of the file, so a damaged header cannot cost a memo. A memo is
@@ -33,7 +34,8 @@ struct MemoText {
 };
 MemoText dbt_read(DbfIdxState& table, uint32_t block);
 
-// Replaces the memo at `block`, and answers where it starts now. Nothing after an error.
+// Replaces the memo at `block`, and answers where it starts now. Nothing after an error, which a text holding a 0x1A
+// is, and then the file is as it was.
 std::optional<uint32_t> dbt_write(DbfIdxState& table, uint32_t block, std::string_view text);
 
 }  // namespace dv

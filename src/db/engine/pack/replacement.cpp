@@ -48,13 +48,12 @@ bool Replacement::find_targets() {
 }
 
 // False when any of the names is taken.
-bool Replacement::name_files(const std::string& work_folder, const std::string& tag) {
+bool Replacement::name_files(const std::string& tag) {
   return std::ranges::all_of(files_, [&](File& file) {
     const std::string_view folder = platform::split_path(file.target).folder;
     file.beside = new_name(folder, tag, file.extension);
     file.aside = platform::join_path(folder, "old" + tag + file.extension);
-    return !platform::exists(file.beside) && !platform::exists(file.aside) &&
-           (work_folder.empty() || !platform::exists(new_name(work_folder, tag, file.extension)));
+    return !platform::exists(file.beside) && !platform::exists(file.aside);
   });
 }
 
@@ -70,11 +69,22 @@ bool Replacement::create_at(File& file, const std::string& path) {
   return true;
 }
 
+// A file in the work folder has no name there, so that a process that dies leaves nothing in it, and no note need name
+// a file outside the table's folder. Where the file system has no such files, the new one is made beside the old.
+bool Replacement::create_in_work_folder(File& file, const std::string& work_folder, const std::string& tag) {
+  constexpr unsigned kOwnerOnly = 0600;
+  auto made = platform::File::open_unnamed(work_folder, kOwnerOnly);
+  if (!made && made.error() == EOPNOTSUPP) return create_at(file, file.beside);
+  const std::string shown = new_name(work_folder, tag, file.extension);  // for messages
+  if (!made) return fail(shown, file.target, made.error());
+  *file.fresh = DataFile(std::move(*made), shown, platform::Access::read_write);
+  return true;
+}
+
 // Each file is in the note before it can be on the disk.
-bool Replacement::note_files(const std::string& work_folder, const std::string& tag) {
+bool Replacement::note_files() {
   return std::ranges::all_of(files_, [&](const File& file) {
     Status noted = note_.made(file.beside);
-    if (noted && !work_folder.empty()) noted = note_.made(new_name(work_folder, tag, file.extension));
     if (noted && files_.size() > 1) noted = note_.aside(file.aside);
     return noted || fail(SwapNote::path_for(files_[0].target), file.target, noted.error());
   });
@@ -93,10 +103,10 @@ bool Replacement::create(const std::string& work_folder) {
   if (!started) return fail(SwapNote::path_for(table), table, started.error());
   const std::string process = format("%05d", platform::process_id());
   std::string tag = process;
-  for (int n = 1; !name_files(work_folder, tag); ++n) tag = format("%s_%d", process.c_str(), n);
-  if (!note_files(work_folder, tag)) return false;
+  for (int n = 1; !name_files(tag); ++n) tag = format("%s_%d", process.c_str(), n);
+  if (!note_files()) return false;
   return std::ranges::all_of(files_, [&](File& file) {
-    return create_at(file, work_folder.empty() ? file.beside : new_name(work_folder, tag, file.extension));
+    return work_folder.empty() ? create_at(file, file.beside) : create_in_work_folder(file, work_folder, tag);
   });
 }
 
@@ -104,12 +114,15 @@ bool Replacement::bring_beside(File& file) {
   const std::string from = file.fresh->path();
   if (file.fresh->is_at(file.beside)) return true;
 
-  Status status = platform::rename_file(from, file.beside, Replace::no);
+  Status status = platform::link_unnamed(file.fresh->handle(), file.beside);
   if (status) {
-    std::ranges::replace(leftovers_, from, file.beside);
+    leftovers_.push_back(file.beside);
+    file.fresh->renamed(file.beside);
   } else if (status.error() == EXDEV) {
+    const DataFile work = std::move(*file.fresh);
     if (!create_at(file, file.beside)) return false;
-    status = platform::copy_file(from, file.beside);
+    status = work.handle().seek(0).status();
+    if (status) status = platform::copy_contents(work.handle(), file.fresh->handle());
   }
   return status || fail(from, file.beside, status.error());
 }

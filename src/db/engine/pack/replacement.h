@@ -38,7 +38,7 @@ class Replacement {
   ~Replacement();
 
   // The steps, in order. After one that answers false, `failure` says why.
-  // Makes the new files, empty, in `work_folder` or, when that is empty, beside the old ones.
+  // Makes the new files, empty, in `work_folder` (without a name there) or, when that is empty, beside the old ones.
   bool create(const std::string& work_folder);
   // Brings them beside the old ones, copying where that is another device, and puts them on the disk.
   bool stage();
@@ -54,9 +54,10 @@ class Replacement {
   };
   bool fail(std::string from, std::string to, int error);
   bool find_targets();
-  bool name_files(const std::string& work_folder, const std::string& tag);
-  bool note_files(const std::string& work_folder, const std::string& tag);
+  bool name_files(const std::string& tag);
+  bool note_files();
   bool create_at(File& file, const std::string& path);
+  bool create_in_work_folder(File& file, const std::string& work_folder, const std::string& tag);
   bool bring_beside(File& file);
   std::vector<SwapNote::Rename> renames() const;
   bool exchange_sets(const std::vector<SwapNote::Rename>& moves);

@@ -5,6 +5,8 @@
 #include <set>
 
 #include "core/file/transfer.h"
+#include "core/settings.h"
+#include "db/engine/lock/primitives.h"
 #include "platform/filesystem.h"
 #include "platform/lock.h"
 
@@ -52,6 +54,20 @@ Plan plan_of(std::string_view text) {
     if (line == kDone || line == kBack) plan.settled = true;
   }
   return plan;
+}
+
+// The note's paths as names in the table's `folder` (its path with the last "/"): a path names a file there by the name
+// alone or with just that folder's path before it. False, leaving the plan as it was in part, for any other.
+bool take_names_in(std::string_view folder, Plan& plan) {
+  const auto localise = [&](std::string& path) {
+    const platform::PathParts parts = platform::split_path(path);
+    if (!parts.folder.empty() && parts.folder != folder) return false;
+    if (!platform::Folder::is_plain_name(parts.name)) return false;
+    path = std::string(parts.name);
+    return true;
+  };
+  return std::ranges::all_of(plan.leftovers, localise) &&
+         std::ranges::all_of(plan.renames, [&](auto& rename) { return localise(rename.from) && localise(rename.to); });
 }
 
 // ---- What a replacement of this table writes ----
@@ -121,11 +137,10 @@ bool renames_fit(const std::vector<SwapNote::Rename>& renames, const std::string
   return true;
 }
 
-// Made files may be in the work folder too; what goes aside is beside the table.
 bool leftovers_fit(const std::vector<std::string>& leftovers, const Parts& table) {
   return std::ranges::all_of(leftovers, [&](const std::string& path) {
     const platform::PathParts file = platform::split_path(path);
-    return is_work_name(file.name, "new") || (file.folder == table.folder && is_work_name(file.name, "old"));
+    return file.folder == table.folder && (is_work_name(file.name, "new") || is_work_name(file.name, "old"));
   });
 }
 
@@ -145,6 +160,7 @@ bool is_named(const File& note, platform::FileId id, const std::string& path) {
   return named && named->id == id;
 }
 
+using platform::Folder;
 using Paths = std::set<std::string>;
 
 // The files that are there after the first `count` renames. A path is there at the start when it first comes as a
@@ -162,28 +178,17 @@ Paths after(const std::vector<SwapNote::Rename>& renames, size_t count) {
   return there;
 }
 
-std::optional<size_t> renames_made(const std::vector<SwapNote::Rename>& renames) {
+std::optional<size_t> renames_made(const Folder& folder, const std::vector<SwapNote::Rename>& renames) {
   Paths there;
   for (const SwapNote::Rename& rename : renames) {
-    for (const std::string* path : {&rename.from, &rename.to}) {
-      if (platform::exists(*path)) there.insert(*path);
+    for (const std::string* name : {&rename.from, &rename.to}) {
+      if (folder.has(*name)) there.insert(*name);
     }
   }
   for (size_t count = 0; count <= renames.size(); ++count) {
     if (after(renames, count) == there) return count;
   }
   return std::nullopt;
-}
-
-// From wherever the renames stopped, on the way there or back.
-bool finish_renames(const std::vector<SwapNote::Rename>& renames) {
-  const std::optional<size_t> made = renames_made(renames);
-  if (!made) return false;
-  for (size_t i = *made; i < renames.size(); ++i) {
-    const auto replace = renames[i].replaces ? platform::Replace::yes : platform::Replace::no;
-    if (!platform::rename_file(renames[i].from, renames[i].to, replace)) return false;
-  }
-  return true;
 }
 
 // Once the renames are made, the note says so before anything goes: a recovery that dies while it removes the rest
@@ -193,10 +198,10 @@ bool settle(const File& note, std::string_view text) {
   return note.write_at(static_cast<std::int64_t>(text.size()), line).moved(line.size()) && vgsSyncFile(note);
 }
 
-bool remove_leftovers(const std::vector<std::string>& paths) {
+bool remove_leftovers(const Folder& folder, const std::vector<std::string>& names) {
   bool removed = true;
-  for (const std::string& path : paths) {
-    if (platform::exists(path)) removed &= static_cast<bool>(platform::remove_file(path));
+  for (const std::string& name : names) {
+    if (folder.has(name)) removed &= static_cast<bool>(folder.remove(name));
   }
   return removed;
 }
@@ -271,29 +276,90 @@ std::string real_table_path(const std::string& table_path) {
   return folder ? platform::join_path(*folder, parts.name) : path;
 }
 
-bool recover_swap(const std::string& given_path, platform::Wait wait) {
+Recovery recover_swap(const std::string& given_path, platform::Wait wait) {
   return recover_swap_at_real_path(real_table_path(given_path), wait);
 }
 
-bool recover_swap_at_real_path(const std::string& table_path, platform::Wait wait) {
-  const std::string path = SwapNote::path_for(table_path);
-  platform::FileId id;
-  auto note = File::open(path, {.access = platform::Access::read_write, .regular_only = true}, &id);
-  if (!note) return note.error() == ENOENT;
-  if (!platform::lock(*note, kWholeNote, platform::LockKind::exclusive, wait)) return false;
-  // Whoever had it locked before may have finished and removed it.
-  if (!is_named(*note, id, path)) return true;
-  const auto text = note->read_to_end();
-  if (!text) return false;
+namespace {
 
-  const Plan plan = plan_of(*text);
-  if (!fits(plan, table_path)) return false;
-  const bool renames_due = plan.swapped && !plan.settled;
-  if (renames_due && !finish_renames(plan.renames)) return false;
+using Outcome = Recovery::Outcome;
+
+// With Wait::yes, tries again with growing pauses until SET LOCK WAIT has passed.
+Status lock_note(const File& note, platform::Wait wait) {
+  constexpr int kLongestPauseMs = 100;
+  const Stopwatch waiting;
+  for (int pause_ms = 1;; pause_ms = std::min(2 * pause_ms, kLongestPauseMs)) {
+    const Status locked = platform::lock(note, kWholeNote, platform::LockKind::exclusive);
+    if (locked.error() != EAGAIN || wait == platform::Wait::no || waiting.seconds() >= settings.lock_wait_seconds) {
+      return locked;
+    }
+    platform::sleep_ms(pause_ms);
+  }
+}
+
+// Follows the note of the table `table` in `folder`, which its caller has open and locked.
+Recovery::Outcome follow(const Folder& folder, const File& note, std::string_view table, std::string& reason) {
+  const auto text = note.read_to_end();
+  if (!text) return Outcome::failed;
+  Plan plan = plan_of(*text);
+  if (!take_names_in(platform::split_path(table).folder, plan)) {
+    reason = "names a file outside the table's folder";
+    return Outcome::refused;
+  }
+  const std::string name(platform::split_path(table).name);
+  if (!fits(plan, name)) {
+    reason = "names other files than a PACK or ZAP of the table makes";
+    return Outcome::refused;
+  }
+  if (plan.swapped && !plan.settled) {
+    const std::optional<size_t> made = renames_made(folder, plan.renames);
+    if (!made) {
+      reason = "describes renames that the files in the folder match at no step";
+      return Outcome::refused;
+    }
+    for (size_t i = *made; i < plan.renames.size(); ++i) {
+      const SwapNote::Rename& rename = plan.renames[i];
+      const auto replace = rename.replaces ? platform::Replace::yes : platform::Replace::no;
+      if (!folder.rename(rename.from, rename.to, replace)) return Outcome::failed;
+    }
+  }
   // The table must stand under its name on the disk before the note that could restore it goes.
-  if (!platform::sync_folder(folder_of(table_path))) return false;
-  if (renames_due && !settle(*note, *text)) return false;
-  return remove_leftovers(plan.leftovers) && platform::remove_file(path);
+  if (!folder.sync()) return Outcome::failed;
+  if (plan.swapped && !plan.settled && !settle(note, *text)) return Outcome::failed;
+  return remove_leftovers(folder, plan.leftovers) && folder.remove(SwapNote::path_for(name)) ? Outcome::clear
+                                                                                             : Outcome::failed;
+}
+
+}  // namespace
+
+Recovery recover_swap_at_real_path(const std::string& table_path, platform::Wait wait) {
+  Recovery recovery{.note = SwapNote::path_for(table_path)};
+  const auto outcome = [&](Outcome found, std::string reason = {}) {
+    recovery.outcome = found;
+    recovery.reason = std::move(reason);
+    return recovery;
+  };
+  const auto folder = Folder::open(folder_of(table_path));
+  if (!folder) return outcome(folder.error() == ENOENT ? Outcome::clear : Outcome::failed);
+  const std::string name = SwapNote::path_for(std::string(platform::split_path(table_path).name));
+  platform::FileId id;
+  auto note = folder->open_file(name, {.access = platform::Access::read_write, .regular_only = true}, &id);
+  if (!note && note.error() == ENOENT) return outcome(Outcome::clear);
+  if (!note && (note.error() == ELOOP || note.error() == platform::kNotRegularFile)) {
+    return outcome(Outcome::refused, "is not a plain file");
+  }
+  if (!note) return outcome(Outcome::failed);
+  if (const Status locked = lock_note(*note, wait); !locked) {
+    return outcome(locked.error() != EAGAIN      ? Outcome::failed
+                   : wait == platform::Wait::yes ? Outcome::held
+                                                 : Outcome::at_work);
+  }
+  // Whoever had it locked before may have finished and removed it.
+  const auto named = folder->info(name);
+  if (!named || named->id != id) return outcome(Outcome::clear);
+  std::string reason;
+  const Outcome followed = follow(*folder, *note, table_path, reason);
+  return outcome(followed, std::move(reason));
 }
 
 }  // namespace dv

@@ -11,12 +11,15 @@
 //   done                     the renames are all made: what is aside may go
 //   back                     the renames were all undone: the new files may go
 //
+// Every path is that of a file in the table's folder: the folder's path, with its links resolved, and the file's name.
+//
 // The process that writes the note holds an exclusive lock on it for as long as it lives, so a note that can be locked
 // was left by a process that died. Its renames are then finished. Which of them were made shows from the files that
 // are there, as every point of the way there or back leaves its own set; the rest are made, which reaches the new
 // set, complete since it was put on the disk before the list was ended, and the note then says done. Files that match
 // no point are left alone, and so is the note, and so is a note that names other files than a replacement of this
-// table makes, or in another order. Nothing is removed before the line that allows it is on the disk.
+// table makes, or in another order, or anything outside the table's folder. Nothing is removed before the line that
+// allows it is on the disk.
 #pragma once
 
 #include <string>
@@ -63,14 +66,30 @@ class SwapNote {
   platform::File file_;
 };
 
-// Finishes what a process that died left beside the table at `table_path`, as the note describes. False when a note
-// is there that cannot be taken care of now: its writer is still at work, or the disk refused a step. With
-// Wait::yes, a writer at work is waited for.
-bool recover_swap(const std::string& table_path, platform::Wait wait = platform::Wait::no);
+// What became of a note that was found beside a table.
+struct Recovery {
+  enum class Outcome {
+    clear,    // there was none, or what it describes is finished
+    at_work,  // its writer holds it
+    held,     // its writer, or somebody else, held it for longer than SET LOCK WAIT allows
+    refused,  // it is no plain file, names other files than a replacement of the table makes, or they match no step
+    failed,   // the disk refused a step
+  };
+  Outcome outcome = Outcome::clear;
+  std::string note;    // its path
+  std::string reason;  // of a refusal
+
+  explicit operator bool() const { return outcome == Outcome::clear; }
+};
+
+// Finishes what a process that died left beside the table at `table_path`, as the note describes. A note that names
+// any file by a path other than its bare name or its name in the table's folder, or through a link, is refused, and so
+// is one that is itself a link. With Wait::yes, a writer at work is waited for as long as SET LOCK WAIT allows.
+Recovery recover_swap(const std::string& table_path, platform::Wait wait = platform::Wait::no);
 
 // The same in two steps, for a caller that looks more than once: where the note of the table at `table_path` would be
 // (beside the file that the name leads to, links followed), and the recovery of a table at such a path.
 std::string real_table_path(const std::string& table_path);
-bool recover_swap_at_real_path(const std::string& real_path, platform::Wait wait = platform::Wait::no);
+Recovery recover_swap_at_real_path(const std::string& real_path, platform::Wait wait = platform::Wait::no);
 
 }  // namespace dv

@@ -28,21 +28,51 @@ Access access_of(const DbfIdxState& table) { return table.stat.read_only ? Acces
 
 // ---- Getting the use of the file ----
 
-// `real_path` is where a PACK of the table keeps its note.
-bool open_table_file(DbfIdxState& table, const std::string& name, const std::string& real_path) {
+// Finishes what a PACK or ZAP left beside the table at `real_path`, which is where it keeps its note. A note that is
+// left alone is told of once for the open; one that stays held past SET LOCK WAIT ends the open with a lock error.
+class LeftNote {
+ public:
+  LeftNote(DbfIdxState& table, const std::string& real_path) : table_(table), real_path_(real_path) {}
+
+  Recovery recover(platform::Wait wait = platform::Wait::no) {
+    Recovery recovery = recover_swap_at_real_path(real_path_, wait);
+    if (recovery.outcome == Recovery::Outcome::refused && !told_) {
+      told_ = true;
+      table_.fail(kOperation, Err::warning,
+                  format("The swap note %s;%s;and is left with the files as they are", recovery.note.c_str(),
+                         recovery.reason.c_str()));
+    }
+    if (recovery.outcome == Recovery::Outcome::held) {
+      table_.fail(kOperation, Err::lock_failure,
+                  format("Could not lock %s;another process has held it for %g seconds (SET LOCK WAIT)",
+                         recovery.note.c_str(), settings.lock_wait_seconds));
+    }
+    return recovery;
+  }
+
+ private:
+  DbfIdxState& table_;
+  const std::string& real_path_;
+  bool told_ = false;
+};
+
+bool open_table_file(DbfIdxState& table, const std::string& name, LeftNote& note) {
   // A PACK or ZAP that died while it swapped the files in may have left the table under other names.
-  const bool recovered = recover_swap_at_real_path(real_path);
+  const bool recovered = static_cast<bool>(note.recover());
   auto file = diOpenFile(name, access_of(table), WhenOpen::accept);
   // One that is swapping them in just now is waited for, rather than the table taken for missing.
-  if (!file && file.error() == ENOENT && !recovered && recover_swap_at_real_path(real_path, platform::Wait::yes)) {
-    file = diOpenFile(name, access_of(table), WhenOpen::accept);
+  if (!file && file.error() == ENOENT && !recovered) {
+    const Recovery waited = note.recover(platform::Wait::yes);
+    if (waited.outcome == Recovery::Outcome::held) return false;
+    if (waited) file = diOpenFile(name, access_of(table), WhenOpen::accept);
   }
   if (file) {
     table.dbf = std::move(*file);
     table.acFileName = table.dbf.path();
     return true;
   }
-  if (!flags.open_error || file.error() == EAGAIN) return false;
+  // A file that is no plain one has been told of by name already.
+  if (!flags.open_error || file.error() == EAGAIN || file.error() == platform::kNotRegularFile) return false;
   return table.fail(
       kOperation, Err::file_open,
       name + ";Note: You may avoid this message by setting;SET OPENERROR OFF or #include \"dvpreset.dvh\";",
@@ -104,8 +134,9 @@ std::string path_to_resolve(const std::string& name) {
 bool acquire(DbfIdxState& table, const std::string& name) {
   // Looked up once for all the looks for a note: a PACK renames files, and leaves the links to them alone.
   const std::string real_path = real_table_path(path_to_resolve(name));
+  LeftNote note(table, real_path);
   for (int attempt = 0; attempt <= kMostReopens; ++attempt) {
-    if (!open_table_file(table, name, real_path)) return false;
+    if (!open_table_file(table, name, note)) return false;
     if (!table.stat.read_only &&
         !vgsFCNTLlockRetry(LockCommand::set, LockType::write, one_byte(ulOpenPos), table.dbf.handle())) {
       return false;
@@ -113,7 +144,7 @@ bool acquire(DbfIdxState& table, const std::string& name) {
     if (!choose_lock_mode(table) || !take_use_locks(table)) return false;
     // Another opener that is finishing a swap which a dead PACK left may rename the files just opened. With the use
     // of the table, no PACK of another is at work: any note is such an opener's, or a dead one's, and soon done.
-    (void)recover_swap_at_real_path(real_path, platform::Wait::yes);
+    if (note.recover(platform::Wait::yes).outcome == Recovery::Outcome::held) return false;
     // A PACK may have put another file under the name while this one was being locked.
     if (table.dbf.is_still_named()) return true;
   }
@@ -219,6 +250,7 @@ bool open_memo_file(DbfIdxState& table, TableFlags flag, std::string_view extens
   if (table.stat.foreign || (table.pucHdr.flags() & flag) == 0) return true;
   const std::string name = with_extension(table.acFileName, extension);
   auto opened = diOpenFile(name, access_of(table), WhenOpen::warn);
+  if (!opened && opened.error() == platform::kNotRegularFile) return false;  // told of by name already
   if (!opened) return table.fail(kOperation, Err::file_open, name, ErrorKind::io);
   file = std::move(*opened);
   return true;

@@ -131,8 +131,10 @@ void run(Frame& frame, DbEdit& edit) {
   edit.while_condition = condition_of(given[kWhile]);
 
   const std::vector<ColumnText> texts = column_texts(given[kColumns]);
+  // Columns named as a text or an array must leave one; the fields of a table without any end DBEDIT() silently.
   if (texts.empty()) {
-    if (!given[kColumns].is_nil() || call("fcount").integer() > 0) {
+    const Value columns = given[kColumns];
+    if ((columns.is_text() && !columns.text().empty()) || columns.is_array()) {
       raise_dbedit_error(313, "Wrong type/value of parameter 5");
     }
     return;

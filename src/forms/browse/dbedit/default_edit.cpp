@@ -179,7 +179,9 @@ void edit_cell(Value browse, int index, std::optional<bool> appending, Update re
     edited = edit_in_get(browse, column, value, row, col);
   }
   if (call("lastkey").integer_or(0) != key::escape && !read_only && write_back(column, edited)) {
-    send(browse, "refreshall");
+    // Until it is stable again the refreshed browse stands on its first row; whoever asks for the current record
+    // next, as the refresh of DBEDIT() does to keep the highlight there, must find the edited one.
+    send(send(browse, "refreshall"), "forcestable");
     report_update(browse, report);
   }
   if (gui_mode()) show_status_message(browse, message_text(kAfterEdit), message_text(kAfterEdit, 2));

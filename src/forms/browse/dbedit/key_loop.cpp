@@ -191,7 +191,8 @@ void run_key_loop(DbEdit& edit) {
   const Value browse = edit.browse;
   const bool started = !edit.has_user_function() || !ends_at_start(ask(edit, kStart));
   if (started) {
-    if (edit.for_condition.is_block() || edit.while_condition.is_block()) find_first_in_scope(edit);
+    // A WHILE condition alone starts where the program stands; a FOR condition looks for its first record.
+    if (edit.for_condition.is_block()) find_first_in_scope(edit);
     edit.start_record = call("recno").integer();
     edit.start_position = edit.position;
     for (Loop passes; pass(edit); passes.release_temporaries()) {

@@ -16,7 +16,8 @@ constexpr int kNoWaitingKey = 0;
 
 bool is_browse(Value object) { return object.is_object() && object.is_a("_tbrowse"); }
 
-constexpr controls::ReaderTraits kTraits{.title = "TbrowseHandler", .accepts = is_browse};
+// A browse's exit state is its own: only the keys that leave a READ set it.
+constexpr controls::ReaderTraits kTraits{.title = "TbrowseHandler", .accepts = is_browse, .marks_unread = false};
 
 // The moves that a key sends, and whether the key clears the search text.
 struct Move {
@@ -156,11 +157,11 @@ Step BrowseReading::to_column(int key) {
   return Step::read_on;
 }
 
-// Inside READ, Esc leaves the form.
-Step BrowseReading::escape(int) { return leave(ExitState::escape); }
+// Inside READ, Esc leaves the form; elsewhere the exit state stays as it was.
+Step BrowseReading::escape(int) { return is_enabled_in_read() ? leave(ExitState::escape) : Step::leave; }
 
 // A time-out hands control back: inside READ the browse is read again.
-Step BrowseReading::timed_out(int) { return leave(stay); }
+Step BrowseReading::timed_out(int) { return is_enabled_in_read() ? leave(stay) : Step::leave; }
 
 Step BrowseReading::enter(int key) {
   if (key == key::left_double) {

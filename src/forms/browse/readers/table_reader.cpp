@@ -46,8 +46,9 @@ class TableReading : public BrowseReading {
     return Step::read_on;
   }
 
-  // A record that could not be appended changes nothing and is not reported. The new record is edited only while it
-  // is current, and the append keeps the locks that the program held.
+  // A record that could not be appended changes nothing and is not reported. Where the order puts the new record
+  // elsewhere than under the cursor, the browse shows it on its first row; it is edited only while it is current. The
+  // append keeps the locks that the program held.
   void append(bool with_edit) override {
     const Value browse = object();
     if (!call("dbappend", false).is_true()) return;
@@ -57,6 +58,12 @@ class TableReading : public BrowseReading {
     put(browse, "updated", true);
     send(browse, "refreshall");
     send(browse, "forcestable");
+    if (call("recno").integer_or(0) != added) {
+      call("dbgoto", added);
+      put(browse, "rowpos", 1);
+      send(browse, "refreshall");
+      send(browse, "forcestable");
+    }
     if (const Value on_update = get(browse, "onupdate"); on_update.is_block()) eval(on_update, browse, kAppended);
     if (with_edit && call("recno").integer_or(0) == added) edit(true);
   }

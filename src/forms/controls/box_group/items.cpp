@@ -1,5 +1,6 @@
 // The items of a box group, and its current item. The list is fixed once the group is displayed.
 #include "core/settings.h"
+#include "core/value/record.h"
 #include "forms/controls/box_group/box_group.h"
 
 namespace dv::box_group {
@@ -13,11 +14,18 @@ bool refuses_change(Value self, const char* member, const char* change) {
   return true;
 }
 
+// A refused item leaves the list as it was.
+bool is_full(Value self, const char* member) {
+  if (item_count(self) < kMaxElements) return false;
+  vgs_rte(Err::out_of_range, class_text(self) + member + " more items than a group can hold");
+  return true;
+}
+
 Value additem(Method& m) {
   const Value item = m.args[1];
   if (!is_box_button(item)) {
     vgs_rte(Err::argument_type, class_text(m.self) + ":AddItem(obj) wrong obj type");
-  } else if (!refuses_change(m.self, ":AddItem()", "add")) {
+  } else if (!refuses_change(m.self, ":AddItem()", "add") && !is_full(m.self, ":AddItem()")) {
     items(m.self).append(item);
   }
   return m.self;
@@ -31,7 +39,7 @@ Value insitem(Method& m) {
   }
   if (!is_box_button(item)) {
     vgs_rte(Err::argument_type, class_text(m.self) + ":InsItem(obj) wrong obj type");
-  } else if (!refuses_change(m.self, ":InsItem()", "add")) {
+  } else if (!refuses_change(m.self, ":InsItem()", "add") && !is_full(m.self, ":InsItem()")) {
     call("ains", call("asize", items(m.self), item_count(m.self) + 1), position);
     items(m.self)[position.integer()] = item;
   }

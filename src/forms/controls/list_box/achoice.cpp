@@ -58,8 +58,9 @@ std::string colour_spec() {
 // Less the hot-key marker.
 int display_length(Value item) {
   const std::string text = replaced(replaced(item.text_or(""), "\\&", "&"), "\\<", "&");
-  const size_t marker = text.find('&');
-  const bool marks = marker != text.npos && marker + 1 < text.size() && text[marker + 1] != ' ';
+  bool marks = false;
+  for (size_t marker = text.find('&'); marker != text.npos && !marks; marker = text.find('&', marker + 1))
+    marks = marker + 1 < text.size() && text[marker + 1] != ' ';
   return static_cast<int>(text.size()) - (marks ? 1 : 0);
 }
 
@@ -144,9 +145,12 @@ Value list_box_choice(Args args, Value items, std::string_view class_function) {
   const Window w = window_of(args, items, !frame.empty());
   call("setpos", 0, call("maxcol"));
   const Value box = call(class_function, w.top, w.left, w.bottom, w.right);
+  // An item that the box does not take (no text) takes its flag with it.
   for (int i = 1; i <= items.size(); ++i) {
+    const int before = get(box, "itemcount").integer_or(0);
     send(box, "additem", items[i]);
-    if (is_refused(selectable, i)) send(box, "itemselectable", i, false);
+    const int added = get(box, "itemcount").integer_or(0);
+    if (added > before && is_refused(selectable, i)) send(box, "itemselectable", added, false);
   }
   const Value function =
       args[arg::function].is_text() && !args[arg::function].is_empty() ? args[arg::function] : Value();
@@ -154,12 +158,11 @@ Value list_box_choice(Args args, Value items, std::string_view class_function) {
   put(box, "coldbox", "");
   put(box, "hotbox", "");
   put(box, "colorspec", colour_spec());
-  if (const int initial = args.integer_or(arg::initial, 0); initial >= 1 && initial <= items.size()) {
+  if (const int initial = args.integer_or(arg::initial, 0);
+      initial >= 1 && initial <= get(box, "itemcount").integer_or(0))
     send(box, "select", initial);
-    if (const int row = args.integer_or(arg::relative, -1); row >= 0 && row < get(box, "itemsvisib").integer_or(0)) {
-      put(box, "topitem", std::max(1, initial - row));
-    }
-  }
+  if (const int row = args.integer_or(arg::relative, -1); row >= 0 && row < get(box, "itemsvisib").integer_or(0))
+    put(box, "topitem", std::max(1, get(box, "curritemno").integer_or(0) - row));
   if (!frame.empty()) draw_frame(args, w, frame);
   if (only_shows(selectable, items.size())) {
     send(box, "display");

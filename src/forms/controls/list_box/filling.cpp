@@ -1,5 +1,4 @@
 // `_ListBox`: filling the list in one call from an array, or from the records of a table through its driver object.
-#include "core/value/record.h"
 #include "forms/controls/list_box/list_box.h"
 
 namespace dv::list_box {
@@ -7,12 +6,9 @@ namespace {
 
 constexpr const char* kNotATable = "ListBox:FillUsing() par1 is not RDD object;or not NIL or database is not open";
 
-// An item list holds an array's worth of items at most. True when there was room.
+// True when there was room.
 bool append_within_limit(Value box, Value record) {
-  if (item_count(box) >= kMaxElements) {
-    vgs_rte(Err::out_of_range, "ListBox:FillUsing() more items than a list can hold, filling stopped");
-    return false;
-  }
+  if (!has_room(box, "ListBox:FillUsing() more items than a list can hold, filling stopped")) return false;
   items_of(box).append(record);
   return true;
 }

@@ -2,12 +2,14 @@
 #include "builtins/text/replace.h"
 #include "core/language/language.h"
 #include "core/text/text.h"
+#include "core/value/record.h"
 #include "forms/controls/list_box/list_box.h"
 
 namespace dv::list_box {
 namespace {
 
 constexpr char kHotKeyMarker = '&';
+constexpr const char* kFull = "ListBox:AddItem() more items than a list can hold";
 
 // Position 0, or one that is no number where `none_is_current` says so, stands for the current item.
 int position_of(Value box, Value position, bool none_is_current = true) {
@@ -32,11 +34,12 @@ Value add_item(Method& m) {
   const Value items = items_of(m.self);
   Value result = m.self;
   if (m.args.count() <= 3) {
-    if (!text.is_text()) return m.self;
+    if (!text.is_text() || !has_room(m.self, kFull)) return m.self;
     items.append(new_record(shown, m.args[2]));
   } else {
     const Value position = m.args[2];
     if (!text.is_text() || !(is_position(position) || position.is_nil())) return 0;
+    if (!has_room(m.self, kFull)) return 0;
     const Value record = new_record(shown, m.args[3]);
     for (const Field field : {Field::selectable, Field::bitmap}) {
       if (const Value given = m.args[static_cast<int>(field) + 1]; given.is_logical()) record[field] = given;
@@ -198,12 +201,12 @@ bool matches_text(const Search& search, std::string_view original) {
 }
 
 // From `start` to the last item, then from the first up to the one before `start`. A start beyond the last item
-// finds nothing.
+// finds nothing; one before the first is refused as item 0 is, once, however far before it lies.
 template <class Test>
 int first_from(Value box, int start, Test test) {
   const int last = item_count(box);
   if (start > last) return 0;
-  for (int i = start; i <= last; ++i) {
+  for (int i = std::max(start, 0); i <= last; ++i) {
     if (test(i)) return i;
   }
   for (int i = 1; i < start && start > 1; ++i) {
@@ -279,6 +282,12 @@ Value assign_value_changed(Method& m) {
 }
 
 }  // namespace
+
+bool has_room(Value box, const char* refusal) {
+  if (item_count(box) < kMaxElements) return true;
+  vgs_rte(Err::out_of_range, refusal);
+  return false;
+}
 
 void add_items(Class& c) {
   c.method("additem", add_item, 6)

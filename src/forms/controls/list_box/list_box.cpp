@@ -28,8 +28,10 @@ Value default_colors() {
   return spec.text_or("") == kFromDefaultColors ? Value(kDefaultColors) : spec;
 }
 
+// Every init starts from a state of its own: nothing of an earlier one stays.
 void set_defaults(Value box) {
-  control::ensure_class_data(box, kEntryCount);
+  Var data = box[kClassData];
+  data = make_array(kEntryCount);
   const bool gui = gui_mode();
   const auto set = [box](LBox which, Value value) { entry(box, which) = value; };
   set(LBox::items, make_array());

@@ -77,6 +77,8 @@ inline int item_count(Value box) { return items_of(box).size(); }
 inline bool has_item(Value box, int number) { return number >= 1 && number <= item_count(box); }
 inline int current_item(Value box) { return entry(box, LBox::current).integer_or(0); }
 inline bool is_selectable(Value box, int number) { return items_of(box)[number][Field::selectable].is_true(); }
+// A list holds an array's worth of items at most. When it is full this raises 409 with `refusal` and is false.
+bool has_room(Value box, const char* refusal);
 
 // Whether a value is a number of the types that positions take.
 inline bool is_position(Value value) { return value.is_numeric(); }

@@ -1,4 +1,5 @@
 // The class `_gAppWindow`: the application object of GUI mode, which builds the main window.
+#include <algorithm>
 #include <array>
 
 #include "core/keyboard/key_status.h"
@@ -35,8 +36,11 @@ enum Notification : int { kNotifyAll = 1, kNotifyClose, kNotifyMove, kNotifyResi
 enum EventNumber : int { kMoveEvent = 13, kResizeEvent = 14, kCloseEvent = 19 };
 enum CurrentSize : int { kColumns = 3, kRows = 4 };
 
+// The main window is never smaller than a few lines of text, and never larger than the desktop.
+constexpr int kLeastColumns = 20, kLeastRows = 5;
+
 Static window_manager;
-DvGuiFontStru screen_font_record;
+DvGuiFontStru screen_font_record, window_font_record;
 
 Notification notification_of(int event) {
   switch (event) {
@@ -75,15 +79,25 @@ void refresh_gui_key_status() { DvGuiSyncLockKeys(); }
 
 unsigned char flag(int attributes, int bit) { return (attributes & bit) != 0 ? 1 : 0; }
 
-// The screens show the application's font, a fixed-pitch one unless the program chose another.
-DvGuiFontStru* screen_font(Value self) {
-  QFont* font = toolkit_font(self[kFont]);
+// The record of a font object, which lives until the main window has read it; null without a font.
+DvGuiFontStru* font_record(Value font_object, DvGuiFontStru& record) {
+  QFont* font = toolkit_font(font_object);
   if (!font) return nullptr;
-  char family[kFamilyLength];
-  DVGUIfontName(font, nullptr, family, sizeof family);
-  screen_font_record.name = family;
-  screen_font_record.size = static_cast<int>(DVGUIfontSizePoint(font, 0));
-  return &screen_font_record;
+  char name[kFamilyLength];
+  DVGUIfontName(font, nullptr, name, sizeof name);
+  record.name = name;
+  record.size = static_cast<int>(DVGUIfontSizePoint(font, 0));
+  return &record;
+}
+
+// The screens show the application's font, a fixed-pitch one unless the program chose another; the window's own
+// font is the application window font, the application's or the one given to `init`.
+DvGuiFontStru* screen_font(Value self) { return font_record(self[kFont], screen_font_record); }
+
+DvGuiFontStru* window_font(Value self) {
+  const Value given = self[kApp].is_object() ? get(self[kApp], "fontwindow") : Value();
+  const Value font = self[kWindowFont].is_object() ? Value(self[kWindowFont]) : given;
+  return font_record(font, window_font_record);
 }
 
 DvGuiAppWinParam record_of(Value self, int attributes) {
@@ -94,6 +108,11 @@ DvGuiAppWinParam record_of(Value self, int attributes) {
   record.statusBar = (attributes & kNoStatusBarAttribute) ? 0 : 1;
   record.reservedFlag = flag(attributes, kReservedAttribute);
   record.screenFont = screen_font(self);
+  record.appFont = window_font(self);
+  record.minWidth = kLeastColumns * std::max(1, self[kColumnPixels].integer_or(1));
+  record.minHeight = kLeastRows * std::max(1, self[kRowPixels].integer_or(1));
+  record.maxWidth = DVGUIapplicDesktopWidth();
+  record.maxHeight = DVGUIapplicDesktopHeight();
   record.menuCallBack = menuCallback;
   record.toolCallBack = toolCallback;
   return record;

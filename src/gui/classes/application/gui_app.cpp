@@ -21,9 +21,6 @@ namespace {
 constexpr const char* kAverageSample = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 constexpr int kAverageSampleLength = 36;
 constexpr int kCellDecimals = 3;
-constexpr double kMmPerInch = 25.4;
-constexpr int kUsualDpi = 96;
-constexpr int kHorizontal = 1;
 
 enum DesktopUnit : int { kPixels = 1, kMillimetres = 2 };
 
@@ -98,12 +95,12 @@ Value row_height_of(Method& m) {
   return font ? DVGUIfontHeight(font) : 0;
 }
 
-template <int (*pixels)()>
+enum DesktopSide : int { kWidth = 1, kHeight = 2 };
+
+template <int (*pixels)(), DesktopSide side>
 Value desktop_extent(Method& m) {
-  const int extent = pixels();
-  if (m.args.integer_or(1, kPixels) != kMillimetres) return extent;
-  const int dpi = DVGUIDesktopDpi(kHorizontal);
-  return call("round", extent * kMmPerInch / (dpi > 0 ? dpi : kUsualDpi), 0);
+  if (m.args.integer_or(1, kPixels) == kMillimetres) return DVGUIDesktopSizeMm(side);
+  return pixels();
 }
 
 void init(Method& m) {
@@ -175,8 +172,8 @@ DV_CLASS(_gApp, _gappnew) {
       .method("pixel2row", to_cells<kDown>, 1)
       .method("colsizedef", column_width_of, 1)
       .method("rowsizedef", row_height_of, 1)
-      .method("desktopwidth", desktop_extent<DVGUIapplicDesktopWidth>, 1)
-      .method("desktopheight", desktop_extent<DVGUIapplicDesktopHeight>, 1)
+      .method("desktopwidth", desktop_extent<DVGUIapplicDesktopWidth, kWidth>, 1)
+      .method("desktopheight", desktop_extent<DVGUIapplicDesktopHeight, kHeight>, 1)
       .method(
           "mcol",
           [](Method& m) {

@@ -1,5 +1,6 @@
 // The class `_gTBrowse`: the browse of GUI mode. Its grid holds the rows; the browse answers the grid's calls for
 // skips and ends through its own blocks, and forwards navigation to the grid, which stays where the data lets it.
+#include <array>
 #include <cstdint>
 
 #include "core/global_settings.h"
@@ -34,7 +35,13 @@ int skip_callback(void* self, int n) {
     vgs_rte(Err::illegal_instance, "Tbrowse:SkipBlock required");
     return 0;
   }
-  const Value moved = eval(block, n, browse);
+  // The browse goes in a place of its own, so that a block that overwrites its parameter is seen.
+  Held passed(browse);
+  const Value moved = eval_with(block, Args(2, std::array{Value(n).record(), by_ref(passed).place}.data()));
+  if (!passed.is_object() || !passed.is_same(browse)) {
+    vgs_rte(Err::wrong_parameters, kSkipOverwritten);
+    return 0;
+  }
   if (!moved.is_numeric()) {
     vgs_rte(Err::developer_warning, "Tbrowse:SkipBlock must return numeric value");
     return 0;
@@ -409,7 +416,7 @@ int _bb_gtbrowse_SendDown(void* self) {
   return 0;
 }
 
-// The standard i/o cursor follows the highlighted cell: its cell is the one under the cell's corner.
+// The standard i/o cursor follows the highlighted cell, to the pixel of its corner.
 int _bb_gTbrowse_RefreshColRow4Stdio(int x, int y, int force) {
   static int last_x = -1, last_y = -1;
   if (x < 0 || y < 0 || (force == 0 && x == last_x && y == last_y)) return 1;
@@ -417,9 +424,8 @@ int _bb_gTbrowse_RefreshColRow4Stdio(int x, int y, int force) {
   last_y = y;
   if (!std_io().is_object()) return 1;
   const TemporaryScope temporaries;
-  const gui_io::Cell cell = gui_io::cell_size();
-  if (cell.width <= 0 || cell.height <= 0) return 1;
-  send(std_io(), "setpos", y / cell.height, x / cell.width);
+  constexpr bool kInPixels = true;
+  send(std_io(), "setpos", y, x, kInPixels);
   return 1;
 }
 

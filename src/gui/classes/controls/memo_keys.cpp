@@ -22,9 +22,11 @@ constexpr int kInsertBase = 2000, kFirstInsert = 2001, kLastInsert = 2255;
 // SET 95: when Esc asks before it abandons the edit.
 enum AbortQuery : int { kNeverAsk = 0, kAskWhenChanged = 1 };
 enum Mode : int { kIdle = 0, kUnchanged = 1, kChanged = 2, kStarting = 3 };
+// The mode that the user function sees after a key tells how the field took it.
+enum KeyMode : int { kInserting = 1, kOverwriting = 2 };
 constexpr uint32_t kShiftedInsert = kStatusShift | kStatusButtonShift;
 constexpr int kFirstByte = 32, kLastByte = 255;
-constexpr int kOnlyRead = -1;  // the edited flag stays as it is
+constexpr int kOnlyRead = -1;  // the overwrite mode stays as it is
 constexpr int kScoreRow = 0, kScoreColumn = 60;
 constexpr int kPrint = 16;  // Ctrl+P
 
@@ -139,11 +141,10 @@ int run_user_function(Value name, Value widget_value, WidgetHandle widget, KeySt
 
 }  // namespace
 
-// MEMOEDITHA(cUdf, nMode, nRow, nCol, lEdit, pWidget): 0 to go on, 201 to abandon the edit, 202 to save it; NIL
-// without a memo edit that can take the focus. Outside GUI mode, 0.
-DV_PROCEDURE(memoeditha) {
+// _GMEMOEDHA(cUdf, nMode, nRow, nCol, lEdit, pWidget), which MEMOEDITHA calls in GUI mode: 0 to go on, 201 to
+// abandon the edit, 202 to save it; NIL without a memo edit that can take the focus.
+DV_PROCEDURE(_gmemoedha) {
   const Args args = frame.args;
-  if (!gui_mode()) return kGoOn;
   const Value udf = args[0];
   const bool with_function = udf.is_text() && !udf.is_empty() && call("isfunction", udf).is_true();
   const int mode = args.integer_or(1, kIdle);
@@ -159,7 +160,7 @@ DV_PROCEDURE(memoeditha) {
   handle_own_keys(step, with_function, args.logical_or(4, true), mode);
   if (step.result != kGoOn) return step.result;
   pass_to_widget(widget, step.key, step.shift);
-  const int shown_mode = DvGuiMemoEdit_Modified(widget, kOnlyRead) ? kChanged : kUnchanged;
+  const int shown_mode = DvGuiMemoEdit_Overwrite(widget, kOnlyRead) == 0 ? kInserting : kOverwriting;
   if (!with_function) return kGoOn;
   return run_user_function(udf, args[5], widget, step, shown_mode);
 }

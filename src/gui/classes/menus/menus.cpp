@@ -6,6 +6,7 @@
 
 #include "core/runtime.h"
 #include "core/status.h"
+#include "core/value/lifetime.h"
 #include "forms/menu/item.h"
 #include "forms/menu/menu.h"
 #include "gui/classes/support/native.h"
@@ -22,9 +23,12 @@ namespace {
 using namespace menu;
 
 constexpr Ivar kMenuId{"imenuid"}, kParentId{"iparentid"}, kAccelerator{"iaccellkey"}, kAcceleratorText{"caccelltxt"};
-constexpr Ivar kBuilt{"lbuilt"};
+constexpr Ivar kAcceleratorSet{"isaccelset"}, kCargo{"cargo"}, kItemParent{"oparent"}, kEnabled{"lenabled"};
+constexpr Ivar kBuilt{"lbuilt"}, kVisible{"lvisible"};
 constexpr int kMenuBar = -1;
 constexpr int kNoId = -1;
+// The Sub-Windows pull-down of the application menu has this id, and the entry of window n the id that is n more.
+constexpr int kSubWindowsId = 9500, kLastSubWindowId = 9699;
 enum AcceleratorPart { kAcceleratorsKey = 1, kAcceleratorsText = 2 };
 
 // The layer keeps a record of each item that it calls back; these are they, for as long as the bar's tree stands.
@@ -44,6 +48,7 @@ void forget_ids(Value menu) {
   for (const Value item : snapshot(menu[kItems]).elements()) {
     item[kMenuId] = kNoId;
     item[kParentId] = kNoId;
+    item[kAcceleratorSet] = false;
     const Value data = get(item, "data");
     if (is_pull_down(data)) forget_ids(data);
   }
@@ -56,10 +61,18 @@ void set_accelerator(Value item) {
   const int menu_id = item[kParentId].integer(), item_id = item[kMenuId].integer();
   const int key = item[kAccelerator].integer_or(0);
   const std::string text(item[kAcceleratorText].text_or(""));
-  if (key != 0 || !text.empty()) DVGUISetMenuItemAccel(menu_id, item_id, key, text.c_str());
+  if (key != 0 || !text.empty()) item[kAcceleratorSet] = DVGUISetMenuItemAccel(menu_id, item_id, key, text.c_str());
 }
 
 void build_menu(Value menu, int id);
+
+// The bar being built, whose `aassigned` lists the toolkit ids of its entries. It holds no items, so that an item
+// that nothing else holds goes, and takes its entry along.
+Value building_bar;
+
+void note_assigned(Value item) {
+  if (building_bar.is_object() && item[kMenuId].integer_or(kNoId) >= 0) building_bar[kAssigned].append(item[kMenuId]);
+}
 
 void build_item(Value item, int parent_id) {
   const std::string caption = caption_of(item);
@@ -73,14 +86,16 @@ void build_item(Value item, int parent_id) {
   const Value data = get(item, "data");
   if (is_pull_down(data)) {
     item[kMenuId] = DVGUIAddMenu(parent_id, caption.c_str(), font);
+    note_assigned(item);
     if (item[kMenuId].integer() >= 0) build_menu(data, item[kMenuId].integer());
     return;
   }
   const int id = DVGUIAddMenuItem(parent_id, caption.c_str(), _bb_gmenu_ItemCallback, kept_for_callbacks(item), font);
   item[kMenuId] = id;
   if (id < 0) return;
+  note_assigned(item);
   if (get(item, "checked").is_true()) DVGUISetMenuItemChecked(parent_id, id, 1);
-  if (!is_enabled(item)) DVGUISetMenuItemEnabled(parent_id, id, 0);
+  if (!item[kEnabled].is_true()) DVGUISetMenuItemEnabled(parent_id, id, 0);
   set_accelerator(item);
 }
 
@@ -111,17 +126,27 @@ std::vector<Value> menus_of(Value bar) {
   return menus;
 }
 
+// The bar leaves the main window; its items keep no ids.
+void take_down(Value bar) {
+  if (bar[kBuilt].is_true() && gui_mode()) DVGUIDelAllMenues();
+  forget_ids(bar);
+  called_back().clear();
+  bar[kAssigned] = make_array();
+  bar[kBuilt] = false;
+  bar[kVisible] = false;
+}
+
 // display(): builds the bar's tree in the main window, afresh when the items of any of its menus have changed.
 // Choosing an item displays the bar again, from inside the item's callback, which must then find its menus standing.
 void display_bar(Method& m) {
   const std::vector<Value> menus = menus_of(m.self);
   const bool changed = std::any_of(menus.begin(), menus.end(), [](Value menu) { return menu[kChanged].is_true(); });
   if (m.self[kBuilt].is_true() && !changed) return;
-  DVGUIDelAllMenues();
-  called_back().clear();
-  forget_ids(m.self);
+  take_down(m.self);
+  const ScopedValue building(building_bar, m.self);
   for (const Value item : snapshot(m.self[kItems]).elements()) build_bar_entry(item);
   m.self[kBuilt] = true;
+  m.self[kVisible] = true;
   for (const Value menu : menus) menu[kChanged] = false;
 }
 
@@ -134,16 +159,57 @@ Value exec_bar(Method& m) {
 }
 
 void clear_bar(Method& m) {
-  if (m.self[kBuilt].is_true()) DVGUIDelAllMenues();
-  called_back().clear();
-  m.self[kBuilt] = false;
+  take_down(m.self);
   m.super("clear");
 }
 
 Value axit_bar(Method& m) {
-  if (m.self[kBuilt].is_true() && gui_mode()) DVGUIDelAllMenues();
-  called_back().clear();
+  take_down(m.self);
   return m.super("axit");
+}
+
+// init([nRow], [nLeft], [nRight], [lPixel], [x]): the bar is not in the main window until it is displayed.
+void init_bar(Method& m) {
+  m.super("init", m.args[1], m.args[2], m.args[3], m.args[4], m.args[5]);
+  m.self[kBuilt] = false;
+  m.self[kVisible] = false;
+  m.self[kAssigned] = make_array();
+}
+
+// assigned([nId]): whether the bar has the toolkit entry of that id in the main window; without an id, the ids of
+// all its entries.
+Value assigned(Method& m) {
+  const Value ids = m.self[kAssigned];
+  if (!m.args.is_numeric(1)) return call("aclone", ids);
+  for (const Value id : snapshot(ids).elements()) {
+    if (id.integer_or(kNoId) == m.args.integer(1)) return true;
+  }
+  return false;
+}
+
+// The bar that a menu hangs in, through the items that carry the pull-downs; NIL for none.
+Value bar_of(Value menu) {
+  Path path;
+  while (is_pull_down(menu) && path.enter(menu)) {
+    const Value carrier = get(menu, "oparent");
+    if (!is_item(carrier)) return {};
+    menu = carrier[kItemParent];
+  }
+  return is_bar(menu) && menu.is_a("_gTopBar") ? menu : Value();
+}
+
+// display(...): a pull-down of a bar opens there, with its current item highlighted; the bar is built first when it
+// is out of date. A pull-down of no bar has no toolkit menu to show.
+Value display_pull_down(Method& m) {
+  const Value answer = m.super("display", m.args[1], m.args[2]);
+  const Value bar = bar_of(m.self);
+  if (!bar.is_object()) return answer;
+  send(bar, "display");
+  const Value carrier = get(m.self, "oparent");
+  if (!has_ids(carrier) || !DVGUIShowMenu(carrier[kMenuId].integer())) return answer;
+  const Value current = item_at(m.self, current_position(m.self));
+  if (current.is_object()) send(current, "_setcurrent");
+  return answer;
 }
 
 // The caption goes to the entry as it stands: a pull-down's through its own id, an item's through its menu's.
@@ -170,7 +236,7 @@ Value assign_checked(Method& m) {
 Value assign_enabled(Method& m) {
   const Value answer = m.inherited();
   if (has_ids(m.self)) {
-    DVGUISetMenuItemEnabled(m.self[kParentId].integer(), m.self[kMenuId].integer(), is_enabled(m.self));
+    DVGUISetMenuItemEnabled(m.self[kParentId].integer(), m.self[kMenuId].integer(), m.self[kEnabled].is_true());
   }
   return answer;
 }
@@ -181,12 +247,78 @@ Value accelerator(Method& m) {
   return before;
 }
 
-// The text of the accelerator as the menu shows it; empty while the item is not in the bar.
+// The text of the accelerator as the menu shows it; empty while the item has none in the bar.
 Value accelerator_text(Method& m) {
   char text[64] = "";
-  if (!has_ids(m.self)) return "";
+  if (!has_ids(m.self) || !m.self[kAcceleratorSet].is_true()) return "";
   DVGUIGetMenuItemAccelString(m.self[kParentId].integer(), m.self[kMenuId].integer(), text, sizeof text);
   return std::string(text);
+}
+
+// A sub-window entry knows the window it brings forward.
+void note_window_number(Value item) {
+  const int id = get(item, "id").integer_or(0);
+  if (id > kSubWindowsId && id <= kLastSubWindowId && !item[kCargo].is_numeric()) item[kCargo] = id - kSubWindowsId;
+}
+
+// init(cCaption, [data], [nKey], [message], [nId], [x]): the item has no toolkit entry until a bar shows it.
+void init_item(Method& m) {
+  m.super("init", m.args[1], m.args[2], m.args[3], m.args[4], m.args[5], m.args[6]);
+  m.self[kMenuId] = kNoId;
+  m.self[kParentId] = kNoId;
+  m.self[kAcceleratorSet] = false;
+  note_window_number(m.self);
+}
+
+// The entry leaves the bar with its item; a pull-down's takes the pull-down's entries along. A command item is held
+// by the bar while its entry stands, a pull-down's item by its pull-down until another item takes that over.
+Value axit_item(Method& m) {
+  if (has_ids(m.self) && gui_mode()) {
+    if (is_pull_down(get(m.self, "data"))) {
+      DVGUIDelMenu(m.self[kMenuId].integer());
+    } else {
+      DVGUIDelMenuItem(m.self[kParentId].integer(), m.self[kMenuId].integer());
+    }
+  }
+  m.self[kMenuId] = kNoId;
+  return m.super("axit");
+}
+
+// _setcurrent(): the entry is highlighted in its open pull-down.
+Value set_current(Method& m) {
+  return has_ids(m.self) && DVGUISetMenuItemCurrent(m.self[kParentId].integer(), m.self[kMenuId].integer());
+}
+
+Value select_item(Method& m) {
+  m.super("select");
+  send(m.self, "_setcurrent");
+  return m.self;
+}
+
+// enabled: what the menu shows, while the item has an entry there.
+Value enabled(Method& m) {
+  if (!has_ids(m.self)) return m.inherited();
+  const int shown = DVGUIMenuItemEnabled(m.self[kParentId].integer(), m.self[kMenuId].integer());
+  return shown < 0 ? m.inherited() : Value(shown == 1);
+}
+
+Value assign_id(Method& m) {
+  const Value answer = m.inherited();
+  note_window_number(m.self);
+  return answer;
+}
+
+// The chosen item becomes current in each menu above it, without opening them again while the menu closes.
+void make_current(Value item) {
+  Path path;
+  for (Value holder = item[kItemParent]; (is_bar(holder) || is_pull_down(holder)) && path.enter(holder);) {
+    const int position = send(holder, "itempos", item).integer_or(0);
+    if (position == 0) return;
+    send(holder, "select", position);
+    item = is_bar(holder) ? Value() : get(holder, "oparent");
+    if (!is_item(item)) return;
+    holder = item[kItemParent];
+  }
 }
 
 }  // namespace
@@ -199,7 +331,7 @@ int _bb_gmenu_ItemCallback(int id, DVvar* object, int activated) {
   const Value message = get(item, "message");
   vgsStatBarMsg(message.is_text() ? std::string(message.text()).c_str() : "");
   if (activated != 1) return 0;
-  send(item, "select");
+  make_current(item);
   menuChoiceId = get(item, "id").integer_or(id);
   const Value data = get(item, "data");
   if (data.is_block()) eval(data, item);
@@ -209,19 +341,27 @@ int _bb_gmenu_ItemCallback(int id, DVvar* object, int activated) {
 DV_CLASS(_gTopBar, _gtopbarnew) {
   c.parent("_TopBar")
       .variable(kBuilt, Type::logical)
-      .method("display", answering_nil(display_bar))
+      .method("init", init_bar, 5)
+      .method("display", answering_nil(display_bar), 2)
       .method("exec", exec_bar)
       .method("clear", answering_nil(clear_bar))
-      .method("axit", axit_bar);
+      .method("axit", axit_bar)
+      .method("assigned", assigned, 1);
 }
 
-DV_CLASS(_gPopUp, _gpopupnew) { c.parent("_PopUp").method("display", answers({})).method("open", answers({})); }
+DV_CLASS(_gPopUp, _gpopupnew) { c.parent("_PopUp").method("display", display_pull_down, 2); }
 
 DV_CLASS(_gMenuItem, _gmenuitemnew) {
   c.parent("_MenuItem")
+      .method("init", init_item, 6)
+      .method("axit", axit_item)
+      .method("select", select_item)
+      .method("_setcurrent", set_current)
       .assign("caption", assign_caption)
       .assign("checked", assign_checked)
+      .access("enabled", enabled)
       .assign("enabled", assign_enabled)
+      .assign("id", assign_id)
       .method("accelerator", accelerator, 3)
       .method("acceleratortext", accelerator_text);
 }

@@ -119,6 +119,10 @@ Value startclock(Method& m) {
   if (!clock.is_object()) return false;
   const int seconds = m.args.number_or(1, 0) >= 1 ? m.args.integer(1) : 1;
   kClockInterval.in(clock) = seconds;
+  if (clock_item().is_same(clock)) {  // it reports to this item already: only its pace changes
+    DVGUIStatusBarStartClock(seconds);
+    return true;
+  }
   clock_item() = clock;
   DVGUIStatusBarSetClock(clock_item().record(), seconds);
   return true;

@@ -8,6 +8,7 @@
 #include "core/startup/console.h"
 #include "core/startup/quit.h"
 #include "core/status.h"
+#include "gui/classes/support/native.h"
 #include "gui/layer/flat/callbacks.h"
 #include "gui/layer/flat/fonts.h"
 #include "gui/layer/flat/main_window.h"
@@ -85,6 +86,7 @@ Value axit(Method&) {
 
 QFont* text_font() {
   static QFont* const fallback = DVGUIfontConstruct("", 0);
+  if (QFont* own = std_io().is_object() ? toolkit_font(std_io()[kFont]) : nullptr) return own;
   QFont* font = _bb_gappwindow_appQFont();
   return font ? font : fallback;
 }
@@ -120,6 +122,8 @@ DV_CLASS(_gStdIO, _gstdionew) {
   gui_io::add_output_methods(c);
   gui_io::add_region_methods(c);
   gui_io::add_input_methods(c);
+  gui_io::add_figure_methods(c);
+  gui_io::add_screen_methods(c);
 }
 
 }  // namespace dv

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "core/runtime.h"
+#include "core/settings.h"
 #include "io/base/std_io.h"
 
 class QColor;
@@ -35,7 +37,8 @@ struct ColorPairDeleter {
 using Colour = std::unique_ptr<QColor, ColorPairDeleter>;
 struct Colours {
   Colour foreground, background;
-  int red = 255, green = 255, blue = 255;  // of the background
+  int red = 255, green = 255, blue = 255;        // of the background
+  int pen_red = 0, pen_green = 0, pen_blue = 0;  // of the foreground
 };
 // Of the selected item, or of an item of a given colour string.
 Colours selected_colours();
@@ -50,8 +53,25 @@ void clear_cells(double top, double left, double bottom, double right, const Col
 // Sets the cursor and the object's record of it; the screen's text cursor follows.
 void note_cursor(Value self, double row, double column);
 
+// A saved screen: a value of type S that names a saved region of a screen window.
+struct SavedScreenRef {
+  int window_id;
+  int region_id;
+};
+std::optional<SavedScreenRef> saved_screen_of(Value value);
+Value saved_screen_value(SavedScreenRef saved);  // holds the region's first link
+
 void add_output_methods(Class& c);
 void add_region_methods(Class& c);
 void add_input_methods(Class& c);
+void add_figure_methods(Class& c);
+void add_screen_methods(Class& c);
+
+// The CoordUnit of a unit argument: a logical is taken at its word, anything else means SET PIXEL's.
+int unit_code(Value unit);
+inline bool in_cells(Value unit) { return unit_code(unit) == kUnitNone; }
+// A row or column given in the unit that the argument (else SET PIXEL) names, in cells.
+double row_in_cells(double amount, Value unit);
+double column_in_cells(double amount, Value unit);
 
 }  // namespace dv::gui_io

@@ -167,7 +167,7 @@ int ask(int icon, const std::string& text, Value buttons, int timeout_ms) {
   const int count = std::max(buttons.size(), 0);
   if (count > kMostAlertButtons)
     return choose_in_list_box({.icon = icon, .text = text, .buttons = texts_of(buttons), .font = text_font()});
-  std::string names[kMostAlertButtons];
+  std::vector<std::string> names(kMostAlertButtons);
   int codes[kMostAlertButtons] = {};
   for (int i = 0; i < count; ++i) {
     names[i] = buttons[i + 1].text_or("");

@@ -117,9 +117,11 @@ Value colorselect(Method& m) {
   return {};
 }
 
+// setpos([nRow], [nCol], [xUnit])
 Value setpos(Method& m) {
-  note_cursor(m.self, number_or(m.args[1], m.self[kRow].number_or(0)),
-              number_or(m.args[2], m.self[kColumn].number_or(0)));
+  const Value unit = m.args[3];
+  note_cursor(m.self, m.args.is_numeric(1) ? row_in_cells(m.args.number(1), unit) : m.self[kRow].number_or(0),
+              m.args.is_numeric(2) ? column_in_cells(m.args.number(2), unit) : m.self[kColumn].number_or(0));
   return {};
 }
 
@@ -248,8 +250,15 @@ Colours colours_of(std::string_view colour_string, int item) {
   const std::string text = item_text(colour_string, item);
   const RgbPair pair = text.empty() ? RgbPair{} : vgsColorSpec2Rgb(Value(text));
   const Rgb background = pair.background == kNoRgb ? kDefaultBackground : pair.background;
-  return {Colour(toolkit_colour(pair.foreground, kDefaultForeground)), Colour(toolkit_colour(background, background)),
-          background.red, background.green, background.blue};
+  const Rgb foreground = pair.foreground == kNoRgb ? kDefaultForeground : pair.foreground;
+  return {Colour(toolkit_colour(foreground, foreground)),
+          Colour(toolkit_colour(background, background)),
+          background.red,
+          background.green,
+          background.blue,
+          foreground.red,
+          foreground.green,
+          foreground.blue};
 }
 
 Colours selected_colours() { return colours_of(current_colours, selected_item); }

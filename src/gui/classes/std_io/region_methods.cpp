@@ -9,10 +9,7 @@ namespace {
 
 using namespace stdio;
 
-struct SavedScreen {
-  int window_id;
-  int region_id;
-};
+using SavedScreen = SavedScreenRef;
 
 SavedScreen* saved_of(Value value) {
   return value.type() == Type::screen ? static_cast<SavedScreen*>(value->payload.pointer) : nullptr;
@@ -91,6 +88,13 @@ Value delete_screen_value(Args args) {
 }
 
 }  // namespace
+
+std::optional<SavedScreenRef> saved_screen_of(Value value) {
+  const SavedScreen* saved = saved_of(value);
+  return saved ? std::optional<SavedScreenRef>(*saved) : std::nullopt;
+}
+
+Value saved_screen_value(SavedScreenRef saved) { return hold(cre_tmpvar(), saved); }
 
 void add_region_methods(Class& c) {
   c.method("savescr", savescr, 5)

@@ -18,5 +18,7 @@ int DvGuiMemoEdit_Row(WidgetHandle field);  // 0-based; -1 for no field
 int DvGuiMemoEdit_Col(WidgetHandle field);
 bool DvGuiMemoEdit_Modified(WidgetHandle field, int flag);  // 0 clears, 1 sets, else reads
 bool DvGuiMemoEdit_SetOverwrite(WidgetHandle field, int flag);
+int DvGuiMemoEdit_Overwrite(WidgetHandle field,
+                            int flag);  // 0 or 1 sets; the mode afterwards, 1 overwrite; -1 no field
 
 }  // namespace dv

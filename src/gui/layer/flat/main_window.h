@@ -52,6 +52,7 @@ void DVGUISetApplicCallback(ApplicationCallback callback, DVvar* object);
 const char* DVGUIApplicWindowCaption(const char* caption);  // the caption before; a non-empty one replaces it
 void DVGUISetApplicWindowFont(QFont* font);
 int DVGUIDesktopDpi(int direction);  // 2 vertical, else horizontal
+int DVGUIDesktopSizeMm(int which);   // 1 the width, else the height; 0 without a screen
 void DVGUIMoveApplicWindow(int x, int y);
 void DVGUIResizeApplicWindow(int width, int height, int mode);  // mode 0 the window, 1 its central widget
 void DVGUIHideApplicWindow();
@@ -71,6 +72,11 @@ int DVGUIAddMenuItem(int parent_id, const char* caption, MenuItemCallback callba
 bool DVGUIDelMenuItem(int menu_id, int item_id);
 bool DVGUIAddMenuSeparator(int menu_id);
 bool DVGUISetMenuItemEnabled(int menu_id, int item_id, int flag);
+int DVGUIMenuItemEnabled(int menu_id, int item_id);  // 1 or 0; -1 for an unknown entry
+// Highlights the entry of a pull-down, as the keyboard would.
+bool DVGUISetMenuItemCurrent(int menu_id, int item_id);
+// Opens a pull-down below its entry in the bar, or in its parent's open pull-down, and returns at once.
+bool DVGUIShowMenu(int id);
 bool DVGUISetMenuItemChecked(int menu_id, int item_id, int flag);
 bool DVGUISetMenuItemCaption(int menu_id, int item_id, const char* caption);
 bool DVGUISetMenuItemAccel(int menu_id, int item_id, int inkey, const char* key_text);

@@ -51,6 +51,10 @@ char* DVGUISaveScreenRegionToStream(int window_id, int x, int y, int width, int 
 // The new region id when save >= 0, else 0; -1 when the bytes hold no picture (the screen is then untouched).
 int DVGUIRestoreScreenRegionFromStream(int window_id, int save, int x, int y, int width, int height, const void* data,
                                        int length);
+// A saved region as a stream, which the caller frees with free(), and a stream as a new saved region that is not
+// drawn: the value of a screen variable as text and back. Null or -1 when there is no region or no picture.
+char* DVGUISavedRegionToStream(int window_id, int region_id, int* length);
+int DVGUISavedRegionFromStream(int window_id, const void* data, int length);
 bool DVGUIRemoveSavedScreenRegion(int window_id, int region_id);
 int DVGUIsavedRegionLinks(int window_id, int region_id, int change);  // the count after the change
 const void* DVGUIsavedRegionPtr(int window_id, int region_id);

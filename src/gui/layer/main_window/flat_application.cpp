@@ -3,6 +3,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -80,6 +81,13 @@ void DVGUISetApplicWindowFont(QFont* font) {
 }
 
 int DVGUIDesktopDpi(int direction) { return dvGuiMainWin ? dvGuiMainWin->dpi(direction) : 0; }
+
+int DVGUIDesktopSizeMm(int which) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return 0;
+  const QSizeF size = screen->physicalSize();
+  return static_cast<int>(std::lround(which == 1 ? size.width() : size.height()));
+}
 
 void DVGUIMoveApplicWindow(int x, int y) {
   DV_TRACE(kTraceFlat, "DVGUIMoveApplicWindow(%d, %d)\n", x, y);

@@ -70,6 +70,9 @@ class DvGuiMainWindow : public QMainWindow {
   bool setMenuItemCaption(int parentId, int itemId, const char* caption);
   bool setMenuItemChecked(int parentId, int itemId, bool check);
   bool setMenuItemEnabled(int parentId, int itemId, bool enable);
+  int menuItemEnabled(int parentId, int itemId) const;  // 1 or 0; -1 for an unknown entry
+  bool setMenuItemCurrent(int parentId, int itemId);
+  bool openMenu(int id);
   void addScreenMenu();
   void delScreenMenu();
   QMenu* screenMenu() const { return screenMenu_; }

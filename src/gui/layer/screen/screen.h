@@ -115,6 +115,10 @@ class DvGuiScreen : public QScrollArea {
   char* saveRegionToStream(int x, int y, int w, int h, int format, int quality, int* length);
   // The new region id when save >= 0, else 0; -1 for no bytes or bytes that are no picture.
   int restoreRegionFromStream(int save, int x, int y, int w, int h, const char* bytes, int length);
+  // A saved region as a stream with its header, and back to a new region without drawing it; empty or -1 when the
+  // region or the picture is missing.
+  QByteArray savedRegionStream(int id);
+  int adoptRegionStream(const QByteArray& stream);
 
   // Input. The collect mode is a set of INKEY event-mask bits.
   int _translateKeyEvent(QKeyEvent* event);

@@ -14,9 +14,6 @@ namespace {
 
 constexpr TraceBits kTraceFlat = mask1(0x2);
 
-// Their classes come with the GUI controls.
-bool made_elsewhere(long type) { return type == kGetField || type == kListBox || type == kComboBox; }
-
 }  // namespace
 
 WidgetHandle DVGUICreateWidget(long type, int window_id, const char* text, int x, int y, int width, int height,
@@ -25,7 +22,6 @@ WidgetHandle DVGUICreateWidget(long type, int window_id, const char* text, int x
   if (!screen) return 0;
   DV_TRACE(kTraceFlat, "DVGUICreateWidget(%ld, %d, \"%s\", %d, %d, %d, %d, %d, %p, \"%s\")\n", type, window_id,
            text ? text : "", x, y, width, height, enabled, static_cast<void*>(font), tool_tip ? tool_tip : "");
-  if (made_elsewhere(type)) return 0;
   if (!font) font = _bb_gappwindow_appQFont();
   QWidget* made = screen->createWidget(static_cast<int>(type), x, y, x + width - 1, y + height - 1, text, enabled != 0,
                                        font, tool_tip);

@@ -215,4 +215,12 @@ bool DvGuiMemoEdit_SetOverwrite(WidgetHandle handle, int flag) {
   return field->overwriteMode();
 }
 
+// Only reads the mode unless given 0 or 1, and leaves the focus where it is.
+int DvGuiMemoEdit_Overwrite(WidgetHandle handle, int flag) {
+  DvGuiMemoEdit* field = field_of(handle);
+  if (!field) return -1;
+  if (flag == 0 || flag == 1) field->setOverwriteMode(flag == 1);
+  return field->overwriteMode() ? 1 : 0;
+}
+
 }  // namespace dv

@@ -1,7 +1,11 @@
 // Damaged, stale and unwritable indexes give numbered errors.
+#include <gmock/gmock.h>
+#include <sys/stat.h>
+
 #include "core/bytes.h"
 #include "db/engine/index/support/index_test.h"
 #include "platform/fault_injection.h"
+#include "support/child.h"
 
 namespace dv::test {
 namespace {
@@ -120,6 +124,86 @@ TEST_F(IndexDamage, AnIndexWhoseTableWasPackedWithoutItAsksForARebuild) {
   EXPECT_EQ(errors.take(), std::vector{331});
   EXPECT_EQ(run("DBREINDEX(), DBSEEK(PADR('new1', 200)), RECNO()"), "29");
   verify(order);
+}
+
+// As a ZAP that was killed after the table was emptied leaves it: the first use of the order says so, seek or move.
+TEST_F(IndexDamage, AnIndexOfRecordsThatAreGoneAsksForARebuildAtItsFirstUse) {
+  ASSERT_TRUE(use(false));
+  send(driver(), "zap");
+  call("dbcloseall");
+  table = read_file("t.dbf");
+  for (const char* first_use : {"DBSEEK('k')", "DBGOTOP()", "DBGOBOTTOM()"}) {
+    SCOPED_TRACE(first_use);
+    ASSERT_TRUE(open_with(index));
+    EXPECT_TRUE(errors.entries.empty());
+    EXPECT_EQ(run(std::string(first_use) + ", INDEXORD()"), "0");
+    EXPECT_THAT(errors.last().description, testing::HasSubstr("REINDEX required"));
+    EXPECT_EQ(errors.take(), std::vector{331});
+  }
+  EXPECT_EQ(run("{DBREINDEX(), INDEXORD(), LASTREC()}"), "{.T., 1, 0}");
+  append_random();
+  verify(order);
+}
+
+// A change that stopped half-way marks the file by its size; the disk may have taken pages off its end as well. The
+// next open asks for a rebuild rather than reading the tree.
+TEST_F(IndexDamage, AnIndexThatAChangeLeftHalfMadeAsksForARebuild) {
+  for (const size_t size : {index.size() + 1, index.size() - kPage + 1, 4 * kPage + 1}) {
+    SCOPED_TRACE(size);
+    ASSERT_TRUE(open_with((index + '\0').substr(0, size)));
+    EXPECT_TRUE(errors.entries.empty());
+    EXPECT_EQ(run("INDEXCHECK()"), "2");
+    run("DBGOTOP()");
+    EXPECT_EQ(errors.take(), std::vector{331});
+    EXPECT_EQ(run("DBREINDEX()"), ".T.");
+    verify(order);
+  }
+}
+
+// The pages hold keys of the kind and length that the key expression gives; a header that tells of others is refused.
+TEST_F(IndexDamage, AHeaderWhoseKeysDoNotFitTheExpressionIsRefused) {
+  ASSERT_TRUE(use(false));
+  ASSERT_TRUE(build({"y", "n"}));
+  call("dbcloseall");
+  const std::string numbers = read_file("y.idx");
+  const struct {
+    const std::string* file;
+    size_t offset;
+    const char* bytes;
+  } kChanges[] = {
+      {&index, 4, "L"},    {&index, 4, "N"},   {&index, 4, "D"},   {&index, 2, "\1"},
+      {&index, 2, "\xC7"}, {&numbers, 4, "L"}, {&numbers, 4, "D"},
+  };
+  for (const auto& [file, offset, bytes] : kChanges) {
+    const std::string name = file == &index ? "x" : "y";
+    SCOPED_TRACE(testing::Message() << name << " at " << offset);
+    std::string changed = *file;
+    changed.replace(offset, 1, bytes, 1);
+    write_file(name + ".idx", changed);
+    EXPECT_TRUE(use(false));
+    EXPECT_FALSE(call("ordlistadd", name).is_true());
+    EXPECT_THAT(errors.last().description, testing::HasSubstr("doesn't match"));
+    EXPECT_EQ(errors.take(), std::vector{340});
+    call("dbcloseall");
+    write_file(name + ".idx", *file);
+  }
+}
+
+// Pages written into a FIFO would wait for a reader, and make no index.
+TEST_F(IndexDamage, AnIndexIsNotBuiltIntoAFifo) {
+  ASSERT_EQ(::mkfifo("f.idx", 0600), 0);
+  ASSERT_TRUE(use(false));
+  const Outcome outcome = run_in_child(
+      [&] {
+        const std::string built = run("DBCREATEINDEX('f', 'name')");
+        std::printf("%s %d %s", built.c_str(), static_cast<int>(errors.last().number),
+                    errors.last().description.c_str());
+        return 0;
+      },
+      {.timeout_ms = 5'000});
+  EXPECT_FALSE(outcome.timed_out);
+  EXPECT_THAT(outcome.out, testing::AllOf(testing::StartsWith(".F. 103 "), testing::HasSubstr("f.idx"),
+                                          testing::HasSubstr("Not a regular file")));
 }
 
 TEST_F(IndexDamage, AFailedWriteIsReportedAndRemembered) {

@@ -3,8 +3,11 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 
+#include "core/eval/evaluation.h"
+#include "core/value/block.h"
 #include "db/engine/index/support/index_test.h"
 #include "platform/filesystem.h"
 #include "support/child.h"
@@ -13,6 +16,13 @@
 DV_PROGRAM_PROCEDURE("keys", keytail, 10) {
   const dv::Value exists = dv::exp_eval("FILE('t.dbf')");
   return exists.is_true() ? "" : "?";
+}
+
+// One that runs the block that it is given, as programs do.
+DV_PROGRAM_PROCEDURE("keys", keyrun, 20) {
+  const dv::Value block = frame.param(0);
+  if (block.is_block()) dv::vgsBlockEval(block);
+  return "";
 }
 
 namespace dv::test {
@@ -49,27 +59,67 @@ class FileExpression : public IndexTest {
     write_file("x.idx", bytes);
   }
 
+  // The index with another key, of at most the length that the file holds.
+  void write_index_with_key(const std::string& text) const {
+    constexpr size_t kKeyText = 82, kKeyRoom = 430;
+    ASSERT_LT(text.size(), kKeyRoom);
+    std::string bytes = index;
+    bytes.replace(kKeyText, kKeyRoom, text + std::string(kKeyRoom - text.size(), '\0'));
+    write_file("x.idx", bytes);
+  }
+
   // Opens the table and adds the index, which must be refused with an error that names it.
-  void expect_refused(bool read_only) {
+  void expect_refused(bool read_only, int error = 202) {
     SCOPED_TRACE(read_only ? "read-only" : "exclusive");
     ASSERT_TRUE(call("dbusearea", true, Value(), "t", Value(), read_only, read_only).is_true());
     EXPECT_FALSE(call("ordlistadd", "x").is_true());
     const std::string given = errors.last().description;
     EXPECT_NE(given.find("x.idx"), std::string::npos) << given;
-    EXPECT_EQ(errors.take(), std::vector{202}) << given;
+    EXPECT_EQ(errors.take(), std::vector{error}) << given;
     EXPECT_EQ(run("INDEXORD()"), "0");
     call("dbcloseall");
+  }
+
+  // Refused for both kinds of open, and nothing ran.
+  void expect_refused_running_nothing(int error = 202) {
+    expect_refused(true, error);
+    expect_refused(false, error);
+    EXPECT_FALSE(platform::exists("ran"));
+    EXPECT_EQ(read_file("victim"), "kept");
+  }
+
+  struct Crafted {
+    const char* text;
+    bool is_condition;
+  };
+
+  // What opening the table and adding the index did in a child that may take 5 s of processor time and 300 MB of
+  // memory beyond what it holds: the numbers of the errors and whether the index was added, or how the child ended.
+  static std::string open_within_bounds() {
+    const Outcome outcome = run_in_child([] {
+      constexpr rlim_t kSeconds = 5;
+      constexpr size_t kRoom = size_t{300} << 20;
+      const rlimit time{kSeconds, kSeconds + 1};
+      const rlimit memory{address_space() + kRoom, RLIM_INFINITY};
+      if (setrlimit(RLIMIT_CPU, &time) != 0 || setrlimit(RLIMIT_AS, &memory) != 0) return 1;
+      const ErrorLog log;
+      use(true);
+      const bool added = call("ordlistadd", "x").is_true();
+      for (const ErrorLog::Entry& entry : log.entries) std::printf("%d ", static_cast<int>(entry.number));
+      std::printf("%s", added ? "added" : "refused");
+      std::fflush(stdout);
+      return 0;
+    });
+    if (outcome.signal != 0) return format("ended by signal %d", outcome.signal);
+    if (outcome.exit_code != 0) return format("exit %d: %s", outcome.exit_code, outcome.err.c_str());
+    return outcome.out;
   }
 
   std::string index;
 };
 
 TEST_F(FileExpression, AKeyOrConditionThatActsIsRefusedAndRunsNothing) {
-  struct Case {
-    const char* text;
-    bool is_condition;
-  };
-  const Case cases[] = {
+  const Crafted cases[] = {
       {"__RUN('touch ran')", false},
       {"FERASE('victim')", false},
       {"ERRORBLOCK(breaker)", false},
@@ -88,13 +138,10 @@ TEST_F(FileExpression, AKeyOrConditionThatActsIsRefusedAndRunsNothing) {
   run("command := \"__RUN('touch ran')\"");
   run("runner := {|| FERASE('victim')}");
   const Value error_block = snapshot(call("errorblock"));
-  for (const Case& crafted : cases) {
+  for (const Crafted& crafted : cases) {
     SCOPED_TRACE(crafted.text);
     write_index_with(crafted.is_condition ? kCondition : kKey, crafted.text);
-    expect_refused(true);
-    expect_refused(false);
-    EXPECT_FALSE(platform::exists("ran"));
-    EXPECT_EQ(read_file("victim"), "kept");
+    expect_refused_running_nothing();
     EXPECT_TRUE(Value(call("errorblock")).is_same(error_block));
     ASSERT_TRUE(use(false));
     EXPECT_EQ(run("(DBGOTO(1), TRIM(name))").find("changed"), std::string::npos);
@@ -140,6 +187,92 @@ TEST_F(FileExpression, AKeyThatBuildsGigabytesStopsWithinMegabytes) {
     return !log.entries.empty() && log.entries[0].number == Err::string_too_long ? kStoppedEarly : 0;
   });
   EXPECT_EQ(outcome.exit_code, kStoppedEarly) << outcome.err;
+}
+
+// The text is one expression as it stands, without blocks: nothing is put around it that it could close.
+TEST_F(FileExpression, AKeyOrConditionThatIsNotOneExpressionIsRefused) {
+  const Crafted cases[] = {
+      {"1 } == {|| FERASE('victim')} .OR. {1", false},
+      {"name } + {|| __RUN('touch ran')}:eval() + {name", false},
+      {"EVAL({|| FERASE('victim')})", false},
+      {"keyrun({|| FERASE('victim')})", false},
+      {"{|| name}", false},
+      {"name + { >< __RUN('touch ran') }", false},
+      {"name, FERASE('victim')", false},
+      {"name +", false},
+      {"EVAL({|| FERASE('victim')}) == 0", true},
+      {".T. } .AND. {", true},
+  };
+  for (const Crafted& crafted : cases) {
+    SCOPED_TRACE(crafted.text);
+    write_index_with(crafted.is_condition ? kCondition : kKey, crafted.text);
+    expect_refused_running_nothing(309);
+  }
+}
+
+// A key that leaves its block hands the program's function a block of its own, which runs nothing.
+TEST_F(FileExpression, AKeyThatHandsTheProgramABlockRunsNothing) {
+  for (const char* key :
+       {"1 } == keyrun({|| FERASE('victim')}) .OR. {1", "name } + keyrun({|| __RUN('touch ran')}) + {name"}) {
+    SCOPED_TRACE(key);
+    write_index_with(kKey, key);
+    expect_refused_running_nothing(309);
+  }
+}
+
+// However it came to be made while a file's expression ran, a block keeps the file's rules when the program runs it
+// later, or hands it to a function of its own.
+TEST_F(FileExpression, ABlockMadeUnderTheRulesOfAFileKeepsThem) {
+  const std::string file = "crafted.idx";
+  Value block;
+  {
+    const evaluator::FileRules rules(file);
+    block = snapshot(exp_eval("{|| FERASE('victim')}"));
+  }
+  ASSERT_TRUE(block.is_block());
+  for (const bool by_function : {false, true}) {
+    if (by_function) call("keyrun", block);
+    if (!by_function) vgsBlockEval(block);
+    EXPECT_NE(errors.last().description.find(file), std::string::npos) << errors.last().description;
+    EXPECT_EQ(errors.take(), std::vector{202});
+    EXPECT_EQ(read_file("victim"), "kept");
+  }
+}
+
+// Crafted keys that would take gigabytes or hours: each opens, or is refused, within seconds and megabytes.
+TEST_F(FileExpression, AKeyOpensOrIsRefusedWithinSecondsAndMegabytes) {
+  const std::string doubling = "{|b, n| IIF(n > 0, {EVAL(b, b, n - 1), EVAL(b, b, n - 1)}, 0)}";
+  const std::string adding = "{|b, n| IIF(n > 0, EVAL(b, b, n - 1) + EVAL(b, b, n - 1), 1)}";
+  std::string texts = "SPACE(8000000)";
+  for (int i = 1; i < 26; ++i) texts += ",SPACE(8000000)";
+  std::string zeros = "0";
+  for (int i = 1; i < 100; ++i) zeros += ",0";
+  run("twice := " + adding);
+  run("grow := {|b, n| IIF(n > 0, {EVAL(b, b, n - 1), EVAL(b, b, n - 1)}, {" + zeros + "})}");
+  struct Case {
+    std::string key, outcome;
+  };
+  const Case cases[] = {
+      // It leaves its block.
+      {"1 } == LEN(EVAL(" + doubling + ", " + doubling + ", 26)) .OR. {1", "309 refused"},
+      {"STR(EVAL(" + adding + ", " + adding + ", 60), 100)", "309 refused"},
+      // Steps through the program's own block, and arrays made there.
+      {"STR(EVAL(twice, twice, 60), 100)", "202 refused"},
+      {"STR(LEN(EVAL(grow, grow, 20)), 100)", "409 refused"},
+      // Texts made by separate calls.
+      {"STR(LEN({" + texts + "}), 100)", "319 refused"},
+      // Searches.
+      {"STR(AT(REPLICATE('a', 1000000) + 'b', REPLICATE('a', 2000000)), 100)", "added"},
+      {"STR(RAT(REPLICATE('a', 1000000) + 'b', REPLICATE('a', 2000000)), 100)", "added"},
+      {"STR(LEN(STRTRAN(REPLICATE('a', 2000000), REPLICATE('a', 1000000) + 'b')), 100)", "added"},
+      {"STR(ATANYCHAR(REPLICATE('b', 2000000), REPLICATE('a', 2000000)), 100)", "added"},
+      {"STR(IIF(REPLICATE('a', 1000000) + 'b' $ REPLICATE('a', 2000000), 1, 0), 100)", "added"},
+  };
+  for (const Case& crafted : cases) {
+    SCOPED_TRACE(crafted.key);
+    write_index_with_key(crafted.key);
+    EXPECT_EQ(open_within_bounds(), crafted.outcome);
+  }
 }
 
 TEST_F(FileExpression, AKeyThatComputesIsUsed) {

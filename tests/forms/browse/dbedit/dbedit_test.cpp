@@ -75,6 +75,20 @@ TEST(DbEdit, ChangesOnDiskExactlyWhatTheKeysDid) {
   EXPECT_EQ(read_file(table.folder() + "/locks"), "8\n");
 }
 
+// After an edit the highlight stays on the edited record, and the next Enter edits that record again.
+TEST(DbEdit, KeepsTheHighlightOnTheEditedRecord) {
+  TableSession table("edit");
+  ASSERT_TRUE(table->wait_for("p8"));
+  table->type(keys::kDown + keys::kDown + keys::kEnter + keys::ctrl('Y') + "first" + keys::kEnter);
+  ASSERT_TRUE(table->wait_for_row(5, "first      │  30 │ <MEMO>"));
+  table->type(keys::kEnter + keys::ctrl('Y') + "second" + keys::kEnter);
+  ASSERT_TRUE(table->wait_for_row(5, "second     │  30 │ <MEMO>"));
+  table->type(keys::kEscape);
+  std::string expected(kUntouched);
+  expected.replace(expected.find("p3        "), 10, "second    ");
+  EXPECT_EQ(table.dump(), expected);
+}
+
 TEST(DbEdit, LeavesARecordThatAnotherProcessHoldsAndSaysSo) {
   TableSession holder("hold");
   ASSERT_TRUE(holder->wait_until([&] { return file_exists(holder.folder() + "/held"); }, "the lock"));
@@ -138,6 +152,21 @@ TEST(DbEdit, ShowsNoMoreThanTheRecordLimitFromTheStartRecord) {
   EXPECT_TRUE(script.finish());
 }
 
+// A WHILE condition alone does not move the start: the record there is shown, and the scope ends after it.
+TEST(DbEdit, StartsWhereTheProgramStandsWithAWhileConditionAlone) {
+  const TempFolder folder;
+  ScriptSession script({{"{DBCREATE('n', {{'ID', 'N', 3, 0}}), DBUSEAREA(.T., , 'n')}"},
+                        {"AEVAL(ARRAY(20), {|x, i| DBAPPEND(), FIELDPUT(1, i * 10)})"},
+                        {"DBGOTO(10)"},
+                        {"DBEDIT(1, 0, 20, 40, {'ID'}, , , , , , , , , 'ID < 50')", "NIL"},
+                        {"RECNO()", "10"}},
+                       {.rows = 24, .cols = 80, .folder = folder.path()});
+  ASSERT_TRUE(script.wait_for_row(3, "100"));
+  EXPECT_EQ(script.row(4), "");
+  script.type(keys::kEscape);
+  EXPECT_TRUE(script.finish());
+}
+
 TEST(DbEdit, TellsOnUpdateOfAnEditAnAppendAndTheEditsAfterIt) {
   const TempFolder folder;
   ScriptSession script(
@@ -157,6 +186,21 @@ TEST(DbEdit, TellsOnUpdateOfAnEditAnAppendAndTheEditsAfterIt) {
   EXPECT_TRUE(script.finish());
 }
 
+// An append edits the field columns in turn and passes over a computed one.
+TEST(DbEdit, AnAppendEditsTheFieldColumnsOnly) {
+  const TempFolder folder;
+  ScriptSession script(
+      {{"{DBCREATE('u', {{'ID', 'N', 3, 0}, {'NAME', 'C', 5, 0}}), DBUSEAREA(.T., , 'u'), DBAPPEND()}"},
+       {"DBEDIT(1, 0, 10, 40, {'ID', 'ID * 2', 'NAME'}, '_DBEDITUDF', , , , , , , , , , , .T., .T.)", "NIL"},
+       {"{u->ID, u->NAME, RECCOUNT()}", "{8, \"x    \", 2}"}},
+      {.rows = 24, .cols = 80, .folder = folder.path()});
+  ASSERT_TRUE(script.wait_for("NAME"));
+  script.type(keys::kDown + "8" + keys::kEnter + "x" + keys::kEnter);
+  ASSERT_TRUE(script.wait_for_row(3, "  8 │         16 │ x"));
+  script.type(keys::kEscape);
+  EXPECT_TRUE(script.finish());
+}
+
 TEST(DbEdit, RefusesWhatItCannotBrowseAndKeepsLiteralsOfComputedColumns) {
   const TempFolder folder;
   ScriptSession script(
@@ -165,6 +209,14 @@ TEST(DbEdit, RefusesWhatItCannotBrowseAndKeepsLiteralsOfComputedColumns) {
        {"DBUSEAREA(.T., , 't')"},
        {"{DBAPPEND(), FIELDPUT(1, 7)}"},
        {"DBEDIT(5, 0, 5, 40)", "!313"},
+       {"DBEDIT(1, 0, 10, 40, {5, ''})", "!313"},
+       // A table without fields, and columns that name none: nothing to browse, and nothing to say.
+       {"{h := FCREATE('z.dbf'), FWRITE(h, CHR(3) + CHR(126) + CHR(1) + CHR(1) + REPLICATE(CHR(0), 4) + CHR(33) + "
+        "CHR(0) + CHR(1) + REPLICATE(CHR(0), 21) + CHR(13) + CHR(26)), FCLOSE(h), DBUSEAREA(.T., , 'z'), FCOUNT()}[5]",
+        "0"},
+       {"DBEDIT(1, 0, 10, 40, ';')", "!313"},
+       {"{DBEDIT(1, 0, 10, 40, 5), DBEDIT(1, 0, 10, 40), DBCLOSEAREA(), DBSELECTAREA('t'), ALIAS()}",
+        R"({NIL, NIL, .T., .T., "T"})"},
        {"{SETPOS(20, 7), DBEDIT(1, 0, 10, 40, , {|nMode| nMode != 5}), ROW(), COL()}", "{NIL, NIL, 20, 7}"},
        // A macro in the name of the user function is substituted (a literal would have it substituted before).
        {"{cFunction := '_DBEDITUDF', cDouble := 'id * 2', cGot := '', SETKEY(-1, {|p, l, v| cGot += p + STR(l) + v})}"},
