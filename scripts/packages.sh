@@ -1,7 +1,7 @@
 # The Debian 12 packages that the project needs. Sourced by the other scripts.
 
 BUILD_PACKAGES=(g++ cmake ninja-build ccache mold libncurses-dev ncurses-base qt6-base-dev qt6-5compat-dev libgl-dev
-                libx11-dev)
+                libx11-dev libxcb1-dev)
 # The GUI tests that need a real display start a virtual one and type on it.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libvterm-dev libshp-dev python3-dbfread clang-format xvfb xdotool imagemagick
                poppler-utils tmux python3)

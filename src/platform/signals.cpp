@@ -32,6 +32,9 @@ static_assert(number_of(Signal::hang_up) == SIGHUP && number_of(Signal::interrup
 std::atomic<SignalHandler> signal_handlers[NSIG];
 std::atomic<FaultHandler> fault_handlers[NSIG];
 std::atomic<bool> continued;
+// The ends of the pipe behind `wake_up_descriptor`; -1 until it is asked for.
+std::atomic<int> wake_up_reader{-1};
+std::atomic<int> wake_up_writer{-1};
 
 // Where a copy out of a mapped file goes on after a bus error, while it runs.
 thread_local sigjmp_buf* bus_error_exit = nullptr;
@@ -50,6 +53,8 @@ alignas(16) char fault_stack[1024 * 1024];
 void deliver_signal(int number) {
   const int interrupted_error = errno;
   if (const SignalHandler handler = signal_handlers[number]) handler(static_cast<Signal>(number));
+  // A full pipe has a wake-up waiting already.
+  if (const int writer = wake_up_writer; writer >= 0) static_cast<void>(::write(writer, "", 1));
   errno = interrupted_error;
 }
 
@@ -99,6 +104,29 @@ SignalHandler on_signal(Signal signal, SignalHandler handler) {
 
   if (before != nullptr) return before;
   return inherited.sa_handler == SIG_IGN ? ignore_signal : default_signal_action;
+}
+
+bool is_ignored(Signal signal) {
+  struct sigaction current {};
+  return ::sigaction(number_of(signal), nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
+
+int wake_up_descriptor() {
+  if (wake_up_reader < 0) {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) < 0) return -1;
+    wake_up_reader = ends[0];
+    wake_up_writer = ends[1];
+  }
+  return wake_up_reader;
+}
+
+void drain_wake_ups() {
+  char bytes[64];
+  if (const int reader = wake_up_reader; reader >= 0) {
+    while (::read(reader, bytes, sizeof bytes) > 0) {
+    }
+  }
 }
 
 void die_of(Signal signal) {

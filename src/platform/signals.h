@@ -32,6 +32,14 @@ void default_signal_action(Signal);
 // The handler should do no more than set a flag.
 SignalHandler on_signal(Signal signal, SignalHandler handler);
 
+// Whether the signal is ignored, as a program started by `nohup` finds its hang-up.
+bool is_ignored(Signal signal);
+
+// A descriptor that becomes readable whenever a handled signal arrives, for a loop that waits in a call of its own
+// rather than in `wait_for_input`. `drain_wake_ups` reads what has come, so that the next wait blocks again.
+int wake_up_descriptor();
+void drain_wake_ups();
+
 // Dies of the signal as if it had no handler, so that the parent sees the true cause. Safe in a signal handler.
 [[noreturn]] void die_of(Signal signal);
 void raise_signal(Signal signal);

@@ -77,6 +77,7 @@ Child::Child(const std::function<int()>& body, const RunOptions& options)
   if (id_ > 0) return;
 
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // a test that crashes leaves nothing running
+  ::signal(SIGHUP, SIG_DFL);           // as a terminal's shell gives it, even under a runner that ignores it
   ::dup2(input.descriptor(), STDIN_FILENO);
   ::dup2(out_.descriptor(), STDOUT_FILENO);
   ::dup2(err_.descriptor(), STDERR_FILENO);

@@ -1,3 +1,5 @@
+#include <csignal>
+
 #include "support/files.h"
 #include "terminal/support/script_session.h"
 
@@ -108,7 +110,7 @@ TEST(TerminalKeys, AHangUpEndsTheProgramInOrder) {
   ScriptSession script({{"io:qqout('ready')"}});
   ASSERT_TRUE(script.finish());
   script.hang_up();
-  EXPECT_EQ(script.exit_code(), 2);
+  EXPECT_EQ(script.exit_code(), 128 + SIGHUP);
 }
 
 TEST(TerminalKeys, TheBreakKeyAsksBeforeQuitting) {

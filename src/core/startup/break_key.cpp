@@ -1,4 +1,5 @@
 // The interrupt signal, from its arrival to its handler.
+#include <algorithm>
 #include <csignal>
 
 #include "core/debugger/state.h"
@@ -11,6 +12,7 @@
 #include "core/startup/quit.h"
 #include "core/startup/signals.h"
 #include "core/status.h"
+#include "platform/process.h"
 
 namespace dv {
 namespace {
@@ -37,18 +39,29 @@ constexpr SignalName kSignalNames[] = {{Signal::interrupt, "SIGINT[Interrupt]"},
 
 BreakHandler handlers[kSignalCount];
 volatile std::sig_atomic_t arrived[kSignalCount];
+volatile std::sig_atomic_t ending = 0;  // an orderly end is under way
 
 int interrupt_nesting = 0;
 int disable_count = 0;
 bool break_pending = false;  // served while the break was disabled
 
+bool is_ending(int signal) {
+  return std::ranges::find(kEndingSignals, static_cast<Signal>(signal)) != std::end(kEndingSignals);
+}
+
 void note_arrival(Signal signal) {
+  if (ending && is_ending(static_cast<int>(signal))) platform::die_of(signal);
   arrived[static_cast<int>(signal)] = 1;
   signal_pending = 1;
 }
 
+bool ending_signal_waits() {
+  return std::ranges::any_of(kEndingSignals, [](Signal signal) { return arrived[static_cast<int>(signal)] != 0; });
+}
+
 void serve(int signal) {
   if (!arrived[signal]) return;
+  if (disable_count > 0 && is_ending(signal)) return;  // the outermost vgs_enable_break lets it through
   arrived[signal] = 0;
   if (handlers[signal]) handlers[signal](signal);
 }
@@ -107,6 +120,7 @@ bool release_break(SourceLine where) {
   if (disable_count > 0) return false;
   restore_break_handler();
   if (std::exchange(break_pending, false)) note_arrival(Signal::interrupt);
+  if (ending_signal_waits()) signal_pending = 1;
   return true;
 }
 
@@ -159,8 +173,22 @@ void vgs_disable_break(SourceLine where) {
 }
 
 void vgs_enable_break(SourceLine where) {
-  if (release_break(where)) serve(kInterruptSignal);
+  if (release_break(where)) serve_arrivals();
 }
+
+void quit_by_signal(int signal) {
+  DV_TRACE(kTraceSignals, "%s quit_by_signal(%d=%s) %s\n", vgs_timestr(), signal, signal_text(signal).c_str(),
+           vgsCallstack());
+  vgsRuntimeStatus.exit_code = platform::kSignalExitBase + signal;
+  vgs_quit();
+}
+
+// Once the program is ending, what has gone is left to the end of input.
+void end_as_if_signalled(Signal signal) {
+  if (!ending && handlers[static_cast<int>(signal)] != nullptr) note_arrival(signal);
+}
+
+void cut_short_at_next_signal() { ending = 1; }
 
 BreakHeld::BreakHeld(SourceLine where) { vgs_disable_break(where); }
 BreakHeld::~BreakHeld() { release_break(SourceLine::here()); }

@@ -89,6 +89,10 @@ void set_signals() {
            reinterpret_cast<void*>(sig_int), reinterpret_cast<void*>(vgs_quit_signal), run_info.program.core_dump,
            reinterpret_cast<void*>(sig_segv), reinterpret_cast<void*>(sig_fpe));
   SIGNAL_KBD(kInterruptSignal, sig_int);
+  // A program started to outlive its terminal keeps ignoring the hang-up.
+  for (const Signal signal : kEndingSignals) {
+    if (!platform::is_ignored(signal)) SIGNAL_KBD(static_cast<int>(signal), quit_by_signal);
+  }
   platform::on_fault(Signal::floating_point, sig_fpe);
   if (!run_info.program.core_dump) {
     platform::on_fault(Signal::segmentation, sig_segv);

@@ -1,5 +1,6 @@
 #include "core/startup/quit.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "core/file/printer_file.h"
@@ -23,6 +24,7 @@ constexpr int kDeepestQuit = 5;
 
 int quit_nesting = 0;
 bool shutting_down = false;
+bool screen_gone = false;  // with the window system: nothing is shown, and no exit handler runs
 
 void trace_quit(const std::string& detail) {
   trace("%s vgs_quit() inRecursion=%d itFinilizing=%d __status.debugger=%d __sig_quit=%d %s%s\n", vgs_timestr(),
@@ -78,6 +80,7 @@ void release_io_objects() {
 
 void vgs_quit() {
   quitting = true;
+  cut_short_at_next_signal();
   open_sequences = 0;  // no BREAK leads back into the program
   trace_step("vgs_quit");
   if (kTraceQuit.on()) trace_quit("");
@@ -89,7 +92,7 @@ void vgs_quit() {
   } else {
     shut_down();
   }
-  release_io_objects();
+  if (!screen_gone) release_io_objects();
 
   int& exit_code = vgsRuntimeStatus.exit_code;
   if (exit_code == 0) exit_code = vgsGlobSettingI(gset::normal_exit_code, 0);
@@ -111,7 +114,18 @@ void quit_hard(int exit_code) {
   platform::exit_immediately(exit_code);
 }
 
-void exit_process(int exit_code) { std::exit(exit_code); }
+void quit_without_screen(int exit_code) {
+  screen_gone = true;
+  flags.console = false;
+  vgsRuntimeStatus.exit_code = exit_code;
+  vgs_quit();
+}
+
+void exit_process(int exit_code) {
+  if (!screen_gone) std::exit(exit_code);
+  std::fflush(nullptr);
+  platform::exit_immediately(exit_code);
+}
 
 // The console outlives the process, so there is no window to keep open.
 void _vgsExitTrap() {

@@ -1,5 +1,6 @@
 #include "terminal/device/display.h"
 
+#include <cerrno>
 #include <climits>
 #include <clocale>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "core/startup/signals.h"
 #include "platform/console.h"
 #include "platform/signals.h"
 #include "platform/system.h"
@@ -95,7 +97,7 @@ void take_over_signal(platform::Signal signal, platform::SignalHandler handler) 
 void guard_ways_out() {
   using platform::Signal;
   for (Signal signal : {Signal::terminate, Signal::quit, Signal::abort}) take_over_signal(signal, platform::die_of);
-  // A hang-up shows as the end of input, which closes the tables in order.
+  // Where the runtime has not taken the hang-up, it shows as the end of input.
   take_over_signal(Signal::hang_up, platform::ignore_signal);
   // A stop gives the terminal back in a way that is safe in a handler. The library, finding a handler, leaves the
   // signal alone, where it would otherwise block it around each screen update at the cost of two system calls.
@@ -201,7 +203,10 @@ void paint(const CellWindow& picture, CellPos cursor, bool cursor_visible) {
   if (cursor_visible != std::exchange(state.cursor_visible, cursor_visible)) curs_set(cursor_visible);
   state.cursor = cursor;
   wmove(stdscr, cursor.row, cursor.col);
+  errno = 0;
   wrefresh(stdscr);
+  // The library gives a failed write up without a word; a terminal that answers EIO has gone.
+  if (errno == EIO) end_as_if_signalled(platform::Signal::hang_up);
 }
 
 void invalidate() {

@@ -8,6 +8,7 @@
 
 #include "core/keyboard/key_status.h"
 #include "core/keyboard/keys.h"
+#include "core/startup/signals.h"
 #include "platform/console.h"
 #include "terminal/device/curses_library.h"
 #include "terminal/device/display.h"
@@ -75,6 +76,7 @@ struct Keyboard {
   bool typed = false;  // a person is at the other end
   bool ended = false;
 } state;
+bool keys_from_terminal = false;  // known while the terminal still answers
 
 // Without `relabel`, a sequence that already is one of our keys stays that key.
 void learn(const std::string& sequence, int raw, bool relabel, uint32_t modifiers = 0) {
@@ -203,6 +205,7 @@ std::optional<int> take_key() {
 }  // namespace
 
 void attach() {
+  keys_from_terminal = platform::is_terminal(platform::kStandardInput);
   cbreak();
   noecho();
   nonl();
@@ -232,6 +235,8 @@ int read(int timeout_ms) {
     }
     // Input that stays ready yet yields nothing. Once is not enough: a background child may have taken the byte.
     state.ended = !key && input_is_ready(0);
+    // A terminal's input has no end: one whose reads fail has gone, whether or not its hang-up reached us.
+    if (state.ended && keys_from_terminal) end_as_if_signalled(platform::Signal::hang_up);
     if (key.value_or(kNoKey) != kNoKey) return *key;
   }
   return kEndOfInput;

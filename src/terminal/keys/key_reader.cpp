@@ -64,6 +64,7 @@ void show_status_clock() {
 
 // No key will ever come. An EXIT procedure that waits for one gets Esc instead, so that the shut-down goes on.
 int give_up_waiting() {
+  serve_pending_signal();  // a terminal that has gone ends as its hang-up does
   static int escapes = 0;
   if (quitting && ++escapes <= kEscapesWhileQuitting) return key::escape;
   if (quitting) call("dbcloseall");  // a second shut-down leaves that out

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <csignal>
+
 #include "core/startup/signals.h"
 #include "support/child.h"
 #include "support/files.h"
@@ -60,6 +62,10 @@ TEST_F(Lifecycle, EachWayOutHasItsCode) {
       {"break_off", 0, "[noticed][end][exit]\n"},
       {"break_held", 0, "[held][exit]\n"},
       {"break_held_in_scope", 0, "[held][exit]\n"},
+      {"terminate_held", 128 + SIGTERM, "[held][exit]\n"},
+      {"terminate_held_in_scope", 128 + SIGTERM, "[held][exit]\n"},
+      {"hang_up_then_terminate", 128 + SIGTERM,
+       "[start hang_up_then_terminate][exit]"},  // a second signal ends at once
   };
   for (const auto& end : kEnds) {
     SCOPED_TRACE(end.scenario);

@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -147,11 +148,43 @@ bool ScriptOnDisplay::dialog_shown(int timeout_ms) {
   return std::system(("xdotool windowfocus --sync " + newest + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+void ScriptOnDisplay::send_signal(int signal) const { program_->send_signal(signal); }
+
+bool ScriptOnDisplay::ask_to_close() const {
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  const auto atom = [connection](std::string_view name) {
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, name.size(), name.data()), nullptr);
+    const xcb_atom_t found = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return found;
+  };
+  xcb_client_message_event_t message{};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = static_cast<xcb_window_t>(std::stoul(window_));
+  message.type = atom("WM_PROTOCOLS");
+  message.data.data32[0] = atom("WM_DELETE_WINDOW");
+  message.data.data32[1] = XCB_CURRENT_TIME;
+  xcb_generic_error_t* refused =
+      xcb_request_check(connection, xcb_send_event_checked(connection, 0, message.window, XCB_EVENT_MASK_NO_EVENT,
+                                                           reinterpret_cast<const char*>(&message)));
+  const bool sent = !refused && xcb_connection_has_error(connection) == 0;
+  std::free(refused);
+  xcb_disconnect(connection);
+  return sent;
+}
+
 Outcome ScriptOnDisplay::finish() {
   if (ended_) return *ended_;
   xdotool("windowfocus --sync %w");
   xdotool("key Escape");
-  const bool ends = poll_until([this] { return !process_alive(program_->id()); }, kEndMs);
+  return ended(kEndMs);
+}
+
+Outcome ScriptOnDisplay::ended(int timeout_ms) {
+  if (ended_) return *ended_;
+  const bool ends = poll_until([this] { return !process_alive(program_->id()); }, timeout_ms);
   ended_ = ends ? program_->wait() : program_->kill();
   return *ended_;
 }

@@ -48,8 +48,14 @@ class ScriptOnDisplay {
   int visible_windows() const;
   // Waits for a second window, a dialog, and gives it the focus; false when none came.
   bool dialog_shown(int timeout_ms = 10'000);
+  void send_signal(int signal) const;
+  // Asks the window to close, as a window manager's close button does; false when the message could not go.
+  bool ask_to_close() const;
   // Ends the program with a key, or kills it. Later calls answer the same.
   Outcome finish();
+  // The same without the key: what the program did once it ended by itself within the time, or killed.
+  Outcome ended(int timeout_ms);
+  const std::string& folder() const { return folder_.path(); }
 
  private:
   TempFolder folder_;

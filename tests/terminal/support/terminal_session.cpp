@@ -41,7 +41,13 @@ void set_environment(const std::vector<std::string>& changes) {
 }
 
 [[noreturn]] void become(std::vector<std::string> words, const TerminalOptions& options, int terminal) {
-  login_tty(terminal);
+  if (options.controlling) {
+    login_tty(terminal);
+  } else {
+    setsid();
+    for (int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) dup2(terminal, stream);
+    close(terminal);
+  }
   for (int number : {SIGINT, SIGQUIT, SIGHUP, SIGPIPE}) signal(number, SIG_DFL);
   set_environment(options.environment);
   if (chdir(options.folder.c_str()) != 0) _exit(kNotStarted);

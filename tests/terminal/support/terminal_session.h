@@ -52,6 +52,8 @@ struct TerminalOptions {
   std::string error_file;
   // As an xterm that allows window operations: a request for a size of the text area resizes the terminal.
   bool takes_resize_requests = false;
+  // Whether the terminal is the program's controlling one, whose hang-up the system signals to it.
+  bool controlling = true;
 };
 
 class TerminalSession {

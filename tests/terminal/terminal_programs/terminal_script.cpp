@@ -2,6 +2,7 @@
 // of its own for the tests.
 #include "core/startup/program.h"
 #include "support/runtime.h"
+#include "terminal/screen/screen.h"
 
 namespace dv {
 
@@ -15,9 +16,13 @@ DV_PROGRAM_PROCEDURE("script", scripted, 5) {
   return next <= answers.size() ? Value(answers[next]) : Value(0);
 }
 
-// SPIN(): runs statements until the program is ended.
+// SPIN([lShow]): runs statements until the program is ended; with lShow each one shows how many have run.
 DV_PROGRAM_PROCEDURE("script", spin, 3) {
-  for (;;) frame.line(4);
+  const bool shown = frame.args.truth_or(0, false);
+  for (long count = 1;; ++count) {
+    frame.line(4);
+    if (shown) send(std_io(), "yxdisplay", 0, 0, std::to_string(count)), update_terminal();
+  }
 }
 
 }  // namespace dv

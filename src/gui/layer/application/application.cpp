@@ -14,6 +14,7 @@
 #include "core/runtime.h"
 #include "core/startup/program.h"
 #include "core/status.h"
+#include "gui/layer/application/ways_out.h"
 #include "gui/layer/main_window/main_window.h"
 #include "gui/layer/x11/xlib.h"
 
@@ -105,6 +106,7 @@ int DVGUIapplicCreate(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
   if (!qApp) return 0;
   vgsRuntimeStatus._GlobAppInit = kGuiMode;
+  watch_ways_out();
   if (argc > 0 && toolkit_argc > 0) run_info.arguments.assign(toolkit_argv.data(), toolkit_argv.data() + toolkit_argc);
   return 1;
 }

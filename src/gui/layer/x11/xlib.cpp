@@ -2,6 +2,7 @@
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <xcb/xcb.h>
 
 #include <cstdlib>
 
@@ -17,7 +18,31 @@ Display* keyboard_display() {
   return display;
 }
 
+constexpr uint8_t kSentByAnotherClient = 0x80;
+
+void (*connection_lost)() = nullptr;
+
+int end_without_connection(Display*) {
+  connection_lost();
+  return 0;
+}
+
 }  // namespace
+
+void on_connection_lost(void (*handler)()) {
+  connection_lost = handler;
+  XSetIOErrorHandler(handler ? end_without_connection : nullptr);
+}
+
+bool has_broken(void* connection) {
+  return connection && xcb_connection_has_error(static_cast<xcb_connection_t*>(connection)) != 0;
+}
+
+bool tells_destroyed(const void* event, unsigned long window) {
+  const auto* generic = static_cast<const xcb_generic_event_t*>(event);
+  if ((generic->response_type & ~kSentByAnotherClient) != XCB_DESTROY_NOTIFY) return false;
+  return static_cast<const xcb_destroy_notify_event_t*>(event)->window == window;
+}
 
 bool display_opens(const std::string& name) {
   Display* display = XOpenDisplay(name.empty() ? nullptr : name.c_str());

@@ -9,6 +9,14 @@ namespace dv::x11 {
 // Whether a connection to the display of that name (empty: $DISPLAY) can be opened now.
 bool display_opens(const std::string& name);
 
+// From now on `handler` runs in place of the process's end when Xlib finds the connection to the X server broken.
+// It must not return: Xlib cannot go on.
+void on_connection_lost(void (*handler)());
+// The same found by the toolkit: whether its connection (an xcb connection) has broken.
+bool has_broken(void* connection);
+// Whether the event (an xcb event) tells that the window was destroyed.
+bool tells_destroyed(const void* event, unsigned long window);
+
 enum LockKey : int { kScrollLock, kCapsLock, kNumLock };
 // Whether the keyboard's light of the lock is on; nothing without an X display.
 std::optional<bool> lock_is_on(LockKey lock);

@@ -23,6 +23,8 @@ void say(const char* stage, Args args = {}) {
 
 void interrupt() { platform::raise_signal(platform::Signal::interrupt); }
 
+void terminate() { platform::raise_signal(platform::Signal::terminate); }
+
 void quit_on_interrupt() { variable("_aGlobSetting")[gset::ask_before_quit] = false; }
 
 void swallow_errors() {
@@ -74,6 +76,29 @@ const std::map<std::string, void (*)(Frame&)> kScenarios = {
        say("held");
        vgs_enable_break();
      }},
+    {"terminate_held",
+     [](Frame& frame) {
+       vgs_disable_break();
+       vgs_disable_break();
+       terminate();
+       frame.line(28);
+       vgs_enable_break();
+       frame.line(29);
+       say("held");
+       vgs_enable_break();
+       say("after");
+     }},
+    {"terminate_held_in_scope",
+     [](Frame& frame) {
+       {
+         const BreakHeld held;
+         terminate();
+         frame.line(28);
+       }
+       say("held");
+       frame.line(29);
+     }},
+    {"hang_up_then_terminate", [](Frame& frame) { platform::raise_signal(platform::Signal::hang_up), frame.line(28); }},
     {"break_held_in_scope",
      [](Frame& frame) {
        quit_on_interrupt();
@@ -114,6 +139,7 @@ DV_PROGRAM_PROCEDURE("lifecycle", lifecycle, 1) {
 
 DV_EXIT_PROCEDURE(finish) {
   say("exit");
+  if (scenario == "hang_up_then_terminate") terminate(), say("after");
   if (scenario == "quit_in_exit" || scenario == "table_quit_in_exit") call("__quit");
   return {};
 }

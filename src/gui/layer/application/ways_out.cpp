@@ -1,0 +1,71 @@
+#include "gui/layer/application/ways_out.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QGuiApplication>
+#include <QSocketNotifier>
+#include <QWindow>
+#include <cstdlib>
+
+#include "core/startup/quit.h"
+#include "core/startup/signals.h"
+#include "gui/layer/flat/application.h"
+#include "gui/layer/main_window/main_window.h"
+#include "gui/layer/x11/xlib.h"
+#include "platform/process.h"
+#include "platform/signals.h"
+
+namespace dv {
+namespace {
+
+using platform::Signal;
+
+constexpr int kWindowSystemGone = platform::kSignalExitBase + static_cast<int>(Signal::hang_up);
+
+void* x_connection() {
+  const auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return x11 ? x11->connection() : nullptr;
+}
+
+// Nothing may be drawn any more, so the end pumps no events; the window system takes nothing back.
+[[noreturn]] void end_without_window_system() {
+  DVGUIapplicExit(0);
+  quit_without_screen(kWindowSystemGone);
+}
+
+// The toolkit ends the process with exit(1) when it finds the connection broken before Xlib does.
+void end_if_connection_broke() {
+  if (x11::has_broken(x_connection()) && !quitting) end_without_window_system();
+}
+
+// The toolkit would go on without a window, waiting for events that never come.
+class DestroyedWindowWatch : public QAbstractNativeEventFilter {
+ public:
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    const QWindow* main_window = dvGuiMainWin ? dvGuiMainWin->windowHandle() : nullptr;
+    if (type == "xcb_generic_event_t" && main_window && x11::tells_destroyed(message, main_window->winId())) {
+      end_as_if_signalled(Signal::hang_up);
+    }
+    return false;
+  }
+};
+
+// A signal arrives while the pump waits inside the toolkit, which goes on waiting unless something readable wakes it.
+void wake_pump_on_signals() {
+  const int descriptor = platform::wake_up_descriptor();
+  if (descriptor < 0) return;
+  auto* notifier = new QSocketNotifier(descriptor, QSocketNotifier::Read, qApp);
+  QObject::connect(notifier, &QSocketNotifier::activated, [] { platform::drain_wake_ups(); });
+}
+
+}  // namespace
+
+void watch_ways_out() {
+  wake_pump_on_signals();
+  if (!x_connection()) return;
+  static DestroyedWindowWatch watch;
+  qApp->installNativeEventFilter(&watch);
+  x11::on_connection_lost(end_without_window_system);
+  std::atexit(end_if_connection_broke);
+}
+
+}  // namespace dv

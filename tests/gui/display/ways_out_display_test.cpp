@@ -1,0 +1,96 @@
+// A GUI program ended from outside closes its tables in order, as QUIT does.
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "gui/support/display_session.h"
+#include "support/dbf_file.h"
+#include "support/files.h"
+
+namespace dv {
+namespace {
+
+constexpr int kEndMs = 5'000;
+const std::vector<std::string> kTenRecords = {test::kCreateTable, test::kAppendTenRecords};
+
+class WaysOutOnDisplay : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!display_->ready()) GTEST_SKIP() << "Xvfb did not start";
+  }
+
+  // The table holds its ten records, and nothing but the table and the results is left.
+  static void expect_closed_in_order(const test::ScriptOnDisplay& script) {
+    const std::optional<test::DbfFile> table = test::read_dbf(script.folder() + "/t.dbf");
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->problem, "");
+    EXPECT_EQ(test::values_of(*table), test::ten_records());
+    EXPECT_EQ(test::file_names(script.folder()), (std::vector<std::string>{"results", "t.dbf"}));
+  }
+
+  // The table is made and the program waits for a key in the window that takes it, which may have replaced the
+  // first one to be shown.
+  static bool waits_with_ten_records(test::ScriptOnDisplay& script) {
+    return script.window_shown() && script.results() == std::vector<std::string>{".T.", ".T."} && script.window_shown();
+  }
+
+  std::optional<test::VirtualDisplay> display_{std::in_place};
+};
+
+TEST_F(WaysOutOnDisplay, ASignalEndsInOrder) {
+  const std::pair<int, const char*> kSignals[] = {{SIGTERM, "terminated"}, {SIGHUP, "hung up"}, {SIGQUIT, "quit"}};
+  for (const auto& [signal, how] : kSignals) {
+    test::ScriptOnDisplay script(kTenRecords);
+    ASSERT_TRUE(waits_with_ten_records(script)) << how;
+    ASSERT_EQ(test::file_names(script.folder()).size(), 3u) << how;  // the spool file besides
+    script.send_signal(signal);
+    EXPECT_EQ(script.ended(kEndMs).exit_code, 128 + signal) << how;
+    expect_closed_in_order(script);
+  }
+}
+
+TEST_F(WaysOutOnDisplay, TheWindowSystemGoneEndsInOrder) {
+  const struct {
+    const char* how;
+    void (*act)(test::ScriptOnDisplay&, std::optional<test::VirtualDisplay>&);
+  } kEnds[] = {
+      {"window killed", [](test::ScriptOnDisplay& s, auto&) { s.xdotool("windowkill %w"); }},
+      {"window destroyed", [](test::ScriptOnDisplay& s, auto&) { s.xdotool("windowclose %w"); }},
+      {"server gone", [](test::ScriptOnDisplay&, auto& display) { display.reset(); }},
+  };
+  for (const auto& end : kEnds) {
+    if (!display_) display_.emplace();
+    ASSERT_TRUE(display_->ready());
+    test::ScriptOnDisplay script(kTenRecords);
+    ASSERT_TRUE(waits_with_ten_records(script)) << end.how;
+    end.act(script, display_);
+    const test::Outcome outcome = script.ended(kEndMs);
+    EXPECT_EQ(outcome.exit_code, 128 + SIGHUP) << end.how << outcome.err;
+    expect_closed_in_order(script);
+  }
+}
+
+TEST_F(WaysOutOnDisplay, TheBreakStillAsks) {
+  test::ScriptOnDisplay script(kTenRecords);
+  ASSERT_TRUE(waits_with_ten_records(script));
+  script.send_signal(SIGINT);
+  ASSERT_TRUE(script.dialog_shown());
+  ASSERT_TRUE(script.xdotool("key Escape"));
+  ASSERT_TRUE(script.window_shown());
+  script.send_signal(SIGINT);
+  ASSERT_TRUE(script.dialog_shown());
+  ASSERT_TRUE(script.xdotool("key y"));
+  EXPECT_EQ(script.ended(kEndMs).exit_code, 0);
+  expect_closed_in_order(script);
+}
+
+TEST_F(WaysOutOnDisplay, AWindowManagersCloseStillQuits) {
+  test::ScriptOnDisplay script(kTenRecords);
+  ASSERT_TRUE(waits_with_ten_records(script));
+  ASSERT_TRUE(script.ask_to_close());
+  EXPECT_EQ(script.ended(kEndMs).exit_code, 0);
+  expect_closed_in_order(script);
+}
+
+}  // namespace
+}  // namespace dv

@@ -1,0 +1,182 @@
+// A program ended from outside closes its tables in order, as QUIT does.
+#include <sys/stat.h>
+
+#include <csignal>
+
+#include "db/engine/index/support/checker.h"
+#include "support/dbf_file.h"
+#include "support/files.h"
+#include "terminal/support/script_session.h"
+
+namespace dv::test {
+namespace {
+
+const std::vector<Step> kTenRecords = {{kCreateTable, ".T."}, {kAppendTenRecords, ".T."}};
+
+void expect_ten_records_whole(const std::string& folder) {
+  const std::optional<DbfFile> table = read_dbf(folder + "/t.dbf");
+  ASSERT_TRUE(table);
+  EXPECT_EQ(table->problem, "");
+  EXPECT_EQ(values_of(*table), ten_records());
+}
+
+TEST(WaysOut, EachEndsInOrder) {
+  const struct {
+    const char* how;
+    int signal;  // 0: the terminal goes
+    int exit_code;
+    const char* last_step = "1";
+    bool controlling = true;  // else the terminal goes without a hang-up signal, and only its reads or writes fail
+  } kCases[] = {{"terminated", SIGTERM, 128 + SIGTERM},
+                {"quit", SIGQUIT, 128 + SIGQUIT},
+                {"hung up", SIGHUP, 128 + SIGHUP},
+                {"the terminal gone", 0, 128 + SIGHUP},
+                {"the terminal gone while reading", 0, 128 + SIGHUP, "1", false},
+                {"the terminal gone while writing", 0, 128 + SIGHUP, "SPIN(.T.)", false}};
+  for (const auto& end : kCases) {
+    std::vector<Step> steps = kTenRecords;
+    steps.push_back({end.last_step});
+    ScriptSession script(steps, {.controlling = end.controlling});
+    const bool spins = end.last_step != std::string("1");  // and writes no results
+    if (spins) {
+      ASSERT_TRUE(script.wait_until([&] { return script.row(0).starts_with("1"); }, "the count")) << end.how;
+    } else {
+      ASSERT_TRUE(script.finish()) << end.how;
+    }
+    const std::vector<std::string> left =
+        spins ? std::vector<std::string>{"t.dbf"} : std::vector<std::string>{"results", "t.dbf"};
+    ASSERT_EQ(file_names(script.folder()).size(), left.size() + 1) << end.how;  // the spool file besides
+    if (end.signal != 0) {
+      script.send_signal(end.signal);
+    } else {
+      script.hang_up();
+    }
+    EXPECT_EQ(script.exit_code(), end.exit_code) << end.how;
+    // A terminal that has gone takes no modes back.
+    if (end.signal != 0) {
+      EXPECT_TRUE(script.modes_restored()) << end.how;
+    }
+    expect_ten_records_whole(script.folder());
+    EXPECT_EQ(file_names(script.folder()), left) << end.how;
+  }
+}
+
+TEST(WaysOut, TheBreakStillAsks) {
+  ScriptSession script(kTenRecords);
+  ASSERT_TRUE(script.finish());
+  script.send_signal(SIGINT);
+  ASSERT_TRUE(script.wait_for("Do you really want to exit"));
+  script.type("n");
+  ASSERT_TRUE(script.wait_until_gone("Do you"));
+  script.send_signal(SIGINT);
+  ASSERT_TRUE(script.wait_for("Do you really want to exit"));
+  script.type("y");
+  EXPECT_EQ(script.exit_code(), 0);
+  expect_ten_records_whole(script.folder());
+}
+
+TEST(WaysOut, AKillLeavesTheTableAsTheLastCommitWroteIt) {
+  std::vector<Step> steps = kTenRecords;
+  steps.push_back({"DBCOMMIT(.T.)", ".T."});  // an exclusive table commits only when told to flush
+  ScriptSession script(steps);
+  ASSERT_TRUE(script.finish());
+  script.send_signal(SIGKILL);
+  EXPECT_EQ(script.exit_code(), 128 + SIGKILL);
+  expect_ten_records_whole(script.folder());
+}
+
+// A long command over a large table, and a signal that comes while it runs: from a block that the command evaluates
+// halfway, or from outside once the command is about to begin.
+struct LongCommand {
+  const char* name;
+  std::vector<Step> steps;
+  bool deleted_halves = false;  // every second record of the table is deleted
+  bool table_given = true;      // "t" is the large table; else it is made, and "src" is the large one
+  bool signal_from_outside = false;
+  // What was done before the signal came, and must not be lost: records appended, or records raised by a million.
+  uint32_t appended = 0, raised = 0;
+};
+
+constexpr int kRecords = 100'000;
+const std::string kHalfway = R"(IIF(RECNO() == 50000, __RUN("./terminate"), NIL))";
+const std::string kOpen = R"(DBUSEAREA(.T., , "t", , .F.) .AND. DBCREATEINDEX("t", "N"))";
+const std::string kStarted = R"(FCLOSE(FCREATE("started")))";
+
+const LongCommand kLongCommands[] = {
+    {.name = "APPEND FROM",
+     .steps = {{R"(DBCREATE("t", {{"NAME", "C", 8, 0}, {"N", "N", 7, 0}}))", ".T."},
+               {kOpen, ".T."},
+               {"__DBAPP('src', , {|| " + kHalfway + ", .T.})"}},
+     .table_given = false,
+     .appended = 49'999},
+    {.name = "DBEVAL with REPLACE",
+     .steps = {{kOpen, ".T."},
+               {"ORDSETFOCUS(0)"},
+               {"DBEVAL({|| " + kHalfway + ", FIELDPUT(2, FIELDGET(2) + 1000000)})"}},
+     .raised = 49'999},
+    {.name = "INDEX ON",
+     .steps = {{R"(DBUSEAREA(.T., , "t", , .F.))", ".T."},
+               {"DBCREATEINDEX('t', 'N', {|| " + kHalfway + ", FIELD->N})"}}},
+    {.name = "PACK",
+     .steps = {{kOpen, ".T."}, {kStarted}, {"__DBPACK()"}},
+     .deleted_halves = true,
+     .signal_from_outside = true},
+};
+
+std::vector<DbfField> large_table_fields() { return {{"NAME", 'C', 8}, {"N", 'N', 7}}; }
+
+std::string number_field(long n) {
+  const std::string digits = std::to_string(n);
+  return std::string(7 - digits.size(), ' ') + digits;
+}
+
+void write_large_table(const std::string& path, bool deleted_halves) {
+  std::vector<DbfRecord> records;
+  for (int i = 1; i <= kRecords; ++i) {
+    records.push_back({deleted_halves && i % 2 == 0, {"n" + std::to_string(i), number_field(i)}});
+  }
+  write_dbf(path, large_table_fields(), records);
+}
+
+// Each record is one of the large table's, in its order, or that record with its number raised by a million; the
+// index holds each record once under its number.
+void expect_whole(const std::string& folder, const LongCommand& command) {
+  SCOPED_TRACE(command.name);
+  const std::optional<DbfFile> table = read_dbf(folder + "/t.dbf");
+  ASSERT_TRUE(table);
+  ASSERT_EQ(table->problem, "");
+  EXPECT_GE(table->counted, command.appended);
+  const bool packed = table->counted < kRecords && command.deleted_halves;
+  std::vector<CheckedEntry> expected;
+  for (uint32_t r = 1; r <= table->counted; ++r) {
+    const DbfRecord& record = table->records[r - 1];
+    const long original = packed ? 2 * r - 1 : r;
+    const long number = std::stol(record.values[1]);
+    ASSERT_EQ(record.values[0], ("n" + std::to_string(original) + "       ").substr(0, 8)) << r;
+    ASSERT_TRUE(number == original + 1'000'000 || (number == original && r > command.raised)) << r << ": " << number;
+    expected.push_back({static_cast<double>(number), r});
+  }
+  if (!file_exists(folder + "/t.idx")) return;  // the index was being built when the end came
+  const CheckedIndex index = check_index(folder + "/t.idx");
+  EXPECT_EQ(index.problem, "");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(index.entries, expected);
+}
+
+TEST(WaysOut, ASignalDuringALongCommandLeavesTheTableWhole) {
+  for (const LongCommand& command : kLongCommands) {
+    const TempFolder folder;
+    write_large_table(folder.path() + (command.table_given ? "/t.dbf" : "/src.dbf"), command.deleted_halves);
+    write_script(folder.path() + "/terminate", "kill -TERM $PPID");
+    ScriptSession script(command.steps, {.folder = folder.path()});
+    if (command.signal_from_outside) {
+      ASSERT_TRUE(script.wait_until([&] { return file_exists(folder.path() + "/started"); }, "the start"));
+      script.send_signal(SIGTERM);
+    }
+    EXPECT_EQ(script.exit_code(), 128 + SIGTERM) << command.name;
+    expect_whole(folder.path(), command);
+  }
+}
+
+}  // namespace
+}  // namespace dv::test
