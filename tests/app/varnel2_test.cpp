@@ -406,6 +406,16 @@ TEST_F(Varnel2, AFileThatFailsIsNamedAndTheEarlierTablesStay) {
   write_file("p2.htm", sample(2));
   write_file("p2.txt/in the way", "");
   expect_failure("cannot create p2.txt");
+
+  // A folder in the place of the last result to be moved in stops the run before any is.
+  std::filesystem::remove_all("p2.txt");
+  std::filesystem::remove("wos.txt");
+  write_file("wos.txt/in the way", "");
+  const Outcome in_the_way = run();
+  EXPECT_EQ(in_the_way.exit_code, 2);
+  EXPECT_THAT(in_the_way.err, HasSubstr("cannot replace wos.txt: Not a regular file"));
+  for (const char* table : {"ti.dbf", "ti.dbt", "au.dbf", "mh.dbf"}) EXPECT_EQ(read_file(table), last_run.at(table));
+  EXPECT_FALSE(file_exists("varnel2.new"));
 }
 
 TEST_F(Varnel2, AFileThatHasNoRoomIsNamed) {
