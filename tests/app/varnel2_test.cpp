@@ -270,19 +270,22 @@ TEST_F(Varnel2, TracesItsStartToStandardError) {
   EXPECT_THAT(outcome.out, testing::Not(HasSubstr(">>>")));
 }
 
-// Ctrl+C asks first; Yes ends the run with a code of its own, and what the last run made stays as it was.
+// Ctrl+C asks first; Yes, or Ctrl+C again, ends the run with a code of its own, and what the last run made stays as it
+// was.
 TEST_F(Varnel2, AnInterruptedRunEndsWithItsOwnCodeAndLeavesTheLastRunsResults) {
   convert({sample(1), sample(2)});
   const auto last_run = results();
   write_file("p1.htm", sample(3));
-  TerminalSession session(terminal_program("varnel2"), {}, {.folder = folder_.path()});
-  ASSERT_TRUE(session.wait_for("Run downloading"));
-  session.type(keys::ctrl('C'));
-  ASSERT_TRUE(session.wait_for("Do you really want to exit"));
-  session.type("y");
-  EXPECT_EQ(session.exit_code(), 4);
-  EXPECT_EQ(results(), last_run);
-  EXPECT_FALSE(file_exists("data.dbf"));
+  for (const std::string& answer : {std::string("y"), keys::ctrl('C')}) {
+    TerminalSession session(terminal_program("varnel2"), {}, {.folder = folder_.path()});
+    ASSERT_TRUE(session.wait_for("Run downloading"));
+    session.type(keys::ctrl('C'));
+    ASSERT_TRUE(session.wait_for("Do you really want to exit"));
+    session.type(answer);
+    EXPECT_EQ(session.exit_code(), 4);
+    EXPECT_EQ(results(), last_run);
+    EXPECT_FALSE(file_exists("data.dbf"));
+  }
 }
 
 TEST_F(Varnel2, ConvertsPagesOfAnyContent) {
