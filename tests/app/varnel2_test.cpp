@@ -251,16 +251,26 @@ TEST_F(Varnel2, StartsWithoutASpoolFileOnlyWhenAsked) {
   EXPECT_THAT(column("ti.dbf", "NR"), ElementsAre("n1"));
 }
 
-// Esc goes on as Enter does, with the number as it stands.
-TEST_F(Varnel2, EscGoesOnFromTheSecondQuestion) {
+// The keys that end a READ go on as Enter does, with the number as it stands; the others stay in the number, which the
+// next digit replaces.
+TEST_F(Varnel2, TheKeysThatEndAReadGoOnFromTheSecondQuestion) {
   write_file("p1.htm", sample(1));
-  TerminalSession session(terminal_program("varnel2"), {}, {.folder = folder_.path()});
-  ASSERT_TRUE(session.wait_for("Run downloading"));
-  session.type("n");
-  ASSERT_TRUE(session.wait_for("Any key >>"));
-  session.type(keys::kEscape);
-  EXPECT_EQ(session.exit_code(), 0);
-  EXPECT_THAT(column("ti.dbf", "NR"), ElementsAre("n1"));
+  write_file("p2.htm", sample(2));
+  const auto answer = [this](const std::string& keys) {
+    TerminalSession session(terminal_program("varnel2"), {}, {.folder = folder_.path()});
+    EXPECT_TRUE(session.wait_for("Run downloading"));
+    session.type("n");
+    EXPECT_TRUE(session.wait_for("Any key >>"));
+    session.type(keys);
+    EXPECT_EQ(session.exit_code(), 0);
+    return column("ti.dbf", "NR");
+  };
+  for (const std::string& key : {keys::kEscape, keys::kPageUp, keys::kPageDown, keys::ctrl('W'), keys::kCtrlEnd}) {
+    EXPECT_THAT(answer(key), ElementsAre("n1", "n2")) << testing::PrintToString(key);
+  }
+  for (const std::string& key : {keys::kUp, keys::kDown, keys::kTab}) {
+    EXPECT_THAT(answer(key + "2" + keys::kEnter), ElementsAre("n2")) << testing::PrintToString(key);
+  }
 }
 
 TEST_F(Varnel2, TracesItsStartToStandardError) {
