@@ -431,6 +431,26 @@ TEST_F(Varnel2, AFileThatFailsIsNamedAndTheEarlierTablesStay) {
   EXPECT_FALSE(file_exists("varnel2.new"));
 }
 
+// Abort at a run-time error ends with 2 and leaves what the last run made; the error log keeps what the box said.
+TEST_F(Varnel2, AbortAtARunTimeErrorLeavesTheLastRunsResults) {
+  convert({sample(1)});
+  const auto last_run = results();
+  std::filesystem::create_symlink("/proc/self/mem", "p2.txt");  // a page's lines that cannot be read
+  TerminalSession session(terminal_program("varnel2"), {},
+                          {.environment = {"DVERRORLOG=" + folder_.path() + "/errors.log"}, .folder = folder_.path()});
+  ASSERT_TRUE(session.wait_for("Run downloading"));
+  session.type("n");
+  ASSERT_TRUE(session.wait_for("Any key >>"));
+  session.type(keys::kEnter);
+  ASSERT_TRUE(session.wait_for("Abort Ignore"));
+  session.type(keys::kEnter);
+  EXPECT_EQ(session.exit_code(), 2);
+  EXPECT_EQ(results(), last_run);
+  EXPECT_FALSE(file_exists("data.dbf"));
+  EXPECT_FALSE(file_exists("varnel2.new"));
+  EXPECT_THAT(read_file("errors.log"), HasSubstr("file 'p2.txt'"));
+}
+
 TEST_F(Varnel2, AFileThatHasNoRoomIsNamed) {
   const auto expect_failure = [](int most_blocks, const std::string& message) {
     const std::string command = "trap '' XFSZ; (ulimit -f $0; \"$1\"; echo code $?) 2>&1 | cat";
