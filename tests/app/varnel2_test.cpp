@@ -298,6 +298,17 @@ TEST_F(Varnel2, AnInterruptedRunEndsWithItsOwnCodeAndLeavesTheLastRunsResults) {
   }
 }
 
+// The screen shows each byte of a text by code page 437, whatever the encoding of the page.
+TEST_F(Varnel2, ShowsTheBytesOfATextByCodePage437) {
+  write_file("p1.htm", "UT=WOS:\xC3\x84pfel&\n");  // "Äpfel" in UTF-8
+  TerminalSession session(terminal_program("varnel2"), {}, {.folder = folder_.path()});
+  ASSERT_TRUE(session.wait_for("Run downloading"));
+  session.type("n" + keys::kEnter);
+  EXPECT_TRUE(session.wait_for(" OR \u251C\u00E4pfel"));
+  EXPECT_EQ(session.exit_code(), 0);
+  EXPECT_EQ(read_file("wos.txt"), "UT=(\xC3\x84pfel)");
+}
+
 TEST_F(Varnel2, ConvertsPagesOfAnyContent) {
   std::string noise(9000, '\0');
   std::generate(noise.begin(), noise.end(), std::mt19937(1));
