@@ -52,6 +52,13 @@ void set_results_aside() {
 }
 
 void move_results_in() {
+  // Something other than a file in a result's place would stop the moves halfway, with the results before it replaced.
+  for (const std::string& result : paths.final) {
+    const auto info = platform::file_info(result);
+    if (info && !info->is_regular()) {
+      fail(format("cannot replace %s: %s", result.c_str(), platform::error_text(platform::kNotRegularFile).c_str()));
+    }
+  }
   for (size_t i = 0; i < paths.made.size(); ++i) {
     const platform::Status moved = platform::rename_file(paths.made[i], paths.final[i], platform::Replace::yes);
     if (!moved) {

@@ -251,16 +251,26 @@ TEST_F(Varnel2, StartsWithoutASpoolFileOnlyWhenAsked) {
   EXPECT_THAT(column("ti.dbf", "NR"), ElementsAre("n1"));
 }
 
-// Esc goes on as Enter does, with the number as it stands.
-TEST_F(Varnel2, EscGoesOnFromTheSecondQuestion) {
+// The keys that end a READ go on as Enter does, with the number as it stands; the others stay in the number, which the
+// next digit replaces.
+TEST_F(Varnel2, TheKeysThatEndAReadGoOnFromTheSecondQuestion) {
   write_file("p1.htm", sample(1));
-  TerminalSession session(terminal_program("varnel2"), {}, {.folder = folder_.path()});
-  ASSERT_TRUE(session.wait_for("Run downloading"));
-  session.type("n");
-  ASSERT_TRUE(session.wait_for("Any key >>"));
-  session.type(keys::kEscape);
-  EXPECT_EQ(session.exit_code(), 0);
-  EXPECT_THAT(column("ti.dbf", "NR"), ElementsAre("n1"));
+  write_file("p2.htm", sample(2));
+  const auto answer = [this](const std::string& keys) {
+    TerminalSession session(terminal_program("varnel2"), {}, {.folder = folder_.path()});
+    EXPECT_TRUE(session.wait_for("Run downloading"));
+    session.type("n");
+    EXPECT_TRUE(session.wait_for("Any key >>"));
+    session.type(keys);
+    EXPECT_EQ(session.exit_code(), 0);
+    return column("ti.dbf", "NR");
+  };
+  for (const std::string& key : {keys::kEscape, keys::kPageUp, keys::kPageDown, keys::ctrl('W'), keys::kCtrlEnd}) {
+    EXPECT_THAT(answer(key), ElementsAre("n1", "n2")) << testing::PrintToString(key);
+  }
+  for (const std::string& key : {keys::kUp, keys::kDown, keys::kTab}) {
+    EXPECT_THAT(answer(key + "2" + keys::kEnter), ElementsAre("n2")) << testing::PrintToString(key);
+  }
 }
 
 TEST_F(Varnel2, TracesItsStartToStandardError) {
@@ -270,19 +280,33 @@ TEST_F(Varnel2, TracesItsStartToStandardError) {
   EXPECT_THAT(outcome.out, testing::Not(HasSubstr(">>>")));
 }
 
-// Ctrl+C asks first; Yes ends the run with a code of its own, and what the last run made stays as it was.
+// Ctrl+C asks first; Yes, or Ctrl+C again, ends the run with a code of its own, and what the last run made stays as it
+// was.
 TEST_F(Varnel2, AnInterruptedRunEndsWithItsOwnCodeAndLeavesTheLastRunsResults) {
   convert({sample(1), sample(2)});
   const auto last_run = results();
   write_file("p1.htm", sample(3));
+  for (const std::string& answer : {std::string("y"), keys::ctrl('C')}) {
+    TerminalSession session(terminal_program("varnel2"), {}, {.folder = folder_.path()});
+    ASSERT_TRUE(session.wait_for("Run downloading"));
+    session.type(keys::ctrl('C'));
+    ASSERT_TRUE(session.wait_for("Do you really want to exit"));
+    session.type(answer);
+    EXPECT_EQ(session.exit_code(), 4);
+    EXPECT_EQ(results(), last_run);
+    EXPECT_FALSE(file_exists("data.dbf"));
+  }
+}
+
+// The screen shows each byte of a text by code page 437, whatever the encoding of the page.
+TEST_F(Varnel2, ShowsTheBytesOfATextByCodePage437) {
+  write_file("p1.htm", "UT=WOS:\xC3\x84pfel&\n");  // "Äpfel" in UTF-8
   TerminalSession session(terminal_program("varnel2"), {}, {.folder = folder_.path()});
   ASSERT_TRUE(session.wait_for("Run downloading"));
-  session.type(keys::ctrl('C'));
-  ASSERT_TRUE(session.wait_for("Do you really want to exit"));
-  session.type("y");
-  EXPECT_EQ(session.exit_code(), 4);
-  EXPECT_EQ(results(), last_run);
-  EXPECT_FALSE(file_exists("data.dbf"));
+  session.type("n" + keys::kEnter);
+  EXPECT_TRUE(session.wait_for(" OR \u251C\u00E4pfel"));
+  EXPECT_EQ(session.exit_code(), 0);
+  EXPECT_EQ(read_file("wos.txt"), "UT=(\xC3\x84pfel)");
 }
 
 TEST_F(Varnel2, ConvertsPagesOfAnyContent) {
@@ -406,6 +430,36 @@ TEST_F(Varnel2, AFileThatFailsIsNamedAndTheEarlierTablesStay) {
   write_file("p2.htm", sample(2));
   write_file("p2.txt/in the way", "");
   expect_failure("cannot create p2.txt");
+
+  // A folder in the place of the last result to be moved in stops the run before any is.
+  std::filesystem::remove_all("p2.txt");
+  std::filesystem::remove("wos.txt");
+  write_file("wos.txt/in the way", "");
+  const Outcome in_the_way = run();
+  EXPECT_EQ(in_the_way.exit_code, 2);
+  EXPECT_THAT(in_the_way.err, HasSubstr("cannot replace wos.txt: Not a regular file"));
+  for (const char* table : {"ti.dbf", "ti.dbt", "au.dbf", "mh.dbf"}) EXPECT_EQ(read_file(table), last_run.at(table));
+  EXPECT_FALSE(file_exists("varnel2.new"));
+}
+
+// Abort at a run-time error ends with 2 and leaves what the last run made; the error log keeps what the box said.
+TEST_F(Varnel2, AbortAtARunTimeErrorLeavesTheLastRunsResults) {
+  convert({sample(1)});
+  const auto last_run = results();
+  std::filesystem::create_symlink("/proc/self/mem", "p2.txt");  // a page's lines that cannot be read
+  TerminalSession session(terminal_program("varnel2"), {},
+                          {.environment = {"DVERRORLOG=" + folder_.path() + "/errors.log"}, .folder = folder_.path()});
+  ASSERT_TRUE(session.wait_for("Run downloading"));
+  session.type("n");
+  ASSERT_TRUE(session.wait_for("Any key >>"));
+  session.type(keys::kEnter);
+  ASSERT_TRUE(session.wait_for("Abort Ignore"));
+  session.type(keys::kEnter);
+  EXPECT_EQ(session.exit_code(), 2);
+  EXPECT_EQ(results(), last_run);
+  EXPECT_FALSE(file_exists("data.dbf"));
+  EXPECT_FALSE(file_exists("varnel2.new"));
+  EXPECT_THAT(read_file("errors.log"), HasSubstr("file 'p2.txt'"));
 }
 
 TEST_F(Varnel2, AFileThatHasNoRoomIsNamed) {

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <regex>
 #include <set>
 
 #include "core/frame/statement_hook.h"
@@ -9,6 +10,7 @@
 #include "core/variable/declarations.h"
 #include "core/variable/symbols.h"
 #include "support/child.h"
+#include "support/files.h"
 #include "support/runtime.h"
 
 namespace dv {
@@ -222,6 +224,21 @@ TEST(Linker, PrintsItsTableOnRequest) {
   EXPECT_THAT(printed.substr(printed.find("_init_ftab: glob_ftab:\n")), HasSubstr(" = [var2str]\n"));
   options.environment["NO_DEBUG_FN_NAMES"] = "1";
   EXPECT_EQ(test::run_program("lifecycle", {}, options).err, "");
+}
+
+// docs/builtins.md is made from the sources: each function that the linker enters for a program must have been found.
+TEST(Linker, EveryRuntimeFunctionOfAProgramIsListed) {
+  const test::TempFolder folder;
+  const test::RunOptions options{.input = "n1\n", .environment = {{"DEBUG_FN_NAMES", "1"}}};
+  const std::string entered = test::run_program("varnel2", {}, options).err;
+  const std::string listed = test::read_file(DV_BUILTINS_LIST);
+  const std::regex runtime_function(R"(_init_ftab/8:  fun \[(\w+)\])");
+  int count = 0;
+  for (auto match = std::sregex_iterator(entered.begin(), entered.end(), runtime_function);
+       match != std::sregex_iterator(); ++match, ++count) {
+    EXPECT_THAT(listed, HasSubstr("| `" + upper_case((*match)[1].str()))) << (*match)[1];
+  }
+  EXPECT_GT(count, 500);
 }
 
 TEST(Linker, NoTwoRuntimeFunctionsShareTenCharacters) {

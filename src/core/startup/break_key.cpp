@@ -85,11 +85,11 @@ void ask_or_quit(int signal) {
   trace_interrupt(signal, format("signal(SIGINT=%d,_dumdum) vgs_ctrlkd=%d retCode=%d", kInterruptSignal, vgs_ctrlkd,
                                  vgsGlobSettingI(gset::interrupt_exit_code, kDefaultInterruptCode)));
   const bool asks = vgsGlobSettingL(gset::ask_before_quit, true) && interrupt_nesting == 1;
-  if (!asks) vgs_quit();
+  if (!asks) quit_interrupted();
   const TemporaryScope temporaries;
   input_ended = false;
   call("initioquit", kInterruptQuestion, vgs_nil);
-  if (input_ended) vgs_quit();  // a question that nobody can answer must not make the program unstoppable
+  if (input_ended) quit_interrupted();  // a question that nobody can answer must not make the program unstoppable
 }
 
 void trace_holding(const char* routine, SourceLine where) {
@@ -146,6 +146,11 @@ BreakHandler SIGNAL_KBD(int signal, BreakHandler handler) {
   return before;
 }
 
+void quit_interrupted() {
+  vgsRuntimeStatus.exit_code = vgsGlobSettingI(gset::interrupt_exit_code, 0);
+  vgs_quit();
+}
+
 void sig_int(int signal) {
   const ScopedValue nested(interrupt_nesting, interrupt_nesting + 1);
   void* const own_reaction = reinterpret_cast<void*>(ptr_signal_abort);
@@ -155,7 +160,7 @@ void sig_int(int signal) {
   if (terminal_mode()) {
     const bool screen = has_screen && has_screen();
     trace_interrupt(signal, format("signal(SIGINT=%d,_dumdum) stdscr=%d", kInterruptSignal, screen));
-    if (!screen) vgs_quit();
+    if (!screen) quit_interrupted();
   }
   if (flags.cancel && (signal == kNoSignal || signal == kInterruptSignal)) {
     trace_interrupt(signal, format("__status.cancel=%d signo=%d ptr_signal_abort=%p", true, signal, own_reaction));

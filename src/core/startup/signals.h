@@ -24,6 +24,9 @@ inline bool (*has_screen)() = nullptr;
 
 void set_signals();
 
+// Ends the program for the break key as Yes to its question does, with the exit code of an interrupted program.
+[[noreturn]] void quit_interrupted();
+
 // Chooses what a signal runs once it is served, and answers the handler before. Null ignores the signal.
 BreakHandler SIGNAL_KBD(int signal, BreakHandler handler);
 std::string signal_text(int signal);  // "SIGINT[Interrupt]"

@@ -47,7 +47,7 @@ void ask_in_box(int cause) {
   CellWindow box = question_box();
   display::ring_bell();
   show_window(box);
-  if (read_key_directly() == terminal_watch.break_key) vgs_quit();
+  if (read_key_directly() == terminal_watch.break_key) quit_interrupted();
   DV_TRACE(kTraceSignals, "%s signal_tAbort(%d)/%d before vgs_doerr_end_ref() %s\n", vgs_timestr(), cause, __LINE__,
            vgsCallstack());
   const ScreenUpdate update;
@@ -65,7 +65,7 @@ void signal_tAbort(int cause) {
            vgs_timestr(), cause, by_menu, quitting, static_cast<void*>(screen.stdscr),
            static_cast<void*>(vgsRuntimeStatus.oApplic), static_cast<void*>(vgsRuntimeStatus._oStdIO), vgsCallstack());
   if (quitting) return;  // a second shut-down would cut the first short
-  if (asking || screen.stdscr == nullptr || !application().is_object() || !std_io().is_object()) vgs_quit();
+  if (asking || screen.stdscr == nullptr || !application().is_object() || !std_io().is_object()) quit_interrupted();
   const ScopedValue open(asking, true);
   const ScopedValue visible(screen.deferred, false);
   const TemporaryScope temporaries;
