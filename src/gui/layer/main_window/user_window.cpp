@@ -82,9 +82,11 @@ void DvGuiUserWindow::moveChild(DvGuiScreen* screen, int x, int y) {
 
 void DvGuiUserWindow::resizeChild(DvGuiScreen* screen, int width, int height) {
   QWidget* frame = mdi_frame(screen);
+  // The frame grows by what the screen grows, taken before the screen has its new size.
+  const QSize grows = QSize(width, height) - screen->size();
   screen->resize(width, height);
   if (screen->isVisible()) screen->showNormal();
-  if (frame) frame->resize(frame->width() + width - screen->width(), frame->height() + height - screen->height());
+  if (frame) frame->resize(frame->size() + grows);
 }
 
 void DvGuiUserWindow::mousePressEvent(QMouseEvent* e) {

@@ -163,6 +163,8 @@ class DvGuiScreen : public QScrollArea {
   void setMouseTracking(bool on, bool visibleOnly);
   void installFilterOnDescendants(QWidget* widget);
   int takeRegionId();
+  // Answers whether the event is eaten; eventFilter passes the others on to the scroll area.
+  bool filterEvent(QObject* object, QEvent* event);
   bool filterStructure(QObject* object, QEvent* event, bool& eaten);
   bool filterKey(QKeyEvent* event, bool needKeys);
   bool filterMouse(QObject* object, QMouseEvent* event);
