@@ -88,9 +88,9 @@ TEST_F(MainWindowOnDisplay, ShowsItsMenuBarAndAStatusBarWhoseClockMoves) {
         bottom = QRect(window.left(), window.bottom() - kBarRoom, window.width(), kBarRoom);
         return holds_text(first, top) && holds_text(first, bottom);  // "File" and the time
       },
-      10'000);
+      30'000);
   ASSERT_TRUE(painted);
-  EXPECT_TRUE(shows_within([&] { return differ_in(first, script.screenshot(), bottom); }, 6'000));
+  EXPECT_TRUE(shows_within([&] { return differ_in(first, script.screenshot(), bottom); }, 30'000));
   script.finish();
 }
 
@@ -100,10 +100,10 @@ TEST_F(MainWindowOnDisplay, AnAcceleratorInASubMenuChoosesItsItemOnce) {
   ASSERT_EQ(script.results().size(), kMenuScript.size());
   // The main window is the first window of the program; its menus have windows of their own.
   ASSERT_TRUE(script.xdotool("search --onlyvisible --classname gui_script windowfocus --sync %1 key ctrl+a"));
-  EXPECT_TRUE(shows_within([] { return test::file_exists("hits"); }, 6'000));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // time for a second, wrong call
-  EXPECT_EQ(test::file_exists("hits") ? test::read_file("hits") : "", "1");
+  EXPECT_TRUE(shows_within([] { return test::file_exists("hits"); }, 30'000));
+  // The key that ends the program comes after the accelerator's: a second, wrong call would come before the end.
   script.finish();
+  EXPECT_EQ(test::file_exists("hits") ? test::read_file("hits") : "", "1");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ namespace dv::test {
 namespace {
 
 constexpr int kWindowWidth = 800, kWindowHeight = 600;
+constexpr int kShotMs = 200;
 
 class DisplayTest : public testing::Test {
  protected:
@@ -33,7 +34,16 @@ class DisplayTest : public testing::Test {
     return program;
   }
 
-  static void pause(int ms = 200) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+  // Screenshots until one shows what is asked: a loaded machine paints late.
+  template <class Shown>
+  static bool shows(ScriptOnDisplay& program, QImage& shot, Shown shown, int timeout_ms = 30'000) {
+    for (int waited = 0; waited <= timeout_ms; waited += kShotMs) {
+      shot = program.screenshot();
+      if (!shot.isNull() && shown(shot)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(kShotMs));
+    }
+    return false;
+  }
 
   VirtualDisplay display_;
 };
@@ -69,13 +79,9 @@ TEST_F(DisplayTest, OutputOfExpressionsShowsInPlace) {
   const int cw = std::stoi(results[0]), rh = std::stoi(results[1]);
   QImage shot;
   QRect blue;
-  for (int tries = 0; tries < 25 && blue.isEmpty(); ++tries) {  // the window is painted when the program waits
-    pause();
-    shot = program->screenshot();
-    blue = bounds_of(shot, is_blue);
-  }
-  ASSERT_FALSE(shot.isNull());
-  ASSERT_FALSE(blue.isEmpty()) << "the coloured text is not shown";
+  // The window is painted when the program waits.
+  ASSERT_TRUE(shows(*program, shot, [&](const QImage& s) { return !(blue = bounds_of(s, is_blue)).isEmpty(); }))
+      << "the coloured text is not shown";
   EXPECT_NEAR(blue.width(), 8 * cw, 1);
   EXPECT_NEAR(blue.height(), rh, 1);
   const QPoint origin = blue.topLeft() - QPoint(10 * cw, 16 * rh);  // where row 0 and column 0 begin
@@ -94,14 +100,16 @@ struct KeyRun {
 };
 
 // Each key is typed once the program has taken the one before: a key typed between two INKEYs waits in the queue of
-// the window system, since nothing delivers events there, and reaches the next INKEY's collection.
+// the window system, since nothing delivers events there, and reaches the next INKEY's collection. The INKEYs wait
+// for as long as it takes, and é has a key of its own, which does not go while the program is yet to read it.
 TEST_F(DisplayTest, KeysAndClicksBecomeInkeyCodes) {
   const std::vector<const char*> typed = {"key F2", "key ctrl+a", "click 1", "type \xC3\xA9", "key Tab"};
   std::string keys = "{FCLOSE(FCREATE(\"ready\"))";
   for (size_t i = 0; i < typed.size(); ++i) {
-    keys += ", INKEY(15, 130), FCLOSE(FCREATE(\"took" + std::to_string(i) + "\"))";
+    keys += ", INKEY(0, 130), FCLOSE(FCREATE(\"took" + std::to_string(i) + "\"))";
   }
   keys += ", oApplic:mcol() > 0, oApplic:mrow() > 0}";
+  ASSERT_TRUE(map_spare_key(display_.name(), "eacute"));
   for (const KeyRun run : {KeyRun{"plain", false}, KeyRun{"Caps Lock on", true}}) {
     auto program = start({keys});
     ASSERT_TRUE(program->file_written("ready"));
@@ -122,7 +130,6 @@ TEST_F(DisplayTest, KeysAndClicksBecomeInkeyCodes) {
 TEST_F(DisplayTest, AcceptTakesWhatIsTypedUpToEnter) {
   auto program = start({"FCLOSE(FCREATE(\"ready\"))", "__ACCEPT(\"Name? \")"});
   ASSERT_TRUE(program->file_written("ready"));
-  pause(300);
   program->xdotool("type --delay 100 bAnBx");
   program->xdotool("key BackSpace Return");
   EXPECT_EQ(program->results(), (std::vector<std::string>{".T.", "\"bAnB\""}));

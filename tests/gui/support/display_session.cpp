@@ -143,8 +143,10 @@ bool ScriptOnDisplay::dialog_shown(int timeout_ms) {
   if (!poll_until([this] { return visible_windows() >= 2; }, timeout_ms)) return false;
   const std::string newest =
       first_line_of("xdotool search --onlyvisible --pid " + std::to_string(program_->id()) + " 2>/dev/null | tail -1");
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // until its loop runs
-  return std::system(("xdotool windowfocus --sync " + newest + " >/dev/null 2>&1").c_str()) == 0;
+  // Keys typed before the dialog's loop runs wait in the queue for it; the focus is what must be there.
+  return poll_until(
+      [&] { return std::system(("xdotool windowfocus --sync " + newest + " >/dev/null 2>&1").c_str()) == 0; },
+      timeout_ms);
 }
 
 Outcome ScriptOnDisplay::finish() {

@@ -31,6 +31,9 @@ class VirtualDisplay {
   bool ready_ = false;
 };
 
+// Gives the character of the keysym (a name such as "eacute") a key of its own on the display, unless a key has it.
+bool map_spare_key(const std::string& display_name, const std::string& keysym_name);
+
 // `gui_script` with the expressions, in a scratch folder, on the display.
 class ScriptOnDisplay {
  public:
