@@ -82,11 +82,10 @@ void DvGuiUserWindow::moveChild(DvGuiScreen* screen, int x, int y) {
 
 void DvGuiUserWindow::resizeChild(DvGuiScreen* screen, int width, int height) {
   QWidget* frame = mdi_frame(screen);
-  // The frame grows by what the screen grows, taken before the screen has its new size.
-  const QSize grows = QSize(width, height) - screen->size();
   screen->resize(width, height);
   if (screen->isVisible()) screen->showNormal();
-  if (frame) frame->resize(frame->size() + grows);
+  // The frame's title bar and borders are its margins; its layout then gives the screen the rest.
+  if (frame) frame->resize(QSize(width, height).grownBy(frame->contentsMargins()));
 }
 
 void DvGuiUserWindow::mousePressEvent(QMouseEvent* e) {
