@@ -160,6 +160,74 @@ TEST_F(DisplayTest, AlertShowsEveryButtonGiven) {
   program->finish();
 }
 
+// The buttons of a row across the dialog: the runs of pixels unlike its background on the lowest line that crosses
+// as many buttons as asked, each at least a small button wide.
+std::vector<QRect> button_row(const QImage& shot, const QRect& dialog, int count) {
+  const QRgb ground = shot.pixel(dialog.left() + 2, dialog.top() + 2);
+  for (int y = dialog.bottom() - 2; y > dialog.center().y(); --y) {
+    std::vector<QRect> runs;
+    for (int x = dialog.left() + 2, start = -1; x <= dialog.right() - 1; ++x) {
+      const bool ground_here = shot.pixel(x, y) == ground || x == dialog.right() - 1;
+      if (!ground_here && start < 0) start = x;
+      if (ground_here && start >= 0) {
+        if (x - start >= 30) runs.emplace_back(start, y, x - start, 1);
+        start = -1;
+      }
+    }
+    if (static_cast<int>(runs.size()) == count) return runs;
+  }
+  return {};
+}
+
+// The buttons stand in the order given: each click on the n-th from the left answers n.
+TEST_F(DisplayTest, AlertButtonsStandInTheOrderGiven) {
+  const std::string alert = "ALERT(\"Order\", {\"Alpha\", \"Beta\", \"Gamma\"})";
+  auto program = start({alert, alert, alert});
+  for (int n = 0; n < 3; ++n) {
+    ASSERT_TRUE(program->dialog_shown()) << n;
+    const QRect dialog = program->dialog_rect();
+    ASSERT_FALSE(dialog.isEmpty());
+    std::vector<QRect> buttons;
+    QImage shot;
+    ASSERT_TRUE(shows(*program, shot, [&](const QImage& s) {
+      return (buttons = button_row(s, dialog, 3)).size() == 3;
+    })) << "no row of three buttons";
+    const QPoint centre = buttons[n].center();
+    program->xdotool("mousemove " + std::to_string(centre.x()) + " " + std::to_string(centre.y()) + " click 1");
+  }
+  EXPECT_EQ(program->results(), (std::vector<std::string>{"1", "2", "3"}));
+  program->finish();
+}
+
+// Five hundred long lines scroll inside the dialog, which stays on the screen with its button.
+TEST_F(DisplayTest, AnAlertOfManyLinesStaysOnTheScreen) {
+  auto program = start({"ALERT(REPLICATE(\"A long line of the message, and it goes on and on;\", 500))"});
+  ASSERT_TRUE(program->dialog_shown());
+  const QRect dialog = program->dialog_rect();
+  EXPECT_TRUE(QRect(0, 0, 1024, 768).contains(dialog)) << dialog.y() << " " << dialog.height();
+  QImage shot;
+  std::vector<QRect> buttons;
+  ASSERT_TRUE(shows(*program, shot, [&](const QImage& s) { return (buttons = button_row(s, dialog, 1)).size() == 1; }))
+      << "no button";
+  const QPoint centre = buttons[0].center();
+  program->xdotool("mousemove " + std::to_string(centre.x()) + " " + std::to_string(centre.y()) + " click 1");
+  EXPECT_EQ(program->results(), std::vector<std::string>{"1"});
+  program->finish();
+}
+
+// What a smaller window hid shows again when the window grows back.
+TEST_F(DisplayTest, AResizeKeepsTheScreen) {
+  auto program = start({"SETCOLOR(\"W+/B\")", "DEVPOS(20, 60)", "DEVOUT(\"  far  \")", "SETCOLOR(\"W/N\")",
+                        "oApplic:resize(10, 40)", "oApplic:resize(25, 80)"});
+  ASSERT_EQ(program->results().size(), 6u);
+  program->xdotool("windowsize --sync %w " + std::to_string(kWindowWidth) + " " + std::to_string(kWindowHeight));
+  QImage shot;
+  QRect blue;
+  EXPECT_TRUE(shows(*program, shot, [&](const QImage& s) { return !(blue = bounds_of(s, is_blue)).isEmpty(); }))
+      << "the text beyond the smaller window is gone";
+  program->finish();
+}
+
 TEST_F(DisplayTest, MessageBoxAnswersNothingOnItsTimeOut) {
   auto program = start({"INFOBOXNEW(, \"Caption\", \"Nobody answers\"):exec(1)"});
   EXPECT_EQ(program->results(), std::vector<std::string>{"0"});

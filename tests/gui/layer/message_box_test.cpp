@@ -5,6 +5,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <utility>
 #include <vector>
@@ -74,6 +77,25 @@ TEST(MessageBox, OwnTextsCountFromTheirFirstLetter) {
   type_later(box, Qt::Key_R, "r");
   EXPECT_EQ(box.exec(5000), kButtonOk);
   vgsRemoveKeyRelease = 0;
+}
+
+// Five hundred long lines scroll in their place; the box and its button stay on the screen.
+TEST(MessageBox, ATextTallerThanTheScreenScrolls) {
+  QStringList lines;
+  for (int i = 1; i <= 500; ++i) lines << QString("Line %1 of a long message that goes on and on").arg(i);
+  DvGuiMessageBox box("Caption", lines.join('\n'), 2, kButtonOk | kDefaultButton, 0, 0, nullptr, true);
+  QAbstractScrollArea* scroller = nullptr;
+  const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+  QTimer::singleShot(50, &box, [&] {
+    scroller = box.findChild<QAbstractScrollArea*>("DvGuiMessageBoxText");
+    EXPECT_LE(box.frameGeometry().height(), room.height());
+    if (scroller) {
+      EXPECT_GT(scroller->verticalScrollBar()->maximum(), 0);
+    }
+    box.buttonOf(kButtonOk)->click();
+  });
+  EXPECT_EQ(box.exec(0), kButtonOk);
+  EXPECT_NE(scroller, nullptr);
 }
 
 TEST(MessageBox, ClickedButtonAnswers) {

@@ -57,6 +57,26 @@ TEST_F(ScreenTest, TextGrowsTheImageAndIsMeasuredInItsFont) {
   EXPECT_EQ(screen_->contentsSize(), QSize(screen_->imageWidth(), screen_->imageHeight()));
 }
 
+// A smaller image hides what lies beyond it; growing back shows it again, unless the whole image was cleared since.
+TEST_F(ScreenTest, AnImageThatShrinksAndGrowsBackKeepsWhatItHid) {
+  const QColor red(Qt::red);
+  struct Case {
+    const char* title;
+    bool cleared_while_small;
+    bool kept;
+  };
+  for (const Case& c : {Case{"shrunk and grown back", false, true}, Case{"cleared while small", true, false}}) {
+    screen_->setImageSize(200, 100);
+    screen_->clearRegion(0, 0, 199, 99, false, false, false);
+    screen_->drawRect(150, 60, 20, 20, 1, true, &red);
+    screen_->resizeImage(50, 30);
+    if (c.cleared_while_small) screen_->clearRegion(0, 0, 49, 29, false, false, false);
+    screen_->resizeImage(200, 100);
+    EXPECT_EQ(pixels(160, 70, 1, 1).pixelColor(0, 0) == red, c.kept) << c.title;
+    EXPECT_NE(pixels(10, 10, 1, 1).pixelColor(0, 0), red) << c.title;
+  }
+}
+
 TEST_F(ScreenTest, FiguresWithReversedCornersAreDrawnWhole) {
   screen_->drawRectangle(60, 40, 10, 10, 0, 1, "#FF0000", "#00FF00");
   const QImage image = pixels(0, 0, 70, 50);

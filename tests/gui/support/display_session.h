@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,14 +50,18 @@ class ScriptOnDisplay {
   bool xdotool(const std::string& arguments) const;
   QImage screenshot() const;
   int visible_windows() const;
-  // Waits for a second window, a dialog, and gives it the focus; false when none came.
+  // Waits for a second window, a dialog other than the one found before, and gives it the focus; false when none
+  // came.
   bool dialog_shown(int timeout_ms = 10'000);
+  // Where the dialog that dialog_shown found lies on the display; empty without one.
+  QRect dialog_rect() const;
   // Ends the program with a key, or kills it. Later calls answer the same.
   Outcome finish();
 
  private:
   TempFolder folder_;
   std::string window_;
+  std::string dialog_;
   std::unique_ptr<Child> program_;
   std::optional<Outcome> ended_;
 };

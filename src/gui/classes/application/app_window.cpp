@@ -1,5 +1,4 @@
 // The class `_gAppWindow`: the application object of GUI mode, which builds the main window.
-#include <algorithm>
 #include <array>
 
 #include "core/keyboard/key_status.h"
@@ -163,8 +162,7 @@ void resize(Method& m) {
   if (rows <= 0 || columns <= 0) return;
   const int height = pixels ? rows : rows * get(m.self, "rowsize").integer_or(1);
   const int width = pixels ? columns : columns * get(m.self, "colsize").integer_or(1);
-  // The screen's picture only grows: what a smaller window hides shows again when the window grows back.
-  DVGUIResizeImage(0, std::max(width, DVGUIGetImageWidth(0)), std::max(height, DVGUIGetImageHeight(0)));
+  DVGUIResizeImage(0, width, height);
   DVGUIResizeApplicWindow(width, height, 1);
 }
 

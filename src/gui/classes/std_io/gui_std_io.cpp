@@ -56,9 +56,9 @@ Value initscreen(Method& m) {
   m.self[kColumnPixels] = cell.width;
   m.self[kRowPixels] = cell.height;
   m.self[kHasColor] = true;
-  const int width = DVGUIGetImageWidth(kCurrentWindow), height = DVGUIGetImageHeight(kCurrentWindow);
-  if (width < columns * cell.width || height < rows * cell.height) {
-    DVGUIResizeImage(kCurrentWindow, std::max(width, columns * cell.width), std::max(height, rows * cell.height));
+  if (DVGUIGetImageWidth(kCurrentWindow) < columns * cell.width ||
+      DVGUIGetImageHeight(kCurrentWindow) < rows * cell.height) {
+    DVGUIResizeImage(kCurrentWindow, columns * cell.width, rows * cell.height);
   }
   return true;
 }

@@ -3,8 +3,14 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QGridLayout>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 #include "builtins/system/event_names.h"
@@ -82,7 +88,31 @@ void DvGuiMessageBox::endBy(int code, bool byKey) {
   done(code);
 }
 
+// A text higher than most of the screen scrolls in its place, so that the buttons below it stay on the screen.
+void DvGuiMessageBox::fitTextToScreen() {
+  auto* label = findChild<QLabel*>("qt_msgbox_label");
+  auto* grid = qobject_cast<QGridLayout*>(layout());
+  const QScreen* shown_on = screen() ? screen() : QGuiApplication::primaryScreen();
+  if (!label || !grid || !shown_on || label->parentWidget() != this) return;
+  const QSize room = shown_on->availableGeometry().size() * 2 / 3;
+  const int width = std::min(label->sizeHint().width(), room.width());
+  const int height = label->hasHeightForWidth() ? label->heightForWidth(width) : label->sizeHint().height();
+  if (height <= room.height()) return;
+  int row = 0, column = 0, rows = 0, columns = 0;
+  grid->getItemPosition(grid->indexOf(label), &row, &column, &rows, &columns);
+  grid->removeWidget(label);
+  auto* scroller = new QScrollArea(this);
+  scroller->setObjectName("DvGuiMessageBoxText");
+  scroller->setFrameShape(QFrame::NoFrame);
+  scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroller->setWidgetResizable(true);
+  scroller->setWidget(label);
+  scroller->setFixedSize(width + scroller->verticalScrollBar()->sizeHint().width(), room.height());
+  grid->addWidget(scroller, row, column, rows, columns);
+}
+
 int DvGuiMessageBox::exec(int timeout_ms) {
+  fitTextToScreen();
   timedOut_ = 0;
   answer_ = kNoAnswer;
   closedByKey_ = false;

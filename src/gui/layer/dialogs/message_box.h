@@ -63,6 +63,7 @@ class DvGuiMessageBox : public QMessageBox {
  private:
   void stopTimer();
   void endBy(int code, bool byKey);
+  void fitTextToScreen();
 
   int timedOut_ = 0;
   QTimer* timer_ = nullptr;
