@@ -217,14 +217,20 @@ TEST_F(DisplayTest, AnAlertOfManyLinesStaysOnTheScreen) {
 
 // What a smaller window hid shows again when the window grows back.
 TEST_F(DisplayTest, AResizeKeepsTheScreen) {
-  auto program = start({"SETCOLOR(\"W+/B\")", "DEVPOS(20, 60)", "DEVOUT(\"  far  \")", "SETCOLOR(\"W/N\")",
-                        "oApplic:resize(10, 40)", "oApplic:resize(25, 80)"});
-  ASSERT_EQ(program->results().size(), 6u);
+  auto program = start({"APPOBJECT():colsize", "SETCOLOR(\"W+/B\")", "DEVPOS(20, 60)", "DEVOUT(\"  far  \")",
+                        "SETCOLOR(\"W/N\")", "oApplic:resize(10, 40)", "oApplic:resize(25, 80)"});
+  const std::vector<std::string> results = program->results();
+  ASSERT_EQ(results.size(), 7u);
+  const int cw = std::stoi(results[0]);
   program->xdotool("windowsize --sync %w " + std::to_string(kWindowWidth) + " " + std::to_string(kWindowHeight));
+  // Right of column 40, where the status bar's clock does not reach.
+  const QRect right_part(40 * cw, 0, 1024 - 40 * cw, 768);
   QImage shot;
   QRect blue;
-  EXPECT_TRUE(shows(*program, shot, [&](const QImage& s) { return !(blue = bounds_of(s, is_blue)).isEmpty(); }))
-      << "the text beyond the smaller window is gone";
+  EXPECT_TRUE(shows(*program, shot, [&](const QImage& s) {
+    blue = bounds_of(s.copy(right_part), is_blue);
+    return std::abs(blue.width() - 7 * cw) <= 1;
+  })) << "the text beyond the smaller window is gone";
   program->finish();
 }
 

@@ -17,14 +17,17 @@
 namespace dv {
 namespace {
 
-// Types the keys into the box, one after the other, once its loop runs.
+// Types the keys into the box once its loop runs, each in a pass of the loop of its own: a key that ends the box
+// leaves the later ones untyped.
 void type_later(DvGuiMessageBox& box, std::vector<std::pair<Qt::Key, const char*>> keys) {
-  QTimer::singleShot(50, &box, [&box, keys] {
-    for (const auto& [key, text] : keys) {
+  int delay_ms = 0;
+  for (const auto& [key, text] : keys) {
+    QTimer::singleShot(delay_ms += 50, &box, [&box, key, text] {
+      if (!box.isVisible()) return;
       QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text));
       QApplication::sendEvent(&box, &press);
-    }
-  });
+    });
+  }
 }
 
 void type_later(DvGuiMessageBox& box, Qt::Key key, const char* text) { type_later(box, {{key, text}}); }
