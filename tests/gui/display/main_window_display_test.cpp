@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cstdlib>
 #include <chrono>
 #include <thread>
 
@@ -91,6 +92,35 @@ TEST_F(MainWindowOnDisplay, ShowsItsMenuBarAndAStatusBarWhoseClockMoves) {
       30'000);
   ASSERT_TRUE(painted);
   EXPECT_TRUE(shows_within([&] { return differ_in(first, script.screenshot(), bottom); }, 30'000));
+  script.finish();
+}
+
+// A framed MDI child takes the rows and columns asked: its title bar, the band of the frame's colour, is as wide as
+// those columns and the frame's borders.
+TEST_F(MainWindowOnDisplay, AnMdiChildTakesTheSizeAsked) {
+  ::setenv("DV_TEST_MDI", "1", 1);
+  test::ScriptOnDisplay script({"APPOBJECT():colsize", "MDIOPEN(2, 2, 20, 70)"});
+  ::unsetenv("DV_TEST_MDI");
+  ASSERT_TRUE(script.window_shown());
+  const std::vector<std::string> results = script.results();
+  ASSERT_EQ(results.size(), 2u);
+  const int columns = 69 * std::stoi(results[0]);
+  constexpr int kBorders = 40;  // more than the frame's two borders
+  const auto title_bar = [](QRgb pixel) { return qBlue(pixel) > qRed(pixel) + 60; };
+  QRect bar;
+  EXPECT_TRUE(shows_within(
+      [&] {
+        const QImage shot = script.screenshot();
+        bar = QRect();
+        for (int y = 0; y < shot.height(); ++y) {
+          for (int x = 0; x < shot.width(); ++x) {
+            if (title_bar(shot.pixel(x, y))) bar |= QRect(x, y, 1, 1);
+          }
+        }
+        return bar.width() >= columns && bar.width() <= columns + kBorders;
+      },
+      30'000))
+      << "the title bar is " << bar.width() << " pixels wide for " << columns;
   script.finish();
 }
 
