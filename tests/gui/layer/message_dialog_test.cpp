@@ -26,7 +26,7 @@ TEST(MessageDialog, ButtonsWithTextsOfTheirOwnTakeFreeCodes) {
   EXPECT_EQ(DVGUImessageBox(kQuestionPicture, -1, "Sure?", "Ask", -1, kOk, -1, "first", nullptr, "third", nullptr, 2, 1,
                             0, nullptr),
             3);
-  click_later("OK");
+  click_later("Ok");  // the text of the standard button, not the toolkit's
   EXPECT_EQ(
       DVGUImessageBox(kWarning, -1, "Sure?", "Ask", -1, kOk, -1, "first", nullptr, "third", nullptr, 0, 1, 0, nullptr),
       2);
