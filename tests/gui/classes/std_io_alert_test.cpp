@@ -12,6 +12,7 @@
 #include "core/util/scope.h"
 #include "gui/layer/dialogs/message_box.h"
 #include "gui/support/main_window.h"
+#include "gui/support/modal.h"
 #include "support/runtime.h"
 
 namespace dv {
@@ -40,8 +41,8 @@ TEST_F(MainWindowTest, TheErrorAlertShowsTheLinesOfItsMessage) {
   for (const Case& c : {Case{"{'MAIN(12)'}", "MAIN(12)", 0}, Case{"{'SHOW(3)', 'MAIN(12)'}", "SHOW(3)", 1},
                         Case{"'Disk full;try again'", "Disk full\ntry again", 0}}) {
     Seen seen;  // what the list box shows once its loop runs; its first button then ends it
-    QTimer::singleShot(50, [&seen] {
-      auto* box = dynamic_cast<DvGuiMsgListBox*>(QApplication::activeModalWidget());
+    test::on_modal_dialog([&seen](QWidget* dialog) {
+      auto* box = dynamic_cast<DvGuiMsgListBox*>(dialog);
       if (!box) return;
       for (const QLabel* label : box->findChildren<QLabel*>()) {
         if (!label->text().isEmpty()) seen.text = label->text();

@@ -13,21 +13,20 @@
 #include <vector>
 
 #include "gui/layer/flat/callbacks.h"
+#include "gui/support/modal.h"
 
 namespace dv {
 namespace {
 
-// Types the keys into the box once its loop runs, each in a pass of the loop of its own: a key that ends the box
-// leaves the later ones untyped.
-void type_later(DvGuiMessageBox& box, std::vector<std::pair<Qt::Key, const char*>> keys) {
-  int delay_ms = 0;
-  for (const auto& [key, text] : keys) {
-    QTimer::singleShot(delay_ms += 50, &box, [&box, key, text] {
-      if (!box.isVisible()) return;
-      QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text));
-      QApplication::sendEvent(&box, &press);
-    });
-  }
+// Types the keys into the box once it shows, each in a pass of its loop of its own: a key that ends the box leaves
+// the later ones untyped.
+void type_later(DvGuiMessageBox& box, std::vector<std::pair<Qt::Key, const char*>> keys, size_t from = 0) {
+  if (from >= keys.size()) return;
+  test::once_shown(box, [&box, keys, from] {
+    QKeyEvent press(QEvent::KeyPress, keys[from].first, Qt::NoModifier, QString::fromLatin1(keys[from].second));
+    QApplication::sendEvent(&box, &press);
+    type_later(box, keys, from + 1);
+  });
 }
 
 void type_later(DvGuiMessageBox& box, Qt::Key key, const char* text) { type_later(box, {{key, text}}); }
@@ -89,7 +88,7 @@ TEST(MessageBox, ATextTallerThanTheScreenScrolls) {
   DvGuiMessageBox box("Caption", lines.join('\n'), 2, kButtonOk | kDefaultButton, 0, 0, nullptr, true);
   QAbstractScrollArea* scroller = nullptr;
   const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
-  QTimer::singleShot(50, &box, [&] {
+  test::once_shown(box, [&] {
     scroller = box.findChild<QAbstractScrollArea*>("DvGuiMessageBoxText");
     EXPECT_LE(box.frameGeometry().height(), room.height());
     if (scroller) {
@@ -103,7 +102,7 @@ TEST(MessageBox, ATextTallerThanTheScreenScrolls) {
 
 TEST(MessageBox, ClickedButtonAnswers) {
   DvGuiMessageBox box("Caption", "Text", 3, kButtonAbort, kButtonRetry, kButtonIgnore, nullptr, true);
-  QTimer::singleShot(50, &box, [&box] { box.buttonOf(kButtonRetry)->click(); });
+  test::once_shown(box, [&box] { box.buttonOf(kButtonRetry)->click(); });
   EXPECT_EQ(box.exec(0), kButtonRetry);
   EXPECT_EQ(vgsRemoveKeyRelease, 0);
 }

@@ -6,14 +6,15 @@
 #include <QTimer>
 
 #include "gui/layer/flat/application.h"
+#include "gui/support/modal.h"
 
 namespace dv {
 namespace {
 
-// Clicks the button of that text in the dialog that is about to run.
+// Clicks the button of that text in the dialog that is about to run, once it shows.
 void click_later(const QString& text) {
-  QTimer::singleShot(50, [text] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+  test::on_modal_dialog([text](QWidget* dialog) {
+    auto* box = qobject_cast<QMessageBox*>(dialog);
     if (!box) return;
     for (QAbstractButton* button : box->buttons()) {
       if (button->text() == text) return button->click();
