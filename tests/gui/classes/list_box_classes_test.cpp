@@ -9,6 +9,8 @@
 #include "core/status.h"
 #include "core/util/scope.h"
 #include "forms/controls/list_box/list_box.h"
+#include "gui/classes/std_io/gui_std_io.h"
+#include "gui/layer/flat/fonts.h"
 #include "gui/layer/screen/screen.h"
 #include "gui/layer/widgets/list_box.h"
 #include "gui/support/main_window.h"
@@ -71,6 +73,17 @@ class ListBoxClassTest : public ShownListBoxTest {
     ASSERT_NE(list_, nullptr);
   }
 };
+
+// A list over rows of the screen shows an item on each of them, as ACHOICE over those rows does in terminal mode.
+TEST_F(ShownListBoxTest, AListOverEightRowsShowsEightItems) {
+  build(kSdiRecord);
+  // Rows 1 to 8 of the text font, in pixels: the bottom edge is the last pixel the box covers.
+  const int row = DVGUIfontHeight(gui_io::text_font());
+  show(("_glistboxn(" + std::to_string(row) + ", 10, " + std::to_string(9 * row - 1) + ", 200, .F., .T.)").c_str(), 30);
+  ASSERT_NE(list_, nullptr);
+  EXPECT_EQ(number("b:itemsvisib"), 8);
+  EXPECT_EQ(list_->visualItemRect(list_->item(7)).bottom(), list_->viewport()->height() - 1);
+}
 
 TEST_F(ListBoxClassTest, ScrollMovesTheCurrentItemAndTheWidgetByLinesAndPages) {
   const int page = number("b:itemsvisib");

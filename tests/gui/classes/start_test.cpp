@@ -31,6 +31,21 @@ TEST(GuiStart, ADisplayThatCannotBeOpenedIsNamed) {
       << outcome.out << outcome.err;
 }
 
+// The key file is read with the main window, before anything can show a warning: a bad line is told on standard
+// error, the built-in keys serve, and the program goes on.
+TEST(GuiStart, ABadLineInTheKeyFileLeavesTheBuiltInKeys) {
+  const test::TempFolder scratch;
+  const std::string keys = scratch.path() + "/keys";
+  test::write_file(keys, "# key file\n65, 128, 97\n");
+  const test::Outcome outcome =
+      test::run_program(test::built_program("gui_script"), {"1 + 1", "__QUIT()"},
+                        {.environment = {{"QT_QPA_PLATFORM", "offscreen"}, {"DVGUIKEYS", keys}}, .timeout_ms = 20'000});
+  EXPECT_FALSE(outcome.timed_out);
+  EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
+  EXPECT_NE(outcome.err.find("line 2:\nonly 3 fields"), std::string::npos) << outcome.err;
+  EXPECT_EQ(outcome.err.find("No StdIo object"), std::string::npos) << outcome.err;
+}
+
 // "-TESTIO" is a word of its own; a longer word that begins with it is an argument of the program.
 TEST(GuiStart, OnlyTheWholeWordAsksForTheNoteOfTheIoMode) {
   const struct {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <sstream>
 #include <thread>
+#include <tuple>
 
 #include "gui/support/display_session.h"
 #include "support/files.h"
@@ -22,15 +23,18 @@ const std::vector<std::string> kChoices = {
     "LTRIM(STR(APPOBJECT():row2pixel(1)))), FCLOSE(h))",
     "ACHOICE(1, 1, 10, 20, items)",
     "ACHOICE(1, 1, 10, 20, items)",
+    "FCLOSE(FCREATE('third'))",
     "ACHOICE(1, 1, 10, 20, items)",
 };
 
-bool wait_for(const char* file) {
-  for (int i = 0; i < 100 && !test::file_exists(file); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  return test::file_exists(file);
+// Polls for what the program has taken or shown, for a generous while.
+template <class Done>
+bool soon(Done done) {
+  constexpr int kStepMs = 100, kMostMs = 30'000;
+  for (int waited = 0; waited < kMostMs && !done(); waited += kStepMs)
+    std::this_thread::sleep_for(std::chrono::milliseconds(kStepMs));
+  return done();
 }
-
-void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(800)); }
 
 // The current item stands in the enhanced colours, dark against the light items; the toolkit's own highlight is a
 // colour, when no colours are set.
@@ -57,23 +61,26 @@ class AchoiceOnDisplay : public testing::Test {
 TEST_F(AchoiceOnDisplay, OverAHundredItemsChoosesByKeysAndByAClick) {
   test::ScriptOnDisplay script(kChoices);
   ASSERT_TRUE(script.window_shown());
-  settle();
   ASSERT_TRUE(script.xdotool("mousemove " + std::to_string(kProbeX) + " " + std::to_string(kProbeY) + " click 1"));
-  ASSERT_TRUE(wait_for("probe"));
+  ASSERT_TRUE(soon([] { return test::file_exists("probe"); }));
   std::istringstream probe(test::read_file("probe"));
   int click_x = 0, click_y = 0, item_x = 0, list_top = 0;
   probe >> click_x >> click_y >> item_x >> list_top;
   const int origin_x = kProbeX - click_x, origin_y = kProbeY - click_y;  // the screen's pixel 0 on the display
 
-  settle();
+  // Keys typed before an ACHOICE starts wait in the queue for it.
   ASSERT_TRUE(script.xdotool("key --window %w Down Down Return"));
-  settle();
   ASSERT_TRUE(script.xdotool("key --window %w End Up Return"));
-  settle();
-  const QImage shot = script.screenshot();
-  ASSERT_FALSE(shot.isNull());
-  const auto [band_top, band_height] = highlighted_band(shot, origin_x + item_x, origin_y + list_top);
-  ASSERT_GT(band_height, 4) << "the current item is not highlighted";
+  ASSERT_TRUE(soon([] { return test::file_exists("third"); }));
+  // The third list shows its first item current, at the top.
+  int band_top = 0, band_height = 0;
+  const bool highlighted = soon([&] {
+    const QImage shot = script.screenshot();
+    if (shot.isNull()) return false;
+    std::tie(band_top, band_height) = highlighted_band(shot, origin_x + item_x, origin_y + list_top);
+    return band_height > 4 && band_top < origin_y + list_top + band_height;
+  });
+  ASSERT_TRUE(highlighted) << "the current item is not highlighted";
   const int fifth = band_top + 4 * band_height + band_height / 2;
   ASSERT_TRUE(
       script.xdotool("mousemove " + std::to_string(origin_x + item_x) + " " + std::to_string(fifth) + " click 1"));
@@ -81,7 +88,7 @@ TEST_F(AchoiceOnDisplay, OverAHundredItemsChoosesByKeysAndByAClick) {
   ASSERT_EQ(results.size(), kChoices.size());
   EXPECT_EQ(results[2], "3");
   EXPECT_EQ(results[3], "99");
-  EXPECT_EQ(results[4], "5");
+  EXPECT_EQ(results[5], "5");
   script.finish();
 }
 

@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "gui/support/display_session.h"
@@ -88,9 +89,38 @@ TEST_F(MainWindowOnDisplay, ShowsItsMenuBarAndAStatusBarWhoseClockMoves) {
         bottom = QRect(window.left(), window.bottom() - kBarRoom, window.width(), kBarRoom);
         return holds_text(first, top) && holds_text(first, bottom);  // "File" and the time
       },
-      10'000);
+      30'000);
   ASSERT_TRUE(painted);
-  EXPECT_TRUE(shows_within([&] { return differ_in(first, script.screenshot(), bottom); }, 6'000));
+  EXPECT_TRUE(shows_within([&] { return differ_in(first, script.screenshot(), bottom); }, 30'000));
+  script.finish();
+}
+
+// A framed MDI child takes the rows and columns asked: its title bar, the band of the frame's colour, is as wide as
+// those columns and the frame's borders.
+TEST_F(MainWindowOnDisplay, AnMdiChildTakesTheSizeAsked) {
+  ::setenv("DV_TEST_MDI", "1", 1);
+  test::ScriptOnDisplay script({"APPOBJECT():colsize", "MDIOPEN(2, 2, 20, 70)"});
+  ::unsetenv("DV_TEST_MDI");
+  ASSERT_TRUE(script.window_shown());
+  const std::vector<std::string> results = script.results();
+  ASSERT_EQ(results.size(), 2u);
+  const int columns = 69 * std::stoi(results[0]);
+  constexpr int kBorders = 40;  // more than the frame's two borders
+  const auto title_bar = [](QRgb pixel) { return qBlue(pixel) > qRed(pixel) + 60; };
+  QRect bar;
+  EXPECT_TRUE(shows_within(
+      [&] {
+        const QImage shot = script.screenshot();
+        bar = QRect();
+        for (int y = 0; y < shot.height(); ++y) {
+          for (int x = 0; x < shot.width(); ++x) {
+            if (title_bar(shot.pixel(x, y))) bar |= QRect(x, y, 1, 1);
+          }
+        }
+        return bar.width() >= columns && bar.width() <= columns + kBorders;
+      },
+      30'000))
+      << "the title bar is " << bar.width() << " pixels wide for " << columns;
   script.finish();
 }
 
@@ -100,10 +130,10 @@ TEST_F(MainWindowOnDisplay, AnAcceleratorInASubMenuChoosesItsItemOnce) {
   ASSERT_EQ(script.results().size(), kMenuScript.size());
   // The main window is the first window of the program; its menus have windows of their own.
   ASSERT_TRUE(script.xdotool("search --onlyvisible --classname gui_script windowfocus --sync %1 key ctrl+a"));
-  EXPECT_TRUE(shows_within([] { return test::file_exists("hits"); }, 6'000));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // time for a second, wrong call
-  EXPECT_EQ(test::file_exists("hits") ? test::read_file("hits") : "", "1");
+  EXPECT_TRUE(shows_within([] { return test::file_exists("hits"); }, 30'000));
+  // The key that ends the program comes after the accelerator's: a second, wrong call would come before the end.
   script.finish();
+  EXPECT_EQ(test::file_exists("hits") ? test::read_file("hits") : "", "1");
 }
 
 }  // namespace

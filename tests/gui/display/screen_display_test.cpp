@@ -13,6 +13,7 @@ namespace dv::test {
 namespace {
 
 constexpr int kWindowWidth = 800, kWindowHeight = 600;
+constexpr int kShotMs = 200;
 
 class DisplayTest : public testing::Test {
  protected:
@@ -33,7 +34,16 @@ class DisplayTest : public testing::Test {
     return program;
   }
 
-  static void pause(int ms = 200) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+  // Screenshots until one shows what is asked: a loaded machine paints late.
+  template <class Shown>
+  static bool shows(ScriptOnDisplay& program, QImage& shot, Shown shown, int timeout_ms = 30'000) {
+    for (int waited = 0; waited <= timeout_ms; waited += kShotMs) {
+      shot = program.screenshot();
+      if (!shot.isNull() && shown(shot)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(kShotMs));
+    }
+    return false;
+  }
 
   VirtualDisplay display_;
 };
@@ -69,13 +79,9 @@ TEST_F(DisplayTest, OutputOfExpressionsShowsInPlace) {
   const int cw = std::stoi(results[0]), rh = std::stoi(results[1]);
   QImage shot;
   QRect blue;
-  for (int tries = 0; tries < 25 && blue.isEmpty(); ++tries) {  // the window is painted when the program waits
-    pause();
-    shot = program->screenshot();
-    blue = bounds_of(shot, is_blue);
-  }
-  ASSERT_FALSE(shot.isNull());
-  ASSERT_FALSE(blue.isEmpty()) << "the coloured text is not shown";
+  // The window is painted when the program waits.
+  ASSERT_TRUE(shows(*program, shot, [&](const QImage& s) { return !(blue = bounds_of(s, is_blue)).isEmpty(); }))
+      << "the coloured text is not shown";
   EXPECT_NEAR(blue.width(), 8 * cw, 1);
   EXPECT_NEAR(blue.height(), rh, 1);
   const QPoint origin = blue.topLeft() - QPoint(10 * cw, 16 * rh);  // where row 0 and column 0 begin
@@ -94,14 +100,16 @@ struct KeyRun {
 };
 
 // Each key is typed once the program has taken the one before: a key typed between two INKEYs waits in the queue of
-// the window system, since nothing delivers events there, and reaches the next INKEY's collection.
+// the window system, since nothing delivers events there, and reaches the next INKEY's collection. The INKEYs wait
+// for as long as it takes, and é has a key of its own, which does not go while the program is yet to read it.
 TEST_F(DisplayTest, KeysAndClicksBecomeInkeyCodes) {
   const std::vector<const char*> typed = {"key F2", "key ctrl+a", "click 1", "type \xC3\xA9", "key Tab"};
   std::string keys = "{FCLOSE(FCREATE(\"ready\"))";
   for (size_t i = 0; i < typed.size(); ++i) {
-    keys += ", INKEY(15, 130), FCLOSE(FCREATE(\"took" + std::to_string(i) + "\"))";
+    keys += ", INKEY(0, 130), FCLOSE(FCREATE(\"took" + std::to_string(i) + "\"))";
   }
   keys += ", oApplic:mcol() > 0, oApplic:mrow() > 0}";
+  ASSERT_TRUE(map_spare_key(display_.name(), "eacute"));
   for (const KeyRun run : {KeyRun{"plain", false}, KeyRun{"Caps Lock on", true}}) {
     auto program = start({keys});
     ASSERT_TRUE(program->file_written("ready"));
@@ -122,7 +130,6 @@ TEST_F(DisplayTest, KeysAndClicksBecomeInkeyCodes) {
 TEST_F(DisplayTest, AcceptTakesWhatIsTypedUpToEnter) {
   auto program = start({"FCLOSE(FCREATE(\"ready\"))", "__ACCEPT(\"Name? \")"});
   ASSERT_TRUE(program->file_written("ready"));
-  pause(300);
   program->xdotool("type --delay 100 bAnBx");
   program->xdotool("key BackSpace Return");
   EXPECT_EQ(program->results(), (std::vector<std::string>{".T.", "\"bAnB\""}));
@@ -150,6 +157,80 @@ TEST_F(DisplayTest, AlertShowsEveryButtonGiven) {
   ASSERT_TRUE(program->dialog_shown());
   program->xdotool("key Tab Tab Tab space");
   EXPECT_EQ(program->results(), std::vector<std::string>{"4"});
+  program->finish();
+}
+
+// The buttons of a row across the dialog: the runs of pixels unlike its background on the lowest line that crosses
+// as many buttons as asked, each at least a small button wide.
+std::vector<QRect> button_row(const QImage& shot, const QRect& dialog, int count) {
+  const QRgb ground = shot.pixel(dialog.left() + 2, dialog.top() + 2);
+  for (int y = dialog.bottom() - 2; y > dialog.center().y(); --y) {
+    std::vector<QRect> runs;
+    for (int x = dialog.left() + 2, start = -1; x <= dialog.right() - 1; ++x) {
+      const bool ground_here = shot.pixel(x, y) == ground || x == dialog.right() - 1;
+      if (!ground_here && start < 0) start = x;
+      if (ground_here && start >= 0) {
+        if (x - start >= 30) runs.emplace_back(start, y, x - start, 1);
+        start = -1;
+      }
+    }
+    if (static_cast<int>(runs.size()) == count) return runs;
+  }
+  return {};
+}
+
+// The buttons stand in the order given: each click on the n-th from the left answers n.
+TEST_F(DisplayTest, AlertButtonsStandInTheOrderGiven) {
+  const std::string alert = "ALERT(\"Order\", {\"Alpha\", \"Beta\", \"Gamma\"})";
+  auto program = start({alert, alert, alert});
+  for (int n = 0; n < 3; ++n) {
+    ASSERT_TRUE(program->dialog_shown()) << n;
+    const QRect dialog = program->dialog_rect();
+    ASSERT_FALSE(dialog.isEmpty());
+    std::vector<QRect> buttons;
+    QImage shot;
+    ASSERT_TRUE(shows(*program, shot, [&](const QImage& s) {
+      return (buttons = button_row(s, dialog, 3)).size() == 3;
+    })) << "no row of three buttons";
+    const QPoint centre = buttons[n].center();
+    program->xdotool("mousemove " + std::to_string(centre.x()) + " " + std::to_string(centre.y()) + " click 1");
+  }
+  EXPECT_EQ(program->results(), (std::vector<std::string>{"1", "2", "3"}));
+  program->finish();
+}
+
+// Five hundred long lines scroll inside the dialog, which stays on the screen with its button.
+TEST_F(DisplayTest, AnAlertOfManyLinesStaysOnTheScreen) {
+  auto program = start({"ALERT(REPLICATE(\"A long line of the message, and it goes on and on;\", 500))"});
+  ASSERT_TRUE(program->dialog_shown());
+  const QRect dialog = program->dialog_rect();
+  EXPECT_TRUE(QRect(0, 0, 1024, 768).contains(dialog)) << dialog.y() << " " << dialog.height();
+  QImage shot;
+  std::vector<QRect> buttons;
+  ASSERT_TRUE(shows(*program, shot, [&](const QImage& s) { return (buttons = button_row(s, dialog, 1)).size() == 1; }))
+      << "no button";
+  const QPoint centre = buttons[0].center();
+  program->xdotool("mousemove " + std::to_string(centre.x()) + " " + std::to_string(centre.y()) + " click 1");
+  EXPECT_EQ(program->results(), std::vector<std::string>{"1"});
+  program->finish();
+}
+
+// What a smaller window hid shows again when the window grows back.
+TEST_F(DisplayTest, AResizeKeepsTheScreen) {
+  auto program = start({"APPOBJECT():colsize", "SETCOLOR(\"W+/B\")", "DEVPOS(20, 60)", "DEVOUT(\"  far  \")",
+                        "SETCOLOR(\"W/N\")", "oApplic:resize(10, 40)", "oApplic:resize(25, 80)"});
+  const std::vector<std::string> results = program->results();
+  ASSERT_EQ(results.size(), 7u);
+  const int cw = std::stoi(results[0]);
+  program->xdotool("windowsize --sync %w " + std::to_string(kWindowWidth) + " " + std::to_string(kWindowHeight));
+  // Right of column 40, where the status bar's clock does not reach.
+  const QRect right_part(40 * cw, 0, 1024 - 40 * cw, 768);
+  QImage shot;
+  QRect blue;
+  EXPECT_TRUE(shows(*program, shot, [&](const QImage& s) {
+    blue = bounds_of(s.copy(right_part), is_blue);
+    return std::abs(blue.width() - 7 * cw) <= 1;
+  })) << "the text beyond the smaller window is gone";
   program->finish();
 }
 

@@ -286,6 +286,24 @@ TEST_F(ListBoxTest, AComboBoxShowsTheListsItemsAndClosesByAClickOnTheCurrentOne)
   EXPECT_EQ(DvGuiComboBox_HitTest(combo, x + 120, y + 5), kHitRight);
 }
 
+// The closed combo box shows its item as the list does: "&Green" looks as "Green" does.
+TEST_F(ListBoxTest, AComboBoxShowsItsItemWithoutTheAcceleratorMark) {
+  QImage pictures[2];
+  const char* const texts[] = {"&Green", "Green"};
+  for (int i = 0; i < 2; ++i) {
+    const WidgetHandle drop = DvGuiListBox_Create(0, -10000, -10000, 120, 80, 0, nullptr, nullptr, 0, 0);
+    const WidgetHandle combo = DvGuiComboBox_Create(0, 10, 10 + 40 * i, 120, 24, 0, nullptr, nullptr);
+    DvGuiListBox_InsertItem(drop, 0, texts[i], 1, 0);
+    ASSERT_TRUE(DvGuiComboBox_SetListBox(combo, drop));
+    QWidget* shown = widget_of(combo);
+    shown->show();
+    pump();
+    pictures[i] = shown->grab().toImage();
+  }
+  EXPECT_EQ(pictures[0], pictures[1]);
+  EXPECT_EQ(without_accelerator("&&Salt && &Pepper&"), "&Salt & Pepper");
+}
+
 TEST_F(ListBoxTest, DeletingTheComboBoxTakesTheListWithItOnce) {
   const WidgetHandle drop = DvGuiListBox_Create(0, -10000, -10000, 120, 80, 0, nullptr, nullptr, 0, 0);
   const WidgetHandle combo = DvGuiComboBox_Create(0, 10, 10, 120, 24, 0, nullptr, nullptr);

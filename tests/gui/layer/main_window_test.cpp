@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -150,6 +151,34 @@ TEST_F(MainWindowTest, TheFirstMdiScreenFillsTheAreaAndLaterOnesAreFramed) {
   EXPECT_FALSE(second->mdiFill_);
   EXPECT_TRUE(mdi_frame(second)->windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_TRUE(window()->screenMenu());
+}
+
+// A framed screen takes the size asked, and its frame that size and its borders.
+TEST_F(MainWindowTest, AFramedMdiScreenTakesTheSizeAsked) {
+  build(kMdiRecord);
+  DVGUIResizeApplicWindow(900, 700, 0);
+  ASSERT_EQ(DVGUICreateWindow("second", kMdiWindow), 2);
+  DvGuiScreen* second = window()->screen(2);
+  pump();
+  ASSERT_TRUE(DVGUIResizeUserWindow(2, 560, 360));
+  pump();
+  EXPECT_EQ(second->size(), QSize(560, 360));
+  EXPECT_EQ(mdi_frame(second)->size(), QSize(560, 360).grownBy(mdi_frame(second)->contentsMargins()));
+}
+
+// A canvas that grows past the screen brings the scroll bars at once, without a resize of the screen.
+TEST_F(MainWindowTest, ScrollBarsComeWhenTheCanvasOutgrowsTheScreen) {
+  build(kSdiRecord);
+  DVGUIResizeApplicWindow(400, 300, 1);
+  pump();
+  DvGuiScreen* screen = window()->screen(1);
+  ASSERT_TRUE(screen);
+  EXPECT_FALSE(screen->horizontalScrollBar()->isVisible());
+  screen->setImageSize(2000, 1500);
+  pump();
+  EXPECT_TRUE(screen->horizontalScrollBar()->isVisible());
+  EXPECT_TRUE(screen->verticalScrollBar()->isVisible());
+  EXPECT_GT(screen->verticalScrollBar()->maximum(), 0);
 }
 
 TEST_F(MainWindowTest, OnceAllMdiScreensAreGoneTheNextFillsTheAreaAgain) {

@@ -57,6 +57,26 @@ TEST_F(ScreenTest, TextGrowsTheImageAndIsMeasuredInItsFont) {
   EXPECT_EQ(screen_->contentsSize(), QSize(screen_->imageWidth(), screen_->imageHeight()));
 }
 
+// A smaller image hides what lies beyond it; growing back shows it again, unless the whole image was cleared since.
+TEST_F(ScreenTest, AnImageThatShrinksAndGrowsBackKeepsWhatItHid) {
+  const QColor red(Qt::red);
+  struct Case {
+    const char* title;
+    bool cleared_while_small;
+    bool kept;
+  };
+  for (const Case& c : {Case{"shrunk and grown back", false, true}, Case{"cleared while small", true, false}}) {
+    screen_->setImageSize(200, 100);
+    screen_->clearRegion(0, 0, 199, 99, false, false, false);
+    screen_->drawRect(150, 60, 20, 20, 1, true, &red);
+    screen_->resizeImage(50, 30);
+    if (c.cleared_while_small) screen_->clearRegion(0, 0, 49, 29, false, false, false);
+    screen_->resizeImage(200, 100);
+    EXPECT_EQ(pixels(160, 70, 1, 1).pixelColor(0, 0) == red, c.kept) << c.title;
+    EXPECT_NE(pixels(10, 10, 1, 1).pixelColor(0, 0), red) << c.title;
+  }
+}
+
 TEST_F(ScreenTest, FiguresWithReversedCornersAreDrawnWhole) {
   screen_->drawRectangle(60, 40, 10, 10, 0, 1, "#FF0000", "#00FF00");
   const QImage image = pixels(0, 0, 70, 50);
@@ -160,30 +180,57 @@ TEST_F(ScreenTest, StreamedRegionRestoresTheSamePixels) {
   EXPECT_TRUE(screen_->regionPtr(id)->compressed);
 }
 
-TEST_F(ScreenTest, StreamThatHoldsNoPictureLeavesTheScreenAlone) {
-  screen_->setImageSize(60, 60);
+// Bytes that are no picture restore an empty rectangle: it is cleared, and saved when asked.
+TEST_F(ScreenTest, StreamThatHoldsNoPictureClearsItsRectangle) {
   const QColor red(Qt::red);
-  screen_->drawRect(0, 0, 60, 60, 1, true, &red);
-  const QImage before = pixels(0, 0, 60, 60);
   Stream stream;
+  screen_->setImageSize(60, 60);
   stream.bytes = screen_->saveRegionToStream(0, 0, 10, 10, 1, -1, &stream.length);
   ASSERT_NE(stream.bytes, nullptr);
   std::memcpy(stream.bytes + 16, "501", 3);  // not our mark: the whole stream is taken for a picture, and is none
-  EXPECT_EQ(screen_->restoreRegionFromStream(-1, 0, 0, 10, 10, stream.bytes, stream.length), -1);
   const char garbage[] = "no picture at all";
-  EXPECT_EQ(screen_->restoreRegionFromStream(-1, 0, 0, 10, 10, garbage, sizeof garbage), -1);
+  struct Case {
+    const char* title;
+    const char* bytes;
+    int length;
+    int save;
+  };
+  for (const Case& c : {Case{"a header of another mark", stream.bytes, stream.length, -1},
+                        Case{"bytes of no picture", garbage, sizeof garbage, -1},
+                        Case{"bytes of no picture, saved", garbage, sizeof garbage, 0}}) {
+    screen_->drawRect(0, 0, 60, 60, 1, true, &red);
+    const QImage before = pixels(0, 0, 60, 60);
+    const int answer = screen_->restoreRegionFromStream(c.save, 5, 5, 10, 10, c.bytes, c.length);
+    if (c.save < 0) {
+      EXPECT_EQ(answer, 0) << c.title;
+    } else {
+      EXPECT_GT(answer, 0) << c.title;
+      EXPECT_NE(screen_->regionPtr(answer), nullptr) << c.title;
+    }
+    const QImage after = pixels(0, 0, 60, 60);
+    EXPECT_NE(after.pixelColor(5, 5), red) << c.title;
+    EXPECT_NE(after.pixelColor(14, 14), red) << c.title;
+    EXPECT_EQ(after.pixelColor(15, 15), red) << c.title;
+    EXPECT_EQ(after.pixelColor(4, 4), red) << c.title;
+  }
+  screen_->drawRect(0, 0, 60, 60, 1, true, &red);
+  const QImage before = pixels(0, 0, 60, 60);
   EXPECT_EQ(screen_->restoreRegionFromStream(-1, 0, 0, 10, 10, garbage, 1), -1);
+  EXPECT_EQ(screen_->restoreRegionFromStream(-1, 0, 0, 10, 10, nullptr, 20), -1);
   EXPECT_EQ(pixels(0, 0, 60, 60), before);
 }
 
+// A format without a writer gives the header alone.
 TEST_F(ScreenTest, StreamFormats) {
   screen_->setImageSize(30, 30);
   Stream jpeg, gif, wide;
   jpeg.bytes = screen_->saveRegionToStream(0, 0, 10, 10, -6, 50, &jpeg.length);
   ASSERT_NE(jpeg.bytes, nullptr);
   EXPECT_NE(std::string(jpeg.bytes, 7), "---img=");
-  EXPECT_EQ(screen_->saveRegionToStream(0, 0, 10, 10, 7, -1, &gif.length), nullptr);  // no GIF writer
-  EXPECT_EQ(gif.length, 0);
+  gif.bytes = screen_->saveRegionToStream(0, 0, 10, 10, 7, -1, &gif.length);
+  ASSERT_NE(gif.bytes, nullptr);
+  EXPECT_EQ(gif.length, region_stream::kHeaderLength);
+  EXPECT_EQ(std::string(gif.bytes, gif.length), "---img=00000058 500 058    GIF rec=0000,0000,0010,0010 ---");
   EXPECT_EQ(screen_->saveRegionToStream(-1000, 0, 10, 10, 1, -1, &wide.length), nullptr);  // x overruns its field
 }
 

@@ -141,11 +141,36 @@ int ScriptOnDisplay::visible_windows() const {
 }
 
 bool ScriptOnDisplay::dialog_shown(int timeout_ms) {
-  if (!poll_until([this] { return visible_windows() >= 2; }, timeout_ms)) return false;
-  const std::string newest =
-      first_line_of("xdotool search --onlyvisible --pid " + std::to_string(program_->id()) + " 2>/dev/null | tail -1");
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // until its loop runs
-  return std::system(("xdotool windowfocus --sync " + newest + " >/dev/null 2>&1").c_str()) == 0;
+  const std::string newest = "xdotool search --onlyvisible --pid " + std::to_string(program_->id()) + " 2>/dev/null";
+  const std::string before = dialog_;
+  const bool shown = poll_until(
+      [&] {
+        if (visible_windows() < 2) return false;
+        dialog_ = first_line_of(newest + " | tail -1");
+        return dialog_ != before;
+      },
+      timeout_ms);
+  if (!shown) return false;
+  // Keys typed before the dialog's loop runs wait in the queue for it; the focus is what must be there.
+  return poll_until(
+      [&] { return std::system(("xdotool windowfocus --sync " + dialog_ + " >/dev/null 2>&1").c_str()) == 0; },
+      timeout_ms);
+}
+
+QRect ScriptOnDisplay::dialog_rect() const {
+  if (dialog_.empty()) return {};
+  FILE* pipe = ::popen(("xdotool getwindowgeometry --shell " + dialog_ + " 2>/dev/null").c_str(), "r");
+  if (!pipe) return {};
+  int x = 0, y = 0, w = 0, h = 0;
+  char line[128];
+  while (std::fgets(line, sizeof line, pipe)) {
+    std::sscanf(line, "X=%d", &x);
+    std::sscanf(line, "Y=%d", &y);
+    std::sscanf(line, "WIDTH=%d", &w);
+    std::sscanf(line, "HEIGHT=%d", &h);
+  }
+  ::pclose(pipe);
+  return QRect(x, y, w, h);
 }
 
 void ScriptOnDisplay::send_signal(int signal) const { program_->send_signal(signal); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,9 @@ class VirtualDisplay {
   bool ready_ = false;
 };
 
+// Gives the character of the keysym (a name such as "eacute") a key of its own on the display, unless a key has it.
+bool map_spare_key(const std::string& display_name, const std::string& keysym_name);
+
 // `gui_script` with the expressions, in a scratch folder, on the display.
 class ScriptOnDisplay {
  public:
@@ -46,8 +50,11 @@ class ScriptOnDisplay {
   bool xdotool(const std::string& arguments) const;
   QImage screenshot() const;
   int visible_windows() const;
-  // Waits for a second window, a dialog, and gives it the focus; false when none came.
+  // Waits for a second window, a dialog other than the one found before, and gives it the focus; false when none
+  // came.
   bool dialog_shown(int timeout_ms = 10'000);
+  // Where the dialog that dialog_shown found lies on the display; empty without one.
+  QRect dialog_rect() const;
   void send_signal(int signal) const;
   // Asks the window to close, as a window manager's close button does; false when the message could not go.
   bool ask_to_close() const;
@@ -60,6 +67,7 @@ class ScriptOnDisplay {
  private:
   TempFolder folder_;
   std::string window_;
+  std::string dialog_;
   std::unique_ptr<Child> program_;
   std::optional<Outcome> ended_;
 };

@@ -189,14 +189,15 @@ Value alert(Method& m) {
   return ask(kWarning, alert_text(m.args[1]), m.args[2], timeout_s * kMillisecondsPerSecond);
 }
 
-// erralert(message, [aButtons], [cColours]): the error dialog, with a button for each choice; a message of many lines
-// (a call stack) is a list below its first line.
+// erralert(message, [aButtons], [cColours]): the error dialog, with a button for each choice; a message of lines
+// (a call stack) shows its first line as the text and the others as a list below it.
 Value erralert(Method& m) {
   constexpr int kCritical = 3;
   const Value message = m.args[1];
-  const bool listed = message.is_array() && message.size() > 1;
+  const bool listed = message.is_array();
+  const std::string first = listed && message.size() > 0 ? display_text(message[1]) : std::string();
   ListBoxChoice choice{.icon = kCritical,
-                       .text = listed ? display_text(message[1]) : alert_text(message),
+                       .text = listed ? first : alert_text(message),
                        .caption = "Error",
                        .buttons = m.args[2].size() > 0 ? texts_of(m.args[2]) : std::vector<std::string>{"Ok"},
                        .font = text_font()};

@@ -85,7 +85,7 @@ std::string display_problem(std::string_view platform) {
   if (!platform.empty() && !platform.starts_with("xcb")) return "";
   if (platform.empty() && wayland && *wayland) return "";
   if (!x_display || !*x_display) return "no display: DISPLAY is not set";
-  if (!x11::display_opens(x_display)) return format("cannot open the display \"%s\"", x_display);
+  if (!x11::display_held()) return format("cannot open the display \"%s\"", x_display);
   return "";
 }
 

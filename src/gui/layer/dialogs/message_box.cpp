@@ -3,10 +3,15 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QGridLayout>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
-#include <array>
 
 #include "builtins/system/event_names.h"
 #include "core/runtime.h"
@@ -23,10 +28,8 @@ constexpr TraceBits kTraceBox = mask1(0x4000);
 constexpr TraceBits kTraceKeys = mask1(0x4000) | mask2(0x4);
 constexpr int kPendingEventsMs = 3000;
 
-// The toolkit's buttons of our codes 1 to 7.
-constexpr std::array<QMessageBox::StandardButton, 8> kStandardButtons = {
-    QMessageBox::NoButton, QMessageBox::Ok,    QMessageBox::Cancel, QMessageBox::Yes,
-    QMessageBox::No,       QMessageBox::Abort, QMessageBox::Retry,  QMessageBox::Ignore};
+// Only the buttons of these codes are chosen by their first letters; the others wait for a click, Enter or Tab.
+constexpr int kLastFirstLetterCode = kButtonYes;
 
 QMessageBox::Icon icon_of(int icon) {
   constexpr QMessageBox::Icon kIcons[] = {QMessageBox::NoIcon, QMessageBox::Information, QMessageBox::Warning,
@@ -44,6 +47,11 @@ QChar first_letter(const QString& text) {
 
 }  // namespace
 
+QString standard_button_text(int code) {
+  static const char* const kTexts[] = {"", "Ok", "Cancel", "Yes", "No", "Abort", "Retry", "Ignore"};
+  return code >= kButtonOk && code <= kButtonIgnore ? kTexts[code] : "";
+}
+
 DvGuiMessageBox::DvGuiMessageBox(const QString& caption, const QString& text, int icon, int button0, int button1,
                                  int button2, QWidget* parent, bool modal, Qt::WindowFlags window_flags)
     : QMessageBox(icon_of(icon), caption, text, QMessageBox::NoButton, parent, window_flags), watchedParent_(parent) {
@@ -51,9 +59,10 @@ DvGuiMessageBox::DvGuiMessageBox(const QString& caption, const QString& text, in
   for (const int given : {button0, button1, button2}) {
     const int code = given & ~kDefaultButton;
     if (code < kButtonOk || code > kButtonIgnore || buttons_.contains(code)) continue;
-    QAbstractButton* button = addButton(kStandardButtons[code]);
+    // Buttons of one role stand in the order added, with their own texts and without the toolkit's pictures.
+    QPushButton* button = addButton(standard_button_text(code), QMessageBox::ActionRole);
     buttons_.insert(code, button);
-    if (given & kDefaultButton) setDefaultButton(static_cast<QPushButton*>(button));
+    if (given & kDefaultButton) setDefaultButton(button);
     connect(button, &QAbstractButton::clicked, this, [this, code] { endBy(code, false); });
   }
 }
@@ -63,6 +72,8 @@ DvGuiMessageBox::~DvGuiMessageBox() { stopTimer(); }
 void DvGuiMessageBox::setButtonText(int code, const QString& text) {
   if (QAbstractButton* button = buttons_.value(code)) button->setText(text);
 }
+
+QAbstractButton* DvGuiMessageBox::buttonOf(int code) const { return buttons_.value(code); }
 
 QString DvGuiMessageBox::buttonText(int code) const {
   const QAbstractButton* button = buttons_.value(code);
@@ -77,7 +88,31 @@ void DvGuiMessageBox::endBy(int code, bool byKey) {
   done(code);
 }
 
+// A text higher than most of the screen scrolls in its place, so that the buttons below it stay on the screen.
+void DvGuiMessageBox::fitTextToScreen() {
+  auto* label = findChild<QLabel*>("qt_msgbox_label");
+  auto* grid = qobject_cast<QGridLayout*>(layout());
+  const QScreen* shown_on = screen() ? screen() : QGuiApplication::primaryScreen();
+  if (!label || !grid || !shown_on || label->parentWidget() != this) return;
+  const QSize room = shown_on->availableGeometry().size() * 2 / 3;
+  const int width = std::min(label->sizeHint().width(), room.width());
+  const int height = label->hasHeightForWidth() ? label->heightForWidth(width) : label->sizeHint().height();
+  if (height <= room.height()) return;
+  int row = 0, column = 0, rows = 0, columns = 0;
+  grid->getItemPosition(grid->indexOf(label), &row, &column, &rows, &columns);
+  grid->removeWidget(label);
+  auto* scroller = new QScrollArea(this);
+  scroller->setObjectName("DvGuiMessageBoxText");
+  scroller->setFrameShape(QFrame::NoFrame);
+  scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroller->setWidgetResizable(true);
+  scroller->setWidget(label);
+  scroller->setFixedSize(width + scroller->verticalScrollBar()->sizeHint().width(), room.height());
+  grid->addWidget(scroller, row, column, rows, columns);
+}
+
 int DvGuiMessageBox::exec(int timeout_ms) {
+  fitTextToScreen();
   timedOut_ = 0;
   answer_ = kNoAnswer;
   closedByKey_ = false;
@@ -123,7 +158,8 @@ void DvGuiMessageBox::keyPressEvent(QKeyEvent* event) {
     return endBy(kNoAnswer, true);
   }
   const QChar typed = event->text().isEmpty() ? QChar() : event->text().at(0).toLower();
-  for (auto it = buttons_.cbegin(); !typed.isNull() && it != buttons_.cend(); ++it) {
+  for (auto it = buttons_.cbegin(); !typed.isNull() && it != buttons_.cend() && it.key() <= kLastFirstLetterCode;
+       ++it) {
     if (first_letter(it.value()->text()) != typed) continue;
     DV_TRACE(kTraceBox, "DvGuiMessageBox::keyPressEvent() char '%c' - processing button %d by 1st key\n",
              typed.toLatin1(), it.key());

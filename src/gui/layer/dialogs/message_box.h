@@ -1,5 +1,6 @@
 // The modal dialogs of the GUI message boxes: the toolkit's message box with a time-out, SET KEY for the keys typed
-// into it and buttons chosen by their first letters; and a list box of lines with a row of up to three buttons.
+// into it, its buttons in the order given and chosen by their first letters; and a list box of lines with a row of up
+// to three buttons.
 #pragma once
 
 #include <QDialog>
@@ -32,6 +33,9 @@ inline constexpr int kDefaultButton = 0x100;
 // What exec answers when the time-out or Escape ended the dialog.
 inline constexpr int kNoAnswer = -1;
 
+// "Ok", "Cancel", "Yes", "No", "Abort", "Retry" or "Ignore"; empty for any other code.
+QString standard_button_text(int code);
+
 class DvGuiMessageBox : public QMessageBox {
   Q_OBJECT
 
@@ -43,6 +47,8 @@ class DvGuiMessageBox : public QMessageBox {
 
   void setButtonText(int code, const QString& text);
   QString buttonText(int code) const;
+  // The button of the code, or null.
+  QAbstractButton* buttonOf(int code) const;
   // The code of the button chosen, or kNoAnswer. A time-out of 0 or less is none.
   int exec(int timeout_ms);
   bool timedOut() const { return timedOut_ != 0; }
@@ -57,11 +63,12 @@ class DvGuiMessageBox : public QMessageBox {
  private:
   void stopTimer();
   void endBy(int code, bool byKey);
+  void fitTextToScreen();
 
   int timedOut_ = 0;
   QTimer* timer_ = nullptr;
   QPointer<QWidget> watchedParent_;
-  QMap<int, QAbstractButton*> buttons_;  // by code, in the order given
+  QMap<int, QAbstractButton*> buttons_;  // by code
   int answer_ = kNoAnswer;
   bool closedByKey_ = false;
 };

@@ -20,10 +20,6 @@ constexpr int kRowSpacing = 10;
 constexpr int kButtonStretch = 10;
 constexpr int kIconSize = 32;
 
-const char* const kButtonTexts[] = {"", "Ok", "Cancel", "Yes", "No", "Abort", "Retry", "Ignore"};
-
-QString standard_text(int code) { return code >= 1 && code <= 7 ? kButtonTexts[code] : ""; }
-
 QPixmap picture_of(int kind) {
   constexpr QStyle::StandardPixmap kPictures[] = {QStyle::SP_MessageBoxInformation, QStyle::SP_MessageBoxWarning,
                                                   QStyle::SP_MessageBoxCritical};
@@ -118,7 +114,7 @@ DvGuiMsgListBox* DvGuiMsgListBox_Create(int icon_kind, const char* text, const c
   const int codes[] = {code1, code2, code3};
   const char* names[] = {name1, name2, name3};
   for (int i = 0; i < 3; ++i) {
-    if (codes[i] > 0) box->addButton(standard_text(codes[i]), i + 1);
+    if (codes[i] > 0) box->addButton(standard_button_text(codes[i]), i + 1);
     if (codes[i] < 0) box->addButton(DvGuiFont2String(names[i], used), i + 1);
   }
   box->setDefaultButton(default_button);

@@ -1,13 +1,16 @@
 // Loading the key table from a key file or from the built-in rows.
 #include "gui/layer/input/key_table.h"
 
+#include <algorithm>
 #include <fstream>
 #include <optional>
 #include <vector>
 
 #include "core/keyboard/keys.h"
 #include "core/runtime.h"
+#include "core/startup/console.h"
 #include "core/startup/program.h"
+#include "core/status.h"
 #include "core/text/text.h"
 #include "platform/system.h"
 
@@ -159,9 +162,19 @@ class KeyFileReader {
     return row;
   }
 
+  // The table is loaded with the main window, before the standard i/o object exists; no dialog could show the
+  // warning then, and the error handler would end the program, so it goes to standard error and the built-in table
+  // is used.
   void report(const std::string& message) {
     good_ = 0;
-    if (++errors_ < kMostErrors) vgs_rte(Err::warning, message);
+    if (++errors_ >= kMostErrors) return;
+    if (std_io().is_object()) {
+      vgs_rte(Err::warning, message);
+      return;
+    }
+    std::string lines = message;
+    std::replace(lines.begin(), lines.end(), ';', '\n');
+    write_error(lines + "\n");
   }
 
   std::string name_;

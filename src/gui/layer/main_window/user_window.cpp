@@ -84,7 +84,8 @@ void DvGuiUserWindow::resizeChild(DvGuiScreen* screen, int width, int height) {
   QWidget* frame = mdi_frame(screen);
   screen->resize(width, height);
   if (screen->isVisible()) screen->showNormal();
-  if (frame) frame->resize(frame->width() + width - screen->width(), frame->height() + height - screen->height());
+  // The frame's title bar and borders are its margins; its layout then gives the screen the rest.
+  if (frame) frame->resize(QSize(width, height).grownBy(frame->contentsMargins()));
 }
 
 void DvGuiUserWindow::mousePressEvent(QMouseEvent* e) {

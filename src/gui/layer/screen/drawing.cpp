@@ -122,19 +122,22 @@ void DvGuiScreen::resizeImage(int w, int h) {
   if (old == QSize(w, h)) return;
   DV_TRACE(kTraceDrawing, "DvGuiScreen::resizeImage(w=%d,h=%d) old-w=%d old-h=%d wider=%d taller=%d\n", w, h,
            old.width(), old.height(), w > old.width(), h > old.height());
+  const QSize kept = keptSize_.expandedTo(old).boundedTo(image_.size());
   if (w > image_.width() || h > image_.height()) {
     // The allocation grows geometrically, so that a screen drawn on line by line is not copied each time.
     const QSize room(std::min(std::max(w, 2 * image_.width()), kLargestImage),
                      std::min(std::max(h, 2 * image_.height()), kLargestImage));
     QImage grown(room, QImage::Format_RGB32);
     grown.fill(backColor_);
-    QPainter(&grown).drawImage(QPoint(0, 0), image_, QRect(QPoint(0, 0), old));
+    QPainter(&grown).drawImage(QPoint(0, 0), image_, QRect(QPoint(0, 0), kept));
     image_ = std::move(grown);
   }
   imageSize_ = QSize(w, h);
+  keptSize_ = kept.expandedTo(imageSize_);
+  // Only what the image never held is new.
   QPainter p(&image_);
-  if (w > old.width()) p.fillRect(old.width(), 0, w - old.width(), h, backColor_);
-  if (h > old.height()) p.fillRect(0, old.height(), std::min(w, old.width()), h - old.height(), backColor_);
+  if (w > kept.width()) p.fillRect(kept.width(), 0, w - kept.width(), h, backColor_);
+  if (h > kept.height()) p.fillRect(0, kept.height(), std::min(w, kept.width()), h - kept.height(), backColor_);
 }
 
 bool DvGuiScreen::ensureImageSize(int w, int h) {
@@ -381,6 +384,7 @@ void DvGuiScreen::clearRegion(int x1, int y1, int x2, int y2, bool containsMode,
     updateContents(area);
   }
   if (area.contains(QRect(QPoint(0, 0), imageSize_))) {
+    keptSize_ = imageSize_;
     QPalette palette = canvas_->palette();
     palette.setColor(QPalette::Window, backColor_);
     canvas_->setPalette(palette);

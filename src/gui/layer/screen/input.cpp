@@ -407,8 +407,12 @@ bool DvGuiScreen::filterStructure(QObject* object, QEvent* event, bool& eaten) {
   }
 }
 
+// The scroll area watches its canvas as well: its scroll bars follow the canvas's size.
 bool DvGuiScreen::eventFilter(QObject* object, QEvent* event) {
-  if (!event) return true;
+  return !event || filterEvent(object, event) || QScrollArea::eventFilter(object, event);
+}
+
+bool DvGuiScreen::filterEvent(QObject* object, QEvent* event) {
   if (event->type() == QEvent::Close && iWinID >= 2) return false;
   if (qobject_cast<DvGuiScreen*>(object) && screen_links::offer_event(event, object) == 0) {
     DV_TRACE(kTraceEating, "%s DvGuiScreen::eventFilter():%d -eating event=%s- because callback returns .F.\n",

@@ -69,14 +69,15 @@ char* DvGuiScreen::saveRegionToStream(int x, int y, int w, int h, int format, in
   if (h == 0) h = imageHeight() - y;
   if (w <= 0 || h <= 0) return nullptr;
   const char* name = region_stream::format_named(format);
-  const char* writer_name = region_stream::writer_format(name);
-  if (!writer_name) return nullptr;
+  // A format without a writer, or a writer that fails, gives no picture bytes: the stream is its header alone.
   QByteArray picture;
-  QBuffer buffer(&picture);
-  buffer.open(QIODevice::WriteOnly);
-  QImageWriter writer(&buffer, writer_name);
-  if (quality >= 0 && quality <= region_stream::kMostQuality) writer.setQuality(quality);
-  if (!writer.write(copyImageRect(x, y, w, h)) || picture.isEmpty()) return nullptr;
+  if (const char* writer_name = region_stream::writer_format(name)) {
+    QBuffer buffer(&picture);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, writer_name);
+    if (quality >= 0 && quality <= region_stream::kMostQuality) writer.setQuality(quality);
+    if (!writer.write(copyImageRect(x, y, w, h))) picture.clear();
+  }
   std::string front;
   if (format >= 0) {
     const auto made =
@@ -103,13 +104,12 @@ int DvGuiScreen::restoreRegionFromStream(int save, int x, int y, int w, int h, c
     picture_bytes = stream.mid(found->header_length, found->total - found->header_length);
     target = found->rect;
   }
+  // Bytes that do not decode leave the rectangle cleared. A picture fills no more of it than the picture holds.
   const QImage picture = QImage::fromData(picture_bytes);
-  if (picture.isNull()) return -1;
-  // The rectangle, from the caller or the header, covers no more than the picture holds.
-  target.setSize(target.size().boundedTo(picture.size()));
+  if (!picture.isNull()) target.setSize(target.size().boundedTo(picture.size()));
   if (target.isEmpty()) return -1;
   clearRegion(target.left(), target.top(), target.right(), target.bottom(), false, false, false);
-  putImage(target.x(), target.y(), target.width(), target.height(), picture);
+  if (!picture.isNull()) putImage(target.x(), target.y(), target.width(), target.height(), picture);
   return save >= 0 ? saveRegion(target.x(), target.y(), target.width(), target.height(), save) : 0;
 }
 

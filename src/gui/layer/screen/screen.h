@@ -167,6 +167,8 @@ class DvGuiScreen : public QScrollArea {
   void setMouseTracking(bool on, bool visibleOnly);
   void installFilterOnDescendants(QWidget* widget);
   int takeRegionId();
+  // Answers whether the event is eaten; eventFilter passes the others on to the scroll area.
+  bool filterEvent(QObject* object, QEvent* event);
   bool filterStructure(QObject* object, QEvent* event, bool& eaten);
   bool filterKey(QKeyEvent* event, bool needKeys);
   bool filterMouse(QObject* object, QMouseEvent* event);
@@ -187,6 +189,9 @@ class DvGuiScreen : public QScrollArea {
   // The image may be larger than its logical size: it grows geometrically and only the logical part counts.
   QImage image_;
   QSize imageSize_;
+  // What image_ holds of the screen from its corner: a smaller image hides the rest, which shows again when the
+  // image grows back over it, until a clearing of the whole image drops it.
+  QSize keptSize_;
   std::map<int, std::unique_ptr<SavedRegion>> regions_;
   int lastRegionId_ = 0;
   std::vector<int> freeRegionIds_;

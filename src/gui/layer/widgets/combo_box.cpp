@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyleFactory>
+#include <QStylePainter>
 
 #include "core/runtime.h"
 #include "gui/layer/screen/screen.h"
@@ -14,6 +15,16 @@ namespace {
 constexpr TraceBits kTraceCombo = mask3(0x40000);
 
 }  // namespace
+
+QString without_accelerator(const QString& text) {
+  QString shown;
+  shown.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == '&' && ++i == text.size()) break;
+    shown += text[i];
+  }
+  return shown;
+}
 
 DvGuiComboBox::DvGuiComboBox(QWidget* parent) : QComboBox(parent), DvGuiWidget(kComboBox), screen_(parent) {
   setObjectName("DvGuiComboBox");
@@ -73,6 +84,15 @@ void DvGuiComboBox::keyPressEvent(QKeyEvent* event) {
   DV_TRACE(kTraceCombo, "%s %s/%d keyPressEvent() item=%d\n", vgs_timestr(), __FILE__, __LINE__, row);
   setCurrentIndex(row);
   event->accept();
+}
+
+void DvGuiComboBox::paintEvent(QPaintEvent*) {
+  QStylePainter painter(this);
+  QStyleOptionComboBox option;
+  initStyleOption(&option);
+  painter.drawComplexControl(QStyle::CC_ComboBox, option);
+  option.currentText = without_accelerator(option.currentText);
+  painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 
 void DvGuiComboBox::focusInEvent(QFocusEvent* event) {

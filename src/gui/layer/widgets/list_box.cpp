@@ -65,7 +65,7 @@ class ItemPainter : public QStyledItemDelegate {
     const QString text = index.data(Qt::DisplayRole).toString();
     const QSize words = option.fontMetrics.size(Qt::TextShowMnemonic, text);
     return {kPictureLeft + picture.width() + kTextGap + words.width(),
-            std::max(picture.height(), option.fontMetrics.lineSpacing() + 2)};
+            std::max(picture.height(), option.fontMetrics.height())};
   }
 };
 
@@ -111,6 +111,9 @@ DvGuiListBox::DvGuiListBox(QWidget* parent) : QListWidget(parent), DvGuiWidget(k
   if (const QFont* application = _bb_gappwindow_appQFont()) {
     fonts::set_charset(&textFont_, fonts::charset_of(application));
   }
+  // A list over rows of the screen shows an item on each row, as the terminal's does: an item is a row of its font
+  // high, and the list has no frame of its own (the program draws one around it where it wants one).
+  setFrameShape(QFrame::NoFrame);
   setItemDelegate(new ItemPainter(this));
   setUniformItemSizes(false);
   connect(this, &QListWidget::currentRowChanged, this, &DvGuiListBox::slotSelItem);

@@ -55,6 +55,8 @@ inline bool focus_moved(const QFocusEvent* event) { return event->reason() != Qt
 
 // The item whose text carries "&" and the character typed, among the selectable ones; -1 for none.
 int first_letter_row(const QAbstractItemModel* items, const QString& typed);
+// The text without its accelerator marks: "&&" shows as "&", any other "&" not at all.
+QString without_accelerator(const QString& text);
 
 class DvGuiListBox : public QListWidget, public DvGuiWidget {
   Q_OBJECT
@@ -121,6 +123,8 @@ class DvGuiComboBox : public QComboBox, public DvGuiWidget {
   void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  // The current item's text as its list shows it: the "&" of an accelerator is not shown.
+  void paintEvent(QPaintEvent* event) override;
 
  private slots:
   void slotSelItem(int row);

@@ -9,8 +9,10 @@
 namespace dv::x11 {
 namespace {
 
-// A connection of our own for the keyboard's lights, opened once; null without an X display.
-Display* keyboard_display() {
+// The program's own connection to $DISPLAY, opened once and kept; null without an X display. A server started
+// without -noreset resets when its last client leaves and refuses the connections made meanwhile, so a check that
+// closed its connection just before the toolkit opens its own would make the toolkit's fail.
+Display* own_display() {
   static Display* display = [] {
     const char* name = std::getenv("DISPLAY");
     return name && *name ? XOpenDisplay(nullptr) : nullptr;
@@ -51,9 +53,11 @@ bool display_opens(const std::string& name) {
   return true;
 }
 
+bool display_held() { return own_display() != nullptr; }
+
 std::optional<bool> lock_is_on(LockKey lock) {
   static const char* const kNames[] = {"Scroll Lock", "Caps Lock", "Num Lock"};
-  Display* display = keyboard_display();
+  Display* display = own_display();
   if (!display) return std::nullopt;
   Bool on = False;
   const Atom indicator = XInternAtom(display, kNames[lock], False);

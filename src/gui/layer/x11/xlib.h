@@ -6,8 +6,11 @@
 
 namespace dv::x11 {
 
-// Whether a connection to the display of that name (empty: $DISPLAY) can be opened now.
+// Whether a connection to the display of that name (empty: $DISPLAY) can be opened now; it is closed again.
 bool display_opens(const std::string& name);
+// Whether the program holds a connection to $DISPLAY: opened at the first call that finds the server, and kept for
+// the life of the program, so that the server does not reset between this check and the toolkit's connection.
+bool display_held();
 
 // From now on `handler` runs in place of the process's end when Xlib finds the connection to the X server broken.
 // It must not return: Xlib cannot go on.
