@@ -9,6 +9,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "call_plan.h"
 #include "inputs.h"
 #include "report.h"
 #include "workload.h"
@@ -22,6 +23,7 @@ constexpr int kFewPages = 500, kManyPages = 2000;
 constexpr double kLevel = 1.1;  // peak memory that grows no more than this counts as level
 
 constexpr Comparison kComparisons[] = {
+    {"varnel2, 500 pages / its I/O alone", "pages/ours", "pages/io", 1.25},
     {"varnel2, 500 pages / C staging loop", "pages/ours", "pages/staging", 1.3},
     {"varnel2, 500 pages / plain loop", "pages/ours", "pages/plain_records", 1.1},
     {"  the loop searching unpadded text", "pages/ours", "pages/plain_text"},
@@ -44,6 +46,7 @@ const fs::path kInputs = fs::absolute("inputs"), kRunFolder = fs::absolute("run"
 const fs::path kKeys = kInputs / "keys";  // the answers to varnel2's questions
 const fs::path kLoaded = kInputs / "loaded", kIndexed = kInputs / "indexed";
 const fs::path kCallSummary = fs::absolute("calls.txt");
+const fs::path kPagesTrace = fs::absolute("pages.trace"), kPagesPlan = kInputs / "pages.plan";
 const fs::path kTracer = "/usr/bin/strace";
 
 struct Job {
@@ -161,6 +164,13 @@ void add_pages() {
     return Job{{kPrograms / "varnel2"}, pages(count), accession_number(count), "wos.txt"};
   };
   add("pages/ours", varnel2(kFewPages));
+  // varnel2's file I/O, traced once beforehand, made again without the work between the calls.
+  Job traced = varnel2(kFewPages);
+  traced.command.insert(traced.command.begin(),
+                        {kTracer, "-f", "-X", "raw", "-s", "0", "-e", kPlannedCalls, "-o", kPagesTrace});
+  run(traced);
+  const int64_t calls = write_call_plan(kPagesTrace, kRunFolder, kPagesPlan);
+  add("pages/io", {{kPrograms / "bench_io_alone", kPagesPlan}, pages(kFewPages), printed_answer(calls)});
   add("pages/many", varnel2(kManyPages));
   add("pages/staging",
       {{kPrograms / "bench_staging_loop"}, pages(kFewPages), printed_answer(kFewPages * kMarkersPerPage)});
