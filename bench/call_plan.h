@@ -1,9 +1,9 @@
 // A plan of file I/O: the calls that a traced run made on the files of its folder, to be made again by
 // bench_io_alone without the work between them.
 //
-// A line of the plan is one call: its name and its arguments, tab-separated, in the order of the system call. A
-// descriptor is the number that the traced run had; -100 is the folder itself. Only sizes of reads and writes are
-// kept, not their bytes, and paths are relative to the folder.
+// A line of the plan is one call: its name and its arguments, tab-separated, in the order of the system call, with
+// numbers in decimal. A descriptor is the number that the traced run had; -100 is the folder itself. Only sizes of
+// reads and writes are kept, not their bytes, and paths are relative to the folder.
 #pragma once
 
 #include <cstdint>
