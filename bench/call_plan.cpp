@@ -61,7 +61,7 @@ std::string unquoted(std::string_view text) {
 }
 
 // "PID name(arguments) = result ...", with the arguments split where strace separates them: outside strings,
-// structures and comments. Nothing for the notes of signals and exits.
+// structures and arrays. Nothing for the notes of signals and exits.
 std::optional<Call> parsed(std::string_view line) {
   line.remove_prefix(std::min(line.find(' '), line.size()));
   while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
