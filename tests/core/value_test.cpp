@@ -5,6 +5,7 @@
 #include "core/memory/sanitizer.h"
 #include "core/value/block.h"
 #include "core/value/display.h"
+#include "core/value/pool.h"
 #include "support/runtime.h"
 
 namespace dv {
@@ -71,6 +72,25 @@ TEST(Temporaries, TheRecordsTraceShowsEachStep) {
   for (const char* line :
        {"-> cre_var() var=", "type='U'/'T'", "-> add_tmpvar() #", "-> del_var() ", "-> vsDiscardVar() free var="}) {
     EXPECT_NE(lines.find(line), std::string::npos) << line << "\n" << lines;
+  }
+}
+
+// A number that nothing else holds is back in the pool as its scope ends, the next record to be reused; under the
+// records trace its release goes the general way, which shows it.
+TEST(Temporaries, ANumberGoesBackToThePoolAtOnceAndATraceShowsItsRelease) {
+  for (const bool traced : {false, true}) {
+    testing::internal::CaptureStderr();
+    const DVvar* released = nullptr;
+    {
+      const ScopedValue trace(DvDebugMask, traced ? DvDebugMask | kTraceRecords.first : DvDebugMask);
+      const TemporaryScope temporaries;
+      released = Value(7).record();
+    }
+    const std::string lines = testing::internal::GetCapturedStderr();
+    if (!kUnderAddressSanitizer) {
+      EXPECT_EQ(free_records().front(), released) << "traced " << traced;
+    }
+    EXPECT_EQ(lines.find("-> vsDiscardVar() free var=") != std::string::npos, traced) << lines;
   }
 }
 

@@ -4,7 +4,6 @@
 #include <new>
 
 #include "core/memory/allocator.h"
-#include "core/memory/sanitizer.h"
 #include "core/trace/callstack.h"
 #include "core/trace/trace.h"
 #include "core/value/contents.h"
@@ -13,14 +12,9 @@
 namespace dv {
 namespace {
 
-// Recycling would hide the use of a released record from AddressSanitizer.
-constexpr bool kRecycle = !kUnderAddressSanitizer;
-
-DVvar* free_list = nullptr;  // linked through the payload
-
 void* take_storage() {
-  if (!free_list) return Mmalloc(sizeof(DVvar), "for memory variable");
-  return std::exchange(free_list, static_cast<DVvar*>(free_list->payload.pointer));
+  if (!record_pool) return Mmalloc(sizeof(DVvar), "for memory variable");
+  return std::exchange(record_pool, static_cast<DVvar*>(record_pool->payload.pointer));
 }
 
 [[gnu::cold, gnu::noinline]] void trace_created(const DVvar* v) {
@@ -32,7 +26,7 @@ void* take_storage() {
 
 std::vector<const DVvar*> free_records() {
   std::vector<const DVvar*> records;
-  for (const DVvar* v = free_list; v; v = static_cast<const DVvar*>(v->payload.pointer)) records.push_back(v);
+  for (const DVvar* v = record_pool; v; v = static_cast<const DVvar*>(v->payload.pointer)) records.push_back(v);
   return records;
 }
 
@@ -55,9 +49,8 @@ void vsDiscardVar(DVvar* v) {
   DV_TRACE(kTraceRecords, "-> vsDiscardVar() free var=%p type='%c'/'%c' links=%d %s\n", v, letter(v->VAR_TYPE),
            letter(v->VAR_STYPE), v->VAR_LINKS, vgsCallstack());
   if (logging_allocations) Mlog_freevar(v);
-  if constexpr (kRecycle) {
-    v->VAR_TYPE = Type::nil;
-    v->payload.pointer = std::exchange(free_list, v);
+  if constexpr (kRecycleRecords) {
+    recycle_record(v);
   } else {
     Mfree(v);
   }

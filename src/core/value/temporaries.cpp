@@ -1,8 +1,10 @@
+#include "core/memory/allocator.h"
 #include "core/trace/callstack.h"
 #include "core/trace/trace.h"
 #include "core/value/contents.h"
 #include "core/value/display.h"
 #include "core/value/lifetime.h"
+#include "core/value/pool.h"
 
 namespace dv {
 
@@ -16,10 +18,28 @@ void del_tmpvar(int index) {
   if (tmpvar_at(index)) del_var(std::exchange(temporaries_stack[index], nullptr));
 }
 
+namespace {
+
+// The fast layer of a temporary's release: one that holds nothing and has no other holder, as the numbers, dates and
+// logicals of a loop are, goes back to the pool at once, where the general release would find the same after its
+// tests. While a trace or the allocation log looks on, every record goes the general way.
+bool is_recycled_at_once(const DVvar* v) {
+  return kRecycleRecords && v->VAR_LINKS == 1 && v->VAR_STYPE == Mode::temporary && !needs_freeing(v->VAR_TYPE) &&
+         !v->field_link && !(kTraceRecords | kTraceLinks).on() && !logging_allocations;
+}
+
+}  // namespace
+
 // An `axit` that runs meanwhile works above the count, and leaves the count as it found it.
 int release_tmpvars(int mark) {
   for (int index = mark; index < tmpvar_cnt; ++index) {
-    if (DVvar* v = std::exchange(temporaries_stack[index], nullptr)) del_var(v);
+    DVvar* v = std::exchange(temporaries_stack[index], nullptr);
+    if (v && is_recycled_at_once(v)) {
+      v->VAR_LINKS = 0;
+      recycle_record(v);
+    } else if (v) {
+      del_var(v);
+    }
   }
   if (mark < tmpvar_cnt) tmpvar_cnt = mark;
   return mark;
