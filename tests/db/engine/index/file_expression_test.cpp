@@ -261,6 +261,9 @@ TEST_F(FileExpression, AKeyOpensOrIsRefusedWithinSecondsAndMegabytes) {
       {"STR(LEN(EVAL(grow, grow, 20)), 100)", "409 refused"},
       // Texts made by separate calls.
       {"STR(LEN({" + texts + "}), 100)", "319 refused"},
+      // A short packed text that stands for hundreds of megabytes.
+      {"STR(LEN(__CHRUZP(CHR(239) + CHR(239) + CHR(1) + REPLICATE(CHR(244) + CHR(255) + 'a', 1350000))), 100)",
+       "319 refused"},
       // Searches.
       {"STR(AT(REPLICATE('a', 1000000) + 'b', REPLICATE('a', 2000000)), 100)", "added"},
       {"STR(RAT(REPLICATE('a', 1000000) + 'b', REPLICATE('a', 2000000)), 100)", "added"},
