@@ -264,6 +264,10 @@ TEST_F(FileExpression, AKeyOpensOrIsRefusedWithinSecondsAndMegabytes) {
       // A short packed text that stands for hundreds of megabytes.
       {"STR(LEN(__CHRUZP(CHR(239) + CHR(239) + CHR(1) + REPLICATE(CHR(244) + CHR(255) + 'a', 1350000))), 100)",
        "319 refused"},
+      // Pictures that insert many literals into a long text, or that repeat a function letter.
+      {"STR(LEN(TRANSFORM(1, '@_ ' + REPLICATE('9-', 2000000))), 100)", "319 refused"},
+      {"STR(LEN(TRANSFORM(SPACE(1000000), '@R ' + REPLICATE('-', 1000000))), 100)", "added"},
+      {"STR(LEN(TRANSFORM(SPACE(2000000), '@' + REPLICATE('!', 2000000))), 100)", "added"},
       // Searches.
       {"STR(AT(REPLICATE('a', 1000000) + 'b', REPLICATE('a', 2000000)), 100)", "added"},
       {"STR(RAT(REPLICATE('a', 1000000) + 'b', REPLICATE('a', 2000000)), 100)", "added"},
