@@ -239,6 +239,21 @@ TEST_F(FileExpression, ABlockMadeUnderTheRulesOfAFileKeepsThem) {
   }
 }
 
+// A file's expression that the program's own code evaluates while another runs draws on the budget of the outer one,
+// so that going round through the program gains nothing.
+TEST_F(FileExpression, AnExpressionEvaluatedWithinAnotherSharesItsBudget) {
+  const std::string file = "crafted.idx";
+  const evaluator::FileRules outer(file);
+  ASSERT_TRUE(Value(exp_eval("SPACE(5000000)")).is_text());
+  {
+    const evaluator::OwnCode own_code;
+    ASSERT_TRUE(Value(exp_eval("SPACE(5000000)")).is_text());
+    const evaluator::FileRules inner(file);
+    exp_eval("SPACE(5000000)");
+  }
+  EXPECT_EQ(errors.take(), std::vector{319});
+}
+
 // Crafted keys that would take gigabytes or hours: each opens, or is refused, within seconds and megabytes.
 TEST_F(FileExpression, AKeyOpensOrIsRefusedWithinSecondsAndMegabytes) {
   const std::string doubling = "{|b, n| IIF(n > 0, {EVAL(b, b, n - 1), EVAL(b, b, n - 1)}, 0)}";
