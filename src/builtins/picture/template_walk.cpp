@@ -76,6 +76,7 @@ void fit_template(std::string& pattern, size_t length, bool inserts_literals) {
 void walk_template(Value value, const ParsedPicture& picture, std::string& pattern, std::string& text) {
   const bool inserts = (picture.options.flags & kPictureInsertsLiterals) && value.is_text();
   if (inserts) text = with_room_for_literals(value, pattern, text);
+  const bool without_stars = !is_one_of('*', pattern);  // the walk changes no "*" of a number's template
   size_t at = 0;
   for (char& position : pattern) {
     const bool past_end = at >= text.size();
@@ -88,7 +89,7 @@ void walk_template(Value value, const ParsedPicture& picture, std::string& patte
     } else if (symbol == '^') {
       position = kMaskFixed;
     } else if (symbol == '$' || symbol == '*') {
-      if (place_mark(text, symbol, picture.fill && (symbol == '*' || !is_one_of('*', pattern)))) ++at;
+      if (place_mark(text, symbol, picture.fill && (symbol == '*' || without_stars))) ++at;
     } else {
       text[at] = converted(value, symbol, text[at]);
     }

@@ -283,6 +283,7 @@ TEST_F(FileExpression, AKeyOpensOrIsRefusedWithinSecondsAndMegabytes) {
       {"STR(LEN(TRANSFORM(1, '@_ ' + REPLICATE('9-', 2000000))), 100)", "319 refused"},
       {"STR(LEN(TRANSFORM(SPACE(1000000), '@R ' + REPLICATE('-', 1000000))), 100)", "added"},
       {"STR(LEN(TRANSFORM(SPACE(2000000), '@' + REPLICATE('!', 2000000))), 100)", "added"},
+      {"STR(LEN(TRANSFORM(-1, '@F ' + REPLICATE('$', 3000000))), 100)", "319 refused"},
       // Searches.
       {"STR(AT(REPLICATE('a', 1000000) + 'b', REPLICATE('a', 2000000)), 100)", "added"},
       {"STR(RAT(REPLICATE('a', 1000000) + 'b', REPLICATE('a', 2000000)), 100)", "added"},
