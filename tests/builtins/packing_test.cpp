@@ -48,6 +48,17 @@ TEST(Packing, RoundTripsAcrossDictionaryResets) {
   }
 }
 
+// A few bytes may stand for gigabytes: unpacking stops soon after the text has outgrown what it may be.
+TEST(Packing, UnpackingStopsPastTheLongestText) {
+  const std::string text(1000000, 'a');
+  for (PackMethod method : {PackMethod::run_length, PackMethod::lzw}) {
+    const std::optional<std::string> unpacked = unpack_text(pack_text(text, method), 1000);
+    ASSERT_TRUE(unpacked);
+    EXPECT_GT(unpacked->size(), 1000u);
+    EXPECT_LT(unpacked->size(), 10000u);
+  }
+}
+
 TEST(Packing, DamagedDataGivesAnEmptyText) {
   EXPECT_EQ(unpack_text("\xEF\xEF\x03\xFF\xFF"), "");
   EXPECT_EQ(unpack_text("\xEF\xEF\x03\x30\xFF\xFF"), "");

@@ -1,6 +1,8 @@
 // Applying a PICTURE: the value's own text, then the template, then the function letters in their written order.
 #include "builtins/picture/picture.h"
 
+#include <bitset>
+
 #include "builtins/picture/number_functions.h"
 #include "builtins/picture/template_walk.h"
 #include "core/language/language.h"
@@ -21,13 +23,18 @@ bool allows_function(Value value, char key) {
 // Under @_ and @~ a number is formatted through the rest of its template.
 bool is_decoration(char c) { return !is_one_of(ascii_upper(c), "!9.,#X"); }
 
-// Spreads such a number over the whole template where a literal would otherwise cover one of its digits.
+// Spreads such a number over the whole template where a literal would otherwise cover one of its digits: a blank
+// under each literal, and the number's characters in order under the rest.
 void make_room_for_literals(std::string& text, std::string_view pattern) {
   while (!pattern.empty() && is_decoration(pattern.back())) pattern.remove_suffix(1);
   if (std::ranges::none_of(pattern, [](char c) { return is_decoration(c) && !is_one_of(c, "$*"); })) return;
-  for (size_t i = 0; i < pattern.size(); ++i) {
-    if (is_decoration(pattern[i])) text.insert(i, 1, ' ');
+  std::string spread;
+  size_t next = 0;
+  for (const char c : pattern) {
+    if (!is_decoration(c) && next == text.size()) break;
+    spread += is_decoration(c) ? ' ' : text[next++];
   }
+  text = spread + text.substr(next);
 }
 
 class Formatter {
@@ -80,8 +87,9 @@ class Formatter {
     if (options().european) exchange_point_and_comma(text_);
   }
 
-  // Stops at the first letter that does not suit the value.
+  // Stops at the first letter that does not suit the value. A letter written again takes effect only once.
   void apply_functions() {
+    std::bitset<UINT8_MAX + 1> applied;
     for (char& written : picture_.functions) {
       const char key = vgsNatUpper(written);
       if (is_one_of(key, kWidthCharacters)) continue;
@@ -92,6 +100,8 @@ class Formatter {
                 format("PICTURE: unknown/not allowed @..%c.. funct symbol, not considered", key));
         return;
       }
+      if (applied.test(static_cast<unsigned char>(key))) continue;
+      applied.set(static_cast<unsigned char>(key));
       apply_function(key);
       if (value_.is_numeric() && plain()) apply_sign_function(key);
     }

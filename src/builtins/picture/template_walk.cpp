@@ -48,6 +48,18 @@ bool place_mark(std::string& text, char mark, bool fill) {
   return false;
 }
 
+// With @R a text moves aside for each literal of the template that falls within it: a blank where the literal will
+// stand, and the text's characters in order at the other places.
+std::string with_room_for_literals(Value value, std::string_view pattern, std::string_view text) {
+  std::string spread;
+  size_t next = 0;
+  for (const char position : pattern) {
+    if (next == text.size()) break;
+    spread += is_literal(value, vgsNatUpper(position), text[next]) ? ' ' : text[next++];
+  }
+  return spread.append(text.substr(next));
+}
+
 }  // namespace
 
 void fit_template(std::string& pattern, size_t length, bool inserts_literals) {
@@ -63,6 +75,8 @@ void fit_template(std::string& pattern, size_t length, bool inserts_literals) {
 
 void walk_template(Value value, const ParsedPicture& picture, std::string& pattern, std::string& text) {
   const bool inserts = (picture.options.flags & kPictureInsertsLiterals) && value.is_text();
+  if (inserts) text = with_room_for_literals(value, pattern, text);
+  const bool without_stars = !is_one_of('*', pattern);  // the walk changes no "*" of a number's template
   size_t at = 0;
   for (char& position : pattern) {
     const bool past_end = at >= text.size();
@@ -71,12 +85,11 @@ void walk_template(Value value, const ParsedPicture& picture, std::string& patte
 
     const char symbol = vgsNatUpper(position);
     if (is_literal(value, symbol, text[at])) {
-      if (inserts && !past_end) text.insert(at, 1, ' ');
       text[at] = std::exchange(position, inserts ? kMaskInserted : kMaskFixed);
     } else if (symbol == '^') {
       position = kMaskFixed;
     } else if (symbol == '$' || symbol == '*') {
-      if (place_mark(text, symbol, picture.fill && (symbol == '*' || !is_one_of('*', pattern)))) ++at;
+      if (place_mark(text, symbol, picture.fill && (symbol == '*' || without_stars))) ++at;
     } else {
       text[at] = converted(value, symbol, text[at]);
     }

@@ -126,7 +126,7 @@ uint8_t append_string(std::string& text, const Dictionary& entries, Code code) {
 
 std::string lzw_encode(std::string_view text) { return text.empty() ? std::string() : Encoder().encode(text); }
 
-std::string lzw_decode(std::string_view payload) {
+std::string lzw_decode(std::string_view payload, size_t most) {
   BitReader in(payload);
   int width = kFirstWidth;
   std::optional<Code> previous = in.read(width);
@@ -136,7 +136,7 @@ std::string lzw_decode(std::string_view payload) {
   std::string text;
   uint8_t first_byte = append_string(text, entries, *previous);
   Code next = kFirstEntry;
-  while (const auto code = in.read(width)) {
+  for (std::optional<Code> code; text.size() <= most && (code = in.read(width));) {
     if (*code > next || *previous >= next) return {};
     entries[next] = {*previous, first_byte};  // already right when the code is this very entry
     entries[next].last = first_byte = append_string(text, entries, *code);

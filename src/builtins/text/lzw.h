@@ -3,6 +3,7 @@
 // start the dictionary afresh when it is full, and derive the width from the count of codes so far.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -10,7 +11,7 @@ namespace dv {
 
 std::string lzw_encode(std::string_view text);
 
-// "" for damaged data.
-std::string lzw_decode(std::string_view payload);
+// "" for damaged data. It stops once the text is longer than `most`, which a few codes make huge.
+std::string lzw_decode(std::string_view payload, size_t most = SIZE_MAX);
 
 }  // namespace dv

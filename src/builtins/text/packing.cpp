@@ -2,6 +2,7 @@
 
 #include "builtins/text/lzw.h"
 #include "core/runtime.h"
+#include "core/value/budget.h"
 
 namespace dv {
 namespace {
@@ -33,9 +34,9 @@ std::string run_length_encode(std::string_view text) {
   return payload;
 }
 
-std::string run_length_decode(std::string_view payload) {
+std::string run_length_decode(std::string_view payload, size_t most) {
   std::string text;
-  while (!payload.empty()) {
+  while (!payload.empty() && text.size() <= most) {
     const bool triple = payload.front() == kRunMark && payload.size() >= kTripleLength;
     text.append(triple ? static_cast<uint8_t>(payload[1]) : 1, payload[triple ? 2 : 0]);
     payload.remove_prefix(triple ? kTripleLength : 1);
@@ -71,7 +72,7 @@ std::string unescaped(std::string_view payload) {
 struct Codec {
   char plain_method, escaped_method;  // the header's third byte
   std::string (*encode)(std::string_view text);
-  std::string (*decode)(std::string_view payload);
+  std::string (*decode)(std::string_view payload, size_t most);
 };
 
 // In the order of PackMethod.
@@ -91,13 +92,13 @@ std::string pack_text(std::string_view text, PackMethod method, bool escape) {
   return needed || packed.size() <= text.size() ? packed : std::string(text);
 }
 
-std::optional<std::string> unpack_text(std::string_view text) {
+std::optional<std::string> unpack_text(std::string_view text, size_t most) {
   if (!is_packed(text)) return std::string(text);
   const char method = text[kSignature.size()];
   const std::string_view payload = text.substr(kHeaderLength);
   for (const Codec& codec : kCodecs) {
-    if (method == codec.plain_method) return codec.decode(payload);
-    if (method == codec.escaped_method) return codec.decode(unescaped(payload));
+    if (method == codec.plain_method) return codec.decode(payload, most);
+    if (method == codec.escaped_method) return codec.decode(unescaped(payload), most);
   }
   return std::nullopt;
 }
@@ -108,9 +109,9 @@ DV_PURE_BUILTIN(__chrzip) {
   return pack_text(args.text_or(0, ""), method, args.logical_or(2, false));
 }
 
-// __CHRUZP(cText)
+// __CHRUZP(cText): a text longer than may be made is refused as such, unpacked only so far.
 DV_PURE_BUILTIN(__chruzp) {
-  if (const auto text = unpack_text(args.text_or(0, ""))) return *text;
+  if (const auto text = unpack_text(args.text_or(0, ""), std::min(kMaxText, affordable(&Budget::bytes)))) return *text;
   vgs_rte(Err::developer_warning, "CharUnpack() unknown algorithm");
   return args[0];
 }

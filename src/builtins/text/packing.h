@@ -6,6 +6,7 @@
 // A run-length payload holds literal bytes and triples F4 count byte. lzw.h describes the other.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,7 @@ bool is_packed(std::string_view text);
 std::string pack_text(std::string_view text, PackMethod method = PackMethod::run_length, bool escape = false);
 
 // __CHRUZP: the text itself when it is not packed, and "" when its LZW data is damaged. Nothing for an unknown method.
-std::optional<std::string> unpack_text(std::string_view text);
+// Unpacking stops once the text is longer than `most`: a short packed text may stand for gigabytes.
+std::optional<std::string> unpack_text(std::string_view text, size_t most = SIZE_MAX);
 
 }  // namespace dv

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace dv {
 
@@ -26,6 +27,10 @@ inline Budget* budget_in_force = nullptr;
 inline int overdrafts = 0;
 
 inline bool is_spent() { return budget_in_force && budget_in_force->spent; }
+
+// What the budget in force has left in `part`, for a built-in that must know before it makes anything; all when there
+// is none.
+inline size_t affordable(size_t Budget::*part) { return budget_in_force ? budget_in_force->*part : SIZE_MAX; }
 
 // Whether the budget in force has `amount` left in `part`, which is then taken. The caller reports the first refusal
 // of an evaluation, and fails silently after that.

@@ -239,6 +239,21 @@ TEST_F(FileExpression, ABlockMadeUnderTheRulesOfAFileKeepsThem) {
   }
 }
 
+// A file's expression that the program's own code evaluates while another runs draws on the budget of the outer one,
+// so that going round through the program gains nothing.
+TEST_F(FileExpression, AnExpressionEvaluatedWithinAnotherSharesItsBudget) {
+  const std::string file = "crafted.idx";
+  const evaluator::FileRules outer(file);
+  ASSERT_TRUE(Value(exp_eval("SPACE(5000000)")).is_text());
+  {
+    const evaluator::OwnCode own_code;
+    ASSERT_TRUE(Value(exp_eval("SPACE(5000000)")).is_text());
+    const evaluator::FileRules inner(file);
+    exp_eval("SPACE(5000000)");
+  }
+  EXPECT_EQ(errors.take(), std::vector{319});
+}
+
 // Crafted keys that would take gigabytes or hours: each opens, or is refused, within seconds and megabytes.
 TEST_F(FileExpression, AKeyOpensOrIsRefusedWithinSecondsAndMegabytes) {
   const std::string doubling = "{|b, n| IIF(n > 0, {EVAL(b, b, n - 1), EVAL(b, b, n - 1)}, 0)}";
@@ -261,6 +276,14 @@ TEST_F(FileExpression, AKeyOpensOrIsRefusedWithinSecondsAndMegabytes) {
       {"STR(LEN(EVAL(grow, grow, 20)), 100)", "409 refused"},
       // Texts made by separate calls.
       {"STR(LEN({" + texts + "}), 100)", "319 refused"},
+      // A short packed text that stands for hundreds of megabytes.
+      {"STR(LEN(__CHRUZP(CHR(239) + CHR(239) + CHR(1) + REPLICATE(CHR(244) + CHR(255) + 'a', 1350000))), 100)",
+       "319 refused"},
+      // Pictures that insert many literals into a long text, or that repeat a function letter.
+      {"STR(LEN(TRANSFORM(1, '@_ ' + REPLICATE('9-', 2000000))), 100)", "319 refused"},
+      {"STR(LEN(TRANSFORM(SPACE(1000000), '@R ' + REPLICATE('-', 1000000))), 100)", "added"},
+      {"STR(LEN(TRANSFORM(SPACE(2000000), '@' + REPLICATE('!', 2000000))), 100)", "added"},
+      {"STR(LEN(TRANSFORM(-1, '@F ' + REPLICATE('$', 3000000))), 100)", "319 refused"},
       // Searches.
       {"STR(AT(REPLICATE('a', 1000000) + 'b', REPLICATE('a', 2000000)), 100)", "added"},
       {"STR(RAT(REPLICATE('a', 1000000) + 'b', REPLICATE('a', 2000000)), 100)", "added"},
