@@ -448,6 +448,29 @@ TEST_F(Pack, ANoteThatNamesOtherFilesTouchesNone) {
   }
 }
 
+// A replacement swaps a table, its memo file and its .dbv file. A note of more files is no replacement's.
+TEST_F(Pack, ANoteOfMoreFilesThanATableHasTouchesNone) {
+  prepare(kMemos);
+  for (const char* extension : kSwapped) {
+    ASSERT_TRUE(platform::copy_file(std::string("t") + extension, std::string("new00001") + extension));
+  }
+  write_file("t.x", "kept");
+  write_file("new00001.x", "new");
+  const char* const extensions[] = {".dbf", ".dbt", ".dbv", ".x"};
+  std::string note;
+  for (const char* extension : extensions) note += format("move t%s\told00001%s\n", extension, extension);
+  for (auto extension = std::rbegin(extensions); extension != std::rend(extensions); ++extension) {
+    note += format("move new00001%s\tt%s\n", *extension, *extension);
+  }
+  write_file("t.dbf.swap", note + "swap\n");
+  ASSERT_TRUE(use("t"));
+  close();
+  EXPECT_THAT(errors.take(), ElementsAre(901));
+  EXPECT_EQ(read_file("t.x"), "kept");
+  EXPECT_EQ(read_file("new00001.x"), "new");
+  EXPECT_TRUE(file_exists("t.dbf.swap"));
+}
+
 // A note names the files of the table's own folder, by their names alone or with the folder's path. Any other path, and
 // a folder or file reached through a link, leads outside, where nothing is touched.
 TEST_F(Pack, ANoteReachesNothingOutsideTheTablesFolder) {

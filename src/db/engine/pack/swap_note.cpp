@@ -144,7 +144,12 @@ bool leftovers_fit(const std::vector<std::string>& leftovers, const Parts& table
   });
 }
 
+// A table, its memo file and its .dbv file, each with a made and an aside line and two renames. Matching the renames
+// against the folder takes time that grows with their square, so a note of more is refused before that.
+constexpr size_t kMostFiles = 3;
+
 bool fits(const Plan& plan, const std::string& table_path) {
+  if (plan.leftovers.size() > 2 * kMostFiles || plan.renames.size() > 2 * kMostFiles) return false;
   return leftovers_fit(plan.leftovers, parts_of(table_path)) &&
          (!plan.swapped || renames_fit(plan.renames, table_path));
 }
