@@ -3,12 +3,14 @@
 #include <fcntl.h>
 #include <sys/eventfd.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <fstream>
 #include <system_error>
 
 #include "platform/clock.h"
@@ -136,6 +138,14 @@ bool Event::wait(int timeout_ms) const {
 
 Outcome run_in_child(const std::function<int()>& body, const RunOptions& options) {
   return Child(body, options).wait();
+}
+
+bool limit_memory_growth(size_t room) {
+  std::ifstream statm("/proc/self/statm");
+  size_t pages = 0;
+  if (!(statm >> pages)) return false;
+  const rlimit limit{pages * static_cast<size_t>(sysconf(_SC_PAGESIZE)) + room, RLIM_INFINITY};
+  return setrlimit(RLIMIT_AS, &limit) == 0;
 }
 
 std::string built_program(const std::string& name) {

@@ -66,6 +66,10 @@ class Event {
 
 Outcome run_in_child(const std::function<int()>& body, const RunOptions& options = {});
 
+// Lets this process map `room` bytes more than it has mapped now, for a child that must show that it stays small.
+// False when the limit could not be set.
+bool limit_memory_growth(size_t room);
+
 // The path of a program that was built beside the test executable.
 std::string built_program(const std::string& name);
 // Runs a built program, or the one at `program` if that holds a "/", in the current folder.

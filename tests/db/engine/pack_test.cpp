@@ -448,6 +448,29 @@ TEST_F(Pack, ANoteThatNamesOtherFilesTouchesNone) {
   }
 }
 
+// A replacement swaps a table, its memo file and its .dbv file. A note of more files is no replacement's.
+TEST_F(Pack, ANoteOfMoreFilesThanATableHasTouchesNone) {
+  prepare(kMemos);
+  for (const char* extension : kSwapped) {
+    ASSERT_TRUE(platform::copy_file(std::string("t") + extension, std::string("new00001") + extension));
+  }
+  write_file("t.x", "kept");
+  write_file("new00001.x", "new");
+  const char* const extensions[] = {".dbf", ".dbt", ".dbv", ".x"};
+  std::string note;
+  for (const char* extension : extensions) note += format("move t%s\told00001%s\n", extension, extension);
+  for (auto extension = std::rbegin(extensions); extension != std::rend(extensions); ++extension) {
+    note += format("move new00001%s\tt%s\n", *extension, *extension);
+  }
+  write_file("t.dbf.swap", note + "swap\n");
+  ASSERT_TRUE(use("t"));
+  close();
+  EXPECT_THAT(errors.take(), ElementsAre(901));
+  EXPECT_EQ(read_file("t.x"), "kept");
+  EXPECT_EQ(read_file("new00001.x"), "new");
+  EXPECT_TRUE(file_exists("t.dbf.swap"));
+}
+
 // A note names the files of the table's own folder, by their names alone or with the folder's path. Any other path, and
 // a folder or file reached through a link, leads outside, where nothing is touched.
 TEST_F(Pack, ANoteReachesNothingOutsideTheTablesFolder) {
@@ -459,6 +482,7 @@ TEST_F(Pack, ANoteReachesNothingOutsideTheTablesFolder) {
   ASSERT_EQ(::symlink("../other", "data/link"), 0);
   ASSERT_EQ(::symlink("data", "alias"), 0);
   ASSERT_EQ(::symlink(root.c_str(), "data/new20241.txt"), 0);
+  ASSERT_EQ(::symlink("../other/new20240.txt", "data/new20242.dbf"), 0);
   const struct {
     std::string note;
     bool refused;
@@ -469,6 +493,9 @@ TEST_F(Pack, ANoteReachesNothingOutsideTheTablesFolder) {
       {format("made %slink/new20240.txt\n", data.c_str()), true},
       {format("made %s/alias/new20240.txt\n", root.c_str()), true},
       {format("replace %s/new20240.txt\t%st.dbf\nswap\n", root.c_str(), data.c_str()), true},
+      // A link put under the table's name would lead outside.
+      {format("made %snew20242.dbf\nreplace %snew20242.dbf\t%st.dbf\nswap\n", data.c_str(), data.c_str(), data.c_str()),
+       true},
       // A name in the folder that is a link is removed as a link.
       {format("made %snew20241.txt\n", data.c_str()), false},
   };
@@ -491,6 +518,7 @@ TEST_F(Pack, ANoteReachesNothingOutsideTheTablesFolder) {
     EXPECT_TRUE(platform::is_folder(root));
   }
   EXPECT_FALSE(platform::link_target("data/new20241.txt"));
+  EXPECT_TRUE(platform::link_target("data/new20242.dbf"));
 }
 
 // A note that is a link or a FIFO is neither followed nor written, nor does opening it wait.
@@ -499,9 +527,13 @@ TEST_F(Pack, ANoteThatIsNoPlainFileIsLeftAlone) {
   (void)note_a_swap();
   ASSERT_TRUE(platform::rename_file("t.dbf.swap", "elsewhere", platform::Replace::no));
   const std::string crafted = read_file("elsewhere");
-  for (const bool link : {true, false}) {
-    SCOPED_TRACE(link ? "link" : "FIFO");
-    ASSERT_EQ(link ? ::symlink("elsewhere", "t.dbf.swap") : ::mkfifo("t.dbf.swap", 0600), 0);
+  enum Kind { link, fifo, a_folder };
+  for (const Kind kind : {link, fifo, a_folder}) {
+    SCOPED_TRACE(kind);
+    ASSERT_EQ(kind == link   ? ::symlink("elsewhere", "t.dbf.swap")
+              : kind == fifo ? ::mkfifo("t.dbf.swap", 0600)
+                             : ::mkdir("t.dbf.swap", 0700),
+              0);
     const Outcome outcome = run_in_child(
         [&] {
           const bool opened = use("t");
@@ -514,8 +546,26 @@ TEST_F(Pack, ANoteThatIsNoPlainFileIsLeftAlone) {
     EXPECT_EQ(read_file("elsewhere"), crafted);
     EXPECT_THAT(file_names(), ElementsAre("elsewhere", "new00001.dbf", "new00001.dbt", "new00001.dbv", "t.dbf",
                                           "t.dbf.swap", "t.dbt", "t.dbv"));
-    ASSERT_TRUE(platform::remove_file("t.dbf.swap"));
+    ASSERT_EQ(::remove("t.dbf.swap"), 0);
   }
+}
+
+// A note is a few lines. One of gigabytes, as a sparse file is, is refused unread.
+TEST_F(Pack, ANoteFarLongerThanAnyPackWritesIsLeftAlone) {
+  prepare(kPlain);
+  {
+    const auto note = platform::File::open("t.dbf.swap", {.access = platform::Access::read_write, .create = true});
+    ASSERT_TRUE(note && note->truncate(std::int64_t{8} << 30));
+  }
+  const Outcome outcome = run_in_child([&] {
+    if (!limit_memory_growth(size_t{256} << 20)) return 2;
+    const bool opened = use("t");
+    std::printf("%d %s", static_cast<int>(errors.last().number), errors.last().description.c_str());
+    return opened && rows() == kPlain.before ? 0 : 1;
+  });
+  EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
+  EXPECT_THAT(outcome.out, AllOf(StartsWith("901 "), HasSubstr("t.dbf.swap"), HasSubstr("longer")));
+  EXPECT_EQ(platform::file_info("t.dbf.swap")->size, std::int64_t{8} << 30);
 }
 
 // A note that somebody else keeps locked is waited for as long as SET LOCK WAIT allows, and then ends the open.

@@ -114,9 +114,11 @@ std::string key_misfit(IndexDescriptor& order) {
   if (type != keys.type() && !(is_number(type) && is_number(keys.type()))) {
     return key_mismatch_text(value, keys, order.path());
   }
-  // A key such as TRIM(code) can have its length only on a record of the table, not on the blank one past the end.
-  const bool on_record = order.table.recno >= 1 && order.table.recno <= order.table.lastrec;
-  if (type != KeyType::text || !on_record || value.text().size() == keys.length()) return "";
+  // A key such as TRIM(code) can have its length only on a record of the table, not on the blank one past the end. A
+  // field has its width there too.
+  const bool shows_length =
+      (order.table.recno >= 1 && order.table.recno <= order.table.lastrec) || order.key.is_field();
+  if (type != KeyType::text || !shows_length || value.text().size() == keys.length()) return "";
   return key_length_mismatch_text(value.text().size(), keys, order.path(), order.file.texts().acKeyExp());
 }
 

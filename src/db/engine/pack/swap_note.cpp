@@ -144,7 +144,12 @@ bool leftovers_fit(const std::vector<std::string>& leftovers, const Parts& table
   });
 }
 
+// A table, its memo file and its .dbv file, each with a made and an aside line and two renames. Matching the renames
+// against the folder takes time that grows with their square, so a note of more is refused before that.
+constexpr size_t kMostFiles = 3;
+
 bool fits(const Plan& plan, const std::string& table_path) {
+  if (plan.leftovers.size() > 2 * kMostFiles || plan.renames.size() > 2 * kMostFiles) return false;
   return leftovers_fit(plan.leftovers, parts_of(table_path)) &&
          (!plan.swapped || renames_fit(plan.renames, table_path));
 }
@@ -176,6 +181,17 @@ Paths after(const std::vector<SwapNote::Rename>& renames, size_t count) {
     there.insert(renames[i].to);
   }
   return there;
+}
+
+// Only plain files are renamed: a link moved under the table's name would lead its next open elsewhere.
+bool only_plain_files(const Folder& folder, const std::vector<SwapNote::Rename>& renames) {
+  for (const SwapNote::Rename& rename : renames) {
+    for (const std::string* name : {&rename.from, &rename.to}) {
+      const auto info = folder.info(*name);
+      if (info ? !info->is_regular() : info.error() != ENOENT) return false;
+    }
+  }
+  return true;
 }
 
 std::optional<size_t> renames_made(const Folder& folder, const std::vector<SwapNote::Rename>& renames) {
@@ -297,11 +313,20 @@ Status lock_note(const File& note, platform::Wait wait) {
   }
 }
 
+// A replacement writes a few lines for each of its files, with at most two paths on each.
+constexpr size_t kLongestNote = size_t{1} << 20;
+
 // Follows the note of the table `table` in `folder`, which its caller has open and locked.
 Recovery::Outcome follow(const Folder& folder, const File& note, std::string_view table, std::string& reason) {
-  const auto text = note.read_to_end();
-  if (!text) return Outcome::failed;
-  Plan plan = plan_of(*text);
+  std::string text(kLongestNote + 1, '\0');
+  const platform::Transfer got = note.read_at(0, text.data(), text.size());
+  if (got.error != 0) return Outcome::failed;
+  if (got.count > kLongestNote) {
+    reason = "is longer than any that a PACK or ZAP writes";
+    return Outcome::refused;
+  }
+  text.resize(got.count);
+  Plan plan = plan_of(text);
   if (!take_names_in(platform::split_path(table).folder, plan)) {
     reason = "names a file outside the table's folder";
     return Outcome::refused;
@@ -312,6 +337,10 @@ Recovery::Outcome follow(const Folder& folder, const File& note, std::string_vie
     return Outcome::refused;
   }
   if (plan.swapped && !plan.settled) {
+    if (!only_plain_files(folder, plan.renames)) {
+      reason = "names a link or another file that is not a plain one";
+      return Outcome::refused;
+    }
     const std::optional<size_t> made = renames_made(folder, plan.renames);
     if (!made) {
       reason = "describes renames that the files in the folder match at no step";
@@ -325,7 +354,7 @@ Recovery::Outcome follow(const Folder& folder, const File& note, std::string_vie
   }
   // The table must stand under its name on the disk before the note that could restore it goes.
   if (!folder.sync()) return Outcome::failed;
-  if (plan.swapped && !plan.settled && !settle(note, *text)) return Outcome::failed;
+  if (plan.swapped && !plan.settled && !settle(note, text)) return Outcome::failed;
   return remove_leftovers(folder, plan.leftovers) && folder.remove(SwapNote::path_for(name)) ? Outcome::clear
                                                                                              : Outcome::failed;
 }
@@ -345,7 +374,8 @@ Recovery recover_swap_at_real_path(const std::string& table_path, platform::Wait
   platform::FileId id;
   auto note = folder->open_file(name, {.access = platform::Access::read_write, .regular_only = true}, &id);
   if (!note && note.error() == ENOENT) return outcome(Outcome::clear);
-  if (!note && (note.error() == ELOOP || note.error() == platform::kNotRegularFile)) {
+  // A folder shows as one that cannot be opened for writing.
+  if (!note && (note.error() == ELOOP || note.error() == EISDIR || note.error() == platform::kNotRegularFile)) {
     return outcome(Outcome::refused, "is not a plain file");
   }
   if (!note) return outcome(Outcome::failed);

@@ -189,6 +189,22 @@ TEST_F(IndexDamage, AHeaderWhoseKeysDoNotFitTheExpressionIsRefused) {
   }
 }
 
+// A key that is a field has the field's width on the blank record past the end as well.
+TEST_F(IndexDamage, AFieldKeyOfAnotherLengthIsRefusedPastTheLastRecordToo) {
+  ASSERT_TRUE(use(false));
+  ASSERT_TRUE(build({"z", "name"}));
+  call("dbcloseall");
+  std::string changed = read_file("z.idx");
+  changed[2] = '\1';
+  write_file("z.idx", changed);
+  EXPECT_TRUE(use(false));
+  call("dbgoto", call("lastrec").integer() + 1);
+  ASSERT_TRUE(call("eof").is_true());
+  EXPECT_FALSE(call("ordlistadd", "z").is_true());
+  EXPECT_THAT(errors.last().description, testing::HasSubstr("current key length (10) doesn't match"));
+  EXPECT_EQ(errors.take(), std::vector{340});
+}
+
 // Pages written into a FIFO would wait for a reader, and make no index.
 TEST_F(IndexDamage, AnIndexIsNotBuiltIntoAFifo) {
   ASSERT_EQ(::mkfifo("f.idx", 0600), 0);

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
 
 #include "core/eval/evaluation.h"
 #include "core/value/block.h"
@@ -27,14 +26,6 @@ DV_PROGRAM_PROCEDURE("keys", keyrun, 20) {
 
 namespace dv::test {
 namespace {
-
-// The bytes that the process has mapped now.
-size_t address_space() {
-  std::ifstream statm("/proc/self/statm");
-  size_t pages = 0;
-  statm >> pages;
-  return pages * static_cast<size_t>(sysconf(_SC_PAGESIZE));
-}
 
 constexpr const char* kKey = "name + SPACE(20) + name + SPACE(20) + name + SPACE(20) + name";
 constexpr const char* kCondition = "name <> 'zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz'";
@@ -100,8 +91,7 @@ class FileExpression : public IndexTest {
       constexpr rlim_t kSeconds = 5;
       constexpr size_t kRoom = size_t{300} << 20;
       const rlimit time{kSeconds, kSeconds + 1};
-      const rlimit memory{address_space() + kRoom, RLIM_INFINITY};
-      if (setrlimit(RLIMIT_CPU, &time) != 0 || setrlimit(RLIMIT_AS, &memory) != 0) return 1;
+      if (setrlimit(RLIMIT_CPU, &time) != 0 || !limit_memory_growth(kRoom)) return 1;
       const ErrorLog log;
       use(true);
       const bool added = call("ordlistadd", "x").is_true();
@@ -179,8 +169,7 @@ TEST_F(FileExpression, AKeyThatBuildsGigabytesStopsWithinMegabytes) {
   constexpr int kStoppedEarly = 3;
   const Outcome outcome = run_in_child([] {
     constexpr size_t kRoom = size_t{256} << 20;
-    const rlimit limit{address_space() + kRoom, RLIM_INFINITY};
-    if (setrlimit(RLIMIT_AS, &limit) != 0) return 1;
+    if (!limit_memory_growth(kRoom)) return 1;
     const ErrorLog log;
     use(true);
     call("ordlistadd", "x");
