@@ -3,8 +3,9 @@
 //   edit    every field editable, appending and deleting allowed
 //   scope   FOR AGE % 20 = 0, WHILE AGE < 70, nothing editable
 //   browse  BROWSE() in its place
-// With "edit" and "browse" the program holds the lock of record 8 the while, and afterwards writes the records that
-// it holds locked to the file "locks".
+//   hidden  as edit, with SET DELETED on and the table opened exclusive, so that nothing refreshes the browse by itself
+// With "edit", "hidden" and "browse" the program holds the lock of record 8 the while, and afterwards writes the
+// records that it holds locked to the file "locks".
 //   hold    no browse: locks record 2, writes the file "held" and waits until a file "release" is there
 #include <filesystem>
 #include <fstream>
@@ -55,11 +56,12 @@ void hold() {
 DV_PROGRAM_PROCEDURE("table_edit", main, 1) {
   const std::string how(frame.args.text_or(0, ""));
   make_table();
-  call("dbusearea", true, Value(), "people", Value(), true);
+  call("dbusearea", true, Value(), "people", Value(), how != "hidden");
   if (how == "hold") {
     hold();
     return {};
   }
+  if (how == "hidden") call("set", 11, true);
   const Value columns = array_of("NAME", "AGE", "NOTE");
   const Value none;
   if (how == "scope") {
