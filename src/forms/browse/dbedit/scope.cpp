@@ -57,10 +57,12 @@ int skip_dbedit(DbEdit& edit, int n) {
     while (moved > n) {
       if (edit.limit && edit.position <= 0) break;
       skip(-1);
+      // Nothing lies before: the walk stays where it stood, also on a record deleted or filtered out under it, from
+      // which the table went on to its first record.
+      if (at_bof()) break;
       if (!meets_while(edit)) break;
       const bool accepted = meets_for(edit);
       if (accepted) accepted_record = recno();
-      if (at_bof()) break;
       --edit.position;
       if (accepted) --moved, accepted_position = edit.position;
     }

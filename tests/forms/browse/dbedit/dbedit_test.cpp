@@ -103,7 +103,8 @@ TEST(DbEdit, ARecordDeletedWithSetDeletedGivesItsRowToTheNext) {
   table->type(keys::kDown + keys::kEnter + keys::ctrl('Y') + "third" + keys::kEnter);
   ASSERT_TRUE(table->wait_for_row(4, "third      │  30 │ <MEMO>"));
   table->type(keys::kEscape);
-  std::string expected(kUntouched.substr(kUntouched.find('\n') + 1));
+  std::string expected(kUntouched);
+  expected.replace(expected.find("1 p1"), 2, "1*");
   expected.replace(expected.find("p3        "), 10, "third     ");
   EXPECT_EQ(table.dump(), expected);
 }
