@@ -25,8 +25,9 @@ Value winner(Args args, Beats beats) {
   return best;
 }
 
+// A number beyond the integers gives its low 32 bits, as in a 32-bit register.
 std::optional<int32_t> bits_of(Value value) {
-  if (value.is_numeric()) return value.integer();
+  if (value.is_numeric()) return low_32_bits(value.number());
   return parse_hex(value.text_or(""));
 }
 

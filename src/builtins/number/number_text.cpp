@@ -151,7 +151,7 @@ DV_PURE_BUILTIN(num2hex) {
   if (!args.is_numeric(0)) return vgs_nil;
   const int digits = args.integer_or(1, 0);
   return format("%s%.*X", args.truth_or(2, false) ? "0x" : "", digits >= 1 && digits <= kMaxHexDigits ? digits : 1,
-                static_cast<uint32_t>(args.integer(0)));
+                static_cast<uint32_t>(low_32_bits(args.number(0))));
 }
 
 }  // namespace dv

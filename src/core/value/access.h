@@ -16,6 +16,8 @@ bool vgsGetLogical(DVvar* v);
 
 // Toward zero, and beyond the range at its nearer end (NaN gives 0). Defined for every double, unlike a cast.
 int32_t truncate_to_int(double x);
+// Toward zero, keeping the low 32 bits, as a bit pattern is read (0 from 2^63 on, and for NaN).
+int32_t low_32_bits(double x);
 
 // Records that own nothing, to copy from: what cre_tmpint and cre_tmpnum put in the temporary.
 inline DVvar integer_record(int32_t n) {

@@ -30,6 +30,11 @@ int32_t truncate_to_int(double x) {
   return x >= INT32_MAX ? INT32_MAX : static_cast<int32_t>(x);
 }
 
+int32_t low_32_bits(double x) {
+  constexpr double kTwoToThe63 = 0x1p63;
+  return x > -kTwoToThe63 && x < kTwoToThe63 ? static_cast<int32_t>(static_cast<int64_t>(x)) : 0;
+}
+
 char* vgsCharPtr(DVvar* v) {
   if (is_text(v->VAR_TYPE)) return v->chars();
   expected("Expected character type");

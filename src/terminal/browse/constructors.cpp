@@ -1,4 +1,5 @@
 // The terminal column class, and the browses over an array and over the current work area.
+#include "forms/browse/hidden_record.h"
 #include "terminal/browse/engine.h"
 
 namespace dv::browse {
@@ -45,7 +46,21 @@ Value array_skip(Block& b) { return call("tbrarrskip", b.param(0), b.param(1)); 
 Value array_reader(Block& b) { return call("tbrhandler", b.param(0)); }
 Value table_bottom(Block&) { return call("dbgobottom"); }
 Value table_top(Block&) { return call("dbgotop"); }
-Value table_skip(Block& b) { return call("__tbroskip", b.param(0)); }
+// A pass that draws every row starts with the row where the table stands, and reaches the others by moves, which pass
+// over a record deleted or filtered out under the browse and never come back to it. Such a record would stay on the
+// screen while the moves made another one current there, and that one would be written: the pass starts with the next
+// record shown, or the last one at the end.
+Value table_skip(Block& b) {
+  const Value n = b.param(0), browse = b.param(1);
+  if (n.is_numeric() && n.number() == 0 && browse.is_object()) {
+    const int state = stable_state(Tb{browse});
+    if ((state == kRedrawAll || state == kRedrawRows) && on_hidden_record()) {
+      call("dbskip", 1);
+      if (call("eof").is_true()) call("dbskip", -1);
+    }
+  }
+  return call("__tbroskip", n);
+}
 Value table_reader(Block& b) { return call("tbrdbhandl", b.param(0)); }
 
 // The data source of a browse, as its blocks, and the reader that runs it.
@@ -80,21 +95,22 @@ DV_BUILTIN(_t_tbrowdb) { return browse_over(args, kTableSource); }
 
 // __TBROSKIP(nSkip): the records that the current work area moved, which are the rows the browse moves. It steps a
 // record at a time, since what a skip that meets the end counts differs where records are hidden, and a row counted
-// but not moved makes the browse write another record than it shows. A skip of 0 only reads the record again; a
-// step forward that ends on the end-of-file position is taken back, unless the walk began there.
+// but not moved makes the browse write another record than it shows. A skip of 0 only reads the record again. A step
+// that runs onto the end-of-file position or past the first record goes back to the record it left, unless the walk
+// began at the end, since a skip the other way would reach another record where the one it left is hidden.
 DV_BUILTIN(__tbroskip) {
   const int n = args.integer_or(0, 0);
   if (n == 0 || call("eof").is_true()) return call("dbskip", n);
   const int step = n > 0 ? 1 : -1;
   int moved = 0;
   while (moved != n) {
+    const Value from = call("recno");
     const Value skipped = call("dbskip", step);
     if (!skipped.is_numeric()) return moved == 0 ? skipped : Value(moved);
-    if (step > 0 && call("eof").is_true()) {
-      call("dbskip", -1);
+    if ((step > 0 ? call("eof") : call("bof")).is_true()) {
+      if (call("recno") != from) call("dbgoto", from);
       break;
     }
-    if (step < 0 && call("bof").is_true()) break;
     moved += step;
   }
   return moved;

@@ -40,6 +40,23 @@ TEST(TerminalBrowseCommand, ChangesOnDiskExactlyWhatTheKeysDid) {
   EXPECT_EQ(read_file(folder.path() + "/locks"), "8\n");
 }
 
+// With SET DELETED on, a record deleted on the first row stays there until the browse moves off it or is shown again.
+// Up there stays on it, and a letter edits the record shown; the browse then shows the records that are left.
+TEST(TerminalBrowseCommand, UpFromADeletedFirstRecordStaysOnIt) {
+  const TempFolder folder;
+  TerminalSession browse(terminal_program("table_edit"), {"hidden-browse"},
+                         {.rows = 24, .cols = 80, .folder = folder.path()});
+  ASSERT_TRUE(browse.wait_for_row(5, cells("p1", "10", "<memo>")));
+  browse.type(keys::kDelete + keys::kUp + "z" + keys::kDown);
+  ASSERT_TRUE(browse.wait_for_row(5, cells("p2", "20", "<MEMO>")));
+  EXPECT_EQ(browse.row(6), cells("p3", "30", "<MEMO>"));
+  browse.type(keys::kEscape);
+  ASSERT_TRUE(browse.wait_for("Abort BROWSE"));
+  browse.type(keys::kRight + keys::kEnter);
+  EXPECT_EQ(browse.exit_code(), 0);
+  EXPECT_EQ(read_file(folder.path() + "/dump").substr(0, 40), "1*z1        |10|\n2 p2        |20|note 2\n");
+}
+
 TEST(TerminalBrowseCommand, EditsALogicalByItsLetterAndEndsOnAnEmptyTableWhenTheFirstEditIsLeft) {
   const TempFolder folder;
   ScriptSession script({{"{DBCREATE('e', {{'OK', 'L', 1, 0}}), DBUSEAREA(.T., , 'e')}"},

@@ -54,12 +54,21 @@ TEST(TerminalBrowse, ABrowseOpenedAtTheEndOfTheTableReachesItsRecords) {
   EXPECT_EQ(script.row(22), "  200 name200");
 }
 
-// Moves, refreshes, recalls and edits in a random order over a table with hidden records: after each, the
+// Moves, refreshes, deletions, recalls and edits in a random order over a table with hidden records: after each, the
 // highlighted row shows the current record, and each edit, named after the record it was shown on, lands there.
 TEST(TerminalBrowse, ARandomWalkOverHiddenRecordsEditsTheRecordsItShows) {
   constexpr int kRecords = 30;
   const std::vector<std::string> actions = {
-      "b:down()", "b:up()", "b:pageDown()", "b:pageUp()", "b:goTop()", "b:goBottom()", "b:refreshAll()",
+      "b:down()",
+      "b:up()",
+      "b:pageDown()",
+      "b:pageUp()",
+      "b:goTop()",
+      "b:goBottom()",
+      "b:refreshAll()",
+      // The highlighted record goes: the browse is shown again from where the table stands, or it stays on the screen.
+      "b:forceStable(), DBDELETE(), b:refreshAll()",
+      "b:forceStable(), DBDELETE()",
   };
   for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
     std::mt19937 random(seed);

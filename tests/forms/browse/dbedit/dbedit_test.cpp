@@ -89,6 +89,26 @@ TEST(DbEdit, KeepsTheHighlightOnTheEditedRecord) {
   EXPECT_EQ(table.dump(), expected);
 }
 
+// With SET DELETED on, a record deleted from the browse gives its row to the next one, and the rows below show what
+// the moves reach.
+TEST(DbEdit, ARecordDeletedWithSetDeletedGivesItsRowToTheNext) {
+  TableSession table("hidden");
+  ASSERT_TRUE(table->wait_for("p8"));
+  table->type(keys::kDelete);
+  ASSERT_TRUE(table->wait_for("Are you sure to delete record# 1"));
+  table->type(keys::kRight + keys::kEnter);
+  ASSERT_TRUE(table->wait_until_gone("Are you sure"));
+  ASSERT_TRUE(table->wait_for_row(4, "p3         │  30 │ <MEMO>"));
+  EXPECT_EQ(table.rows(3, 5), "p2         │  20 │ <MEMO>\np3         │  30 │ <MEMO>\np4         │  40 │ <MEMO>\n");
+  table->type(keys::kDown + keys::kEnter + keys::ctrl('Y') + "third" + keys::kEnter);
+  ASSERT_TRUE(table->wait_for_row(4, "third      │  30 │ <MEMO>"));
+  table->type(keys::kEscape);
+  std::string expected(kUntouched);
+  expected.replace(expected.find("1 p1"), 2, "1*");
+  expected.replace(expected.find("p3        "), 10, "third     ");
+  EXPECT_EQ(table.dump(), expected);
+}
+
 TEST(DbEdit, LeavesARecordThatAnotherProcessHoldsAndSaysSo) {
   TableSession holder("hold");
   ASSERT_TRUE(holder->wait_until([&] { return file_exists(holder.folder() + "/held"); }, "the lock"));

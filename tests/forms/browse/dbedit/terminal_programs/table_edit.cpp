@@ -3,8 +3,10 @@
 //   edit    every field editable, appending and deleting allowed
 //   scope   FOR AGE % 20 = 0, WHILE AGE < 70, nothing editable
 //   browse  BROWSE() in its place
-// With "edit" and "browse" the program holds the lock of record 8 the while, and afterwards writes the records that
-// it holds locked to the file "locks".
+//   hidden  as edit, with SET DELETED on and the table opened exclusive, so that nothing refreshes the browse by itself
+//   hidden-browse  as browse, likewise
+// With "edit", "browse" and the hidden ones the program holds the lock of record 8 the while, and afterwards writes the
+// records that it holds locked to the file "locks". The dump shows the deleted records too.
 //   hold    no browse: locks record 2, writes the file "held" and waits until a file "release" is there
 #include <filesystem>
 #include <fstream>
@@ -55,21 +57,24 @@ void hold() {
 DV_PROGRAM_PROCEDURE("table_edit", main, 1) {
   const std::string how(frame.args.text_or(0, ""));
   make_table();
-  call("dbusearea", true, Value(), "people", Value(), true);
+  const bool hidden = how.starts_with("hidden");
+  call("dbusearea", true, Value(), "people", Value(), !hidden);
   if (how == "hold") {
     hold();
     return {};
   }
+  if (hidden) call("set", 11, true);
   const Value columns = array_of("NAME", "AGE", "NOTE");
   const Value none;
   if (how == "scope") {
     call("dbedit", 1, 0, 20, 79, columns, none, none, none, none, none, none, none, "AGE % 20 = 0", "AGE < 70");
   } else {
     call("dbrlock", kRecords);
-    how == "browse" ? call("browse") : call("dbedit", 1, 0, 20, 79, columns, true, true, true);
+    how.ends_with("browse") ? call("browse") : call("dbedit", 1, 0, 20, 79, columns, true, true, true);
     std::ofstream locks("locks");
     for (const Value record : call("dbrlocklist").elements()) locks << record.integer() << "\n";
   }
+  call("set", 11, false);
   dump();
   return {};
 }
