@@ -39,7 +39,8 @@ constexpr SignalName kSignalNames[] = {{Signal::interrupt, "SIGINT[Interrupt]"},
 
 BreakHandler handlers[kSignalCount];
 volatile std::sig_atomic_t arrived[kSignalCount];
-volatile std::sig_atomic_t ending = 0;  // an orderly end is under way
+volatile std::sig_atomic_t ending = 0;     // an orderly end is under way
+volatile std::sig_atomic_t end_asked = 0;  // an ending signal has come
 
 int interrupt_nesting = 0;
 int disable_count = 0;
@@ -49,8 +50,13 @@ bool is_ending(int signal) {
   return std::ranges::find(kEndingSignals, static_cast<Signal>(signal)) != std::end(kEndingSignals);
 }
 
+// A terminal that closes hangs up twice, through its shell and from the system, so only a termination or quit signal
+// asks again for the end.
 void note_arrival(Signal signal) {
-  if (ending && is_ending(static_cast<int>(signal))) platform::die_of(signal);
+  if (is_ending(static_cast<int>(signal))) {
+    if (end_asked && signal != Signal::hang_up) platform::die_of(signal);
+    end_asked = 1;
+  }
   arrived[static_cast<int>(signal)] = 1;
   signal_pending = 1;
 }
@@ -179,8 +185,7 @@ void vgs_enable_break(SourceLine where) {
 void quit_by_signal(int signal) {
   DV_TRACE(kTraceSignals, "%s quit_by_signal(%d=%s) %s\n", vgs_timestr(), signal, signal_text(signal).c_str(),
            vgsCallstack());
-  vgsRuntimeStatus.exit_code = platform::kSignalExitBase + signal;
-  vgs_quit();
+  quit_from_outside(platform::kSignalExitBase + signal);
 }
 
 // Once the program is ending, what has gone is left to the end of input.
@@ -188,7 +193,7 @@ void end_as_if_signalled(Signal signal) {
   if (!ending && handlers[static_cast<int>(signal)] != nullptr) note_arrival(signal);
 }
 
-void cut_short_at_next_signal() { ending = 1; }
+void orderly_end_begins() { ending = 1; }
 
 BreakHeld::BreakHeld(SourceLine where) { vgs_disable_break(where); }
 BreakHeld::~BreakHeld() { release_break(SourceLine::here()); }
