@@ -61,6 +61,36 @@ TEST(WaysOut, EachEndsInOrder) {
   }
 }
 
+// A signal that comes while the program ends, here in an EXIT procedure that waits for a key, lets that end close the
+// tables: a termination during the end that a QUIT began gives up the EXIT procedure; a closing terminal's hang-up
+// comes twice, through its shell and from the system, and the second waits for the end that the first began.
+TEST(WaysOut, ASignalDuringTheEndLetsItCloseTheTables) {
+  const struct {
+    const char* how;
+    int first_signal;  // 0: the key that lets the program end
+    int second_signal;
+    int exit_code;
+  } kCases[] = {{"terminated in the end of QUIT", 0, SIGTERM, 128 + SIGTERM},
+                {"hung up twice", SIGHUP, SIGHUP, 128 + SIGHUP}};
+  for (const auto& end : kCases) {
+    std::vector<Step> steps = kTenRecords;
+    steps.push_back({R"(at_exit := {|| FCLOSE(FCREATE("ending")), INKEY(0)})"});
+    ScriptSession script(steps);
+    ASSERT_TRUE(script.finish()) << end.how;
+    if (end.first_signal != 0) {
+      script.send_signal(end.first_signal);
+    } else {
+      script.type("x");
+    }
+    ASSERT_TRUE(script.wait_until([&] { return file_exists(script.folder() + "/ending"); }, "the EXIT procedure"));
+    script.send_signal(end.second_signal);
+    if (end.first_signal != 0) script.type("x");  // the EXIT procedure goes on
+    EXPECT_EQ(script.exit_code(), end.exit_code) << end.how;
+    expect_ten_records_whole(script.folder());
+    EXPECT_EQ(file_names(script.folder()), (std::vector<std::string>{"ending", "results", "t.dbf"})) << end.how;
+  }
+}
+
 TEST(WaysOut, TheBreakStillAsks) {
   ScriptSession script(kTenRecords);
   ASSERT_TRUE(script.finish());

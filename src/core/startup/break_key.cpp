@@ -39,18 +39,31 @@ constexpr SignalName kSignalNames[] = {{Signal::interrupt, "SIGINT[Interrupt]"},
 
 BreakHandler handlers[kSignalCount];
 volatile std::sig_atomic_t arrived[kSignalCount];
-volatile std::sig_atomic_t ending = 0;  // an orderly end is under way
+volatile std::sig_atomic_t ending = 0;     // an orderly end is under way
+volatile std::sig_atomic_t end_asked = 0;  // an ending signal has come
 
 int interrupt_nesting = 0;
-int disable_count = 0;
-bool break_pending = false;  // served while the break was disabled
+volatile std::sig_atomic_t disable_count = 0;  // read by the signal handler
+volatile std::sig_atomic_t cut_short_by = 0;   // a signal that ends the program once no write is held off
+bool break_pending = false;                    // served while the break was disabled
 
 bool is_ending(int signal) {
   return std::ranges::find(kEndingSignals, static_cast<Signal>(signal)) != std::end(kEndingSignals);
 }
 
+// Ends at once, though not in the middle of a write that the break is held off around.
+void cut_short(Signal signal) {
+  if (disable_count == 0) platform::die_of(signal);
+  cut_short_by = static_cast<int>(signal);
+}
+
+// A terminal that closes hangs up twice, through its shell and from the system, so only a termination or quit signal
+// asks again for the end.
 void note_arrival(Signal signal) {
-  if (ending && is_ending(static_cast<int>(signal))) platform::die_of(signal);
+  if (is_ending(static_cast<int>(signal))) {
+    if (end_asked && signal != Signal::hang_up) cut_short(signal);
+    end_asked = 1;
+  }
   arrived[static_cast<int>(signal)] = 1;
   signal_pending = 1;
 }
@@ -118,6 +131,7 @@ bool release_break(SourceLine where) {
   if (debugger_is_busy()) return false;
   disable_count = std::max(0, disable_count - 1);
   if (disable_count > 0) return false;
+  if (cut_short_by != 0) platform::die_of(static_cast<Signal>(cut_short_by));
   restore_break_handler();
   if (std::exchange(break_pending, false)) note_arrival(Signal::interrupt);
   if (ending_signal_waits()) signal_pending = 1;
@@ -173,7 +187,7 @@ void sig_int(int signal) {
 void vgs_disable_break(SourceLine where) {
   trace_holding("vgs_disable_break()", where);
   if (debugger_is_busy()) return;
-  ++disable_count;
+  disable_count = disable_count + 1;
   install_break_handler(vgs_nobreak_dum);
 }
 
@@ -184,8 +198,7 @@ void vgs_enable_break(SourceLine where) {
 void quit_by_signal(int signal) {
   DV_TRACE(kTraceSignals, "%s quit_by_signal(%d=%s) %s\n", vgs_timestr(), signal, signal_text(signal).c_str(),
            vgsCallstack());
-  vgsRuntimeStatus.exit_code = platform::kSignalExitBase + signal;
-  vgs_quit();
+  quit_from_outside(platform::kSignalExitBase + signal);
 }
 
 // Once the program is ending, what has gone is left to the end of input.
@@ -193,7 +206,7 @@ void end_as_if_signalled(Signal signal) {
   if (!ending && handlers[static_cast<int>(signal)] != nullptr) note_arrival(signal);
 }
 
-void cut_short_at_next_signal() { ending = 1; }
+void orderly_end_begins() { ending = 1; }
 
 BreakHeld::BreakHeld(SourceLine where) { vgs_disable_break(where); }
 BreakHeld::~BreakHeld() { release_break(SourceLine::here()); }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "core/file/printer_file.h"
 #include "core/file/transfer.h"
@@ -25,6 +26,8 @@ constexpr int kDeepestQuit = 5;
 int quit_nesting = 0;
 bool shutting_down = false;
 bool screen_gone = false;  // with the window system: nothing is shown, and no exit handler runs
+bool ended_from_outside = false;
+bool quit_from_outside_now = false;  // the call of vgs_quit under way is no QUIT of the program's
 
 void trace_quit(const std::string& detail) {
   trace("%s vgs_quit() inRecursion=%d itFinilizing=%d __status.debugger=%d __sig_quit=%d %s%s\n", vgs_timestr(),
@@ -79,15 +82,16 @@ void release_io_objects() {
 }  // namespace
 
 void vgs_quit() {
+  const bool from_outside = std::exchange(quit_from_outside_now, false);
   quitting = true;
-  cut_short_at_next_signal();
+  orderly_end_begins();
   open_sequences = 0;  // no BREAK leads back into the program
   trace_step("vgs_quit");
   if (kTraceQuit.on()) trace_quit("");
   if (quit_nesting++ > kDeepestQuit) give_up();
 
   if (shutting_down) {
-    report_quit_during_quit();
+    if (!from_outside) report_quit_during_quit();
     finish_shut_down();
   } else {
     shut_down();
@@ -112,6 +116,13 @@ void quit_hard(int exit_code) {
   open_sequences = 0;
   if (!std::exchange(ending, true) && std_io().is_object()) send(std_io(), "windowend");
   platform::exit_immediately(exit_code);
+}
+
+void quit_from_outside(int exit_code) {
+  if (std::exchange(ended_from_outside, true)) return;
+  vgsRuntimeStatus.exit_code = exit_code;
+  quit_from_outside_now = true;
+  vgs_quit();
 }
 
 void quit_without_screen(int exit_code) {

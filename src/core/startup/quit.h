@@ -25,6 +25,11 @@ int failure_exit_code();
 // Gives the screen back and ends at once. Nothing is flushed or closed.
 [[noreturn]] void quit_hard(int exit_code = kExitHard);
 
+// The orderly end with that exit code, asked for from outside the program. During the shut-down that a QUIT began, it
+// gives up the step under way, as a QUIT there does but without its report, and takes the later steps; during an end
+// asked for from outside already, it does nothing.
+void quit_from_outside(int exit_code);
+
 // The orderly end with that exit code once the screen has gone with the window system: from inside a call that must
 // not return, or from an exit handler that the toolkit's own exit() runs, when some of the toolkit is gone already.
 // Nothing more is shown and the i/o objects are left as they are; no exit handler runs.

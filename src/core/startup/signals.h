@@ -38,13 +38,14 @@ inline constexpr platform::Signal kEndingSignals[] = {platform::Signal::hang_up,
                                                       platform::Signal::terminate};
 
 // The hang-up, quit and termination signals end the program in order, as QUIT does, with 128 + the signal's number
-// as the exit code. They are served where the break key is: never while the break is held off.
+// as the exit code. They are served where the break key is: never while the break is held off. A termination or quit
+// signal that comes after one of them ends the program at once.
 void quit_by_signal(int signal);
 // Asks for that end as if the signal had come: for a terminal or a window that has gone. Safe in a signal handler;
 // nothing once an orderly end is under way or when the program ignores the signal.
 void end_as_if_signalled(platform::Signal signal);
-// Called as an orderly end begins: from then on such a signal ends the program at once.
-void cut_short_at_next_signal();
+// Called as an orderly end begins: from then on a terminal or a window that goes is left to the end of input.
+void orderly_end_begins();
 
 // They nest. A break that comes in between is delivered by the outermost vgs_enable_break.
 void vgs_disable_break(SourceLine where = SourceLine::here());

@@ -66,6 +66,7 @@ TEST_F(Lifecycle, EachWayOutHasItsCode) {
       {"terminate_held_in_scope", 128 + SIGTERM, "[held][exit]\n"},
       {"hang_up_then_terminate", 128 + SIGTERM,
        "[start hang_up_then_terminate][exit]"},  // a second signal ends at once
+      {"terminate_twice_held", 128 + SIGTERM, "[start terminate_twice_held][exit][held]"},  // once the write is done
   };
   for (const auto& end : kEnds) {
     SCOPED_TRACE(end.scenario);

@@ -99,6 +99,7 @@ const std::map<std::string, void (*)(Frame&)> kScenarios = {
        frame.line(29);
      }},
     {"hang_up_then_terminate", [](Frame& frame) { platform::raise_signal(platform::Signal::hang_up), frame.line(28); }},
+    {"terminate_twice_held", [](Frame& frame) { terminate(), frame.line(28); }},
     {"break_held_in_scope",
      [](Frame& frame) {
        quit_on_interrupt();
@@ -140,6 +141,10 @@ DV_PROGRAM_PROCEDURE("lifecycle", lifecycle, 1) {
 DV_EXIT_PROCEDURE(finish) {
   say("exit");
   if (scenario == "hang_up_then_terminate") terminate(), say("after");
+  if (scenario == "terminate_twice_held") {
+    const BreakHeld held;  // a write under way
+    terminate(), say("held");
+  }
   if (scenario == "quit_in_exit" || scenario == "table_quit_in_exit") call("__quit");
   return {};
 }
