@@ -90,8 +90,8 @@ size_t two_way(const Text& part, const Text& text) {
   return npos;
 }
 
-// In a text of a few lines, finding the part's first character and comparing the rest costs less than memmem's
-// setup, which hashes the whole part before it looks at the text.
+// In a text of a few lines, finding the part's first character and comparing the rest, where its last character
+// stands too, costs less than memmem's setup, which hashes the whole part before it looks at the text.
 constexpr size_t kShortText = 256;
 
 size_t first_in_short_text(std::string_view part, std::string_view text) {
@@ -101,7 +101,9 @@ size_t first_in_short_text(std::string_view part, std::string_view text) {
     const void* found = std::memchr(text.data() + at, first, text.size() - part.size() + 1 - at);
     if (!found) return npos;
     at = static_cast<const char*>(found) - text.data();
-    if (std::memcmp(text.data() + at + 1, rest.data(), rest.size()) == 0) return at;
+    if (text[at + rest.size()] == part.back() && std::memcmp(text.data() + at + 1, rest.data(), rest.size()) == 0) {
+      return at;
+    }
   }
   return npos;
 }
