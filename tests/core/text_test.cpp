@@ -84,6 +84,21 @@ TEST(Text, SearchesAgreeWithTheSearchOfEveryPosition) {
   }
 }
 
+// A text of a few lines is searched by its own loop, a longer one by the general search: both answer alike.
+TEST(Text, FindsTheFirstOccurrenceInShortAndLongTexts) {
+  constexpr size_t none = std::string_view::npos;
+  for (const size_t size : {255u, 256u, 257u, 4000u}) {
+    std::string text(size, 'x');
+    text.replace(size - 4, 3, "abc");
+    EXPECT_EQ(first_occurrence("abc", text), size - 4) << size;
+    EXPECT_EQ(first_occurrence("abc", text, size - 4), size - 4) << size;
+    EXPECT_EQ(first_occurrence("abc", text, size - 3), none) << size;
+    EXPECT_EQ(first_occurrence("bcx", text), size - 3) << size;
+    EXPECT_EQ(first_occurrence("cxx", text), none) << size;
+    EXPECT_EQ(first_occurrence("x", text, size - 1), size - 1) << size;
+  }
+}
+
 TEST(Text, FindsTheFirstOfSomeCharacters) {
   constexpr size_t none = std::string_view::npos;
   EXPECT_EQ(first_of("xy", "abyx"), 2u);

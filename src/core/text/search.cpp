@@ -90,10 +90,32 @@ size_t two_way(const Text& part, const Text& text) {
   return npos;
 }
 
+// In a text of a few lines, finding the part's first character and comparing the rest, where its last character
+// stands too, costs less than memmem's setup, which hashes the whole part before it looks at the text.
+constexpr size_t kShortText = 256;
+
+size_t first_in_short_text(std::string_view part, std::string_view text) {
+  const char first = part.front();
+  const std::string_view rest = part.substr(1);
+  for (size_t at = 0; at + part.size() <= text.size(); ++at) {
+    const void* found = std::memchr(text.data() + at, first, text.size() - part.size() + 1 - at);
+    if (!found) return npos;
+    at = static_cast<const char*>(found) - text.data();
+    if (text[at + rest.size()] == part.back() && std::memcmp(text.data() + at + 1, rest.data(), rest.size()) == 0) {
+      return at;
+    }
+  }
+  return npos;
+}
+
 }  // namespace
 
 size_t first_occurrence(std::string_view part, std::string_view text, size_t from) {
   if (part.empty() || from > text.size()) return npos;
+  if (text.size() - from <= kShortText) {
+    const size_t found = first_in_short_text(part, text.substr(from));
+    return found == npos ? npos : from + found;
+  }
   const auto* found =
       static_cast<const char*>(memmem(text.data() + from, text.size() - from, part.data(), part.size()));
   return found ? static_cast<size_t>(found - text.data()) : npos;
