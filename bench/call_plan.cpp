@@ -133,7 +133,7 @@ class Planner {
       if (!is_open(a.at(0))) return;
       write(name, a[0]);
       forget(number(a[0]));
-    } else if (name == "rename" || name == "unlink" || name == "access") {
+    } else if (name == "rename" || name == "unlink" || name == "access" || name == "mkdir" || name == "rmdir") {
       std::vector<std::string> paths;
       for (size_t i = 0; i < (name == "rename" ? 2 : 1); ++i) {
         const std::optional<std::string> path = place(std::to_string(kFolderDescriptor), a.at(i));
@@ -141,10 +141,13 @@ class Planner {
         paths.push_back(*path);
       }
       if (name == "rename") return write(name, paths[0], paths[1]);
-      write(name, paths[0], name == "access" ? number(a.at(1)) : 0);
-    } else if (name == "renameat2") {
+      write(name, paths[0], name == "access" || name == "mkdir" ? number(a.at(1)) : 0);
+    } else if (name == "renameat" || name == "renameat2") {
+      // renameat is renameat2 without flags.
       const std::optional<std::string> from = place(a.at(0), a.at(1)), to = place(a.at(2), a.at(3));
-      if (from && to) write(name, a[0], *from, a[2], *to, number(a.at(4)));
+      if (from && to) write("renameat2", a[0], *from, a[2], *to, name == "renameat" ? 0 : number(a.at(4)));
+    } else if (name == "unlinkat") {
+      if (const std::optional<std::string> path = place(a.at(0), a.at(1))) write(name, a[0], *path, number(a.at(2)));
     } else if (name == "statx" || name == "newfstatat") {
       const std::optional<std::string> path = place(a.at(0), a.at(1));
       if (!path) return;

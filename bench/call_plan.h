@@ -14,7 +14,7 @@ namespace dv::bench {
 // The calls that the plan may hold, as strace's `-e trace=` list; a name that a system lacks is left out.
 inline constexpr const char* kPlannedCalls =
     "trace=?openat,?close,?read,?write,?pread64,?pwrite64,?lseek,?fdatasync,?fsync,?ftruncate,?fchmod,?fcntl,?rename,"
-    "?renameat2,?unlink,?statx,?newfstatat,?getdents64,?access";
+    "?renameat,?renameat2,?unlink,?unlinkat,?mkdir,?rmdir,?statx,?newfstatat,?getdents64,?access";
 
 // Writes to `plan` the calls of `trace` (strace -f -X raw -s 0 with kPlannedCalls) that concern `folder`, the
 // traced run's working folder: its files, the descriptors opened on them, and the standard ones. Answers how many.

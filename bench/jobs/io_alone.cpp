@@ -42,6 +42,9 @@ enum class Kind {
   rename,
   renameat2,
   unlink,
+  unlinkat,
+  mkdir,
+  rmdir,
   access,
   statx,
   newfstatat
@@ -70,6 +73,9 @@ constexpr KindName kKinds[] = {
     {"rename", Kind::rename, {true, true}},
     {"renameat2", Kind::renameat2, {false, true, false, true}},
     {"unlink", Kind::unlink, {true}},
+    {"unlinkat", Kind::unlinkat, {false, true}},
+    {"mkdir", Kind::mkdir, {true}},
+    {"rmdir", Kind::rmdir, {true}},
     {"access", Kind::access, {true}},
     {"statx", Kind::statx, {false, true}},
     {"newfstatat", Kind::newfstatat, {false, true}},
@@ -128,6 +134,12 @@ bool moves_bytes(Kind kind) {
          kind == Kind::getdents64;
 }
 
+// The calls whose first field is a descriptor; the others name paths in the current folder.
+bool takes_descriptor(Kind kind) {
+  return kind != Kind::rename && kind != Kind::unlink && kind != Kind::access && kind != Kind::mkdir &&
+         kind != Kind::rmdir;
+}
+
 class Replay {
  public:
   explicit Replay(const std::vector<Call>& calls) {
@@ -140,9 +152,7 @@ class Replay {
 
   // A call may fail, as it may have failed in the traced run: what it answers is not looked at.
   void make(const Call& call) {
-    const int fd = call.kind == Kind::rename || call.kind == Kind::unlink || call.kind == Kind::access
-                       ? AT_FDCWD
-                       : descriptor(call[0]);
+    const int fd = takes_descriptor(call.kind) ? descriptor(call[0]) : AT_FDCWD;
     char* const bytes = bytes_.data();
     switch (call.kind) {
       case Kind::openat: {
@@ -170,6 +180,9 @@ class Replay {
         renameat2(fd, call.path(1), descriptor(call[2]), call.path(3), static_cast<unsigned>(call[4]));
         break;
       case Kind::unlink: unlink(call.path(0)); break;
+      case Kind::unlinkat: unlinkat(fd, call.path(1), static_cast<int>(call[2])); break;
+      case Kind::mkdir: mkdir(call.path(0), static_cast<mode_t>(call[1])); break;
+      case Kind::rmdir: rmdir(call.path(0)); break;
       case Kind::access: access(call.path(0), static_cast<int>(call[1])); break;
       case Kind::statx: {
         struct statx status {};
