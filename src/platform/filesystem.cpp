@@ -60,6 +60,10 @@ std::optional<std::string> only_spelling_in(const std::string& folder, std::stri
 
 Result<FileInfo> file_info(const std::string& path) { return posix::describe(AT_FDCWD, path.c_str(), 0); }
 
+Result<FileInfo> link_info(const std::string& path) {
+  return posix::describe(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW);
+}
+
 bool exists(const std::string& path) { return static_cast<bool>(file_info(path)); }
 
 bool is_folder(const std::string& path) { return file_info(path).value_or({}).is_folder(); }

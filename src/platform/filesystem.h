@@ -13,6 +13,8 @@ namespace dv::platform {
 
 // Follows symbolic links.
 Result<FileInfo> file_info(const std::string& path);
+// Of a link itself where the path ends in one.
+Result<FileInfo> link_info(const std::string& path);
 bool exists(const std::string& path);
 bool is_folder(const std::string& path);
 bool is_regular_file(const std::string& path);

@@ -368,6 +368,10 @@ Recovery recover_swap_at_real_path(const std::string& table_path, platform::Wait
     recovery.reason = std::move(reason);
     return recovery;
   };
+  // Most tables have no note beside them, which is told without opening their folder.
+  if (const auto found = platform::link_info(recovery.note); !found && found.error() == ENOENT) {
+    return outcome(Outcome::clear);
+  }
   const auto folder = Folder::open(folder_of(table_path));
   if (!folder) return outcome(folder.error() == ENOENT ? Outcome::clear : Outcome::failed);
   const std::string name = SwapNote::path_for(std::string(platform::split_path(table_path).name));
