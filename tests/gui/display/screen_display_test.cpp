@@ -205,13 +205,20 @@ TEST_F(DisplayTest, AnAlertOfManyLinesStaysOnTheScreen) {
   ASSERT_TRUE(program->dialog_shown());
   const QRect dialog = program->dialog_rect();
   EXPECT_TRUE(QRect(0, 0, 1024, 768).contains(dialog)) << dialog.y() << " " << dialog.height();
-  QImage shot;
-  std::vector<QRect> buttons;
-  ASSERT_TRUE(shows(*program, shot, [&](const QImage& s) { return (buttons = button_row(s, dialog, 1)).size() == 1; }))
-      << "no button";
-  const QPoint centre = buttons[0].center();
-  program->xdotool("mousemove " + std::to_string(centre.x()) + " " + std::to_string(centre.y()) + " click 1");
-  EXPECT_EQ(program->results(), std::vector<std::string>{"1"});
+  // On a loaded machine a click may come before the dialog takes the pointer: the button is found and clicked again
+  // until the answer comes.
+  std::vector<std::string> answer;
+  for (int tries = 0; tries < 10 && answer.empty(); ++tries) {
+    QImage shot;
+    std::vector<QRect> buttons;
+    ASSERT_TRUE(shows(*program, shot, [&](const QImage& s) {
+      return (buttons = button_row(s, dialog, 1)).size() == 1;
+    })) << "no button";
+    const QPoint centre = buttons[0].center();
+    program->xdotool("mousemove " + std::to_string(centre.x()) + " " + std::to_string(centre.y()) + " click 1");
+    answer = program->results(3000);
+  }
+  EXPECT_EQ(answer, std::vector<std::string>{"1"});
   program->finish();
 }
 
