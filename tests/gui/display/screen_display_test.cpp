@@ -211,13 +211,13 @@ TEST_F(DisplayTest, AnAlertOfManyLinesStaysOnTheScreen) {
   for (int tries = 0; tries < 10 && answer.empty(); ++tries) {
     QImage shot;
     std::vector<QRect> buttons;
-    ASSERT_TRUE(shows(*program, shot, [&](const QImage& s) {
-      return (buttons = button_row(s, dialog, 1)).size() == 1;
-    })) << "no button";
+    const auto one_button = [&](const QImage& s) { return (buttons = button_row(s, dialog, 1)).size() == 1; };
+    if (!shows(*program, shot, one_button, tries == 0 ? 30'000 : 2'000)) break;  // gone, with its answer on the way
     const QPoint centre = buttons[0].center();
     program->xdotool("mousemove " + std::to_string(centre.x()) + " " + std::to_string(centre.y()) + " click 1");
-    answer = program->results(3000);
+    answer = program->results(5000);
   }
+  if (answer.empty()) answer = program->results();
   EXPECT_EQ(answer, std::vector<std::string>{"1"});
   program->finish();
 }
