@@ -38,9 +38,10 @@ constexpr Comparison kComparisons[] = {
     {"  SQLite with its file mapped", "seek/ours", "seek/mapped", 1},
 };
 
-// The calls of the start-up as traced when its creation of the tables was made as lean as it can be; the syncs that
-// PACK makes for safety from crashes stay.
-constexpr CallCount kCounts[] = {{"varnel2 with no pages", "calls/startup", 1040, 13}};
+// The calls of the start-up as traced when its creation of the tables was made as lean as it can be (1,040), and the
+// 22 that came with ending in order on a signal, making the results aside and moving them in at the end; the syncs
+// that PACK makes for safety from crashes stay.
+constexpr CallCount kCounts[] = {{"varnel2 with no pages", "calls/startup", 1062, 13}};
 
 const fs::path kPrograms = fs::read_symlink("/proc/self/exe").parent_path();
 const fs::path kInputs = fs::absolute("inputs"), kRunFolder = fs::absolute("run"), kUsed = fs::absolute("used");
