@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QRect>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "gui/support/display_session.h"
 
@@ -161,7 +163,7 @@ TEST_F(DisplayTest, AlertShowsEveryButtonGiven) {
 }
 
 // The buttons of a row across the dialog: the runs of pixels unlike its background on the lowest line that crosses
-// as many buttons as asked, each at least a small button wide.
+// as many buttons as asked, each at least a small button wide and narrower than half the dialog.
 std::vector<QRect> button_row(const QImage& shot, const QRect& dialog, int count) {
   const QRgb ground = shot.pixel(dialog.left() + 2, dialog.top() + 2);
   for (int y = dialog.bottom() - 2; y > dialog.center().y(); --y) {
@@ -170,7 +172,7 @@ std::vector<QRect> button_row(const QImage& shot, const QRect& dialog, int count
       const bool ground_here = shot.pixel(x, y) == ground || x == dialog.right() - 1;
       if (!ground_here && start < 0) start = x;
       if (ground_here && start >= 0) {
-        if (x - start >= 30) runs.emplace_back(start, y, x - start, 1);
+        if (x - start >= 30 && x - start < dialog.width() / 2) runs.emplace_back(start, y, x - start, 1);
         start = -1;
       }
     }
@@ -179,19 +181,29 @@ std::vector<QRect> button_row(const QImage& shot, const QRect& dialog, int count
   return {};
 }
 
+// The row of buttons once the dialog shows it in one place over two screenshots: a loaded machine maps a dialog
+// before it paints it, and may place it anew meanwhile. The dialog's rectangle is where the row was found.
+std::vector<QRect> buttons_shown(ScriptOnDisplay& program, QRect& dialog, int count) {
+  std::vector<QRect> before, now;
+  const auto found = [&] { return static_cast<int>(now.size()) == count && now == before; };
+  for (int waited = 0; waited <= 30'000 && !found(); waited += kShotMs) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(kShotMs));
+    dialog = program.dialog_rect();
+    const QImage shot = program.screenshot();
+    before = std::exchange(now, shot.isNull() ? std::vector<QRect>() : button_row(shot, dialog, count));
+  }
+  return found() ? now : std::vector<QRect>();
+}
+
 // The buttons stand in the order given: each click on the n-th from the left answers n.
 TEST_F(DisplayTest, AlertButtonsStandInTheOrderGiven) {
   const std::string alert = "ALERT(\"Order\", {\"Alpha\", \"Beta\", \"Gamma\"})";
   auto program = start({alert, alert, alert});
   for (int n = 0; n < 3; ++n) {
     ASSERT_TRUE(program->dialog_shown()) << n;
-    const QRect dialog = program->dialog_rect();
-    ASSERT_FALSE(dialog.isEmpty());
-    std::vector<QRect> buttons;
-    QImage shot;
-    ASSERT_TRUE(shows(*program, shot, [&](const QImage& s) {
-      return (buttons = button_row(s, dialog, 3)).size() == 3;
-    })) << "no row of three buttons";
+    QRect dialog;
+    const std::vector<QRect> buttons = buttons_shown(*program, dialog, 3);
+    ASSERT_EQ(buttons.size(), 3u) << "no row of three buttons";
     const QPoint centre = buttons[n].center();
     program->xdotool("mousemove " + std::to_string(centre.x()) + " " + std::to_string(centre.y()) + " click 1");
   }
@@ -203,22 +215,13 @@ TEST_F(DisplayTest, AlertButtonsStandInTheOrderGiven) {
 TEST_F(DisplayTest, AnAlertOfManyLinesStaysOnTheScreen) {
   auto program = start({"ALERT(REPLICATE(\"A long line of the message, and it goes on and on;\", 500))"});
   ASSERT_TRUE(program->dialog_shown());
-  const QRect dialog = program->dialog_rect();
+  QRect dialog;
+  const std::vector<QRect> buttons = buttons_shown(*program, dialog, 1);
+  ASSERT_EQ(buttons.size(), 1u) << "no button";
   EXPECT_TRUE(QRect(0, 0, 1024, 768).contains(dialog)) << dialog.y() << " " << dialog.height();
-  // On a loaded machine a click may come before the dialog takes the pointer: the button is found and clicked again
-  // until the answer comes.
-  std::vector<std::string> answer;
-  for (int tries = 0; tries < 10 && answer.empty(); ++tries) {
-    QImage shot;
-    std::vector<QRect> buttons;
-    const auto one_button = [&](const QImage& s) { return (buttons = button_row(s, dialog, 1)).size() == 1; };
-    if (!shows(*program, shot, one_button, tries == 0 ? 30'000 : 2'000)) break;  // gone, with its answer on the way
-    const QPoint centre = buttons[0].center();
-    program->xdotool("mousemove " + std::to_string(centre.x()) + " " + std::to_string(centre.y()) + " click 1");
-    answer = program->results(5000);
-  }
-  if (answer.empty()) answer = program->results();
-  EXPECT_EQ(answer, std::vector<std::string>{"1"});
+  const QPoint centre = buttons[0].center();
+  program->xdotool("mousemove " + std::to_string(centre.x()) + " " + std::to_string(centre.y()) + " click 1");
+  EXPECT_EQ(program->results(), std::vector<std::string>{"1"});
   program->finish();
 }
 

@@ -181,6 +181,28 @@ TEST_F(MainWindowTest, ScrollBarsComeWhenTheCanvasOutgrowsTheScreen) {
   EXPECT_GT(screen->verticalScrollBar()->maximum(), 0);
 }
 
+// A screen sized for its canvas shows all of it without scroll bars, also once a smaller size had brought them.
+TEST_F(MainWindowTest, AScreenSizedForItsCanvasShowsItWhole) {
+  build(kMdiRecord);
+  DVGUIResizeApplicWindow(900, 700, 0);
+  ASSERT_EQ(DVGUICreateWindow("second", kMdiWindow), 2);
+  DvGuiScreen* second = window()->screen(2);
+  window()->show();
+  second->show();
+  const QSize canvas(560, 360);
+  second->setImageSize(canvas.width(), canvas.height());
+  for (const QSize size : {canvas, QSize(200, 100), canvas}) {
+    ASSERT_TRUE(DVGUIResizeUserWindow(2, size.width(), size.height()));
+    pump();
+    const bool scrolls = size != canvas;
+    EXPECT_EQ(second->horizontalScrollBar()->isVisible(), scrolls) << size.width();
+    EXPECT_EQ(second->verticalScrollBar()->isVisible(), scrolls) << size.width();
+    if (!scrolls) {
+      EXPECT_EQ(second->viewport()->size(), size);
+    }
+  }
+}
+
 TEST_F(MainWindowTest, OnceAllMdiScreensAreGoneTheNextFillsTheAreaAgain) {
   build(kMdiRecord);
   ASSERT_TRUE(DVGUICloseWindow(1));

@@ -70,6 +70,8 @@ DvGuiScreen::DvGuiScreen(QWidget* parent, int id, Qt::WindowFlags window_flags) 
   connect(blinkTimer_, &QTimer::timeout, this, &DvGuiScreen::cursorBlinkTimerSlot);
   connect(refreshTimer_, &QTimer::timeout, this, &DvGuiScreen::refreshWidgetTimerSlot);
 
+  // No frame of its own: a screen of w x h pixels shows a canvas of w x h whole, without scroll bars.
+  setFrameShape(QFrame::NoFrame);
   canvas_ = new ScreenCanvas(this, this);
   canvas_->resize(0, 0);
   setWidget(canvas_);
