@@ -37,17 +37,14 @@ namespace {
 
 }  // namespace
 
-// An `axit` that runs meanwhile works above the count, and leaves the count as it found it. Any general release may
-// run code that switches a trace on, so the question of recycling at once is asked again after it.
+// An `axit` that runs meanwhile works above the count, and leaves the count as it found it.
 int release_tmpvars(int mark) {
-  bool at_once = recycling_at_once();
   for (int index = mark; index < tmpvar_cnt; ++index) {
     DVvar* v = std::exchange(temporaries_stack[index], nullptr);
-    if (v && at_once && owns_nothing_alone(v)) {
+    if (v && owns_nothing_alone(v) && recycling_at_once()) {
       recycle_at_once(v);
     } else if (v) {
       del_var(v);
-      at_once = recycling_at_once();
     }
   }
   if (mark < tmpvar_cnt) tmpvar_cnt = mark;
