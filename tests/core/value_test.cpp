@@ -94,6 +94,33 @@ TEST(Temporaries, ANumberGoesBackToThePoolAtOnceAndATraceShowsItsRelease) {
   }
 }
 
+// A call's answer takes the place of the arguments that it was given, with one holder, whatever they held and whether
+// the records trace looks on; a number among them goes back to the pool, and only the trace shows the steps.
+TEST(Temporaries, AnAnswerTakesThePlaceOfItsArguments) {
+  for (const bool traced : {false, true}) {
+    for (const bool number : {true, false}) {
+      const TemporaryScope temporaries;
+      const int mark = tmpvar_cnt;
+      const DVvar* argument = number ? Value(7) : Value("an argument too long to be inline");
+      DVvar* answer = Value("an answer too long to be inline");
+      testing::internal::CaptureStderr();
+      {
+        const ScopedValue trace(DvDebugMask, traced ? DvDebugMask | kTraceRecords.first : DvDebugMask);
+        EXPECT_EQ(keep_result(mark, answer), answer);
+      }
+      const std::string lines = testing::internal::GetCapturedStderr();
+      EXPECT_EQ(tmpvar_cnt, mark + 1);
+      EXPECT_EQ(tmpvar_at(mark), answer);
+      EXPECT_EQ(answer->VAR_LINKS, 1U);
+      EXPECT_EQ(answer->text(), "an answer too long to be inline");
+      if (!kUnderAddressSanitizer && number) {
+        EXPECT_EQ(free_records().front(), argument);
+      }
+      EXPECT_EQ(lines.find("-> add_tmpvar() #") != std::string::npos, traced) << lines;
+    }
+  }
+}
+
 // A C++ number that is only compared makes no temporary, and compares as the temporary that it converts to: the same
 // answers, and the same refusals with the same words. Under the records trace it is that temporary again.
 TEST(Comparisons, ACppNumberComparesAsItsTemporaryWithoutMakingOne) {

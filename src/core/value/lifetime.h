@@ -2,8 +2,13 @@
 // `axit`, which is arbitrary code: no text view or element pointer survives one.
 #pragma once
 
+#include <new>
+#include <utility>
+
+#include "core/memory/allocator.h"
 #include "core/memory/growing_table.h"
 #include "core/trace/trace.h"
+#include "core/value/pool.h"
 #include "core/value/record.h"
 
 namespace dv {
@@ -11,8 +16,19 @@ namespace dv {
 inline int vgs_call_depth = 0;
 inline bool vgs_assign_ok = false;  // lifts assign protection and the fixed-type test
 
-// A new record with one holder, the caller.
-DVvar* cre_var(Mode mode, Type type);
+// The two halves of cre_var that its inline part calls seldom: storage for a record while the pool is empty, and the
+// allocation log's and the records trace's note of a new record.
+[[gnu::cold]] void* new_record_storage();
+[[gnu::cold]] void note_created(const DVvar* v);
+
+// A new record with one holder, the caller. Inline: every temporary is one.
+inline DVvar* cre_var(Mode mode, Type type) {
+  void* storage =
+      record_pool ? std::exchange(record_pool, static_cast<DVvar*>(record_pool->payload.pointer)) : new_record_storage();
+  DVvar* v = new (storage) DVvar{.VAR_TYPE = type, .VAR_STYPE = mode, .VAR_LINKS = 1, .level = vgs_call_depth};
+  if (logging_allocations || kTraceRecords.on()) note_created(v);
+  return v;
+}
 DVvar* cre_strvar(Mode mode, int len);  // `len` counts the terminator; the text is zeros
 
 // Drops one holder. Dropping one of several, while no trace shows it, needs no call.

@@ -10,31 +10,20 @@
 #include "core/value/lifetime.h"
 
 namespace dv {
-namespace {
+void* new_record_storage() { return Mmalloc(sizeof(DVvar), "for memory variable"); }
 
-void* take_storage() {
-  if (!record_pool) return Mmalloc(sizeof(DVvar), "for memory variable");
-  return std::exchange(record_pool, static_cast<DVvar*>(record_pool->payload.pointer));
+void note_created(const DVvar* v) {
+  if (logging_allocations) Mlog_newvar(v);
+  if (kTraceRecords.on()) {
+    trace("-> cre_var() var=%p type='%c'/'%c' %s\n", static_cast<const void*>(v), letter(v->VAR_TYPE),
+          letter(v->VAR_STYPE), vgsCallstack());
+  }
 }
-
-[[gnu::cold, gnu::noinline]] void trace_created(const DVvar* v) {
-  trace("-> cre_var() var=%p type='%c'/'%c' %s\n", static_cast<const void*>(v), letter(v->VAR_TYPE),
-        letter(v->VAR_STYPE), vgsCallstack());
-}
-
-}  // namespace
 
 std::vector<const DVvar*> free_records() {
   std::vector<const DVvar*> records;
   for (const DVvar* v = record_pool; v; v = static_cast<const DVvar*>(v->payload.pointer)) records.push_back(v);
   return records;
-}
-
-DVvar* cre_var(Mode mode, Type type) {
-  DVvar* v = new (take_storage()) DVvar{.VAR_TYPE = type, .VAR_STYPE = mode, .VAR_LINKS = 1, .level = vgs_call_depth};
-  if (logging_allocations) Mlog_newvar(v);
-  if (kTraceRecords.on()) trace_created(v);
-  return v;
 }
 
 DVvar* cre_strvar(Mode mode, int len) {

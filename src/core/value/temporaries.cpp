@@ -23,9 +23,16 @@ namespace {
 // The fast layer of a temporary's release: one that holds nothing and has no other holder, as the numbers, dates and
 // logicals of a loop are, goes back to the pool at once, where the general release would find the same after its
 // tests. While a trace or the allocation log looks on, every record goes the general way.
-bool is_recycled_at_once(const DVvar* v) {
-  return kRecycleRecords && v->VAR_LINKS == 1 && v->VAR_STYPE == Mode::temporary && !needs_freeing(v->VAR_TYPE) &&
-         !v->field_link && !(kTraceRecords | kTraceLinks).on() && !logging_allocations;
+[[gnu::always_inline]] inline bool recycling_at_once() {
+  return kRecycleRecords && !(kTraceRecords | kTraceLinks).on() && !logging_allocations;
+}
+[[gnu::always_inline]] inline bool owns_nothing_alone(const DVvar* v) {
+  return v->VAR_LINKS == 1 && v->VAR_STYPE == Mode::temporary && !needs_freeing(v->VAR_TYPE) && !v->field_link;
+}
+
+[[gnu::always_inline]] inline void recycle_at_once(DVvar* v) {
+  v->VAR_LINKS = 0;
+  recycle_record(v);
 }
 
 }  // namespace
@@ -34,9 +41,8 @@ bool is_recycled_at_once(const DVvar* v) {
 int release_tmpvars(int mark) {
   for (int index = mark; index < tmpvar_cnt; ++index) {
     DVvar* v = std::exchange(temporaries_stack[index], nullptr);
-    if (v && is_recycled_at_once(v)) {
-      v->VAR_LINKS = 0;
-      recycle_record(v);
+    if (v && owns_nothing_alone(v) && recycling_at_once()) {
+      recycle_at_once(v);
     } else if (v) {
       del_var(v);
     }
@@ -62,6 +68,29 @@ DVvar* copy_to_tmpvar(DVvar* v) {
 
 DVvar* cpy_tmpvar(DVvar* v) { return v->VAR_STYPE == Mode::temporary ? v : copy_to_tmpvar(v); }
 
+namespace {
+
+// The fast layer of keep_result: a result on top of the stack, over temporaries that all go back to the pool at once,
+// as the numbers that a call was given do, takes the place of the first of them. The general way gives the same stack
+// and holders, through a holder more on the result that its release takes back.
+bool kept_over_recycled(int mark, DVvar* result) {
+  const int top = tmpvar_cnt - 1;
+  if (top <= mark || temporaries_stack[top] != result || !recycling_at_once()) return false;
+  for (int index = mark; index < top; ++index) {
+    const DVvar* v = temporaries_stack[index];
+    if (v && !owns_nothing_alone(v)) return false;
+  }
+  for (int index = mark; index < top; ++index) {
+    if (DVvar* v = std::exchange(temporaries_stack[index], nullptr)) recycle_at_once(v);
+  }
+  temporaries_stack[top] = nullptr;
+  temporaries_stack[mark] = result;
+  tmpvar_cnt = mark + 1;
+  return true;
+}
+
+}  // namespace
+
 DVvar* keep_result(int mark, DVvar* v) {
   if (v->VAR_STYPE == Mode::constant) {
     del_tmpvars(mark);
@@ -69,6 +98,7 @@ DVvar* keep_result(int mark, DVvar* v) {
   }
   DVvar* result = cpy_tmpvar(v);
   if (tmpvar_cnt == mark + 1 && temporaries_stack[mark] == result) return result;
+  if (kept_over_recycled(mark, result)) return result;
   ++result->VAR_LINKS;
   del_tmpvars(mark);
   return add_tmpvar(result);

@@ -97,7 +97,7 @@ void drop_task(DbfIdxState& table) {
   if (tasks.shown_names.is_array()) show_names(tasks);
 }
 
-void diTaskEnd(DbfIdxState& table) {
+void end_reported_task(DbfIdxState& table) {
   const ScopeExit drop([&] { drop_task(table); });
   report_task(table);
 }

@@ -12,12 +12,24 @@ namespace dv {
 // What BLOCKDONE is told.
 enum TaskStatus : int { kTaskDone = 1001, kTaskAborted = 1002, kTaskFailed = 1003 };
 
+// What the end of a task does beyond its bookkeeping, while a program follows the names or has set BLOCKDONE. Out of
+// line: the tasks of a program's record loops mostly have neither, and only drop their name.
+void end_reported_task(DbfIdxState& table);
+
 // False when the call is nested; only a true one is ended. `name` is a literal.
 bool diTaskBegin(DbfIdxState& table, const char* name);
-void diTaskEnd(DbfIdxState& table);
+
 // The two halves of `diTaskEnd`: evaluating BLOCKDONE, and dropping the name and the flags.
 void report_task(DbfIdxState& table);
 void drop_task(DbfIdxState& table);
+
+inline void diTaskEnd(DbfIdxState& table) {
+  if (table.tasks.done_block.is_block()) {
+    end_reported_task(table);
+  } else {
+    drop_task(table);
+  }
+}
 
 // For a loop over records, with its running count: serves events and BLOCKEVAL. True when the loop must stop.
 bool serve_every_record(DbfIdxState& table, uint32_t count);
