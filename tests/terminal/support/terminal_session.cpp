@@ -16,12 +16,14 @@
 #include <optional>
 #include <regex>
 
+#include "core/memory/sanitizer.h"
 #include "terminal/support/emulator.h"
 
 namespace dv::test {
 namespace {
 
-constexpr std::chrono::seconds kPatience{20};
+// A sanitizing build runs a long command several times slower.
+constexpr std::chrono::seconds kPatience{kUnderAddressSanitizer ? 60 : 20};
 constexpr int kPollMilliseconds = 5;
 constexpr int kKilledBase = 128;
 constexpr int kNotStarted = 127;
