@@ -76,7 +76,7 @@ void shut_down() {
 
 void release_io_objects() {
   if (std_io().is_object()) send(std_io(), "axit");
-  if (application().is_object() && terminal_mode()) send(application(), "axitreset");
+  if ((terminal_mode() || gui_mode()) && understands(application(), "axitreset")) send(application(), "axitreset");
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ const std::vector<std::string> kChoices = {
     "LTRIM(STR(MROWCLICK(.T.))) + ' ' + LTRIM(STR(APPOBJECT():col2pixel(15))) + ' ' + "
     "LTRIM(STR(APPOBJECT():row2pixel(1)))), FCLOSE(h))",
     "ACHOICE(1, 1, 10, 20, items)",
+    "FCLOSE(FCREATE('second'))",
     "ACHOICE(1, 1, 10, 20, items)",
     "FCLOSE(FCREATE('third'))",
     "ACHOICE(1, 1, 10, 20, items)",
@@ -68,27 +69,32 @@ TEST_F(AchoiceOnDisplay, OverAHundredItemsChoosesByKeysAndByAClick) {
   probe >> click_x >> click_y >> item_x >> list_top;
   const int origin_x = kProbeX - click_x, origin_y = kProbeY - click_y;  // the screen's pixel 0 on the display
 
-  // Keys typed before an ACHOICE starts wait in the queue for it.
+  // An ACHOICE empties the type-ahead when it starts, so each list's keys are typed once it shows its first item
+  // current, at the top.
+  int band_top = 0, band_height = 0;
+  const auto shows_first_item_current = [&] {
+    return soon([&] {
+      const QImage shot = script.screenshot();
+      if (shot.isNull()) return false;
+      std::tie(band_top, band_height) = highlighted_band(shot, origin_x + item_x, origin_y + list_top);
+      return band_height > 4 && band_top < origin_y + list_top + band_height;
+    });
+  };
+  ASSERT_TRUE(shows_first_item_current()) << "the first list's current item is not highlighted";
   ASSERT_TRUE(script.xdotool("key --window %w Down Down Return"));
+  ASSERT_TRUE(soon([] { return test::file_exists("second"); }));
+  ASSERT_TRUE(shows_first_item_current()) << "the second list's current item is not highlighted";
   ASSERT_TRUE(script.xdotool("key --window %w End Up Return"));
   ASSERT_TRUE(soon([] { return test::file_exists("third"); }));
-  // The third list shows its first item current, at the top.
-  int band_top = 0, band_height = 0;
-  const bool highlighted = soon([&] {
-    const QImage shot = script.screenshot();
-    if (shot.isNull()) return false;
-    std::tie(band_top, band_height) = highlighted_band(shot, origin_x + item_x, origin_y + list_top);
-    return band_height > 4 && band_top < origin_y + list_top + band_height;
-  });
-  ASSERT_TRUE(highlighted) << "the current item is not highlighted";
+  ASSERT_TRUE(shows_first_item_current()) << "the third list's current item is not highlighted";
   const int fifth = band_top + 4 * band_height + band_height / 2;
   ASSERT_TRUE(
       script.xdotool("mousemove " + std::to_string(origin_x + item_x) + " " + std::to_string(fifth) + " click 1"));
   const std::vector<std::string> results = script.results();
   ASSERT_EQ(results.size(), kChoices.size());
   EXPECT_EQ(results[2], "3");
-  EXPECT_EQ(results[3], "99");
-  EXPECT_EQ(results[5], "5");
+  EXPECT_EQ(results[4], "99");
+  EXPECT_EQ(results[6], "5");
   script.finish();
 }
 

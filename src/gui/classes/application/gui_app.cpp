@@ -114,6 +114,13 @@ Value axit(Method&) {
   return {};
 }
 
+// At the end of the program the application lets its fonts go; a font that it held last frees its toolkit font.
+Value axitreset(Method& m) {
+  m.self[kFont] = Value();
+  m.self[kWindowFont] = Value();
+  return {};
+}
+
 }  // namespace
 
 Value program_arguments() {
@@ -165,6 +172,7 @@ DV_CLASS(_gApp, _gappnew) {
       .method("rowsize", cell_size<kDown>)
       .method("init", init)
       .method("axit", axit)
+      .method("axitreset", axitreset)
       .method("prgargs", [](Method& m) { return m.self[kArguments]; })
       .method("col2pixel", to_pixels<kAcross>, 1)
       .method("row2pixel", to_pixels<kDown>, 1)

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <unordered_set>
 
 #include "gui/layer/fonts/charsets.h"
 #include "gui/layer/text/conversion.h"
@@ -108,6 +109,14 @@ QFont measuring_font(const QFont* font) {
   return QApplication::font();
 }
 
+// The font classes hold a record, and its font, as the number of its address in an xBase value, which no leak check
+// can follow; a record that a variable still holds when the program ends is still in use. So the layer lists every
+// record it made, until it is destroyed. The list itself lives as long as the process.
+std::unordered_set<DvGuiFontStru*>& records_in_use() {
+  static auto* const records = new std::unordered_set<DvGuiFontStru*>;
+  return *records;
+}
+
 bool is_rich_text(const QString& text) { return text.trimmed().startsWith("<QT>", Qt::CaseInsensitive); }
 
 }  // namespace
@@ -126,9 +135,16 @@ void DVGUIfontDestruct(QFont* font) {
   delete font;
 }
 
-DvGuiFontStru* DVGUIfontStruConstruct(QFont* font) { return new (std::nothrow) DvGuiFontStru{.font = font}; }
+DvGuiFontStru* DVGUIfontStruConstruct(QFont* font) {
+  auto* record = new (std::nothrow) DvGuiFontStru{.font = font};
+  if (record) records_in_use().insert(record);
+  return record;
+}
 
-void DVGUIfontStruDestruct(DvGuiFontStru* record) { delete record; }
+void DVGUIfontStruDestruct(DvGuiFontStru* record) {
+  records_in_use().erase(record);
+  delete record;
+}
 
 DvGuiFontStru* DVGUIfontStruFill(DvGuiFontStru* record, const QFont& font) {
   if (!record) return record;
