@@ -23,8 +23,8 @@ inline bool vgs_assign_ok = false;  // lifts assign protection and the fixed-typ
 
 // A new record with one holder, the caller. Inline: every temporary is one.
 inline DVvar* cre_var(Mode mode, Type type) {
-  void* storage =
-      record_pool ? std::exchange(record_pool, static_cast<DVvar*>(record_pool->payload.pointer)) : new_record_storage();
+  void* storage = record_pool ? std::exchange(record_pool, static_cast<DVvar*>(record_pool->payload.pointer))
+                              : new_record_storage();
   DVvar* v = new (storage) DVvar{.VAR_TYPE = type, .VAR_STYPE = mode, .VAR_LINKS = 1, .level = vgs_call_depth};
   if (logging_allocations || kTraceRecords.on()) note_created(v);
   return v;
