@@ -298,6 +298,13 @@ bool read_buffered_record(DbfIdxState& table, uint32_t n, const char* caller) {
   return read_into(table, n, table.pucRec.data(), table.rec_blanks_from, caller);
 }
 
+bool gathers_write(const DbfIdxState& table, uint32_t n) { return table.stat.exclusive && gathers(table, n); }
+
+bool gather_write(DbfIdxState& table, uint32_t n) {
+  table.ucRecStat.written = true;
+  return gather(table, n, table.pucRec.data());
+}
+
 bool write_record(DbfIdxState& table, uint32_t n, const char* record, std::string_view before, const char* caller) {
   table.ucRecStat.written = true;
   if (gathers(table, n)) return gather(table, n, record);

@@ -18,6 +18,10 @@ bool read_record(DbfIdxState& table, uint32_t n, char* record, const char* calle
 bool read_buffered_record(DbfIdxState& table, uint32_t n, const char* caller);
 // `before` is what the file holds, for undoing a write that fails half way.
 bool write_record(DbfIdxState& table, uint32_t n, const char* record, std::string_view before, const char* caller);
+// `write_record` of the record buffer to record `n` of an exclusive table whose writes are gathered, for a caller that
+// asks `gathers_write` first: without the checks that such a table always passes.
+bool gathers_write(const DbfIdxState& table, uint32_t n);
+bool gather_write(DbfIdxState& table, uint32_t n);
 // Adds record LASTREC + 1 and counts it, in the header too unless the table is exclusive. After a failure the file and
 // LASTREC are as before. A shared table holds the write lock, and has read the prefix under it.
 bool append_record(DbfIdxState& table, const char* record, const char* caller);

@@ -77,6 +77,25 @@ bool write_change_under_automatic_lock(DbfIdxState& table) {
   return written;
 }
 
+// `write_change` where the change goes no further than the gathered writes: the current record of an exclusive table
+// that has no index, which needs neither lock nor keys. As there, the buffer does not count as changed meanwhile.
+bool gathers_current_change(const DbfIdxState& table) {
+  return table.stat.exclusive && table.index_count == 0 && table.ulBufRec != 0 && table.ulBufRec <= table.lastrec &&
+         gathers_write(table, table.ulBufRec);
+}
+
+bool write_gathered_change(DbfIdxState& table) {
+  const uint32_t n = table.ulBufRec;
+  bool written = false;
+  table.ucRecStat.changed = false;
+  const ScopeExit keep_if_unwritten([&] { table.ucRecStat.changed |= !written && table.ulBufRec == n; });
+  written = gather_write(table, n);
+  if (!written) return false;
+  table.recno = n;
+  diWriteCounter(kCountWrite, table);
+  return true;
+}
+
 bool write_current_change(DbfIdxState& table) {
   return may_write(table, table.ulBufRec) ? write_change(table) : write_change_under_automatic_lock(table);
 }
@@ -147,6 +166,8 @@ Stored put_rec(DbfIdxState& table) {
     return Stored::failed;
   }
   const bool is_current = table.recno == table.ulBufRec && !table.eof;
+  if (is_current && gathers_current_change(table))
+    return write_gathered_change(table) ? Stored::written : Stored::failed;
   return (is_current ? write_current_change(table) : write_change_left_behind(table)) ? Stored::written
                                                                                       : Stored::failed;
 }
