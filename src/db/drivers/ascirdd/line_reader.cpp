@@ -20,16 +20,20 @@ LineReader::LineReader(platform::Stream file, size_t longest)
 
 std::optional<std::string_view> LineReader::next() {
   while (error_ == 0) {
-    std::string_view line = unread_.substr(0, longest_);
-    if (const size_t feed = line.find('\n'); feed != std::string_view::npos) {
-      line = line.substr(0, feed + 1);
-    } else if (line.size() < longest_ && !exhausted_) {
+    const std::string_view line = unread_.substr(0, longest_);
+    const size_t feed = line.find('\n');
+    if (feed == std::string_view::npos && line.size() < longest_ && !exhausted_) {
       refill();
       continue;
     }
     if (line.empty()) break;
-    unread_.remove_prefix(line.size());
-    return right_trimmed(line, kLineEnds);
+    const size_t end = feed == std::string_view::npos ? line.size() : feed;
+    unread_.remove_prefix(std::min(end + 1, line.size()));
+    // The line feed, and the carriage return of a CR LF, are known to be line ends; only what comes before them is
+    // looked at.
+    std::string_view text = line.substr(0, end);
+    if (feed != std::string_view::npos && text.ends_with('\r')) text.remove_suffix(1);
+    return right_trimmed(text, kLineEnds);
   }
   return std::nullopt;
 }
