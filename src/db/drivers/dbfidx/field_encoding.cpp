@@ -79,7 +79,7 @@ class FieldWrite {
     const size_t padded = std::clamp(table_.rec_blanks_from, field_.offset + kept, end) - field_.offset;
     char* bytes = field_to_write(kept);
     if (kept > 0) std::memmove(bytes, text.data(), kept);
-    std::memset(bytes + kept, ' ', padded - kept);
+    if (padded > kept) std::memset(bytes + kept, ' ', padded - kept);
     decode_field(table_, index_);
     return changed();
   }

@@ -39,7 +39,7 @@ void put_in_place(DbfIdxState& table, uint32_t n, const char* record, size_t rec
   size_t& place_blanks_from = table.window.blanks_from[n - table.window.first];
   const size_t copied = std::min(record_blanks_from, size);
   char* place = slot(table, n);
-  std::memcpy(place, record, copied);
+  if (copied > 0) std::memcpy(place, record, copied);
   if (const size_t stale_end = std::min(place_blanks_from, size); stale_end > copied) {
     std::memset(place + copied, ' ', stale_end - copied);
   }

@@ -102,7 +102,7 @@ void diBackupRecord(DbfIdxState& table) {
     return forget_backup_blanks(table);
   }
   const size_t copied = std::min(table.rec_blanks_from, size);
-  std::memcpy(table.pucBackup.data(), table.pucRec.data(), copied);
+  if (copied > 0) std::memcpy(table.pucBackup.data(), table.pucRec.data(), copied);
   const size_t stale_end = std::min(table.backup_blanks_from, size);
   if (stale_end > copied) std::memset(table.pucBackup.data() + copied, ' ', stale_end - copied);
   table.backup_blanks_from = copied;
