@@ -53,7 +53,8 @@ bool TextTable::open(Value driver, const Source& source) {
   format_ = TextFormat::of(source.delimiter.text_or(""));
   record_.assign(record_size_of(fields_), ' ');
   record_blanks_from_ = 0;
-  converted_.assign(fields_.size(), false);
+  reads_ = 1;
+  converted_.assign(fields_.size(), 0);
   lines_.emplace(std::move(file), record_.size() + 2 * fields_.size() + kLineSlack + source.extra_room);
   take_scope(source.scope);
   if (!attach(driver, file_name_, source.new_area)) {
@@ -113,8 +114,7 @@ bool TextTable::advance() {
   return false;
 }
 
-bool TextTable::holds(Value condition) const {
-  if (condition.is_nil()) return true;
+bool TextTable::holds_for_line(Value condition) const {
   const TemporaryScope temporaries;
   const AreaScope here(area_);
   return vgsBlockEvalTrue(condition);
@@ -122,7 +122,7 @@ bool TextTable::holds(Value condition) const {
 
 bool TextTable::read_line() {
   std::fill_n(record_.begin(), std::exchange(record_blanks_from_, 0), ' ');
-  std::fill(converted_.begin(), converted_.end(), false);
+  ++reads_;
   if (const std::optional<std::string_view> line = lines_->next()) {
     record_blanks_from_ = format_.cut(*line, fields_, record_);
     return true;
@@ -138,7 +138,7 @@ bool TextTable::read_line() {
 Value TextTable::field(int number) {
   const auto index = static_cast<size_t>(number) - 1;
   if (index >= variables_.size()) return {};
-  if (!std::exchange(converted_[index], true)) {
+  if (std::exchange(converted_[index], reads_) != reads_) {
     const TextField& field = fields_[index];
     convert({&record_[field.offset], field.width}, field.type, variables_[index]->payload);
   }

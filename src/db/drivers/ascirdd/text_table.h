@@ -46,7 +46,9 @@ class TextTable : Pinned {
   bool attach(Value driver, const std::string& name, bool new_area);
   void take_scope(const CommandScope& scope);
   bool read_line();
-  bool holds(Value condition) const;
+  // Inline, since most commands give no condition and every line asks.
+  bool holds(Value condition) const { return condition.is_nil() || holds_for_line(condition); }
+  bool holds_for_line(Value condition) const;
 
   std::string file_name_;
   std::optional<LineReader> lines_;
@@ -57,7 +59,8 @@ class TextTable : Pinned {
   std::string record_;
   size_t record_blanks_from_ = 0;  // only the line before wrote ahead of this, so only that part needs blanking
   std::vector<DVvar*> variables_;
-  std::vector<uint8_t> converted_;  // per field: its variable holds the value of the current record
+  uint64_t reads_ = 0;               // of lines, counting the blank record before the first as one
+  std::vector<uint64_t> converted_;  // per field: the read whose value its variable holds
   int64_t line_number_ = 0;
   bool at_end_ = false;
   bool failed_ = false;
