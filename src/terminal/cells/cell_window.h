@@ -24,7 +24,7 @@ class CellWindow {
   void move_to(CellPos origin);
   void shrink(int rows, int cols);  // never grows
 
-  Cell at(CellPos place) const;  // 0 outside
+  Cell at(CellPos place) const { return whole().contains(place) ? cells_[index(place)] : 0; }  // 0 outside
   void put(CellPos place, Cell cell);
   void fill(const CellRect& region, Cell cell);
   void recolour(const CellRect& region, Cell attributes);
