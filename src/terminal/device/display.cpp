@@ -80,7 +80,8 @@ void paint_row(const CellWindow& picture, int row, std::vector<cchar_t>& run) {
     run.clear();
     do {
       const Cell cell = picture.at({row, col});
-      run.push_back(curses_cell(cell));
+      // Blanks mostly come many in a row.
+      run.push_back(col > first && cell == picture.at({row, col - 1}) ? run.back() : curses_cell(cell));
       state.shown.put({row, col}, cell);
     } while (!spreads(run.back()) && ++col < picture.cols() && changed(col));
     // This call leaves the cursor alone, so the bottom-right cell does not scroll.
