@@ -1,5 +1,6 @@
 #include "terminal/device/display.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <clocale>
@@ -73,6 +74,7 @@ bool spreads(const cchar_t& cell) {
 
 // The changed cells of a row, a run of them at a time.
 void paint_row(const CellWindow& picture, int row, std::vector<cchar_t>& run) {
+  if (std::ranges::equal(picture.row(row), state.shown.row(row))) return;
   const auto changed = [&](int col) { return picture.at({row, col}) != state.shown.at({row, col}); };
   for (int col = 0; col < picture.cols(); ++col) {
     if (!changed(col)) continue;
