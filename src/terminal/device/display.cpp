@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,20 +75,21 @@ bool spreads(const cchar_t& cell) {
 
 // The changed cells of a row, a run of them at a time.
 void paint_row(const CellWindow& picture, int row, std::vector<cchar_t>& run) {
-  if (std::ranges::equal(picture.row(row), state.shown.row(row))) return;
-  const auto changed = [&](int col) { return picture.at({row, col}) != state.shown.at({row, col}); };
-  for (int col = 0; col < picture.cols(); ++col) {
+  const std::span<const Cell> cells = picture.row(row), shown = state.shown.row(row);
+  if (std::ranges::equal(cells, shown)) return;
+  // Where the picture is larger than what was shown, it is compared with 0, as a window answers outside itself.
+  const auto changed = [&](size_t col) { return cells[col] != (col < shown.size() ? shown[col] : 0); };
+  for (size_t col = 0; col < cells.size(); ++col) {
     if (!changed(col)) continue;
-    const int first = col;
+    const size_t first = col;
     run.clear();
     do {
-      const Cell cell = picture.at({row, col});
       // Blanks mostly come many in a row.
-      run.push_back(col > first && cell == picture.at({row, col - 1}) ? run.back() : curses_cell(cell));
-      state.shown.put({row, col}, cell);
-    } while (!spreads(run.back()) && ++col < picture.cols() && changed(col));
+      run.push_back(col > first && cells[col] == cells[col - 1] ? run.back() : curses_cell(cells[col]));
+      state.shown.put({row, static_cast<int>(col)}, cells[col]);
+    } while (!spreads(run.back()) && ++col < cells.size() && changed(col));
     // This call leaves the cursor alone, so the bottom-right cell does not scroll.
-    mvwadd_wchnstr(stdscr, row, first, run.data(), static_cast<int>(run.size()));
+    mvwadd_wchnstr(stdscr, row, static_cast<int>(first), run.data(), static_cast<int>(run.size()));
   }
 }
 
