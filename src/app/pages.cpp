@@ -1,4 +1,6 @@
 // From pages to text files whose lines fit a record of the line table.
+#include <algorithm>
+
 #include "app/cut.h"
 #include "app/files.h"
 #include "app/stretches.h"
@@ -17,9 +19,25 @@ std::string broken_at_last_blank(const std::string& chunk) {
   return blank == chunk.npos ? kLineBreak + chunk : chunk.substr(0, blank + 1) + kLineBreak + chunk.substr(blank);
 }
 
+// Where a chunk holds no carriage return, as most do, no "\r\r" can arise: each line feed only gets one before it.
+std::string with_returns_before_feeds(std::string_view chunk) {
+  std::string lines;
+  lines.reserve(2 * chunk.size());  // the most it can grow to
+  for (size_t start = 0; start < chunk.size();) {
+    const size_t feed = std::min(chunk.find('\n', start), chunk.size());
+    lines.append(chunk.data() + start, feed - start);
+    if (feed < chunk.size()) lines.append(kLineBreak, 2);
+    start = feed + 1;
+  }
+  return lines;
+}
+
 std::string with_line_breaks(std::string chunk) {
   // STRTRAN would take a NUL for the end.
   for (size_t nul = chunk.find('\0'); nul != chunk.npos; nul = chunk.find('\0', nul)) chunk[nul] = ' ';
+  if (chunk.find('\r') == chunk.npos) {
+    return chunk.find('\n') != chunk.npos ? with_returns_before_feeds(chunk) : broken_at_last_blank(chunk);
+  }
   Cut lines(chunk);
   lines.replace("\n", kLineBreak).replace("\r\r", "\r");
   return lines.holds(kLineBreak) ? lines.text() : broken_at_last_blank(lines.text());

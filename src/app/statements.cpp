@@ -209,8 +209,10 @@ bool Statement::continue_locate() const {
 
 void Statement::skip() const { call("dbskip", 1); }
 
+// A line of a page is some dozens of bytes before thousands of blanks, and the table knows where those begin.
 std::string trimmed_text(const Field& field) {
-  return std::string(right_trimmed(field.symbol.field_or_variable().text()));
+  const Value value = field.symbol.field_or_variable();
+  return std::string(right_trimmed(text_before_known_blanks(value).value_or(value.text())));
 }
 
 std::string literal(std::string_view text) {

@@ -312,8 +312,12 @@ TEST_F(Varnel2, ShowsTheBytesOfATextByCodePage437) {
 TEST_F(Varnel2, ConvertsPagesOfAnyContent) {
   std::string noise(9000, '\0');
   std::generate(noise.begin(), noise.end(), std::mt19937(1));
-  std::string with_crlf;
-  for (const char c : sample(2)) with_crlf += c == '\n' ? "\r\n" : std::string(1, c);
+  const auto crlf = [](const std::string& text) {
+    std::string lines;
+    for (const char c : text) lines += c == '\n' ? "\r\n" : std::string(1, c);
+    return lines;
+  };
+  const std::string with_crlf = crlf(sample(2));
   convert({"no marker\n", "", noise, std::string(2048, 'x'), with_crlf, std::string("\0\0", 2) + sample(3)});
 
   EXPECT_EQ(records_of("ti.dbf").at(0), (Record{{"NR", "n1"}}));
@@ -321,6 +325,8 @@ TEST_F(Varnel2, ConvertsPagesOfAnyContent) {
   EXPECT_EQ(read_file("p2.txt"), std::string(2048, ' ') + "\r\n");
   EXPECT_EQ(read_file("p4.txt"), "\r\n" + std::string(2048, 'x') + std::string(2048, ' ') + "\r\n");
   EXPECT_EQ(read_file("p5.txt"), with_crlf);
+  EXPECT_EQ(read_file("p1.txt"), "no marker\r\n");
+  EXPECT_EQ(read_file("p6.txt"), "  " + crlf(sample(3)));
 }
 
 TEST_F(Varnel2, LongLinesLoseNothing) {

@@ -30,8 +30,6 @@ void CellWindow::shrink(int rows, int cols) {
   *this = std::move(smaller);
 }
 
-Cell CellWindow::at(CellPos place) const { return whole().contains(place) ? cells_[index(place)] : 0; }
-
 void CellWindow::put(CellPos place, Cell cell) {
   if (!whole().contains(place)) return;
   cells_[index(place)] = cell;

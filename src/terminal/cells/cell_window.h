@@ -1,6 +1,7 @@
 // A grid of cells with a place on the screen and a cursor. It knows nothing of terminals.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "terminal/cells/cell.h"
@@ -24,7 +25,12 @@ class CellWindow {
   void move_to(CellPos origin);
   void shrink(int rows, int cols);  // never grows
 
-  Cell at(CellPos place) const;  // 0 outside
+  Cell at(CellPos place) const { return whole().contains(place) ? cells_[index(place)] : 0; }  // 0 outside
+  // The cells of a row from left to right; none outside.
+  std::span<const Cell> row(int number) const {
+    return number >= 0 && number < rows_ ? std::span(cells_).subspan(index({number, 0}), cols_)
+                                         : std::span<const Cell>();
+  }
   void put(CellPos place, Cell cell);
   void fill(const CellRect& region, Cell cell);
   void recolour(const CellRect& region, Cell attributes);

@@ -1,13 +1,16 @@
 #include "terminal/device/display.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
+#include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/startup/signals.h"
 #include "platform/console.h"
@@ -61,6 +64,33 @@ cchar_t curses_cell(Cell cell) {
   cchar_t result;
   setcchar(&result, text, attributes, static_cast<short>(pair), nullptr);
   return result;
+}
+
+// The library spreads a wide character over the columns after it, where the next cell of a run would go; such a
+// character ends the run of changed cells that goes to the library in one call, so that each cell keeps its column.
+bool spreads(const cchar_t& cell) {
+  const wchar_t character = cell.chars[0];
+  return character > L'~' && ::wcwidth(character) > 1;
+}
+
+// The changed cells of a row, a run of them at a time.
+void paint_row(const CellWindow& picture, int row, std::vector<cchar_t>& run) {
+  const std::span<const Cell> cells = picture.row(row), shown = state.shown.row(row);
+  if (std::ranges::equal(cells, shown)) return;
+  // Where the picture is larger than what was shown, it is compared with 0, as a window answers outside itself.
+  const auto changed = [&](size_t col) { return cells[col] != (col < shown.size() ? shown[col] : 0); };
+  for (size_t col = 0; col < cells.size(); ++col) {
+    if (!changed(col)) continue;
+    const size_t first = col;
+    run.clear();
+    do {
+      // Blanks mostly come many in a row.
+      run.push_back(col > first && cells[col] == cells[col - 1] ? run.back() : curses_cell(cells[col]));
+      state.shown.put({row, static_cast<int>(col)}, cells[col]);
+    } while (!spreads(run.back()) && ++col < cells.size() && changed(col));
+    // This call leaves the cursor alone, so the bottom-right cell does not scroll.
+    mvwadd_wchnstr(stdscr, row, static_cast<int>(first), run.data(), static_cast<int>(run.size()));
+  }
 }
 
 SCREEN* start_session() {
@@ -190,16 +220,8 @@ void paint(const CellWindow& picture, CellPos cursor, bool cursor_visible) {
   retake_after_stop();
   resume();
   std::fflush(stdout);
-  for (int row = 0; row < picture.rows(); ++row) {
-    for (int col = 0; col < picture.cols(); ++col) {
-      const Cell cell = picture.at({row, col});
-      if (cell == state.shown.at({row, col})) continue;
-      // This call leaves the cursor alone, so the bottom-right cell does not scroll.
-      const cchar_t converted = curses_cell(cell);
-      mvwadd_wchnstr(stdscr, row, col, &converted, 1);
-      state.shown.put({row, col}, cell);
-    }
-  }
+  std::vector<cchar_t> run;
+  for (int row = 0; row < picture.rows(); ++row) paint_row(picture, row, run);
   if (cursor_visible != std::exchange(state.cursor_visible, cursor_visible)) curs_set(cursor_visible);
   state.cursor = cursor;
   wmove(stdscr, cursor.row, cursor.col);
