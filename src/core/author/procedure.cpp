@@ -20,6 +20,15 @@ class BlockRoutine final : public Routine {
     return result;
   }
 
+  // The same for a caller that only tests the result.
+  [[gnu::flatten]] bool holds(int argc, DVvar** argv, DVvar** captured) const override {
+    Block block(info_.module_name, info_.name, info_.line, {argc, argv}, captured);
+    const Value result = body_(block);
+    if (!result->is_field()) return block.finish_tested(result);
+    block.finish({});
+    return result.is_true();
+  }
+
   BlockBody code() const { return body_; }
 
  private:
@@ -73,12 +82,23 @@ Var Frame::typed_local(Type type) { return Var(vgs_local_param(0, 0, nullptr, {t
 
 void Frame::line(int number) { _vgs_check_event(number, number != kNoLine); }
 
-DVvar* Frame::finish(Value result) {
+// What every end of the frame does before it leaves.
+void Frame::hand_over(Value result) {
   record_.result = result->VAR_STYPE == Mode::constant ? result.record() : cpy_tmpvar(result);
   finished_ = true;
   release_parameters();
+}
+
+DVvar* Frame::finish(Value result) {
+  hand_over(result);
   // Only a declared type has a class name to check.
   return vgs_fn_end(record_, result_.type, result_.type == Type::nil ? std::string_view() : result_.class_name);
+}
+
+bool Frame::finish_tested(Value result) {
+  if (result_.type != Type::nil) return Value(finish(result)).is_true();
+  hand_over(result);
+  return Value(vgs_fn_end_tested(record_)).is_true();
 }
 
 DVvar* run_in_frame(const char* module_name, const char* name, int line, Args args, Value (*body)(Frame&)) {

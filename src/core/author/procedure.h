@@ -35,6 +35,8 @@ class Frame : Pinned {
 
   // Ends the frame and answers the result as a temporary of the caller.
   DVvar* finish(Value result);
+  // Ends the frame for a caller that only asks whether the result is true (see vgs_fn_end_tested).
+  bool finish_tested(Value result);
 
   proc_frame& record() { return record_; }
 
@@ -45,6 +47,7 @@ class Frame : Pinned {
 
   Var bind(int n, const Declaration& declared);
   void release_parameters();
+  void hand_over(Value result);
 
   proc_frame record_;
   DVvar* bound_[kFewParameters] = {};
