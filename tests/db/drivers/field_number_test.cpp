@@ -142,6 +142,16 @@ TEST(FieldNumber, ReadsFieldsWithDecimalsAsTheGeneralReadingDoes) {
       {"          ", 2, false},
       {"******.**", 2, false},
       {"      1234", 0, false},  // no decimals
+      {"12345678.5", 1, true},   // a whole part of eight bytes
+      {"1.12345678", 8, true},   // eight decimals
+      {".1234567", 7, true},
+      {"123456789.5", 1, true},  // a whole part of nine bytes
+      {"   1234. 6", 2, false},
+      {"  1 234.56", 2, false},
+      {"   -1234.5", 1, true},
+      {"  12-34.56", 2, false},
+      {"   12:4.56", 2, false},
+      {"   12/4.56", 2, false},
       {".5", 1, true},
       {".", 1, false},
       {"12", 2, false},
