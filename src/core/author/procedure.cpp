@@ -15,18 +15,9 @@ class BlockRoutine final : public Routine {
     Block block(info_.module_name, info_.name, info_.line, {argc, argv}, captured);
     // A field is answered as itself, as by a macro block: @..GET learns from it which area to write to.
     const Value result = body_(block);
-    if (!result->is_field()) return block.finish(result);
-    block.finish({});
+    if (!result->is_field()) return block.finish_block(result);
+    block.finish_block({});
     return result;
-  }
-
-  // The same for a caller that only tests the result.
-  [[gnu::flatten]] bool holds(int argc, DVvar** argv, DVvar** captured) const override {
-    Block block(info_.module_name, info_.name, info_.line, {argc, argv}, captured);
-    const Value result = body_(block);
-    if (!result->is_field()) return block.finish_tested(result);
-    block.finish({});
-    return result.is_true();
   }
 
   BlockBody code() const { return body_; }
@@ -95,10 +86,10 @@ DVvar* Frame::finish(Value result) {
   return vgs_fn_end(record_, result_.type, result_.type == Type::nil ? std::string_view() : result_.class_name);
 }
 
-bool Frame::finish_tested(Value result) {
-  if (result_.type != Type::nil) return Value(finish(result)).is_true();
+DVvar* Frame::finish_block(Value result) {
+  if (result_.type != Type::nil) return finish(result);
   hand_over(result);
-  return Value(vgs_fn_end_tested(record_)).is_true();
+  return vgs_block_end(record_);
 }
 
 DVvar* run_in_frame(const char* module_name, const char* name, int line, Args args, Value (*body)(Frame&)) {

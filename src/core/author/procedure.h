@@ -35,8 +35,8 @@ class Frame : Pinned {
 
   // Ends the frame and answers the result as a temporary of the caller.
   DVvar* finish(Value result);
-  // Ends the frame for a caller that only asks whether the result is true (see vgs_fn_end_tested).
-  bool finish_tested(Value result);
+  // The same for a code block's frame (see vgs_block_end).
+  DVvar* finish_block(Value result);
 
   proc_frame& record() { return record_; }
 

@@ -118,7 +118,7 @@ void abandon_frame(proc_frame& frame) {
   unlink(frame);
 }
 
-DVvar* vgs_fn_end_tested(proc_frame& frame) {
+DVvar* vgs_block_end(proc_frame& frame) {
   DVvar* const result = frame.result;
   if (result->VAR_STYPE != Mode::constant || (kTraceReturns | kTraceTemporaries | kTraceRecords).on()) {
     return vgs_fn_end(frame);

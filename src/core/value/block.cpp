@@ -54,17 +54,9 @@ DVvar* vgsBlockEval(DVvar* block, int argc, DVvar** argv) {
   return block->payload.shared.routine->run(argc, argv, block->head()->ARR_BUFF);
 }
 
-bool Routine::holds(int argc, DVvar** argv, DVvar** captured) const {
-  return Value(run(argc, argv, captured)).is_true();
-}
-
 // With the evaluation in place: a walk asks this of its conditions for every record.
 [[gnu::flatten]] bool vgsBlockEvalTrue(DVvar* block) {
-  if (!is_block(block->VAR_TYPE)) return false;
-  const Routine* const routine = block->payload.shared.routine;
-  if (!routine) return Value(vgsBlockEval(block)).is_true();
-  const HeadKeeper kept(*block);
-  return routine->holds(0, nullptr, block->head()->ARR_BUFF);
+  return is_block(block->VAR_TYPE) && Value(vgsBlockEval(block)).is_true();
 }
 
 DVvar* vgsWABlockEval(WorkArea* area, DVvar* block) {

@@ -94,9 +94,6 @@ class Routine {
  public:
   virtual ~Routine() = default;
   virtual DVvar* run(int argc, DVvar** argv, DVvar** captured) const = 0;
-  // Runs it for a caller that only asks whether the result is true and then lets it go, as a walk asks its conditions.
-  // The same as `run`, unless a routine can leave out what only a later reader of the result would see.
-  virtual bool holds(int argc, DVvar** argv, DVvar** captured) const;
 };
 
 // The contents that all holders of one array, object or code block share.
