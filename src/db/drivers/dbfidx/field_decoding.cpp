@@ -136,7 +136,8 @@ void hold_text(DbfIdxState& table, size_t index, std::string text, uint8_t kind)
   table.pucFldChg[index] = true;
 }
 
-void decode_value(DbfIdxState& table, size_t index) {
+// Built as one function, with the reading of a number in place: a condition decodes its N fields for every record.
+[[gnu::flatten]] void decode_value(DbfIdxState& table, size_t index) {
   const DbfFieldDescriptor& field = table.fields[index];
   const char* bytes = table.pucRec.data() + field.offset;
   DVvar::Payload& value = table.papFields[index]->payload;
