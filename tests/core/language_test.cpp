@@ -43,6 +43,22 @@ TEST(Collation, FollowsSetExact) {
   EXPECT_EQ(vgsNatStrnicmp("abX", "ABy", 2), 0);
 }
 
+// Without a language and SET EXACT, `=` compares short texts a word at a time: a difference in any byte counts.
+TEST(Collation, EqualityLooksAtEveryByteOfTheRightText) {
+  const std::string text = "Port Alder of the north";
+  for (size_t length = 0; length <= 20; ++length) {
+    const std::string right = text.substr(0, length);
+    SCOPED_TRACE(testing::Message() << "'" << right << "'");
+    EXPECT_TRUE(vgsNatEqual(text, right));
+    EXPECT_EQ(vgsNatEqual(right.substr(0, length / 2), right), length == 0);
+    for (size_t place = 0; place < length; ++place) {
+      std::string left = text;
+      left[place] ^= 0x20;
+      EXPECT_FALSE(vgsNatEqual(left, right)) << "differing at " << place;
+    }
+  }
+}
+
 // Equality as `=` tests it, with and without a language, under both settings of SET EXACT.
 TEST_F(LanguageFile, EqualityAgreesWithTheOrder) {
   const std::string_view nul("a\0", 2);

@@ -7,6 +7,8 @@
 #include "core/link/linker.h"
 #include "core/memory/allocator.h"
 #include "core/text/text.h"
+#include "core/trace/trace.h"
+#include "core/value/block.h"
 #include "core/variable/declarations.h"
 #include "core/variable/symbols.h"
 #include "support/child.h"
@@ -196,6 +198,29 @@ TEST(Procedures, EvenAConstantResultBecomesATemporaryOfTheCaller) {
   EXPECT_EQ(result, vgs_true);
   EXPECT_EQ(tmpvar_cnt, before + 1);
   EXPECT_EQ(tmpvar_at(before), vgs_true);
+}
+
+// A block's constant result needs no place among the caller's temporaries; while their trace is on it has one, as a
+// procedure's has. Any other result is a temporary of the caller either way.
+TEST(Procedures, ABlocksConstantResultIsNoTemporaryOfTheCallerUnlessTraced) {
+  const TemporaryScope temporaries;
+  const Value constant = make_block([](Block&) -> Value { return vgs_true; });
+  const Value number = make_block([](Block& b) -> Value { return b.captured(0).integer() * 2; }, 21);
+  const int before = tmpvar_cnt;
+  EXPECT_EQ(vgsBlockEval(constant), vgs_true);
+  EXPECT_EQ(tmpvar_cnt, before);
+  DVvar* const doubled = vgsBlockEval(number);
+  EXPECT_EQ(show(doubled), "42");
+  ASSERT_EQ(tmpvar_cnt, before + 1);
+  EXPECT_EQ(tmpvar_at(before), doubled);
+  testing::internal::CaptureStderr();
+  {
+    const ScopedValue traced(DvDebugMask2, DvDebugMask2 | kTraceTemporaries.second);
+    EXPECT_EQ(vgsBlockEval(constant), vgs_true);
+  }
+  testing::internal::GetCapturedStderr();
+  ASSERT_EQ(tmpvar_cnt, before + 2);
+  EXPECT_EQ(tmpvar_at(before + 1), vgs_true);
 }
 
 TEST(Variables, ADeletedSymbolGivesItsIndexToTheNext) {

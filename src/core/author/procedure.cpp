@@ -15,8 +15,8 @@ class BlockRoutine final : public Routine {
     Block block(info_.module_name, info_.name, info_.line, {argc, argv}, captured);
     // A field is answered as itself, as by a macro block: @..GET learns from it which area to write to.
     const Value result = body_(block);
-    if (!result->is_field()) return block.finish(result);
-    block.finish({});
+    if (!result->is_field()) return block.finish_block(result);
+    block.finish_block({});
     return result;
   }
 
@@ -73,12 +73,23 @@ Var Frame::typed_local(Type type) { return Var(vgs_local_param(0, 0, nullptr, {t
 
 void Frame::line(int number) { _vgs_check_event(number, number != kNoLine); }
 
-DVvar* Frame::finish(Value result) {
+// What every end of the frame does before it leaves.
+void Frame::hand_over(Value result) {
   record_.result = result->VAR_STYPE == Mode::constant ? result.record() : cpy_tmpvar(result);
   finished_ = true;
   release_parameters();
+}
+
+DVvar* Frame::finish(Value result) {
+  hand_over(result);
   // Only a declared type has a class name to check.
   return vgs_fn_end(record_, result_.type, result_.type == Type::nil ? std::string_view() : result_.class_name);
+}
+
+DVvar* Frame::finish_block(Value result) {
+  if (result_.type != Type::nil) return finish(result);
+  hand_over(result);
+  return vgs_block_end(record_);
 }
 
 DVvar* run_in_frame(const char* module_name, const char* name, int line, Args args, Value (*body)(Frame&)) {

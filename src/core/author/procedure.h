@@ -35,6 +35,8 @@ class Frame : Pinned {
 
   // Ends the frame and answers the result as a temporary of the caller.
   DVvar* finish(Value result);
+  // The same for a code block's frame (see vgs_block_end).
+  DVvar* finish_block(Value result);
 
   proc_frame& record() { return record_; }
 
@@ -45,6 +47,7 @@ class Frame : Pinned {
 
   Var bind(int n, const Declaration& declared);
   void release_parameters();
+  void hand_over(Value result);
 
   proc_frame record_;
   DVvar* bound_[kFewParameters] = {};

@@ -118,6 +118,15 @@ void abandon_frame(proc_frame& frame) {
   unlink(frame);
 }
 
+DVvar* vgs_block_end(proc_frame& frame) {
+  DVvar* const result = frame.result;
+  if (result->VAR_STYPE != Mode::constant || (kTraceReturns | kTraceTemporaries | kTraceRecords).on()) {
+    return vgs_fn_end(frame);
+  }
+  abandon_frame(frame);
+  return result;
+}
+
 DVvar* vgs_local_param(int argc, int n, DVvar** argv, const Declaration& declared) {
   DVvar* v = argument_or_empty(argc, n, argv, declared);
   if (v->VAR_STYPE == Mode::undeclared) vgs_rte(Err::warning, "function called with undefined variable");

@@ -43,6 +43,11 @@ void vgs_fn_start(proc_frame& frame, const char* module_name, const char* name, 
 // Leaves the frame; its result becomes a temporary of the caller and is checked against the declared type.
 DVvar* vgs_fn_end(proc_frame& frame, Type declared = Type::nil, std::string_view class_name = {});
 
+// vgs_fn_end for a code block's frame, whose result has no declared type. A constant, as a condition's .T. or .F. is,
+// has no holders to count, and nobody looks for it among the caller's temporaries: it is given no place there while
+// no trace shows them, and so the caller's pass need not release it.
+DVvar* vgs_block_end(proc_frame& frame);
+
 // Leaves the frame without a result, as BREAK does.
 void abandon_frame(proc_frame& frame);
 

@@ -34,6 +34,25 @@ inline int compare_bytes(const void* a, const void* b, size_t n) {
   return 0;
 }
 
+template <class Word>
+Word word_at(const char* bytes) {
+  Word word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+// Whether the first `n` bytes agree. From 4 to 16, as in the texts that conditions mostly compare, they are compared
+// as two words that may overlap, without a call.
+bool same_bytes(const char* a, const char* b, size_t n) {
+  if (n >= 8 && n <= 16) {
+    return word_at<uint64_t>(a) == word_at<uint64_t>(b) && word_at<uint64_t>(a + n - 8) == word_at<uint64_t>(b + n - 8);
+  }
+  if (n >= 4 && n < 8) {
+    return word_at<uint32_t>(a) == word_at<uint32_t>(b) && word_at<uint32_t>(a + n - 4) == word_at<uint32_t>(b + n - 4);
+  }
+  return n == 0 || std::memcmp(a, b, n) == 0;
+}
+
 }  // namespace
 
 int vgsNatMemcmp(const void* a, const void* b, size_t n) { return compare_bytes(a, b, n); }
@@ -51,7 +70,7 @@ int vgsNatCompare(std::string_view a, std::string_view b) {
 // Without a language every code weighs itself, so equality needs no order: under SET EXACT OFF `a` begins with `b`.
 bool vgsNatEqual(std::string_view a, std::string_view b) {
   if (current_language() || flags.exact) return vgsNatCompare(a, b) == 0;
-  return a.starts_with(b);
+  return a.size() >= b.size() && same_bytes(a.data(), b.data(), b.size());
 }
 
 int vgsNatStrcmp(const char* a, const char* b) {

@@ -118,13 +118,6 @@ void vgs_sym_delete(std::string_view name) {
   del_var(value);
 }
 
-DVvar* vgs_getvar(int index) {
-  if (symbol_table[index].fields && area_hooks) {
-    if (DVvar* field = area_hooks->find_current_field(index)) return field;
-  }
-  return symbol_table[index].value;
-}
-
 int vgs_sym_find_private(const DVvar* v) {
   if (v->VAR_TYPE == Type::nil && v->VAR_STYPE == Mode::undeclared) return 0;
   return find_binding(v, [](int level) { return level <= vgs_call_depth; });

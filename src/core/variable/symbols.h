@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/area_hooks.h"
 #include "core/memory/growing_table.h"
 #include "core/value/record.h"
 
@@ -36,8 +37,15 @@ DVvar* vgs_var_byname(std::string_view name);  // created when absent
 inline DVvar* vgs_var_find(std::string_view name) { return vgs_sym_var(name); }
 void vgs_sym_delete(std::string_view name);
 
-// The field of that name in the current work area, else the variable.
-DVvar* vgs_getvar(int index);
+// The field of that name in the current work area, else the variable. Inline, as a condition reads its fields by name
+// for every record.
+inline DVvar* vgs_getvar(int index) {
+  const varsym& symbol = symbol_table[index];
+  if (symbol.fields && area_hooks) {
+    if (DVvar* field = area_hooks->find_current_field(index)) return field;
+  }
+  return symbol_table[index].value;
+}
 
 // The symbol that a record is bound to, or 0.
 int vgs_sym_find_private(const DVvar* v);

@@ -136,6 +136,28 @@ TEST_F(RecordLoop, ReadsFieldsByNameAlikeWithAndWithoutTheShortWay) {
   EXPECT_EQ(answers(), kExpected);
 }
 
+// A condition and a step read the fields of the record in the buffer again: converted from the table's code page,
+// after a write, from another area by alias and by selecting it, and again after this area is selected back.
+TEST_F(RecordLoop, ReadsFieldsOfTheBufferedRecordAgainAlikeWithAndWithoutTheShortWay) {
+  const auto answers = [](const std::string& table) {
+    const std::string other = table + "o";
+    run("SET(72, .T.), DBCREATE('" + other + "', {{'c', 'C', 3, 0}}), DBUSEAREA(.T., , '" + other +
+        "'), DBAPPEND(), FIELDPUT(1, 'oth'), DBCREATE('" + table +
+        "', {{'n', 'N', 5, 2}, {'c', 'C', 4, 0}}), DBUSEAREA(.T., , '" + table +
+        "'), DBAPPEND(), FIELDPUT(1, 1.5), FIELDPUT(2, 'caf' + CHR(233)), DBAPPEND(), FIELDPUT(1, -2.25),"
+        " FIELDPUT(2, 'two'), DBAPPEND(), FIELDPUT(1, 3)");
+    return run("a := {}, DBEVAL({|| AADD(a, {n, c, n, c, " + other + "->c, (DBSELECTAREA('" + other +
+               "'), c), (DBSELECTAREA('" + table +
+               "'), c), FIELDPUT(2, 'new'), c, n})}, {|| c = c .AND. n < 3 .AND. n = n}), SET(72, .F.), {a, c}");
+  };
+  constexpr const char* kExpected =
+      R"({{{1.5, "caf\xE9", 1.5, "caf\xE9", "oth", "oth", "caf\xE9", "new ", "new ", 1.5},)"
+      R"( {-2.25, "two ", -2.25, "two ", "oth", "oth", "two ", "new ", "new ", -2.25}}, "    "})";
+  ASSERT_EQ(answers("short"), kExpected);
+  const ScopedValue traced(DvDebugMask3, DvDebugMask3 | 0x80000000u);
+  EXPECT_EQ(answers("general"), kExpected);
+}
+
 // A read by name that is a task of its own, whose BLOCKDONE closes the table, and a read in a condition of DBEVAL that
 // fails on a cut file, whose error block closes it: neither the driver nor the table may go before the read is over.
 TEST_F(RecordLoop, ReadsAFieldByNameAlikeWhenABlockTakesTheTableAway) {

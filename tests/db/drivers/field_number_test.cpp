@@ -102,5 +102,88 @@ TEST(FieldNumber, AgreesWithTheGeneralReadingOnRandomFields) {
   EXPECT_GT(plain, 500'000);  // the fast layer took most of them
 }
 
+// The reading of a field with decimals, whose layer takes the bytes with the point where they put it.
+void expect_same_with_decimals(std::string_view bytes, size_t decimals) {
+  ASSERT_EQ(std::bit_cast<uint64_t>(field_number(bytes, decimals)), std::bit_cast<uint64_t>(vgs_atodn(bytes)))
+      << '"' << bytes << "\" with " << decimals << " decimals reads " << field_number(bytes, decimals) << ", not "
+      << vgs_atodn(bytes);
+}
+
+TEST(FieldNumber, ReadsFieldsWithDecimalsAsTheGeneralReadingDoes) {
+  struct Case {
+    std::string_view bytes;
+    size_t decimals;
+    bool written;  // read by the layer for written numbers
+  };
+  const Case cases[] = {
+      {"   1234.56", 2, true},
+      {"  -1234.56", 2, true},
+      {"     -0.00", 2, true},  // no negative zero
+      {"      0.00", 2, true},
+      {"     -.50", 2, true},
+      {"       .5", 1, true},
+      {"-12.50", 2, true},
+      {"9007199254740.992", 3, true},  // 2^53
+      {"9007199254740.993", 3, false},
+      {"999999999999999.9999", 4, false},  // more than 2^53
+      {"1234567890123456.789", 3, false},
+      {"1.0000000000000000001", 19, false},  // wider than 20 bytes
+      {"   1234.56", 1, false},              // the point elsewhere
+      {"   1234.56", 3, false},
+      {"   123456", 2, false},
+      {"   1234.5 ", 2, false},
+      {"   12 4.56", 2, false},
+      {"  - 123.45", 2, false},
+      {" --123.45", 2, false},
+      {"   +123.45", 2, false},
+      {"   1234.-6", 2, false},
+      {"   1234.5a", 2, false},
+      {"       .  ", 2, false},
+      {"          ", 2, false},
+      {"******.**", 2, false},
+      {"      1234", 0, false},  // no decimals
+      {"12345678.5", 1, true},   // a whole part of eight bytes
+      {"1.12345678", 8, true},   // eight decimals
+      {".1234567", 7, true},
+      {"123456789.5", 1, true},  // a whole part of nine bytes
+      {"   1234. 6", 2, false},
+      {"  1 234.56", 2, false},
+      {"   -1234.5", 1, true},
+      {"  12-34.56", 2, false},
+      {"   12:4.56", 2, false},
+      {"   12/4.56", 2, false},
+      {".5", 1, true},
+      {".", 1, false},
+      {"12", 2, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(written_field_number(c.bytes, c.decimals).has_value(), c.written) << '"' << c.bytes << '"';
+    expect_same_with_decimals(c.bytes, c.decimals);
+  }
+}
+
+TEST(FieldNumber, AgreesWithTheGeneralReadingOnRandomFieldsWithDecimals) {
+  std::mt19937_64 random(36);
+  std::uniform_int_distribution<int> width(2, 24), digit_count(1, 19), pick(0, 99);
+  std::uniform_int_distribution<uint64_t> any;
+  constexpr std::string_view kAlphabet = "  0123456789.-+eE\t";
+  std::uniform_int_distribution<size_t> letter(0, kAlphabet.size() - 1);
+  int written = 0;
+  for (int i = 0; i < 1'000'000; ++i) {
+    const int field_width = width(random);
+    const auto places = static_cast<size_t>(std::uniform_int_distribution<int>(0, field_width - 1)(random));
+    const uint64_t significand = any(random) % static_cast<uint64_t>(std::pow(10.0, digit_count(random)));
+    const double x = (pick(random) < 30 ? -1.0 : 1.0) * static_cast<double>(significand) / std::pow(10.0, places);
+    char text[128];
+    std::string bytes(text, std::snprintf(text, sizeof text, "%*.*f", field_width, static_cast<int>(places), x));
+    // Some are damaged, some have too many digits for their field.
+    if (pick(random) < 20)
+      bytes[std::uniform_int_distribution<size_t>(0, bytes.size() - 1)(random)] = kAlphabet[letter(random)];
+    written += written_field_number(bytes, places).has_value();
+    expect_same_with_decimals(bytes, places);
+  }
+  EXPECT_GT(written, 300'000);
+}
+
 }  // namespace
 }  // namespace dv::test

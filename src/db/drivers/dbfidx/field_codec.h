@@ -29,6 +29,11 @@ double field_number(std::string_view bytes);
 // Its fast layer, for the way fields are written: blanks, a minus, digits around a point, and nothing after them, with
 // at most 2^53 for the digits and 22 decimals. Nothing for anything else, which field_number reads the general way.
 std::optional<double> plain_field_number(std::string_view bytes);
+// The same for a field with so many decimals, with a layer in front for the bytes as a number with them is written:
+// blanks, a minus, the digits, and the point at its place, in at most 20 bytes. That layer answers what
+// plain_field_number answers, and nothing for anything else.
+double field_number(std::string_view bytes, size_t decimals);
+std::optional<double> written_field_number(std::string_view bytes, size_t decimals);
 
 // Stores a value in the current record, which the caller may change. `options` are for a V field: the letter of the
 // value's kind, and "Z" to pack it. False after an error, with the record as it was.

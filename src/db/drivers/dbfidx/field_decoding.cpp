@@ -98,6 +98,35 @@ std::optional<double> plain_field_number(std::string_view bytes) {
   return plain ? *plain : vgs_atodn(bytes);
 }
 
+// The point stands where the decimals put it, so it ends both the blanks and the digits before it, and no test of the
+// end is needed until it.
+std::optional<double> written_field_number(std::string_view bytes, size_t decimals) {
+  if (decimals == 0 || decimals >= bytes.size() || bytes.size() > kSafeDigits + 1) return std::nullopt;
+  const char* next = bytes.data();
+  const char* const point = next + bytes.size() - decimals - 1;
+  if (*point != '.') return std::nullopt;
+  while (*next == ' ') ++next;
+  const bool negative = *next == '-';
+  next += negative;
+  uint64_t digits = 0;
+  for (unsigned digit; (digit = static_cast<uint8_t>(*next) - '0') <= 9; ++next) digits = digits * 10 + digit;
+  if (next != point) return std::nullopt;
+  for (const char* const end = point + 1 + decimals; ++next != end;) {
+    const unsigned digit = static_cast<uint8_t>(*next) - '0';
+    if (digit > 9) return std::nullopt;
+    digits = digits * 10 + digit;
+  }
+  // No more than 19 digits fit in the width, so they have not overflowed.
+  if (digits > kExactSignificand) return std::nullopt;
+  const double value = static_cast<double>(digits) / kPowersOfTen[decimals];
+  return negative && value != 0 ? -value : value;
+}
+
+double field_number(std::string_view bytes, size_t decimals) {
+  const std::optional<double> written = written_field_number(bytes, decimals);
+  return written ? *written : field_number(bytes);
+}
+
 void hold_text(DbfIdxState& table, size_t index, std::string text, uint8_t kind) {
   std::string& held = table.field_texts[index] = std::move(text);
   DVvar& variable = *table.papFields[index];
@@ -107,7 +136,8 @@ void hold_text(DbfIdxState& table, size_t index, std::string text, uint8_t kind)
   table.pucFldChg[index] = true;
 }
 
-void decode_value(DbfIdxState& table, size_t index) {
+// Built as one function, with the reading of a number in place: a condition decodes its N fields for every record.
+[[gnu::flatten]] void decode_value(DbfIdxState& table, size_t index) {
   const DbfFieldDescriptor& field = table.fields[index];
   const char* bytes = table.pucRec.data() + field.offset;
   DVvar::Payload& value = table.papFields[index]->payload;
@@ -115,7 +145,7 @@ void decode_value(DbfIdxState& table, size_t index) {
   switch (field.type) {
     case FieldType::character: return;  // the variable points at the bytes
     case FieldType::numeric:
-    case FieldType::floating: value.number = field_number({bytes, field.width()}); return;
+    case FieldType::floating: value.number = field_number({bytes, field.width()}, field.decimals()); return;
     case FieldType::date: value.integer = vgsDtos2Date({bytes, field.width()}); return;
     case FieldType::logical: value.integer = *bytes == 'T'; return;
     case FieldType::binary16: value.integer = load_le<uint16_t>(bytes); return;
