@@ -13,11 +13,14 @@
 namespace dv {
 namespace {
 
-void now_holds(DbfIdxState& table, uint32_t n) {
+[[gnu::always_inline]] inline void hold(DbfIdxState& table, uint32_t n) {
   table.ulBufRec = table.recno = n;
   table.ucRecStat.changed = table.ucRecStat.unreadable = false;
   diClearFieldFlags(table);
 }
+
+// Out of line, as a fetch settles with it in several places: its frame stays small.
+[[gnu::noinline]] void now_holds(DbfIdxState& table, uint32_t n) { hold(table, n); }
 
 void hold_blank(DbfIdxState& table, uint32_t n) {
   diBlankRecord(table);
@@ -38,6 +41,14 @@ int position_of_index(const DbfIdxState& table, std::string_view name) {
                     format("record %u", n), ErrorKind::internal);
 }
 
+// A record that the trimmed copies hold: a read that needs no file and cannot fail, so nothing is to be settled after
+// it. Out of line, so that the frame of a fetch that reads stays as it is.
+[[gnu::noinline]] bool hold_kept(DbfIdxState& table, uint32_t n) {
+  const bool restored = restore_kept_record(table, n);
+  hold(table, n);
+  return restored;
+}
+
 }  // namespace
 
 bool fetch_rec(DbfIdxState& table, uint32_t n) {
@@ -46,6 +57,7 @@ bool fetch_rec(DbfIdxState& table, uint32_t n) {
     hold_blank(table, table.lastrec + 1);
     return false;
   }
+  if (table.window.trimmed.holds(n)) return hold_kept(table, n);
   // Marked first, so that an error block which looks at the record, or breaks out, finds it unreadable.
   now_holds(table, n);
   table.ucRecStat.unreadable = true;
