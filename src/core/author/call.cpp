@@ -21,19 +21,19 @@ struct CachedFunction {
 std::array<CachedFunction, 1024> cached_functions = {};
 static_assert(std::has_single_bit(cached_functions.size()));
 
-CachedFunction& cache_slot(Name name) {
+CachedFunction& cache_slot(const Name& name) {
   return cached_functions[reinterpret_cast<uintptr_t>(name.text().data()) & (cached_functions.size() - 1)];
 }
 
 // Out of line, so that a call whose function is in the cache saves no registers for the look-up.
-[[gnu::noinline]] Function looked_up_function(Name name) {
+[[gnu::noinline]] Function looked_up_function(const Name& name) {
   if (!name.is_literal()) return function_named(name.text());
   CachedFunction& entry = cache_slot(name);
   entry = {name.text().data(), function_named(name.text())};
   return entry.function;
 }
 
-Function cached_function(Name name) {
+Function cached_function(const Name& name) {
   if (name.is_literal()) {
     const CachedFunction& entry = cache_slot(name);
     if (entry.name == name.text().data() && entry.function) return entry.function;

@@ -53,10 +53,11 @@ Value send_with(Kept object, Name message, Args args);
 Value eval_with(Value block, Args args);
 
 // An unknown function raises 308 and gives NIL.
+// A built-in's answer mostly needs nothing more of keep_result, which keep_call_answer sees in place.
 template <class... A>
 Value call(Name function, A&&... arguments) {
   Passed<sizeof...(A)> passed(std::forward<A>(arguments)...);
-  return passed.answer(call_with(function, passed));
+  return keep_call_answer(passed.mark, call_with(function, passed));
 }
 
 // `object` is a Value or Kept.

@@ -72,12 +72,12 @@ DVvar* cpy_tmpvar(DVvar* v);      // `v` itself when it is a temporary, else a c
 DVvar* copy_to_tmpvar(DVvar* v);  // always a copy
 
 // Releases the temporaries made since `mark`, all but the result: a constant, or a temporary with the value of `v`.
-DVvar* release_all_but_result(int mark, DVvar* v);
+DVvar* keep_result(int mark, DVvar* v);
 
-// The fast layer of release_all_but_result, in place for the three answers that a call of a built-in mostly leaves: a
-// constant over no temporaries, a temporary that is the only one, and a variable, as a field is, over none, which
-// only needs its copy. For them the general routine does the same.
-inline DVvar* keep_result(int mark, DVvar* v) {
+// The fast layer of keep_result for the answer of a call of a built-in, in place for the three answers that such a
+// call mostly leaves: a constant over no temporaries, a temporary that is the only one, and a variable, as a field
+// is, over none, which only needs its copy. For them keep_result does the same.
+inline DVvar* keep_call_answer(int mark, DVvar* v) {
   if (v->VAR_STYPE == Mode::constant) {
     if (tmpvar_cnt <= mark) return v;
   } else if (v->VAR_STYPE == Mode::temporary) {
@@ -85,7 +85,7 @@ inline DVvar* keep_result(int mark, DVvar* v) {
   } else if (tmpvar_cnt == mark) {
     return copy_to_tmpvar(v);
   }
-  return release_all_but_result(mark, v);
+  return keep_result(mark, v);
 }
 
 // Assignment. Use what it answers: an undeclared target gives way to a new PRIVATE, and a refusal is `vgs_errval`.

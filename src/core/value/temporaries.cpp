@@ -70,7 +70,7 @@ DVvar* cpy_tmpvar(DVvar* v) { return v->VAR_STYPE == Mode::temporary ? v : copy_
 
 namespace {
 
-// The fast layer of release_all_but_result: a result on top of the stack, over temporaries that all go back to the pool
+// The fast layer of keep_result: a result on top of the stack, over temporaries that all go back to the pool
 // at once, as the numbers that a call was given do, takes the place of the first of them. The general way gives the
 // same stack and holders, through a holder more on the result that its release takes back.
 bool kept_over_recycled(int mark, DVvar* result) {
@@ -91,7 +91,7 @@ bool kept_over_recycled(int mark, DVvar* result) {
 
 }  // namespace
 
-DVvar* release_all_but_result(int mark, DVvar* v) {
+DVvar* keep_result(int mark, DVvar* v) {
   if (v->VAR_STYPE == Mode::constant) {
     del_tmpvars(mark);
     return v;

@@ -55,7 +55,7 @@ Value send_direct(const CurrentTable& table, DirectMember CommonDriverMembers::*
   if (!direct) return send(table.kept(), message, arguments...);
   const int mark = tmpvar_cnt;
   DVvar* with_self[] = {table, Value(arguments)...};
-  return keep_result(mark, direct({std::size(with_self), with_self}));
+  return keep_call_answer(mark, direct({std::size(with_self), with_self}));
 }
 
 // The same with the arguments that a built-in hands on as they are, the first `kMost` of them. The message gets
@@ -69,7 +69,7 @@ Value send_direct_with(const CurrentTable& table, DirectMember CommonDriverMembe
   if (!direct) return keep_result(mark, send_with(table.kept(), message, arguments));
   std::array<DVvar*, kMost + 1> with_self = {table};
   for (int i = 0; i < arguments.count(); ++i) with_self[i + 1] = arguments.vector()[i];
-  return keep_result(mark, direct({arguments.count() + 1, with_self.data()}));
+  return keep_call_answer(mark, direct({arguments.count() + 1, with_self.data()}));
 }
 
 template <class... A>
@@ -93,7 +93,7 @@ inline Value table_property_direct(Value fallback, DirectMember CommonDriverMemb
   if (!direct) return get(table, property);
   const int mark = tmpvar_cnt;
   DVvar* self[] = {table};
-  return keep_result(mark, direct({1, self}));
+  return keep_call_answer(mark, direct({1, self}));
 }
 
 // USED()
