@@ -94,6 +94,33 @@ TEST(Temporaries, ANumberGoesBackToThePoolAtOnceAndATraceShowsItsRelease) {
   }
 }
 
+// So is a text that nothing else holds, its buffer freed; one with another holder stays whole for it.
+TEST(Temporaries, ATextGoesBackToThePoolAtOnceUnlessItIsHeld) {
+  for (const bool traced : {false, true}) {
+    for (const bool held : {false, true}) {
+      testing::internal::CaptureStderr();
+      DVvar* released = nullptr;
+      {
+        const ScopedValue trace(DvDebugMask, traced ? DvDebugMask | kTraceRecords.first : DvDebugMask);
+        const TemporaryScope temporaries;
+        released = Value("a text too long to be inline").record();
+        if (held) ++released->VAR_LINKS;
+      }
+      const std::string lines = testing::internal::GetCapturedStderr();
+      if (held) {
+        EXPECT_EQ(released->VAR_LINKS, 1U);
+        EXPECT_EQ(released->text(), "a text too long to be inline");
+        del_var(released);
+      } else {
+        if (!kUnderAddressSanitizer) {
+          EXPECT_EQ(free_records().front(), released) << "traced " << traced;
+        }
+        EXPECT_EQ(lines.find("-> vsDiscardVar() free var=") != std::string::npos, traced) << lines;
+      }
+    }
+  }
+}
+
 // A call's answer takes the place of the arguments that it was given, with one holder, whatever they held and whether
 // the records trace looks on; a number among them goes back to the pool, and only the trace shows the steps.
 TEST(Temporaries, AnAnswerTakesThePlaceOfItsArguments) {

@@ -35,6 +35,16 @@ namespace {
   recycle_record(v);
 }
 
+// The same for a temporary whose only possession is the buffer of its text, as the answer of a field read and a text
+// that a call was given are: the general release would free the buffer, cleared, and recycle the record.
+[[gnu::always_inline]] inline bool owns_text_alone(const DVvar* v) {
+  return v->VAR_LINKS == 1 && v->VAR_STYPE == Mode::temporary && has_text_buffer(v->VAR_TYPE) && !v->field_link;
+}
+[[gnu::noinline]] void release_text_at_once(DVvar* v) {
+  Mfree_cleared(v->payload.text.data);
+  recycle_at_once(v);
+}
+
 }  // namespace
 
 // An `axit` that runs meanwhile works above the count, and leaves the count as it found it.
@@ -43,6 +53,8 @@ int release_tmpvars(int mark) {
     DVvar* v = std::exchange(temporaries_stack[index], nullptr);
     if (v && owns_nothing_alone(v) && recycling_at_once()) {
       recycle_at_once(v);
+    } else if (v && owns_text_alone(v) && recycling_at_once()) {
+      release_text_at_once(v);
     } else if (v) {
       del_var(v);
     }
