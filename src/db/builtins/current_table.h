@@ -49,7 +49,7 @@ inline Value table_property(Value fallback, Name property) {
 // The fast layer of direct.h: the common driver's own member answers in place of the message, or of reading the
 // property. Either way the answer is the only temporary left behind.
 template <class... A>
-Value send_direct(const CurrentTable& table, DirectMember CommonDriverMembers::*member, Name message,
+Value send_direct(const CurrentTable& table, DirectMember CommonDriverMembers::*member, const Name& message,
                   const A&... arguments) {
   const DirectMember direct = direct_member(table.area(), member);
   if (!direct) return send(table.kept(), message, arguments...);
@@ -61,7 +61,7 @@ Value send_direct(const CurrentTable& table, DirectMember CommonDriverMembers::*
 // The same with the arguments that a built-in hands on as they are, the first `kMost` of them. The message gets
 // them like the member.
 template <int kMost>
-Value send_direct_with(const CurrentTable& table, DirectMember CommonDriverMembers::*member, Name message,
+Value send_direct_with(const CurrentTable& table, DirectMember CommonDriverMembers::*member, const Name& message,
                        Args arguments) {
   const int mark = tmpvar_cnt;
   const DirectMember direct = direct_member(table.area(), member);
@@ -73,20 +73,20 @@ Value send_direct_with(const CurrentTable& table, DirectMember CommonDriverMembe
 }
 
 template <class... A>
-Value table_message_direct(WhenUnused need, Value fallback, DirectMember CommonDriverMembers::*member, Name message,
-                           const A&... arguments) {
+Value table_message_direct(WhenUnused need, Value fallback, DirectMember CommonDriverMembers::*member,
+                           const Name& message, const A&... arguments) {
   const CurrentTable table(need);
   return table.is_missing() ? fallback : send_direct(table, member, message, arguments...);
 }
 
 template <int kMost>
 Value table_message_direct_with(WhenUnused need, Value fallback, DirectMember CommonDriverMembers::*member,
-                                Name message, Args arguments) {
+                                const Name& message, Args arguments) {
   const CurrentTable table(need);
   return table.is_missing() ? fallback : send_direct_with<kMost>(table, member, message, arguments);
 }
 
-inline Value table_property_direct(Value fallback, DirectMember CommonDriverMembers::*member, Name property) {
+inline Value table_property_direct(Value fallback, DirectMember CommonDriverMembers::*member, const Name& property) {
   const CurrentTable table(kOptional);
   if (table.is_missing()) return fallback;
   const DirectMember direct = direct_member(table.area(), member);
