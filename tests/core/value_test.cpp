@@ -148,6 +148,37 @@ TEST(Temporaries, AnAnswerTakesThePlaceOfItsArguments) {
   }
 }
 
+const DVvar* second_argument = nullptr;
+
+DV_BUILTIN(t_secondargument) {
+  second_argument = args[1];
+  return Value(std::string(args.integer(0), 'x'));
+}
+
+// By call(), the answer takes the place of the C++ numbers that the call was given, which go back to the pool in their
+// order, the last the next record to be reused; with a text among them, or under the records trace, keep_result leaves
+// the same stack.
+TEST(Temporaries, ACallsAnswerTakesThePlaceOfTheNumbersItWasGiven) {
+  for (const bool traced : {false, true}) {
+    for (const bool text : {false, true}) {
+      const ScopedValue trace(DvDebugMask, traced ? DvDebugMask | kTraceRecords.first : DvDebugMask);
+      testing::internal::CaptureStderr();
+      const TemporaryScope temporaries;
+      const int mark = tmpvar_cnt;
+      const Value answer =
+          text ? call("t_secondargument", 20, 3, "a text too long to be inline") : call("t_secondargument", 20, 3);
+      testing::internal::GetCapturedStderr();
+      EXPECT_EQ(answer.text(), std::string(20, 'x'));
+      EXPECT_EQ(tmpvar_cnt, mark + 1);
+      EXPECT_EQ(tmpvar_at(mark), answer.record());
+      EXPECT_EQ(answer->VAR_LINKS, 1U);
+      if (!kUnderAddressSanitizer) {
+        EXPECT_EQ(free_records().front() == second_argument, !text) << "traced " << traced;
+      }
+    }
+  }
+}
+
 // A C++ number that is only compared makes no temporary, and compares as the temporary that it converts to: the same
 // answers, and the same refusals with the same words. Under the records trace it is that temporary again.
 TEST(Comparisons, ACppNumberComparesAsItsTemporaryWithoutMakingOne) {

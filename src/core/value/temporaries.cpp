@@ -20,23 +20,9 @@ void del_tmpvar(int index) {
 
 namespace {
 
-// The fast layer of a temporary's release: one that holds nothing and has no other holder, as the numbers, dates and
-// logicals of a loop are, goes back to the pool at once, where the general release would find the same after its
-// tests. While a trace or the allocation log looks on, every record goes the general way.
-[[gnu::always_inline]] inline bool recycling_at_once() {
-  return kRecycleRecords && !(kTraceRecords | kTraceLinks).on() && !logging_allocations;
-}
-[[gnu::always_inline]] inline bool owns_nothing_alone(const DVvar* v) {
-  return v->VAR_LINKS == 1 && v->VAR_STYPE == Mode::temporary && !needs_freeing(v->VAR_TYPE) && !v->field_link;
-}
-
-[[gnu::always_inline]] inline void recycle_at_once(DVvar* v) {
-  v->VAR_LINKS = 0;
-  recycle_record(v);
-}
-
-// The same for a temporary whose only possession is the buffer of its text, as the answer of a field read and a text
-// that a call was given are: the general release would free the buffer, cleared, and recycle the record.
+// The fast layer of release_tmpvars for a temporary whose only possession is the buffer of its text, as the answer of a
+// field read and a text that a call was given are: the general release would free the buffer, cleared, and recycle the
+// record.
 [[gnu::always_inline]] inline bool owns_text_alone(const DVvar* v) {
   return v->VAR_LINKS == 1 && v->VAR_STYPE == Mode::temporary && has_text_buffer(v->VAR_TYPE) && !v->field_link;
 }
