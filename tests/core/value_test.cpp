@@ -94,6 +94,33 @@ TEST(Temporaries, ANumberGoesBackToThePoolAtOnceAndATraceShowsItsRelease) {
   }
 }
 
+// So is a text that nothing else holds, its buffer freed; one with another holder stays whole for it.
+TEST(Temporaries, ATextGoesBackToThePoolAtOnceUnlessItIsHeld) {
+  for (const bool traced : {false, true}) {
+    for (const bool held : {false, true}) {
+      testing::internal::CaptureStderr();
+      DVvar* released = nullptr;
+      {
+        const ScopedValue trace(DvDebugMask, traced ? DvDebugMask | kTraceRecords.first : DvDebugMask);
+        const TemporaryScope temporaries;
+        released = Value("a text too long to be inline").record();
+        if (held) ++released->VAR_LINKS;
+      }
+      const std::string lines = testing::internal::GetCapturedStderr();
+      if (held) {
+        EXPECT_EQ(released->VAR_LINKS, 1U);
+        EXPECT_EQ(released->text(), "a text too long to be inline");
+        del_var(released);
+      } else {
+        if (!kUnderAddressSanitizer) {
+          EXPECT_EQ(free_records().front(), released) << "traced " << traced;
+        }
+        EXPECT_EQ(lines.find("-> vsDiscardVar() free var=") != std::string::npos, traced) << lines;
+      }
+    }
+  }
+}
+
 // A call's answer takes the place of the arguments that it was given, with one holder, whatever they held and whether
 // the records trace looks on; a number among them goes back to the pool, and only the trace shows the steps.
 TEST(Temporaries, AnAnswerTakesThePlaceOfItsArguments) {
@@ -117,6 +144,37 @@ TEST(Temporaries, AnAnswerTakesThePlaceOfItsArguments) {
         EXPECT_EQ(free_records().front(), argument);
       }
       EXPECT_EQ(lines.find("-> add_tmpvar() #") != std::string::npos, traced) << lines;
+    }
+  }
+}
+
+const DVvar* second_argument = nullptr;
+
+DV_BUILTIN(t_secondargument) {
+  second_argument = args[1];
+  return Value(std::string(args.integer(0), 'x'));
+}
+
+// By call(), the answer takes the place of the C++ numbers that the call was given, which go back to the pool in their
+// order, the last the next record to be reused; with a text among them, or under the records trace, keep_result leaves
+// the same stack.
+TEST(Temporaries, ACallsAnswerTakesThePlaceOfTheNumbersItWasGiven) {
+  for (const bool traced : {false, true}) {
+    for (const bool text : {false, true}) {
+      const ScopedValue trace(DvDebugMask, traced ? DvDebugMask | kTraceRecords.first : DvDebugMask);
+      testing::internal::CaptureStderr();
+      const TemporaryScope temporaries;
+      const int mark = tmpvar_cnt;
+      const Value answer =
+          text ? call("t_secondargument", 20, 3, "a text too long to be inline") : call("t_secondargument", 20, 3);
+      testing::internal::GetCapturedStderr();
+      EXPECT_EQ(answer.text(), std::string(20, 'x'));
+      EXPECT_EQ(tmpvar_cnt, mark + 1);
+      EXPECT_EQ(tmpvar_at(mark), answer.record());
+      EXPECT_EQ(answer->VAR_LINKS, 1U);
+      if (!kUnderAddressSanitizer) {
+        EXPECT_EQ(free_records().front() == second_argument, !text) << "traced " << traced;
+      }
     }
   }
 }

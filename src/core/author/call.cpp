@@ -14,17 +14,31 @@ namespace {
 
 // Direct-mapped by the literal's address, whose low bits tell apart the literals that lie side by side. The size is a
 // power of two, so that the slot is a mask of the address. Only functions that were found are kept.
-Function cached_function(Name name) {
-  struct Entry {
-    const char* name;
-    Function function;
-  };
-  static std::array<Entry, 1024> entries = {};
-  static_assert(std::has_single_bit(entries.size()));
+struct CachedFunction {
+  const char* name;
+  Function function;
+};
+std::array<CachedFunction, 1024> cached_functions = {};
+static_assert(std::has_single_bit(cached_functions.size()));
+
+CachedFunction& cache_slot(const Name& name) {
+  return cached_functions[reinterpret_cast<uintptr_t>(name.text().data()) & (cached_functions.size() - 1)];
+}
+
+// Out of line, so that a call whose function is in the cache saves no registers for the look-up.
+[[gnu::noinline]] Function looked_up_function(const Name& name) {
   if (!name.is_literal()) return function_named(name.text());
-  Entry& entry = entries[reinterpret_cast<uintptr_t>(name.text().data()) & (entries.size() - 1)];
-  if (entry.name != name.text().data() || !entry.function) entry = {name.text().data(), function_named(name.text())};
+  CachedFunction& entry = cache_slot(name);
+  entry = {name.text().data(), function_named(name.text())};
   return entry.function;
+}
+
+Function cached_function(const Name& name) {
+  if (name.is_literal()) {
+    const CachedFunction& entry = cache_slot(name);
+    if (entry.name == name.text().data() && entry.function) return entry.function;
+  }
+  return looked_up_function(name);
 }
 
 // The receiver goes by value too: it stays alive even when the method drops its other holders.

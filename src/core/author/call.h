@@ -34,6 +34,31 @@ struct Passed {
   operator Args() { return {N, records.data()}; }
   Value answer(Value result) const { return keep_result(mark, result); }
 
+  // The answer of a call of a built-in: of one without arguments through keep_call_answer; else in place, one that
+  // sits right above the arguments, where they all go back to the pool at once, as the C++ numbers that a call is
+  // given do, takes the place of the first of them, as keep_result puts it, and any other goes to keep_result.
+  Value call_answer(DVvar* result) {
+    if constexpr (N == 0) {
+      return keep_call_answer(mark, result);
+    } else {
+      if (!is_right_above_numbers(result)) return keep_result(mark, result);
+      for (size_t i = 0; i < N; ++i) recycle_at_once(std::exchange(temporaries_stack[mark + i], nullptr));
+      temporaries_stack[mark + N] = nullptr;
+      temporaries_stack[mark] = result;
+      tmpvar_cnt = mark + 1;
+      return result;
+    }
+  }
+  bool is_right_above_numbers(const DVvar* result) const {
+    if (result->VAR_STYPE != Mode::temporary || tmpvar_cnt != mark + static_cast<int>(N) + 1) return false;
+    if (temporaries_stack[mark + N] != result || !recycling_at_once()) return false;
+    for (size_t i = N; i-- > 0;) {  // from the last: a text, as FIELDPUT is given one, mostly comes last
+      const DVvar* argument = temporaries_stack[mark + i];
+      if (!argument || !owns_nothing_alone(argument)) return false;
+    }
+    return true;
+  }
+
   int mark = tmpvar_cnt;
   std::array<DVvar*, N> records;
 };
@@ -53,10 +78,11 @@ Value send_with(Kept object, Name message, Args args);
 Value eval_with(Value block, Args args);
 
 // An unknown function raises 308 and gives NIL.
+// A built-in's answer mostly needs nothing more of keep_result, which Passed::call_answer sees in place.
 template <class... A>
 Value call(Name function, A&&... arguments) {
   Passed<sizeof...(A)> passed(std::forward<A>(arguments)...);
-  return passed.answer(call_with(function, passed));
+  return passed.call_answer(call_with(function, passed));
 }
 
 // `object` is a Value or Kept.

@@ -140,9 +140,6 @@ DVvar* vgs_local_param(int argc, int n, DVvar** argv, const Declaration& declare
   return v;
 }
 
-DVvar* cssimplf(Function function, int argc, DVvar** argv) {
-  DVvar* result = function(argc, argv);
-  return result ? result : vgs_rte(Err::illegal_value, "function returned zero pointer");
-}
+DVvar* no_result_from_function() { return vgs_rte(Err::illegal_value, "function returned zero pointer"); }
 
 }  // namespace dv

@@ -63,7 +63,13 @@ DVvar* vgs_local_param(int argc, int n, DVvar** argv, const Declaration& declare
 // A named local or static of the nearest frame that has line numbers. `kind` 0 is any. An error value when not found.
 DVvar* vgsLocalByName(std::string_view name, char kind);
 
-// Calls a function and makes sure that there is a result.
-DVvar* cssimplf(Function function, int argc, DVvar** argv);
+// Raises the error of a function that gave no result, and answers its error value.
+[[gnu::cold]] DVvar* no_result_from_function();
+
+// Calls a function and makes sure that there is a result. Inline: every call by name from C++ passes here.
+inline DVvar* cssimplf(Function function, int argc, DVvar** argv) {
+  DVvar* result = function(argc, argv);
+  return result ? result : no_result_from_function();
+}
 
 }  // namespace dv

@@ -10,9 +10,6 @@ namespace dv {
 
 inline constexpr const char* kForText = "for character variable";
 
-constexpr bool has_text_buffer(Type type) { return is_text(type) && type != Type::short_text; }
-constexpr bool needs_freeing(Type type) { return has_text_buffer(type) || has_head(type) || type == Type::screen; }
-
 // Copies the bits of the contents, without regard to who owns them.
 inline void move_contents(DVvar& to, const DVvar& from) {
   to.VAR_TYPE = from.VAR_TYPE;

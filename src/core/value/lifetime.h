@@ -68,11 +68,43 @@ void del_tmpvar(int index);
 // blocks, needs no call.
 int release_tmpvars(int mark);
 inline int del_tmpvars(int mark) { return mark < tmpvar_cnt ? release_tmpvars(mark) : mark; }
+// What a record's release has to free beyond the record.
+constexpr bool has_text_buffer(Type type) { return is_text(type) && type != Type::short_text; }
+constexpr bool needs_freeing(Type type) { return has_text_buffer(type) || has_head(type) || type == Type::screen; }
+
+// The fast layer of a temporary's release: one that holds nothing and has no other holder, as the numbers, dates and
+// logicals of a loop are, goes back to the pool at once, where the general release would find the same after its
+// tests. While a trace or the allocation log looks on, every record goes the general way.
+[[gnu::always_inline]] inline bool recycling_at_once() {
+  return kRecycleRecords && !(kTraceRecords | kTraceLinks).on() && !logging_allocations;
+}
+[[gnu::always_inline]] inline bool owns_nothing_alone(const DVvar* v) {
+  return v->VAR_LINKS == 1 && v->VAR_STYPE == Mode::temporary && !needs_freeing(v->VAR_TYPE) && !v->field_link;
+}
+[[gnu::always_inline]] inline void recycle_at_once(DVvar* v) {
+  v->VAR_LINKS = 0;
+  recycle_record(v);
+}
+
 DVvar* cpy_tmpvar(DVvar* v);      // `v` itself when it is a temporary, else a copy
 DVvar* copy_to_tmpvar(DVvar* v);  // always a copy
 
 // Releases the temporaries made since `mark`, all but the result: a constant, or a temporary with the value of `v`.
 DVvar* keep_result(int mark, DVvar* v);
+
+// The fast layer of keep_result for the answer of a call of a built-in, in place for the three answers that such a
+// call mostly leaves: a constant over no temporaries, a temporary that is the only one, and a variable, as a field
+// is, over none, which only needs its copy. For them keep_result does the same.
+inline DVvar* keep_call_answer(int mark, DVvar* v) {
+  if (v->VAR_STYPE == Mode::constant) {
+    if (tmpvar_cnt <= mark) return v;
+  } else if (v->VAR_STYPE == Mode::temporary) {
+    if (tmpvar_cnt == mark + 1 && temporaries_stack[mark] == v) return v;
+  } else if (tmpvar_cnt == mark) {
+    return copy_to_tmpvar(v);
+  }
+  return keep_result(mark, v);
+}
 
 // Assignment. Use what it answers: an undeclared target gives way to a new PRIVATE, and a refusal is `vgs_errval`.
 DVvar* cpy_var(DVvar* target, DVvar* source);

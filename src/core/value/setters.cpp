@@ -103,8 +103,9 @@ DVvar* cre_tmptext(std::string_view text) {
 }
 
 DVvar* cre_tmpdate(int32_t day) { return temporary(date_record(day)); }
-// Written into the new record, which is NIL with an empty payload, rather than copied from a whole one.
-DVvar* cre_tmpint(int32_t n) {
+// Written into the new record, which is NIL with an empty payload, rather than copied from a whole one. Built as one
+// function, since every C++ number that a call is given passes here.
+[[gnu::flatten]] DVvar* cre_tmpint(int32_t n) {
   DVvar* v = cre_tmpvar();
   v->VAR_TYPE = Type::integer;
   v->len = kNoWidth;

@@ -20,19 +20,15 @@ void del_tmpvar(int index) {
 
 namespace {
 
-// The fast layer of a temporary's release: one that holds nothing and has no other holder, as the numbers, dates and
-// logicals of a loop are, goes back to the pool at once, where the general release would find the same after its
-// tests. While a trace or the allocation log looks on, every record goes the general way.
-[[gnu::always_inline]] inline bool recycling_at_once() {
-  return kRecycleRecords && !(kTraceRecords | kTraceLinks).on() && !logging_allocations;
+// The fast layer of release_tmpvars for a temporary whose only possession is the buffer of its text, as the answer of a
+// field read and a text that a call was given are: the general release would free the buffer, cleared, and recycle the
+// record.
+[[gnu::always_inline]] inline bool owns_text_alone(const DVvar* v) {
+  return v->VAR_LINKS == 1 && v->VAR_STYPE == Mode::temporary && has_text_buffer(v->VAR_TYPE) && !v->field_link;
 }
-[[gnu::always_inline]] inline bool owns_nothing_alone(const DVvar* v) {
-  return v->VAR_LINKS == 1 && v->VAR_STYPE == Mode::temporary && !needs_freeing(v->VAR_TYPE) && !v->field_link;
-}
-
-[[gnu::always_inline]] inline void recycle_at_once(DVvar* v) {
-  v->VAR_LINKS = 0;
-  recycle_record(v);
+[[gnu::noinline]] void release_text_at_once(DVvar* v) {
+  Mfree_cleared(v->payload.text.data);
+  recycle_at_once(v);
 }
 
 }  // namespace
@@ -43,6 +39,8 @@ int release_tmpvars(int mark) {
     DVvar* v = std::exchange(temporaries_stack[index], nullptr);
     if (v && owns_nothing_alone(v) && recycling_at_once()) {
       recycle_at_once(v);
+    } else if (v && owns_text_alone(v) && recycling_at_once()) {
+      release_text_at_once(v);
     } else if (v) {
       del_var(v);
     }
@@ -70,9 +68,9 @@ DVvar* cpy_tmpvar(DVvar* v) { return v->VAR_STYPE == Mode::temporary ? v : copy_
 
 namespace {
 
-// The fast layer of keep_result: a result on top of the stack, over temporaries that all go back to the pool at once,
-// as the numbers that a call was given do, takes the place of the first of them. The general way gives the same stack
-// and holders, through a holder more on the result that its release takes back.
+// The fast layer of keep_result: a result on top of the stack, over temporaries that all go back to the pool
+// at once, as the numbers that a call was given do, takes the place of the first of them. The general way gives the
+// same stack and holders, through a holder more on the result that its release takes back.
 bool kept_over_recycled(int mark, DVvar* result) {
   const int top = tmpvar_cnt - 1;
   if (top <= mark || temporaries_stack[top] != result || !recycling_at_once()) return false;

@@ -49,19 +49,19 @@ inline Value table_property(Value fallback, Name property) {
 // The fast layer of direct.h: the common driver's own member answers in place of the message, or of reading the
 // property. Either way the answer is the only temporary left behind.
 template <class... A>
-Value send_direct(const CurrentTable& table, DirectMember CommonDriverMembers::*member, Name message,
+Value send_direct(const CurrentTable& table, DirectMember CommonDriverMembers::*member, const Name& message,
                   const A&... arguments) {
   const DirectMember direct = direct_member(table.area(), member);
   if (!direct) return send(table.kept(), message, arguments...);
   const int mark = tmpvar_cnt;
   DVvar* with_self[] = {table, Value(arguments)...};
-  return keep_result(mark, direct({std::size(with_self), with_self}));
+  return keep_call_answer(mark, direct({std::size(with_self), with_self}));
 }
 
 // The same with the arguments that a built-in hands on as they are, the first `kMost` of them. The message gets
 // them like the member.
 template <int kMost>
-Value send_direct_with(const CurrentTable& table, DirectMember CommonDriverMembers::*member, Name message,
+Value send_direct_with(const CurrentTable& table, DirectMember CommonDriverMembers::*member, const Name& message,
                        Args arguments) {
   const int mark = tmpvar_cnt;
   const DirectMember direct = direct_member(table.area(), member);
@@ -69,31 +69,31 @@ Value send_direct_with(const CurrentTable& table, DirectMember CommonDriverMembe
   if (!direct) return keep_result(mark, send_with(table.kept(), message, arguments));
   std::array<DVvar*, kMost + 1> with_self = {table};
   for (int i = 0; i < arguments.count(); ++i) with_self[i + 1] = arguments.vector()[i];
-  return keep_result(mark, direct({arguments.count() + 1, with_self.data()}));
+  return keep_call_answer(mark, direct({arguments.count() + 1, with_self.data()}));
 }
 
 template <class... A>
-Value table_message_direct(WhenUnused need, Value fallback, DirectMember CommonDriverMembers::*member, Name message,
-                           const A&... arguments) {
+Value table_message_direct(WhenUnused need, Value fallback, DirectMember CommonDriverMembers::*member,
+                           const Name& message, const A&... arguments) {
   const CurrentTable table(need);
   return table.is_missing() ? fallback : send_direct(table, member, message, arguments...);
 }
 
 template <int kMost>
 Value table_message_direct_with(WhenUnused need, Value fallback, DirectMember CommonDriverMembers::*member,
-                                Name message, Args arguments) {
+                                const Name& message, Args arguments) {
   const CurrentTable table(need);
   return table.is_missing() ? fallback : send_direct_with<kMost>(table, member, message, arguments);
 }
 
-inline Value table_property_direct(Value fallback, DirectMember CommonDriverMembers::*member, Name property) {
+inline Value table_property_direct(Value fallback, DirectMember CommonDriverMembers::*member, const Name& property) {
   const CurrentTable table(kOptional);
   if (table.is_missing()) return fallback;
   const DirectMember direct = direct_member(table.area(), member);
   if (!direct) return get(table, property);
   const int mark = tmpvar_cnt;
   DVvar* self[] = {table};
-  return keep_result(mark, direct({1, self}));
+  return keep_call_answer(mark, direct({1, self}));
 }
 
 // USED()

@@ -7,7 +7,7 @@
 namespace dv {
 namespace {
 
-bool names_a_field(Value which) { return which.is_numeric() || which.is_text(); }
+inline bool names_a_field(Value which) { return which.is_numeric() || which.is_text(); }
 
 Value field_size(Args args, StructureItem item) {
   if (!names_a_field(args[0])) return vgs_int_zero;

@@ -119,6 +119,32 @@ TEST_F(RecordLoop, WritesAlikeWhenABlockTakesTheTableAway) {
        R"({5, "abc"}{0, ""})"});
 }
 
+// By call() from C++, each answer is the only temporary that the call leaves, and a value of its own, which the caller
+// keeps past the next DBSKIP and which no assignment to it writes to the field; the same the general way.
+TEST_F(RecordLoop, CallsFromCppAnswerValuesOfTheirOwn) {
+  ASSERT_EQ(run("DBUSEAREA(.T., , 't')"), ".T.");
+  for (const bool traced : {false, true}) {
+    const ScopedValue trace(DvDebugMask3, traced ? DvDebugMask3 | 0x80000000u : DvDebugMask3);
+    const TemporaryScope temporaries;
+    call("dbgotop");
+    const int mark = tmpvar_cnt;
+    const Value eof = call("eof");
+    EXPECT_EQ(tmpvar_cnt, mark);
+    const Value text = call("fieldget", 2);
+    EXPECT_EQ(tmpvar_cnt, mark + 1);
+    const Value number = call("fieldget", 1);
+    EXPECT_EQ(tmpvar_cnt, mark + 2);
+    EXPECT_EQ(call("dbskip").integer(), 1);
+    EXPECT_EQ(tmpvar_cnt, mark + 3);
+    EXPECT_EQ(show(call("fieldget", 2)), R"("                    ")");
+    Var place(text);
+    place = "x";
+    EXPECT_EQ(show(array_of(eof, text, number)), R"({.F., "x", 2.5})") << "traced " << traced;
+    EXPECT_EQ(call("dbskip", -1).integer(), -1);
+    EXPECT_EQ(show(call("fieldget", 2)), R"("twenty characters!!!")");
+  }
+}
+
 // Fields by name, in a condition of DBEVAL and outside it, with the tasks that BLOCKSTART and BLOCKDONE are told of:
 // a read is a task of its own, but not within another.
 TEST_F(RecordLoop, ReadsFieldsByNameAlikeWithAndWithoutTheShortWay) {

@@ -138,6 +138,10 @@ Value fieldget(DbfIdxState& table, Args args) {
   return field ? read_field(table, field, args[1]) : task_failed(table, {});
 }
 
+// The message for the direct layer, built as one function with what it calls in this file in place, since it runs for
+// every field that a program reads by its number.
+[[gnu::flatten]] Value direct_fieldget(Args args) { return field_task<"fieldget", fieldget>(args); }
+
 // fieldput(nField | cField, xValue, [cOptions])
 Value fieldput(DbfIdxState& table, Args args) {
   if (!names_field(args)) return task_failed(table);
@@ -204,7 +208,7 @@ int field_position(const DbfIdxState& table, std::string_view name) {
 }
 
 void add_field_access(Class& c) {
-  common_driver_members.fieldget = field_task<"fieldget", fieldget>;
+  common_driver_members.fieldget = direct_fieldget;
   common_driver_members.fieldput = direct_fieldput;
   common_driver_members.quickfieldget = direct_quickfieldget;
   c.method("quickfieldget", field_task<"quickfieldget", quickfieldget>)

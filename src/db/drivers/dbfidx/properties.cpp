@@ -16,6 +16,13 @@ Value state(DbfIdxState& table, Args) {
   return table.*member;
 }
 
+// A flag of the state, read without the link of on_table, since the read runs no code that could close the table. EOF
+// is asked for in every record loop.
+template <bool DbfIdxState::*flag>
+Value flag_of(Args args) {
+  return table_of(args[0]).*flag;
+}
+
 Value used(DbfIdxState& table, Args) { return table.stat.open; }
 Value shared(DbfIdxState& table, Args) { return !table.stat.exclusive; }
 Value readonly(DbfIdxState& table, Args) { return table.stat.read_only; }
@@ -67,7 +74,7 @@ Value set_found(DbfIdxState& table, Args args) {
 }  // namespace
 
 void add_properties(Class& c) {
-  common_driver_members.eof = on_table<state<&DbfIdxState::eof>>;
+  common_driver_members.eof = flag_of<&DbfIdxState::eof>;
   c.access("alias", on_table<state<&DbfIdxState::acAlias>>)
       .assign("alias", on_table<set_alias>)
       .access("bof", on_table<state<&DbfIdxState::bof>>)
