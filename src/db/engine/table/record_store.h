@@ -16,6 +16,8 @@ namespace dv {
 bool read_record(DbfIdxState& table, uint32_t n, char* record, const char* caller);
 // Into the record buffer, keeping `rec_blanks_from`.
 bool read_buffered_record(DbfIdxState& table, uint32_t n, const char* caller);
+// The same from the trimmed copies, when they hold the record: a read that needs no file and cannot fail.
+bool restore_kept_record(DbfIdxState& table, uint32_t n);
 // `before` is what the file holds, for undoing a write that fails half way.
 bool write_record(DbfIdxState& table, uint32_t n, const char* record, std::string_view before, const char* caller);
 // Adds record LASTREC + 1 and counts it, in the header too unless the table is exclusive. After a failure the file and

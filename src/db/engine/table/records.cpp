@@ -46,6 +46,10 @@ bool fetch_rec(DbfIdxState& table, uint32_t n) {
     hold_blank(table, table.lastrec + 1);
     return false;
   }
+  if (restore_kept_record(table, n)) {
+    now_holds(table, n);
+    return true;
+  }
   // Marked first, so that an error block which looks at the record, or breaks out, finds it unreadable.
   now_holds(table, n);
   table.ucRecStat.unreadable = true;

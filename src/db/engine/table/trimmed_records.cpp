@@ -1,6 +1,7 @@
 #include "db/engine/table/trimmed_records.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/text/text.h"
 
@@ -13,10 +14,11 @@ constexpr size_t kMostBytes = size_t{512} * 1024;
 }  // namespace
 
 size_t TrimmedRecords::restore(uint32_t n, std::span<char> record, size_t blanks_from) const {
-  const std::string_view copy = kept(n);
-  char* const end = std::copy(copy.begin(), copy.end(), record.data());
-  std::fill(end, record.data() + std::max(copy.size(), std::min(blanks_from, record.size())), ' ');
-  return copy.size();
+  const Place& place = places_[n - 1];
+  std::memcpy(record.data(), bytes_.data() + place.from, place.size);
+  const size_t stale_end = std::min(blanks_from, record.size());
+  if (stale_end > place.size) std::memset(record.data() + place.size, ' ', stale_end - place.size);
+  return place.size;
 }
 
 void TrimmedRecords::written(uint32_t n, std::string_view record, size_t blanks_from) {
