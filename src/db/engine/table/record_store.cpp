@@ -251,17 +251,8 @@ bool publish_new_record(DbfIdxState& table) {
   return false;
 }
 
-// `blanks_from` is where the blanks that end the buffer begin, as far as is known, before and after.
-[[gnu::always_inline]] inline bool restore_trimmed(DbfIdxState& table, uint32_t n, char* record, size_t& blanks_from) {
-  RecordWindow& window = table.window;
-  if (!window.trimmed.holds(n)) return false;
-  window.last_read = n;
-  blanks_from = window.trimmed.restore(n, {record, table.usRecSize}, blanks_from);
-  return true;
-}
-
-// The same of `blanks_from`. In place in both callers: the record buffer's is filled for every record that a walk
-// visits.
+// `blanks_from` is where the blanks that end the buffer begin, as far as is known, before and after. In place in both
+// callers: the record buffer's is filled for every record that a walk visits.
 [[gnu::always_inline]] inline bool read_into(DbfIdxState& table, uint32_t n, char* record, size_t& blanks_from,
                                              const char* caller) {
   if (restore_trimmed(table, n, record, blanks_from)) return true;
@@ -302,10 +293,6 @@ bool read_record(DbfIdxState& table, uint32_t n, char* record, const char* calle
 
 bool read_buffered_record(DbfIdxState& table, uint32_t n, const char* caller) {
   return read_into(table, n, table.pucRec.data(), table.rec_blanks_from, caller);
-}
-
-bool restore_kept_record(DbfIdxState& table, uint32_t n) {
-  return restore_trimmed(table, n, table.pucRec.data(), table.rec_blanks_from);
 }
 
 bool write_record(DbfIdxState& table, uint32_t n, const char* record, std::string_view before, const char* caller) {

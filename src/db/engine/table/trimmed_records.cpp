@@ -1,7 +1,6 @@
 #include "db/engine/table/trimmed_records.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "core/text/text.h"
 
@@ -12,14 +11,6 @@ constexpr size_t kWideRecord = 1024;
 constexpr size_t kMostBytes = size_t{512} * 1024;
 
 }  // namespace
-
-size_t TrimmedRecords::restore(uint32_t n, std::span<char> record, size_t blanks_from) const {
-  const Place& place = places_[n - 1];
-  std::memcpy(record.data(), bytes_.data() + place.from, place.size);
-  const size_t stale_end = std::min(blanks_from, record.size());
-  if (stale_end > place.size) std::memset(record.data() + place.size, ' ', stale_end - place.size);
-  return place.size;
-}
 
 void TrimmedRecords::written(uint32_t n, std::string_view record, size_t blanks_from) {
   if (record.size() < kWideRecord || n > places_.size() + 1) return;
