@@ -26,7 +26,12 @@ Value make_locate_block(Value for_block) {
   return set_bvar(cre_tmpvar(), std::make_unique<const PassOver>(for_block), 0);
 }
 
-DVvar* passed_over(Value condition) { return csnotu(vgsBlockEval(condition)); }
+// A logical answer, as a condition mostly gives, is negated in place; .NOT. takes any other, and refuses what it must.
+DVvar* passed_over(Value condition) {
+  DVvar* const answer = vgsBlockEval(condition);
+  if (answer->VAR_TYPE == Type::logical) return answer->payload.integer != 0 ? vgs_false : vgs_true;
+  return csnotu(answer);
+}
 
 Value locate_condition(Value block) {
   const auto* pass_over = block.is_block() ? dynamic_cast<const PassOver*>(block->payload.shared.routine) : nullptr;
