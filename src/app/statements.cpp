@@ -1,5 +1,7 @@
 #include "app/statements.h"
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -40,14 +42,42 @@ Value get_or_set(Block& b) {
   return b.args.has(0) ? variable = b.args[0] : variable;
 }
 
+// The search for the marker of a condition block, prepared once for all the lines that a LOCATE visits. It knows the
+// block by the record of its marker, which stays in place while the block lives; a record of a block made later may
+// take the place of one that is gone, so each new block makes it forget.
+class MarkerSearch {
+ public:
+  // `marker` is not empty.
+  bool found(const DVvar* marker_record, std::string_view marker, std::string_view text) {
+    if (marker_record != prepared_for_) prepare(marker_record, marker);
+    return std::search(text.begin(), text.end(), *searcher_) != text.end();
+  }
+  void forget() { prepared_for_ = nullptr; }
+
+ private:
+  void prepare(const DVvar* marker_record, std::string_view marker) {
+    prepared_for_ = marker_record;
+    if (marker == marker_ && searcher_) return;
+    marker_ = marker;
+    searcher_.emplace(marker_.data(), marker_.data() + marker_.size());
+  }
+
+  const DVvar* prepared_for_ = nullptr;
+  std::string marker_;
+  std::optional<std::boyer_moore_horspool_searcher<const char*>> searcher_;
+};
+
+MarkerSearch marker_search;
+
 // {|| marker $ field}. A marker that ends in no blank cannot be found in the blanks that pad a record, so the search
 // ends where the table knows them to begin: for a line of a page, after some dozens of its thousands of bytes.
 Value holds_marker(Block& b) {
   DVvar* const field = vgs_getvar(b.captured(0).integer());
-  const std::string_view marker = b.captured(1)->text();  // the block was made with a text
+  const Value marker_record = b.captured(1);
+  const std::string_view marker = marker_record->text();  // the block was made with a text
   const std::optional<std::string_view> searched =
-      marker.ends_with(' ') ? std::nullopt : text_before_known_blanks(field);
-  return searched ? Value(vgs_memmem(marker, *searched) >= 0) : Value(csuinu(b.captured(1), field));
+      marker.empty() || marker.ends_with(' ') ? std::nullopt : text_before_known_blanks(field);
+  return searched ? Value(marker_search.found(marker_record, marker, *searched)) : Value(csuinu(marker_record, field));
 }
 
 std::string selected_table() { return lower_case(call("alias", static_cast<int>(selected_area)).text()); }
@@ -198,6 +228,7 @@ void Statement::clear_all() const {
 
 bool Statement::locate(const Field& field, std::string_view marker) const {
   const Value nil;
+  marker_search.forget();
   call("__dblocate", block(1, holds_marker, field.symbol.index(), marker), nil, nil, nil, false);
   return call("found").is_true();
 }

@@ -166,6 +166,32 @@ TEST_F(WideRecords, AGatheredRecordKeepsNoneOfTheBytesOfTheOneBeforeInItsPlace) 
   }
 }
 
+// A LOCATE restores each record that it visits from its copy, over what the record before left in the buffer: the
+// buffer holds the record's bytes and nothing else, after a longer line, a change and a blank record alike.
+TEST_F(WideRecords, ALocateLeavesEachRecordInTheBufferAsTheFileHoldsIt) {
+  fill(R"({{REPLICATE("x", 1500) + "mark"}, {"short mark"}, {"s"}, {REPLICATE("y", 1990)}, {"end mark"}})");
+  const auto buffer_holds = [](std::string_view line) {
+    EXPECT_EQ(state().pucRec, " " + std::string(line) + std::string(2000 - line.size(), ' '));
+  };
+  EXPECT_EQ(run(R"({__DBLOCATE({|| "mark" $ line}), RECNO(), LEN(TRIM(line))})"), "{.T., 1, 1504}");
+  EXPECT_EQ(run(R"({__DBCONTINUE(), RECNO(), line == PADR("short mark", 2000)})"), "{.T., 2, .T.}");
+  buffer_holds("short mark");
+
+  run(R"(FIELDPUT(1, REPLICATE("z", 1900) + " mark"))");
+  EXPECT_EQ(run(R"({__DBCONTINUE(), RECNO(), line == PADR("end mark", 2000)})"), "{.T., 5, .T.}");
+  buffer_holds("end mark");
+  EXPECT_EQ(run(R"({__DBLOCATE({|| "s" == TRIM(line)}), RECNO(), line == "s" + SPACE(1999)})"), "{.T., 3, .T.}");
+  buffer_holds("s");
+
+  run(R"({DBGOTO(2), DBAPPEND()})");
+  buffer_holds("");
+  EXPECT_EQ(run(R"({__DBLOCATE({|| EMPTY(line)}), RECNO(), __DBLOCATE({|| "mark" $ line}, , , , .T.), RECNO()})"),
+            "{.T., 6, .F., 7}");
+  buffer_holds("");
+  EXPECT_EQ(run(R"({__DBLOCATE({|| "z m" $ line}), RECNO(), LEN(TRIM(line))})"), "{.T., 2, 1905}");
+  expect_rows_as_in_file();
+}
+
 TEST_F(WideRecords, DoNotKeepWhatFailedToBeWritten) {
   fill(R"({{"one"}, {"two"}})");
   call("dbgotop");

@@ -113,16 +113,6 @@ DVvar* vgsAnnounceField(std::string_view name, int number, char type, int width,
 
 void vgsAnnounceRecordBlanks(const RecordBlanks& blanks) { current_area->recordBlanks = blanks; }
 
-std::optional<std::string_view> text_before_known_blanks(const DVvar* value) {
-  const WorkArea* area = value->is_field() ? value->area : nullptr;
-  if (!area || !area->recordBlanks.from || value->VAR_TYPE != Type::text) return std::nullopt;
-  const RecordBlanks& buffer = area->recordBlanks;
-  const std::string_view text = value->text();
-  const uintptr_t offset = reinterpret_cast<uintptr_t>(text.data()) - reinterpret_cast<uintptr_t>(buffer.record);
-  if (offset > buffer.size || text.size() > buffer.size - offset) return std::nullopt;
-  return text.substr(0, std::max<size_t>(*buffer.from, offset) - offset);
-}
-
 void vgsRetireField(Value driver, std::string_view name) {
   const int symbol = vgs_sym_lookup(name);
   DVvar* const field = symbol == kNoSymbol ? nullptr : field_in(vgsAreaOfObject(driver), symbol);

@@ -2,6 +2,8 @@
 // area. The symbol of the field's name lists the variables of that name, oldest first.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -27,8 +29,16 @@ void vgsAnnounceRecordBlanks(const RecordBlanks& blanks);
 // The text of a C field's variable, short of the blanks that end its record buffer as far as its driver knows where
 // they begin; nothing for any other value, a copy of a field among them. A text that ends in anything but a blank is
 // found in it exactly where it is found in the whole field, and trimming it gives what trimming the field gives, with
-// no look at the padding.
-std::optional<std::string_view> text_before_known_blanks(const DVvar* value);
+// no look at the padding. Inline, as a search over records asks it of each record that it visits.
+inline std::optional<std::string_view> text_before_known_blanks(const DVvar* value) {
+  const WorkArea* area = value->is_field() ? value->area : nullptr;
+  if (!area || !area->recordBlanks.from || value->VAR_TYPE != Type::text) return std::nullopt;
+  const RecordBlanks& buffer = area->recordBlanks;
+  const std::string_view text = value->text();
+  const uintptr_t offset = reinterpret_cast<uintptr_t>(text.data()) - reinterpret_cast<uintptr_t>(buffer.record);
+  if (offset > buffer.size || text.size() > buffer.size - offset) return std::nullopt;
+  return text.substr(0, std::max<size_t>(*buffer.from, offset) - offset);
+}
 
 // Releases the driver's newest variable of that name. Whoever still holds it finds NIL there.
 void vgsRetireField(Value driver, std::string_view name);

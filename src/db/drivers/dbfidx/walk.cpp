@@ -6,6 +6,7 @@
 #include "db/drivers/area/selection.h"
 #include "db/drivers/dbfidx/dbfidx.h"
 #include "db/drivers/dbfidx/operations.h"
+#include "db/drivers/search.h"
 #include "db/engine/table/records.h"
 
 namespace dv {
@@ -16,7 +17,8 @@ enum EvalArgument { kStep, kFor, kWhile, kRange };
 // The blocks are copies, since a step may assign to whatever they came from.
 struct Walk {
   Value step, for_block, while_block;
-  int count;  // kScopeAll, or from the current record: so many, or with any other negative count all
+  int count;          // kScopeAll, or from the current record: so many, or with any other negative count all
+  Value sought = {};  // where the WHILE is a LOCATE's: the condition of the record that it looks for
 };
 
 // The constant NIL block, the step of a search that only moves, does nothing: the walk need not run it.
@@ -47,6 +49,12 @@ Walk walk_of(const DbfIdxState& table, Args args) {
 
 bool holds(Value condition) { return condition.is_nil() || vgsBlockEvalTrue(condition); }
 
+// A LOCATE's WHILE answers what its condition does not: that answer is taken here, without the block around it, for
+// each record that the search visits.
+bool goes_on(const Walk& walk) {
+  return walk.sought.is_nil() ? holds(walk.while_block) : Value(passed_over(walk.sought)).is_true();
+}
+
 // False when it was aborted, or a record could not be read or written. Closing the table sets EOF, and so ends the
 // walk.
 bool run(DbfIdxState& table, Walk walk) {
@@ -55,7 +63,7 @@ bool run(DbfIdxState& table, Walk walk) {
   uint32_t visited = 0;
   bool whole = true;
   const bool steps = !does_nothing(walk.step);
-  for (Loop pass; !table.eof && holds(walk.while_block) && walk.count != 0; pass.release_temporaries()) {
+  for (Loop pass; !table.eof && goes_on(walk) && walk.count != 0; pass.release_temporaries()) {
     if (holds(walk.for_block) && steps) vgsBlockEval(walk.step);
     whole &= !table.ucRecStat.unreadable || table.ulBufRec != table.recno;
     // The last of so many records stays the current one.
@@ -77,8 +85,9 @@ Value eval_records(DbfIdxState& table, Args args) {
     return task_failed(table);
   }
   const TemporaryScope temporaries;
-  const Walk walk = walk_of(table, args);
+  Walk walk = walk_of(table, args);
   if (walk.for_block.is_error() || walk.while_block.is_error()) return task_failed(table);
+  walk.sought = locate_condition(walk.while_block);
   const bool started =
       walk.count == kScopeAll ? run_task(table, "gotop", [&] { return go_top(table); }) : store_or_drop_change(table);
   if (!started) return task_failed(table);

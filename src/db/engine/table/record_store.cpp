@@ -255,12 +255,9 @@ bool publish_new_record(DbfIdxState& table) {
 // callers: the record buffer's is filled for every record that a walk visits.
 [[gnu::always_inline]] inline bool read_into(DbfIdxState& table, uint32_t n, char* record, size_t& blanks_from,
                                              const char* caller) {
+  if (restore_trimmed(table, n, record, blanks_from)) return true;
   RecordWindow& window = table.window;
   const uint32_t previous = std::exchange(window.last_read, n);
-  if (window.trimmed.holds(n)) {
-    blanks_from = window.trimmed.restore(n, {record, table.usRecSize}, blanks_from);
-    return true;
-  }
   // Filling the window may blank the record buffer after a failure, so the hint is forgotten only after it.
   if (window.holds(n) || (reads_ahead(window) && fill_window(table, n, previous))) {
     blanks_from = TrimmedRecords::kNoBlanksKnown;

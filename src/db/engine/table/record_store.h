@@ -16,6 +16,21 @@ namespace dv {
 bool read_record(DbfIdxState& table, uint32_t n, char* record, const char* caller);
 // Into the record buffer, keeping `rec_blanks_from`.
 bool read_buffered_record(DbfIdxState& table, uint32_t n, const char* caller);
+
+// From the trimmed copies, when they hold the record: a read that needs no file and cannot fail. `blanks_from` is where
+// the blanks that end `record` begin, as far as is known, before and after. Inline, as a walk over wide records
+// restores every record that it visits.
+inline bool restore_trimmed(DbfIdxState& table, uint32_t n, char* record, size_t& blanks_from) {
+  RecordWindow& window = table.window;
+  if (!window.trimmed.holds(n)) return false;
+  window.last_read = n;
+  blanks_from = window.trimmed.restore(n, {record, table.usRecSize}, blanks_from);
+  return true;
+}
+// The same into the record buffer.
+inline bool restore_kept_record(DbfIdxState& table, uint32_t n) {
+  return restore_trimmed(table, n, table.pucRec.data(), table.rec_blanks_from);
+}
 // `before` is what the file holds, for undoing a write that fails half way.
 bool write_record(DbfIdxState& table, uint32_t n, const char* record, std::string_view before, const char* caller);
 // `write_record` of the record buffer to record `n` of an exclusive table whose writes are gathered, for a caller that

@@ -38,14 +38,24 @@ int position_of_index(const DbfIdxState& table, std::string_view name) {
                     format("record %u", n), ErrorKind::internal);
 }
 
-}  // namespace
+// A record that the trimmed copies hold: a read that needs no file and cannot fail, so nothing is to be settled after
+// it.
+[[gnu::always_inline]] inline bool hold_kept(DbfIdxState& table, uint32_t n) {
+  if (!restore_kept_record(table, n)) return false;
+  now_holds(table, n);
+  return true;
+}
 
-bool fetch_rec(DbfIdxState& table, uint32_t n) {
-  if (!table.stat.open || n == 0) return fail_fetch(table, n);
-  if (n > table.lastrec) {
-    hold_blank(table, table.lastrec + 1);
-    return false;
-  }
+// The current record of an exclusive table with no change pending, from its trimmed copy: each record that a walk over
+// wide records visits comes back so, without a lock.
+[[gnu::always_inline]] inline bool reload_kept(DbfIdxState& table) {
+  const uint32_t n = table.recno;
+  return table.stat.open && table.stat.exclusive && !table.ucRecStat.changed && n != 0 && n <= table.lastrec &&
+         hold_kept(table, n);
+}
+
+// Out of line, as the reads in front of them take the usual records without growing the frames of the driver's path.
+[[gnu::noinline]] bool fetch_generally(DbfIdxState& table, uint32_t n) {
   // Marked first, so that an error block which looks at the record, or breaks out, finds it unreadable.
   now_holds(table, n);
   table.ucRecStat.unreadable = true;
@@ -59,7 +69,7 @@ bool fetch_rec(DbfIdxState& table, uint32_t n) {
   return read;
 }
 
-void reload_record(DbfIdxState& table) {
+[[gnu::noinline]] void reload_generally(DbfIdxState& table) {
   if (!table.stat.open) return;
   if (table.lastrec == 0) {
     table.bof = true;
@@ -70,6 +80,21 @@ void reload_record(DbfIdxState& table) {
   if (table.recno == 0) return;
   const ReadLock lock(table, "FieldPut()");
   fetch_rec(table, table.recno);
+}
+
+}  // namespace
+
+bool fetch_rec(DbfIdxState& table, uint32_t n) {
+  if (!table.stat.open || n == 0) return fail_fetch(table, n);
+  if (n > table.lastrec) {
+    hold_blank(table, table.lastrec + 1);
+    return false;
+  }
+  return hold_kept(table, n) || fetch_generally(table, n);
+}
+
+void reload_record(DbfIdxState& table) {
+  if (!reload_kept(table)) reload_generally(table);
 }
 
 bool begin_change(DbfIdxState& table) {

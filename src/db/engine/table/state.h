@@ -5,6 +5,8 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -202,8 +204,24 @@ inline void note_written(DbfIdxState& table, size_t end) {
 }
 // Keeps the image of the record, unless the buffer is changed already.
 void diBackupRecord(DbfIdxState& table);
+// Zeros `count` bytes, at least `width` of them, `width` at a time, the last store overlapping the one before it.
+template <size_t width>
+void zero_flags_by(uint8_t* bytes, size_t count) {
+  constexpr std::array<uint8_t, width> kZeros{};
+  for (size_t at = 0; at + width < count; at += width) std::memcpy(bytes + at, kZeros.data(), width);
+  std::memcpy(bytes + count - width, kZeros.data(), width);
+}
+
 // After the buffer got other contents: no field variable is current. Inline, since every record that is read passes
-// here.
-inline void diClearFieldFlags(DbfIdxState& table) { std::ranges::fill(table.pucFldChg, uint8_t{0}); }
+// here, and by stores of up to eight flags: a table has few fields, and a call of memset for them costs more than the
+// clearing.
+inline void diClearFieldFlags(DbfIdxState& table) {
+  uint8_t* const field_flags = table.pucFldChg.data();
+  const size_t count = table.pucFldChg.size();
+  if (count >= 8) return zero_flags_by<8>(field_flags, count);
+  if (count >= 4) return zero_flags_by<4>(field_flags, count);
+  if (count >= 2) return zero_flags_by<2>(field_flags, count);
+  if (count == 1) field_flags[0] = 0;
+}
 
 }  // namespace dv

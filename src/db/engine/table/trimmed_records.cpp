@@ -12,13 +12,6 @@ constexpr size_t kMostBytes = size_t{512} * 1024;
 
 }  // namespace
 
-size_t TrimmedRecords::restore(uint32_t n, std::span<char> record, size_t blanks_from) const {
-  const std::string_view copy = kept(n);
-  char* const end = std::copy(copy.begin(), copy.end(), record.data());
-  std::fill(end, record.data() + std::max(copy.size(), std::min(blanks_from, record.size())), ' ');
-  return copy.size();
-}
-
 void TrimmedRecords::written(uint32_t n, std::string_view record, size_t blanks_from) {
   if (record.size() < kWideRecord || n > places_.size() + 1) return;
   if (!holds(n)) places_.emplace_back();

@@ -3,8 +3,10 @@
 // It only ever holds copies: dropping them is always safe.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,7 +26,13 @@ class TrimmedRecords {
   }
   // Of a record that it holds, into a buffer that is blank from `blanks_from` on: only what lies before that needs
   // blanking, which spares a scan of wide records much of their padding. Answers where the record's blanks begin.
-  size_t restore(uint32_t n, std::span<char> record, size_t blanks_from = kNoBlanksKnown) const;
+  size_t restore(uint32_t n, std::span<char> record, size_t blanks_from = kNoBlanksKnown) const {
+    const Place& place = places_[n - 1];
+    std::memcpy(record.data(), bytes_.data() + place.from, place.size);
+    const size_t stale_end = std::min(blanks_from, record.size());
+    if (stale_end > place.size) std::memset(record.data() + place.size, ' ', stale_end - place.size);
+    return place.size;
+  }
 
   // Takes note of a write of a record that is blank from `blanks_from` on, as far as is known. Narrow records are not
   // kept, nor one behind a gap; when it is full, all are dropped. `record` is never one of its own copies.
