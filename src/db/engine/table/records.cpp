@@ -38,16 +38,16 @@ int position_of_index(const DbfIdxState& table, std::string_view name) {
                     format("record %u", n), ErrorKind::internal);
 }
 
-// A record that the trimmed copies hold: a read that needs no file and cannot fail, so nothing is to be settled after
-// it.
+// A record that the trimmed copies or the read window hold: a read that needs no file and cannot fail, so nothing is
+// to be settled after it.
 [[gnu::always_inline]] inline bool hold_kept(DbfIdxState& table, uint32_t n) {
-  if (!restore_kept_record(table, n)) return false;
+  if (!restore_kept_record(table, n) && !recall_windowed_record(table, n)) return false;
   now_holds(table, n);
   return true;
 }
 
-// The current record of an exclusive table with no change pending, from its trimmed copy: each record that a walk over
-// wide records visits comes back so, without a lock.
+// The current record of an exclusive table with no change pending, from its trimmed copy or the read window: each
+// record that a walk visits comes back so, without a lock.
 [[gnu::always_inline]] inline bool reload_kept(DbfIdxState& table) {
   const uint32_t n = table.recno;
   return table.stat.open && table.stat.exclusive && !table.ucRecStat.changed && n != 0 && n <= table.lastrec &&
