@@ -52,7 +52,8 @@ bool holds(Value condition) { return condition.is_nil() || vgsBlockEvalTrue(cond
 // A LOCATE's WHILE answers what its condition does not: that answer is taken here, without the block around it, for
 // each record that the search visits.
 bool goes_on(const Walk& walk) {
-  return walk.sought.is_nil() ? holds(walk.while_block) : Value(passed_over(walk.sought)).is_true();
+  if (walk.while_block.is_nil()) return true;
+  return walk.sought.is_nil() ? vgsBlockEvalTrue(walk.while_block) : Value(passed_over(walk.sought)).is_true();
 }
 
 // False when it was aborted, or a record could not be read or written. Closing the table sets EOF, and so ends the

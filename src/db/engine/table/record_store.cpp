@@ -247,11 +247,11 @@ bool publish_new_record(DbfIdxState& table) {
   return false;
 }
 
-// `blanks_from` is where the blanks that end the buffer begin, as far as is known, before and after. In place in both
-// callers: the record buffer's is filled for every record that a walk visits.
-[[gnu::always_inline]] inline bool read_into(DbfIdxState& table, uint32_t n, char* record, size_t& blanks_from,
-                                             const char* caller) {
-  if (restore_trimmed(table, n, record, blanks_from)) return true;
+// From the window or the file, past the trimmed copies. `blanks_from` is where the blanks that end the buffer begin, as
+// far as is known, before and after. In place in its callers: the record buffer's is filled for every record that a
+// walk visits.
+[[gnu::always_inline]] inline bool read_past_copies(DbfIdxState& table, uint32_t n, char* record, size_t& blanks_from,
+                                                    const char* caller) {
   RecordWindow& window = table.window;
   const uint32_t previous = std::exchange(window.last_read, n);
   // Filling the window may blank the record buffer after a failure, so the hint is forgotten only after it.
@@ -284,11 +284,11 @@ bool recall_records(const DbfIdxState& table, uint32_t first, std::span<size_t> 
 
 bool read_record(DbfIdxState& table, uint32_t n, char* record, const char* caller) {
   size_t nothing_known = TrimmedRecords::kNoBlanksKnown;
-  return read_into(table, n, record, nothing_known, caller);
+  return restore_trimmed(table, n, record, nothing_known) || read_past_copies(table, n, record, nothing_known, caller);
 }
 
 bool read_buffered_record(DbfIdxState& table, uint32_t n, const char* caller) {
-  return read_into(table, n, table.pucRec.data(), table.rec_blanks_from, caller);
+  return read_past_copies(table, n, table.pucRec.data(), table.rec_blanks_from, caller);
 }
 
 bool gathers_write(const DbfIdxState& table, uint32_t n) { return table.stat.exclusive && gathers(table, n); }

@@ -15,7 +15,8 @@ namespace dv {
 
 // These answer false after an error. `caller` names the routine in its message.
 bool read_record(DbfIdxState& table, uint32_t n, char* record, const char* caller);
-// Into the record buffer, keeping `rec_blanks_from`.
+// Into the record buffer, keeping `rec_blanks_from`, from the window or the file: the caller has found no trimmed copy
+// of the record (restore_kept_record).
 bool read_buffered_record(DbfIdxState& table, uint32_t n, const char* caller);
 
 // From the trimmed copies, when they hold the record: a read that needs no file and cannot fail. `blanks_from` is where

@@ -13,11 +13,14 @@
 namespace dv {
 namespace {
 
-void now_holds(DbfIdxState& table, uint32_t n) {
+[[gnu::always_inline]] inline void hold(DbfIdxState& table, uint32_t n) {
   table.ulBufRec = table.recno = n;
   table.ucRecStat.changed = table.ucRecStat.unreadable = false;
   diClearFieldFlags(table);
 }
+
+// Out of line, as a fetch settles with it in several places: its frame stays small.
+[[gnu::noinline]] void now_holds(DbfIdxState& table, uint32_t n) { hold(table, n); }
 
 void hold_blank(DbfIdxState& table, uint32_t n) {
   diBlankRecord(table);
@@ -38,24 +41,34 @@ int position_of_index(const DbfIdxState& table, std::string_view name) {
                     format("record %u", n), ErrorKind::internal);
 }
 
-// A record that the trimmed copies or the read window hold: a read that needs no file and cannot fail, so nothing is
-// to be settled after it.
-[[gnu::always_inline]] inline bool hold_kept(DbfIdxState& table, uint32_t n) {
-  if (!restore_kept_record(table, n) && !recall_windowed_record(table, n)) return false;
-  now_holds(table, n);
+// A record that the trimmed copies hold: a read that needs no file and cannot fail, so nothing is to be settled after
+// it. Out of line, so that the frame of a fetch that reads stays as it is.
+[[gnu::noinline]] bool hold_kept(DbfIdxState& table, uint32_t n) {
+  const bool restored = restore_kept_record(table, n);
+  hold(table, n);
+  return restored;
+}
+
+// The current record of an exclusive table with no change pending, where the trimmed copies or the read window hold
+// it: a read that needs no file, no lock and no write, and cannot fail. Each record that a walk visits comes back so.
+[[gnu::always_inline]] inline bool reload_from_memory(DbfIdxState& table) {
+  const uint32_t n = table.recno;
+  if (!table.stat.open || !table.stat.exclusive || table.ucRecStat.changed || n == 0 || n > table.lastrec) return false;
+  if (table.window.trimmed.holds(n)) return hold_kept(table, n);
+  if (!recall_windowed_record(table, n)) return false;
+  hold(table, n);
   return true;
 }
 
-// The current record of an exclusive table with no change pending, from its trimmed copy or the read window: each
-// record that a walk visits comes back so, without a lock.
-[[gnu::always_inline]] inline bool reload_kept(DbfIdxState& table) {
-  const uint32_t n = table.recno;
-  return table.stat.open && table.stat.exclusive && !table.ucRecStat.changed && n != 0 && n <= table.lastrec &&
-         hold_kept(table, n);
-}
+}  // namespace
 
-// Out of line, as the reads in front of them take the usual records without growing the frames of the driver's path.
-[[gnu::noinline]] bool fetch_generally(DbfIdxState& table, uint32_t n) {
+bool fetch_rec(DbfIdxState& table, uint32_t n) {
+  if (!table.stat.open || n == 0) return fail_fetch(table, n);
+  if (n > table.lastrec) {
+    hold_blank(table, table.lastrec + 1);
+    return false;
+  }
+  if (table.window.trimmed.holds(n)) return hold_kept(table, n);
   // Marked first, so that an error block which looks at the record, or breaks out, finds it unreadable.
   now_holds(table, n);
   table.ucRecStat.unreadable = true;
@@ -69,7 +82,8 @@ int position_of_index(const DbfIdxState& table, std::string_view name) {
   return read;
 }
 
-[[gnu::noinline]] void reload_generally(DbfIdxState& table) {
+void reload_record(DbfIdxState& table) {
+  if (reload_from_memory(table)) return;
   if (!table.stat.open) return;
   if (table.lastrec == 0) {
     table.bof = true;
@@ -80,21 +94,6 @@ int position_of_index(const DbfIdxState& table, std::string_view name) {
   if (table.recno == 0) return;
   const ReadLock lock(table, "FieldPut()");
   fetch_rec(table, table.recno);
-}
-
-}  // namespace
-
-bool fetch_rec(DbfIdxState& table, uint32_t n) {
-  if (!table.stat.open || n == 0) return fail_fetch(table, n);
-  if (n > table.lastrec) {
-    hold_blank(table, table.lastrec + 1);
-    return false;
-  }
-  return hold_kept(table, n) || fetch_generally(table, n);
-}
-
-void reload_record(DbfIdxState& table) {
-  if (!reload_kept(table)) reload_generally(table);
 }
 
 bool begin_change(DbfIdxState& table) {

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -204,12 +203,14 @@ inline void note_written(DbfIdxState& table, size_t end) {
 }
 // Keeps the image of the record, unless the buffer is changed already.
 void diBackupRecord(DbfIdxState& table);
+
 // Zeros `count` bytes, at least `width` of them, `width` at a time, the last store overlapping the one before it.
 template <size_t width>
 void zero_flags_by(uint8_t* bytes, size_t count) {
-  constexpr std::array<uint8_t, width> kZeros{};
-  for (size_t at = 0; at + width < count; at += width) std::memcpy(bytes + at, kZeros.data(), width);
-  std::memcpy(bytes + count - width, kZeros.data(), width);
+  static_assert(width <= sizeof(uint64_t));
+  const uint64_t zeros = 0;
+  for (size_t at = 0; at + width < count; at += width) std::memcpy(bytes + at, &zeros, width);
+  std::memcpy(bytes + count - width, &zeros, width);
 }
 
 // After the buffer got other contents: no field variable is current. Inline, since every record that is read passes
