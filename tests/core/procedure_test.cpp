@@ -223,6 +223,44 @@ TEST(Procedures, ABlocksConstantResultIsNoTemporaryOfTheCallerUnlessTraced) {
   EXPECT_EQ(tmpvar_at(before + 1), vgs_true);
 }
 
+// A block whose caller does not take the result leaves it no place among the caller's temporaries, unless the result
+// holds what its release could show, or a trace shows the frame's end; a declared type is still checked.
+TEST(Procedures, ABlockRunForItsEffectHandsOverOnlyAResultThatCouldShow) {
+  const TemporaryScope temporaries;
+  const Held count(0);
+  const Value counter = make_block([](Block& b) -> Value { return b.captured(0) += 1; }, count);
+  const Value listing = make_block([](Block& b) -> Value { return array_of(b.captured(0)); }, count);
+  const Value typed = make_block(
+      [](Block& b) -> Value {
+        b.returns(Type::text);
+        return b.captured(0);
+      },
+      count);
+  const int before = tmpvar_cnt;
+  vgsBlockRun(counter);
+  vgsBlockRun(counter);
+  EXPECT_EQ(count.integer(), 2);
+  EXPECT_EQ(tmpvar_cnt, before);
+
+  vgsBlockRun(listing);
+  ASSERT_EQ(tmpvar_cnt, before + 1);
+  EXPECT_EQ(show(tmpvar_at(before)), "{2}");
+
+  testing::internal::CaptureStderr();
+  {
+    const ScopedValue traced(DvDebugMask2, DvDebugMask2 | kTraceTemporaries.second);
+    vgsBlockRun(counter);
+  }
+  testing::internal::GetCapturedStderr();
+  ASSERT_EQ(tmpvar_cnt, before + 2);
+  EXPECT_EQ(show(tmpvar_at(before + 1)), "3");
+
+  test::ErrorLog log;
+  vgsBlockRun(typed);
+  vgsBlockRun(vgs_nil);
+  EXPECT_EQ(log.take(), (std::vector{201, 312}));
+}
+
 TEST(Variables, ADeletedSymbolGivesItsIndexToTheNext) {
   // Names that no other test uses, as the table is the process's.
   const int index = intern_symbol("t_gone");

@@ -20,6 +20,11 @@ class BlockRoutine final : public Routine {
     return result;
   }
 
+  void run_for_effect(int argc, DVvar** argv, DVvar** captured) const override {
+    Block block(info_.module_name, info_.name, info_.line, {argc, argv}, captured);
+    block.finish_block_for_effect(body_(block));
+  }
+
   BlockBody code() const { return body_; }
 
  private:
@@ -90,6 +95,16 @@ DVvar* Frame::finish_block(Value result) {
   if (result_.type != Type::nil) return finish(result);
   hand_over(result);
   return vgs_block_end(record_);
+}
+
+void Frame::finish_block_for_effect(Value result) {
+  if (result_.type != Type::nil || block_result_shows(result)) {
+    finish_block(result);
+    return;
+  }
+  finished_ = true;
+  release_parameters();
+  abandon_frame(record_);
 }
 
 DVvar* run_in_frame(const char* module_name, const char* name, int line, Args args, Value (*body)(Frame&)) {

@@ -37,6 +37,8 @@ class Frame : Pinned {
   DVvar* finish(Value result);
   // The same for a code block's frame (see vgs_block_end).
   DVvar* finish_block(Value result);
+  // The same for a code block whose caller does not take the result: it is dropped where nothing could tell.
+  void finish_block_for_effect(Value result);
 
   proc_frame& record() { return record_; }
 

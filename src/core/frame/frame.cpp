@@ -10,6 +10,7 @@ namespace dv {
 namespace {
 
 constexpr TraceBits kTraceParameters = mask1(0x80) | kTraceLinks;
+constexpr TraceBits kTraceFrameEnds = kTraceReturns | kTraceTemporaries | kTraceRecords;
 
 constinit proc_frame base_frame = {.tmv_now = 1,
                                    .tmv_all = 1,
@@ -112,6 +113,8 @@ DVvar* vgs_fn_end(proc_frame& frame, Type declared, std::string_view class_name)
   return result;
 }
 
+bool block_result_shows(const DVvar* result) { return has_head(result->VAR_TYPE) || kTraceFrameEnds.on(); }
+
 void abandon_frame(proc_frame& frame) {
   pop_varstack(frame.varstack_mark);
   del_tmpvars(frame.tmv_all);
@@ -120,7 +123,7 @@ void abandon_frame(proc_frame& frame) {
 
 DVvar* vgs_block_end(proc_frame& frame) {
   DVvar* const result = frame.result;
-  if (result->VAR_STYPE != Mode::constant || (kTraceReturns | kTraceTemporaries | kTraceRecords).on()) {
+  if (result->VAR_STYPE != Mode::constant || kTraceFrameEnds.on()) {
     return vgs_fn_end(frame);
   }
   abandon_frame(frame);

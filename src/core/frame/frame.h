@@ -48,6 +48,10 @@ DVvar* vgs_fn_end(proc_frame& frame, Type declared = Type::nil, std::string_view
 // no trace shows them, and so the caller's pass need not release it.
 DVvar* vgs_block_end(proc_frame& frame);
 
+// Whether a block's frame must hand its result over even to a caller that does not take it: where the result holds an
+// array, an object or a block, whose release could run a destructor, or a trace shows the frame's end.
+bool block_result_shows(const DVvar* result);
+
 // Leaves the frame without a result, as BREAK does.
 void abandon_frame(proc_frame& frame);
 

@@ -11,6 +11,13 @@ namespace {
 constexpr TraceBits kTraceBlockWarnings = mask2(0x20000);
 constexpr TraceBits kTraceAreaBlocks = mask2(0x400000);
 
+// Raises 312 for what is no block.
+bool is_runnable(const DVvar* block) {
+  if (is_block(block->VAR_TYPE) && block->payload.shared.routine) return true;
+  vgs_rte(Err::argument_type, "in EVAL()");
+  return false;
+}
+
 const char* alias_of(const WorkArea* area) { return area ? area_hooks->alias_of(area) : ""; }
 
 void capture_all(ARR_HEAD* head, std::span<DVvar* const> captured) {
@@ -46,12 +53,15 @@ DVvar* set_bvar_arr(DVvar* array, int index, std::unique_ptr<const Routine> rout
 }
 
 DVvar* vgsBlockEval(DVvar* block, int argc, DVvar** argv) {
-  if (!is_block(block->VAR_TYPE) || !block->payload.shared.routine) {
-    vgs_rte(Err::argument_type, "in EVAL()");
-    return vgs_nil;
-  }
+  if (!is_runnable(block)) return vgs_nil;
   const HeadKeeper kept(*block);
   return block->payload.shared.routine->run(argc, argv, block->head()->ARR_BUFF);
+}
+
+void vgsBlockRun(DVvar* block) {
+  if (!is_runnable(block)) return;
+  const HeadKeeper kept(*block);
+  block->payload.shared.routine->run_for_effect(0, nullptr, block->head()->ARR_BUFF);
 }
 
 // With the evaluation in place: a walk asks this of its conditions for every record.

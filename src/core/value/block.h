@@ -19,6 +19,8 @@ bool same_block_function(const Routine* a, const Routine* b);
 
 // Runs a block of either type; it stays alive while it runs. Any other value raises 312 and gives NIL.
 DVvar* vgsBlockEval(DVvar* block, int argc = 0, DVvar** argv = nullptr);
+// The same for a caller that does not take the result, as a walk's step.
+void vgsBlockRun(DVvar* block);
 DVvar* vgsWABlockEval(WorkArea* area, DVvar* block);
 bool vgsBlockEvalTrue(DVvar* block);  // false, silently, for what is no block
 

@@ -94,6 +94,8 @@ class Routine {
  public:
   virtual ~Routine() = default;
   virtual DVvar* run(int argc, DVvar** argv, DVvar** captured) const = 0;
+  // The same for a caller that does not take the result, which the routine then need not keep for it.
+  virtual void run_for_effect(int argc, DVvar** argv, DVvar** captured) const { run(argc, argv, captured); }
 };
 
 // The contents that all holders of one array, object or code block share.

@@ -109,10 +109,10 @@ std::optional<double> written_field_number(std::string_view bytes, size_t decima
   const bool negative = *next == '-';
   next += negative;
   uint64_t digits = 0;
-  for (unsigned digit; (digit = static_cast<uint8_t>(*next) - '0') <= 9; ++next) digits = digits * 10 + digit;
+  for (uint64_t digit; (digit = uint64_t{static_cast<uint8_t>(*next)} - '0') <= 9; ++next) digits = digits * 10 + digit;
   if (next != point) return std::nullopt;
   for (const char* const end = point + 1 + decimals; ++next != end;) {
-    const unsigned digit = static_cast<uint8_t>(*next) - '0';
+    const uint64_t digit = uint64_t{static_cast<uint8_t>(*next)} - '0';
     if (digit > 9) return std::nullopt;
     digits = digits * 10 + digit;
   }

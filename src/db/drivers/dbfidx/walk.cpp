@@ -65,7 +65,7 @@ bool run(DbfIdxState& table, Walk walk) {
   bool whole = true;
   const bool steps = !does_nothing(walk.step);
   for (Loop pass; !table.eof && goes_on(walk) && walk.count != 0; pass.release_temporaries()) {
-    if (holds(walk.for_block) && steps) vgsBlockEval(walk.step);
+    if (holds(walk.for_block) && steps) vgsBlockRun(walk.step);
     whole &= !table.ucRecStat.unreadable || table.ulBufRec != table.recno;
     // The last of so many records stays the current one.
     if ((walk.count < 0 || --walk.count > 0) && table.stat.open) {

@@ -19,10 +19,6 @@ constexpr size_t kWindowBytes = size_t{256} * 1024;
 constexpr size_t kFirstReadAhead = size_t{8} * 1024;
 constexpr size_t kReadAheadGrowth = 4;
 
-char* slot(DbfIdxState& table, uint32_t n) {
-  return table.window.bytes.get() + size_t{n - table.window.first} * table.usRecSize;
-}
-
 void restart_window(DbfIdxState& table, uint32_t first) {
   RecordWindow& window = table.window;
   const size_t places = kWindowBytes / table.usRecSize;
@@ -38,7 +34,7 @@ void put_in_place(DbfIdxState& table, uint32_t n, const char* record, size_t rec
   const size_t size = table.usRecSize;
   size_t& place_blanks_from = table.window.blanks_from[n - table.window.first];
   const size_t copied = std::min(record_blanks_from, size);
-  char* place = slot(table, n);
+  char* place = window_slot(table, n);
   if (copied > 0) std::memcpy(place, record, copied);
   if (const size_t stale_end = std::min(place_blanks_from, size); stale_end > copied) {
     std::memset(place + copied, ' ', stale_end - copied);
@@ -102,7 +98,7 @@ void keep_file_image(DbfIdxState& table, uint32_t n, bool held) {
   } else if (window.trimmed.holds(n)) {
     images.add(window.trimmed.kept(n));
   } else if (held) {
-    images.add({slot(table, n), table.usRecSize});
+    images.add({window_slot(table, n), table.usRecSize});
   } else {
     images.complete = false;
   }
@@ -261,7 +257,7 @@ bool publish_new_record(DbfIdxState& table) {
   // Filling the window may blank the record buffer after a failure, so the hint is forgotten only after it.
   if (window.holds(n) || (reads_ahead(window) && fill_window(table, n, previous))) {
     blanks_from = TrimmedRecords::kNoBlanksKnown;
-    std::memcpy(record, slot(table, n), table.usRecSize);
+    std::memcpy(record, window_slot(table, n), table.usRecSize);
     return true;
   }
   const int64_t position = diSeekRecord(table, n);
@@ -330,7 +326,7 @@ bool flush_gathered(DbfIdxState& table) {
   RecordWindow& window = table.window;
   if (!window.is_dirty()) return true;
   const int64_t position = diRecordPos(table, window.dirty_first);
-  const std::string_view bytes(slot(table, window.dirty_first), slot(table, window.dirty_end));
+  const std::string_view bytes(window_slot(table, window.dirty_first), window_slot(table, window.dirty_end));
   const BytesUnderChanges before(table, position);
   window.dirty_first = window.dirty_end = 0;
   const platform::Transfer put = table.dbf.try_write(position, bytes);

@@ -6,6 +6,7 @@
 // lives.
 #pragma once
 
+#include <cstring>
 #include <span>
 
 #include "db/engine/table/state.h"
@@ -31,6 +32,20 @@ inline bool restore_trimmed(DbfIdxState& table, uint32_t n, char* record, size_t
 // The same into the record buffer.
 inline bool restore_kept_record(DbfIdxState& table, uint32_t n) {
   return restore_trimmed(table, n, table.pucRec.data(), table.rec_blanks_from);
+}
+// Where record `n` stands in the read window, which must hold it.
+inline char* window_slot(DbfIdxState& table, uint32_t n) {
+  return table.window.bytes.get() + size_t{n - table.window.first} * table.usRecSize;
+}
+// From the read window, when it holds the record: a read that needs no file and cannot fail, into the record buffer.
+// Inline, as a walk over narrow records takes every record that it visits from there.
+inline bool recall_windowed_record(DbfIdxState& table, uint32_t n) {
+  RecordWindow& window = table.window;
+  if (!window.holds(n)) return false;
+  window.last_read = n;
+  table.rec_blanks_from = TrimmedRecords::kNoBlanksKnown;
+  std::memcpy(table.pucRec.data(), window_slot(table, n), table.usRecSize);
+  return true;
 }
 // `before` is what the file holds, for undoing a write that fails half way.
 bool write_record(DbfIdxState& table, uint32_t n, const char* record, std::string_view before, const char* caller);
