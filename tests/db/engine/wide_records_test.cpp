@@ -166,6 +166,35 @@ TEST_F(WideRecords, AGatheredRecordKeepsNoneOfTheBytesOfTheOneBeforeInItsPlace) 
   }
 }
 
+// Deleting and recalling records that hold no other change sets the mark alone in their copies: the records read
+// back, from the copies and from the file, with the mark and with every other byte they had, blank ones too.
+TEST_F(WideRecords, AMarkAloneChangesNothingElseOfTheRecord) {
+  constexpr int kRecords = 300;
+  const auto length_of = [](int n) { return n % 7 == 0 ? 0 : n * 53 % 2000; };
+  const auto expected = [&](int n) {
+    return format("{%d, %s}", length_of(n), n % 3 != 0 && n % 2 != 0 ? ".T." : ".F.");
+  };
+  const auto expect_records = [&] {
+    for (int n = 1; n <= kRecords; ++n) {
+      call("dbgoto", n);
+      EXPECT_EQ(run(R"({LEN(TRIM(line)), DELETED()})"), expected(n)) << n;
+    }
+  };
+  {
+    GatheredWrites gathered(state());
+    for (int n = 1; n <= kRecords; ++n) {
+      call("dbappend");
+      call("fieldput", 1, std::string(length_of(n), 'x'));
+    }
+    run("DBGOTOP(), DBEVAL({|| DBDELETE()}, {|| RECNO() % 3 != 0})");
+    run("DBGOTOP(), DBEVAL({|| DBRECALL()}, {|| RECNO() % 2 == 0})");
+    expect_records();
+    EXPECT_TRUE(gathered.finish());
+  }
+  expect_records();
+  expect_rows_as_in_file();
+}
+
 // A LOCATE restores each record that it visits from its copy, over what the record before left in the buffer: the
 // buffer holds the record's bytes and nothing else, after a longer line, a change and a blank record alike.
 TEST_F(WideRecords, ALocateLeavesEachRecordInTheBufferAsTheFileHoldsIt) {

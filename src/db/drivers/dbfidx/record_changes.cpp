@@ -100,11 +100,12 @@ bool mark_record(DbfIdxState& table, const Marking& marking) {
   const bool needs_lock = !may_write(table, table.recno);
   if (needs_lock && !lock_for_marking(table, marking)) return false;
   AutomaticLock lock(table, needs_lock);
+  const bool mark_alone = !table.ucRecStat.changed;
   if (!begin_change(table)) return false;
   table.pucRec[0] = marking.mark;
   note_written(table, sizeof marking.mark);
   table.ucRecStat.changed = true;
-  const bool stored = store_or_drop_change(table);
+  const bool stored = mark_alone ? store_mark_change(table) : store_or_drop_change(table);
   return lock.release() && stored;
 }
 

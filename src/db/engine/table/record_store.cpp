@@ -51,6 +51,15 @@ void keep_copies(DbfIdxState& table, uint32_t n, const char* record) {
   if (window.enabled) window.trimmed.written(n, {record, table.usRecSize}, blanks_from);
 }
 
+// `keep_copies` of the record buffer, where it differs from what the table holds of record `n` in its first byte
+// alone: a trimmed copy that has more than that byte takes the byte in place.
+void keep_marked_copies(DbfIdxState& table, uint32_t n) {
+  RecordWindow& window = table.window;
+  if (!window.enabled || !window.trimmed.marks_in_place(n)) return keep_copies(table, n, table.pucRec.data());
+  if (window.holds(n)) put_in_place(table, n, table.pucRec.data(), table.rec_blanks_from);
+  window.trimmed.marked(n, table.pucRec[0]);
+}
+
 // Takes off what a failed append left behind the last record.
 void cut_after(DbfIdxState& table, uint32_t last) { (void)table.dbf.truncate(diRecordPos(table, last + 1)); }
 
@@ -104,7 +113,8 @@ void keep_file_image(DbfIdxState& table, uint32_t n, bool held) {
   }
 }
 
-bool gather(DbfIdxState& table, uint32_t n, const char* record) {
+// `mark_alone` where `record` is the record buffer, as `keep_marked_copies` has it.
+bool gather(DbfIdxState& table, uint32_t n, const char* record, bool mark_alone = false) {
   RecordWindow& window = table.window;
   const bool held = window.holds(n);
   if (!held) {
@@ -122,7 +132,7 @@ bool gather(DbfIdxState& table, uint32_t n, const char* record) {
     window.under_dirty.restart();
   }
   keep_file_image(table, n, held);
-  keep_copies(table, n, record);
+  mark_alone ? keep_marked_copies(table, n) : keep_copies(table, n, record);
   window.dirty_first = std::min(window.dirty_first, n);
   window.dirty_end = std::max(window.dirty_end, n + 1);
   return true;
@@ -296,6 +306,11 @@ bool gathers_write(const DbfIdxState& table, uint32_t n) { return table.stat.exc
 bool gather_write(DbfIdxState& table, uint32_t n) {
   table.ucRecStat.written = true;
   return gather(table, n, table.pucRec.data());
+}
+
+bool gather_mark_write(DbfIdxState& table, uint32_t n) {
+  table.ucRecStat.written = true;
+  return gather(table, n, table.pucRec.data(), true);
 }
 
 bool write_record(DbfIdxState& table, uint32_t n, const char* record, std::string_view before, const char* caller) {

@@ -53,6 +53,9 @@ bool write_record(DbfIdxState& table, uint32_t n, const char* record, std::strin
 // asks `gathers_write` first: without the checks that such a table always passes.
 bool gathers_write(const DbfIdxState& table, uint32_t n);
 bool gather_write(DbfIdxState& table, uint32_t n);
+// `gather_write` of a record buffer that differs from what the table holds of record `n` in its first byte alone, the
+// deletion mark: where the trimmed copies hold the record, only that byte is set in its copy.
+bool gather_mark_write(DbfIdxState& table, uint32_t n);
 // Adds record LASTREC + 1 and counts it, in the header too unless the table is exclusive. After a failure the file and
 // LASTREC are as before. A shared table holds the write lock, and has read the prefix under it.
 bool append_record(DbfIdxState& table, const char* record, const char* caller);

@@ -84,16 +84,23 @@ bool gathers_current_change(const DbfIdxState& table) {
          gathers_write(table, table.ulBufRec);
 }
 
-bool write_gathered_change(DbfIdxState& table) {
+bool write_gathered_change(DbfIdxState& table, bool (*gather)(DbfIdxState&, uint32_t) = gather_write) {
   const uint32_t n = table.ulBufRec;
   bool written = false;
   table.ucRecStat.changed = false;
   const ScopeExit keep_if_unwritten([&] { table.ucRecStat.changed |= !written && table.ulBufRec == n; });
-  written = gather_write(table, n);
+  written = gather(table, n);
   if (!written) return false;
   table.recno = n;
   diWriteCounter(kCountWrite, table);
   return true;
+}
+
+// After a failed write the change is given up, and the record is read again when it is next wanted.
+bool drop_change(DbfIdxState& table) {
+  table.ucRecStat.changed = false;
+  forget_record(table);
+  return false;
 }
 
 bool write_current_change(DbfIdxState& table) {
@@ -176,9 +183,16 @@ Stored put_rec(DbfIdxState& table) {
 // it, on the stack that is left.
 bool store_or_drop_change(DbfIdxState& table) {
   if (put_rec(table) != Stored::failed) return true;
-  table.ucRecStat.changed = false;
-  forget_record(table);
-  return false;
+  return drop_change(table);
+}
+
+bool store_mark_change(DbfIdxState& table) {
+  const bool is_current = table.recno == table.ulBufRec && !table.eof;
+  if (!table.ucRecStat.changed || !table.stat.open || table.stat.read_only || !is_current ||
+      !gathers_current_change(table)) {
+    return store_or_drop_change(table);
+  }
+  return write_gathered_change(table, gather_mark_write) || drop_change(table);
 }
 
 }  // namespace dv

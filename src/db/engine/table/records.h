@@ -32,6 +32,9 @@ Stored put_rec(DbfIdxState& table);
 // `put_rec` before leaving the record or its lock: a change that cannot be written is dropped. False when it was, or
 // when its keys were lost.
 bool store_or_drop_change(DbfIdxState& table);
+// The same for a change of the deletion mark alone, in a record buffer that held no other change: the gathered writes
+// of an exclusive table with no index take that byte alone.
+bool store_mark_change(DbfIdxState& table);
 
 // Writes the buffer to record `n`, which must be locked. False after an error.
 bool flush_rec(DbfIdxState& table, uint32_t n);

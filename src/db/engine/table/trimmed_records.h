@@ -34,6 +34,13 @@ class TrimmedRecords {
     return place.size;
   }
 
+  // Whether setting the first byte of record `n`'s copy keeps the rest of it as it is: the copy is held, and has more
+  // than that byte, so that its trimmed end stays where it is whatever the byte becomes.
+  bool marks_in_place(uint32_t n) const { return holds(n) && places_[n - 1].size > 1; }
+  // Takes note of a write of record `n` that differs from its copy in the first byte alone, for which
+  // `marks_in_place` holds.
+  void marked(uint32_t n, char mark) { bytes_[places_[n - 1].from] = mark; }
+
   // Takes note of a write of a record that is blank from `blanks_from` on, as far as is known. Narrow records are not
   // kept, nor one behind a gap; when it is full, all are dropped. `record` is never one of its own copies.
   void written(uint32_t n, std::string_view record, size_t blanks_from = kNoBlanksKnown);
