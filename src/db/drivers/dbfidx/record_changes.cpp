@@ -101,11 +101,13 @@ bool mark_record(DbfIdxState& table, const Marking& marking) {
   if (needs_lock && !lock_for_marking(table, marking)) return false;
   AutomaticLock lock(table, needs_lock);
   const bool mark_alone = !table.ucRecStat.changed;
-  if (!begin_change(table)) return false;
+  if (!hold_for_change(table)) return false;
+  const bool gathered = mark_alone && marks_gathered(table);
+  if (!gathered) diBackupRecord(table);
   table.pucRec[0] = marking.mark;
   note_written(table, sizeof marking.mark);
   table.ucRecStat.changed = true;
-  const bool stored = mark_alone ? store_mark_change(table) : store_or_drop_change(table);
+  const bool stored = gathered ? store_mark_change(table) : store_or_drop_change(table);
   return lock.release() && stored;
 }
 

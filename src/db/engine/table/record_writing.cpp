@@ -186,12 +186,12 @@ bool store_or_drop_change(DbfIdxState& table) {
   return drop_change(table);
 }
 
-bool store_mark_change(DbfIdxState& table) {
+bool marks_gathered(const DbfIdxState& table) {
   const bool is_current = table.recno == table.ulBufRec && !table.eof;
-  if (!table.ucRecStat.changed || !table.stat.open || table.stat.read_only || !is_current ||
-      !gathers_current_change(table)) {
-    return store_or_drop_change(table);
-  }
+  return table.stat.open && !table.stat.read_only && is_current && gathers_current_change(table);
+}
+
+bool store_mark_change(DbfIdxState& table) {
   return write_gathered_change(table, gather_mark_write) || drop_change(table);
 }
 

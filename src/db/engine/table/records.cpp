@@ -96,12 +96,17 @@ void reload_record(DbfIdxState& table) {
   fetch_rec(table, table.recno);
 }
 
-bool begin_change(DbfIdxState& table) {
+bool hold_for_change(DbfIdxState& table) {
   if (table.recno != table.ulBufRec || table.ucRecStat.unreadable) reload_record(table);
   if (!table.stat.open || table.ucRecStat.unreadable) return false;
   if (table.ulBufRec == 0 || table.ulBufRec > table.lastrec) {
     return table.fail("FieldPut()", Err::record_at_eof, "area " + table.acAlias);
   }
+  return true;
+}
+
+bool begin_change(DbfIdxState& table) {
+  if (!hold_for_change(table)) return false;
   diBackupRecord(table);
   return true;
 }

@@ -20,6 +20,8 @@ inline void get_rec(DbfIdxState& table) {
 // `get_rec` for a record that is about to be changed, and its backup. False after an error. The change then calls
 // `note_written` for the bytes it writes.
 bool begin_change(DbfIdxState& table);
+// `begin_change` without the backup, for a change that cannot have to be undone.
+bool hold_for_change(DbfIdxState& table);
 // Has the next access read the record again, unless the buffer holds a change.
 void forget_record(DbfIdxState& table);
 
@@ -32,8 +34,11 @@ Stored put_rec(DbfIdxState& table);
 // `put_rec` before leaving the record or its lock: a change that cannot be written is dropped. False when it was, or
 // when its keys were lost.
 bool store_or_drop_change(DbfIdxState& table);
-// The same for a change of the deletion mark alone, in a record buffer that held no other change: the gathered writes
-// of an exclusive table with no index take that byte alone.
+// Whether a change of the deletion mark alone, in a record buffer that holds no other change, goes to the gathered
+// writes: the current record of an exclusive table with no index whose writes are gathered. Nothing then reads the
+// record's backup, and those writes take the mark alone.
+bool marks_gathered(const DbfIdxState& table);
+// `store_or_drop_change` of such a change, for a caller that asked `marks_gathered` before it made the change.
 bool store_mark_change(DbfIdxState& table);
 
 // Writes the buffer to record `n`, which must be locked. False after an error.
