@@ -3,6 +3,7 @@
 #include <list>
 
 #include "core/trace/dump.h"
+#include "core/value/block.h"
 #include "platform/system.h"
 #include "support/files.h"
 #include "support/runtime.h"
@@ -86,6 +87,28 @@ TEST_F(CallStack, TracedBuiltInsNest) {
   }
   EXPECT_THAT(GetCapturedStderr(),
               MatchesRegex(R"(\++\* f\(\)\+ [0-9:.]+.\++\*\* g\(\)\+ [0-9:.]+.-+\*\* g\(\)- [0-9:.]+.-+\* f\(\)- .*)"));
+}
+
+// A block's frame is opened and closed in place for every evaluation; the trace of calls and returns, and the block
+// itself, still see it, also when its result is a constant that takes no temporary.
+TEST_F(CallStack, ABlocksFrameShowsInTheTraceAndToTheBlock) {
+  const Held seen;
+  const Value block = make_block(
+      {.module_name = "m", .name = "cond", .line = 40},
+      [](Block& b) -> Value {
+        b.captured(0) = array_of(call("procname"), call("procline"), call("procname", 1));
+        return vgs_true;
+      },
+      seen);
+  CaptureStderr();
+  {
+    const ScopedValue mask(DvDebugMask, 0x50000000);
+    EXPECT_TRUE(vgsBlockEvalTrue(block));
+  }
+  EXPECT_THAT(GetCapturedStderr(),
+              MatchesRegex(R"(\+{3} cond\(0\) m\.prg/40 [0-9:.]+.-{3} cond\(\)  m\.prg/40 [0-9:.]+.)"));
+  EXPECT_EQ(show(seen), R"({"COND", 40, "B"})");
+  EXPECT_EQ(current_frame, &inner_.record());
 }
 
 TEST_F(CallStack, ProfileLinesNameCallerAndProcedure) {

@@ -20,7 +20,8 @@ class BlockRoutine final : public Routine {
     return result;
   }
 
-  void run_for_effect(int argc, DVvar** argv, DVvar** captured) const override {
+  // The same for a walk's step, which also runs for every record.
+  [[gnu::flatten]] void run_for_effect(int argc, DVvar** argv, DVvar** captured) const override {
     Block block(info_.module_name, info_.name, info_.line, {argc, argv}, captured);
     block.finish_block_for_effect(body_(block));
   }

@@ -7,7 +7,6 @@
 
 namespace dv {
 
-void trace_entry(const proc_frame& frame);
 void trace_exit(const proc_frame& frame);
 
 inline void trace_temporaries() {

@@ -10,7 +10,6 @@ namespace dv {
 namespace {
 
 constexpr TraceBits kTraceParameters = mask1(0x80) | kTraceLinks;
-constexpr TraceBits kTraceFrameEnds = kTraceReturns | kTraceTemporaries | kTraceRecords;
 
 constinit proc_frame base_frame = {.tmv_now = 1,
                                    .tmv_all = 1,
@@ -19,11 +18,6 @@ constinit proc_frame base_frame = {.tmv_now = 1,
                                    .module_name = "MAIN",
                                    .procedure_name = "",
                                    .inh_level = kNotInMethod};
-
-void unlink(const proc_frame& frame) {
-  vgs_call_depth = frame.depth;
-  current_frame = frame.previous;
-}
 
 void check_result(Value result, Type declared, std::string_view class_name) {
   if (!same_family(result.type(), declared)) {
@@ -78,27 +72,6 @@ DVvar* argument_or_empty(int argc, int n, DVvar** argv, const Declaration& decla
 
 constinit proc_frame* current_frame = &base_frame;
 
-void vgs_fn_start(proc_frame& frame, const char* module_name, const char* name, int line, int argc, DVvar** argv) {
-  const int top = varstack_top();
-  frame = {.line = line,
-           .tmv_now = tmpvar_cnt,
-           .tmv_all = tmpvar_cnt,
-           .varstack_top = top,
-           .varstack_mark = top,
-           .result = vgs_nil,
-           .module_name = module_name,
-           .procedure_name = name,
-           .depth = vgs_call_depth++,
-           .argc = argc,
-           .argv = argv,
-           .previous = current_frame,
-           .locals = nullptr,  // with a member left out, g++ first clears them all, slowly
-           .statics = nullptr,
-           .inh_level = kNotInMethod};
-  current_frame = &frame;
-  if (kTraceCallTree.on()) trace_entry(frame);
-}
-
 DVvar* vgs_fn_end(proc_frame& frame, Type declared, std::string_view class_name) {
   if (kTraceReturns.on()) trace_exit(frame);
   DVvar* result = frame.result;
@@ -107,26 +80,9 @@ DVvar* vgs_fn_end(proc_frame& frame, Type declared, std::string_view class_name)
   trace_temporaries();
   del_tmpvars(frame.tmv_all);
   add_tmpvar(result);
-  unlink(frame);
+  leave_frame(frame);
   if (declared != Type::nil) check_result(result, declared, class_name);
   trace_temporaries();
-  return result;
-}
-
-bool block_result_shows(const DVvar* result) { return has_head(result->VAR_TYPE) || kTraceFrameEnds.on(); }
-
-void abandon_frame(proc_frame& frame) {
-  pop_varstack(frame.varstack_mark);
-  del_tmpvars(frame.tmv_all);
-  unlink(frame);
-}
-
-DVvar* vgs_block_end(proc_frame& frame) {
-  DVvar* const result = frame.result;
-  if (result->VAR_STYPE != Mode::constant || kTraceFrameEnds.on()) {
-    return vgs_fn_end(frame);
-  }
-  abandon_frame(frame);
   return result;
 }
 

@@ -3,7 +3,10 @@
 
 #include <string_view>
 
+#include "core/trace/trace.h"
+#include "core/value/lifetime.h"
 #include "core/value/record.h"
+#include "core/variable/declarations.h"
 
 namespace dv {
 
@@ -38,22 +41,63 @@ struct proc_frame {
 
 extern proc_frame* current_frame;  // never null
 
-void vgs_fn_start(proc_frame& frame, const char* module_name, const char* name, int line, int argc, DVvar** argv);
+void trace_entry(const proc_frame& frame);  // the call tree's line for a frame that opens
+
+// Opens a frame and makes it the current one. In place, as the end of a block's frame is: every evaluation of a block
+// opens one, for every record of a walk.
+inline void vgs_fn_start(proc_frame& frame, const char* module_name, const char* name, int line, int argc,
+                         DVvar** argv) {
+  const int top = varstack_top();
+  frame = {.line = line,
+           .tmv_now = tmpvar_cnt,
+           .tmv_all = tmpvar_cnt,
+           .varstack_top = top,
+           .varstack_mark = top,
+           .result = vgs_nil,
+           .module_name = module_name,
+           .procedure_name = name,
+           .depth = vgs_call_depth++,
+           .argc = argc,
+           .argv = argv,
+           .previous = current_frame,
+           .locals = nullptr,  // with a member left out, g++ first clears them all, slowly
+           .statics = nullptr,
+           .inh_level = kNotInMethod};
+  current_frame = &frame;
+  if (kTraceCallTree.on()) trace_entry(frame);
+}
 
 // Leaves the frame; its result becomes a temporary of the caller and is checked against the declared type.
 DVvar* vgs_fn_end(proc_frame& frame, Type declared = Type::nil, std::string_view class_name = {});
 
-// vgs_fn_end for a code block's frame, whose result has no declared type. A constant, as a condition's .T. or .F. is,
-// has no holders to count, and nobody looks for it among the caller's temporaries: it is given no place there while
-// no trace shows them, and so the caller's pass need not release it.
-DVvar* vgs_block_end(proc_frame& frame);
+inline constexpr TraceBits kTraceFrameEnds = kTraceReturns | kTraceTemporaries | kTraceRecords;
 
 // Whether a block's frame must hand its result over even to a caller that does not take it: where the result holds an
 // array, an object or a block, whose release could run a destructor, or a trace shows the frame's end.
-bool block_result_shows(const DVvar* result);
+inline bool block_result_shows(const DVvar* result) { return has_head(result->VAR_TYPE) || kTraceFrameEnds.on(); }
+
+// Makes the caller's frame the current one again.
+inline void leave_frame(const proc_frame& frame) {
+  vgs_call_depth = frame.depth;
+  current_frame = frame.previous;
+}
 
 // Leaves the frame without a result, as BREAK does.
-void abandon_frame(proc_frame& frame);
+inline void abandon_frame(proc_frame& frame) {
+  pop_varstack(frame.varstack_mark);
+  del_tmpvars(frame.tmv_all);
+  leave_frame(frame);
+}
+
+// vgs_fn_end for a code block's frame, whose result has no declared type. A constant, as a condition's .T. or .F. is,
+// has no holders to count, and nobody looks for it among the caller's temporaries: it is given no place there while
+// no trace shows them, and so the caller's pass need not release it.
+inline DVvar* vgs_block_end(proc_frame& frame) {
+  DVvar* const result = frame.result;
+  if (result->VAR_STYPE != Mode::constant || kTraceFrameEnds.on()) return vgs_fn_end(frame);
+  abandon_frame(frame);
+  return result;
+}
 
 struct Declaration {
   Type type = Type::nil;  // any
