@@ -26,7 +26,7 @@ std::string with_returns_before_feeds(std::string_view chunk) {
   for (size_t start = 0; start < chunk.size();) {
     const size_t feed = std::min(chunk.find('\n', start), chunk.size());
     lines.append(chunk.data() + start, feed - start);
-    if (feed < chunk.size()) lines.append(kLineBreak, 2);
+    if (feed < chunk.size()) lines.append(kLineBreak);
     start = feed + 1;
   }
   return lines;

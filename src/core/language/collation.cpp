@@ -43,13 +43,15 @@ Word word_at(const char* bytes) {
 
 // Whether the first `n` bytes agree. From 4 to 16, as in the texts that conditions mostly compare, they are compared
 // as two words that may overlap, without a call.
+template <class Word>
+bool same_as_two_words(const char* a, const char* b, size_t n) {
+  const size_t last = n - sizeof(Word);
+  return word_at<Word>(a) == word_at<Word>(b) && word_at<Word>(a + last) == word_at<Word>(b + last);
+}
+
 bool same_bytes(const char* a, const char* b, size_t n) {
-  if (n >= 8 && n <= 16) {
-    return word_at<uint64_t>(a) == word_at<uint64_t>(b) && word_at<uint64_t>(a + n - 8) == word_at<uint64_t>(b + n - 8);
-  }
-  if (n >= 4 && n < 8) {
-    return word_at<uint32_t>(a) == word_at<uint32_t>(b) && word_at<uint32_t>(a + n - 4) == word_at<uint32_t>(b + n - 4);
-  }
+  if (n >= sizeof(uint64_t) && n <= 2 * sizeof(uint64_t)) return same_as_two_words<uint64_t>(a, b, n);
+  if (n >= sizeof(uint32_t) && n < sizeof(uint64_t)) return same_as_two_words<uint32_t>(a, b, n);
   return n == 0 || std::memcmp(a, b, n) == 0;
 }
 
