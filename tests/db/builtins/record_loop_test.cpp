@@ -20,6 +20,7 @@ DV_CLASS(_Stubborndbf, stubborndbfnew) {
       .method("append", answers(false))
       .method("delete", answers("refused"))
       .method("quickfieldget", answers("by name"))
+      .method("quickfieldput", answers("stored aside"))
       .method("skip", answers(7))
       .access("eof", answers(true));
 }
@@ -95,6 +96,16 @@ TEST_F(RecordLoop, WritesAlikeWithAndWithoutTheShortWay) {
       {R"({{.T., 12.35, "longe", d:20240229, .T., .F.}, {.T., NIL, NIL, 0, d:        , 2}})",
        {205, 201, 205},
        R"({12.35, "longe", d:20240229, .T.}{0, "", d:        , .F.})"});
+}
+
+// Assignments to fields by name, of each kind, too long and of the wrong type.
+TEST_F(RecordLoop, AssignsFieldsByNameAlikeWithAndWithoutTheShortWay) {
+  expect_writes_alike(
+      "{{'n', 'N', 6, 2}, {'c', 'C', 5, 0}, {'d', 'D', 8, 0}}",
+      [](const std::string&) {
+        return "DBAPPEND(), {FIELD->n := 12.345, FIELD->c := 'longer', FIELD->d := CTOD('02/29/24'), FIELD->c := 7}";
+      },
+      {R"({12.35, "longe", d:20240229, "longe"})", {205, 201}, R"({12.35, "longe", d:20240229})"});
 }
 
 // BLOCKDONE closes the table at the end of a write and of an append, or opens it again elsewhere in the area, and an
@@ -304,6 +315,8 @@ TEST_F(RecordLoop, ASubclassOfTheDriverGetsTheMessages) {
   EXPECT_EQ(run("{FIELDGET(1), EOF(), DBSKIP(), RECNO()}"), R"({"overridden", .T., 7, 1})");
   EXPECT_EQ(run("{FIELDPUT(1, 3), DBAPPEND(), NETERR(), LASTREC()}"), R"({"kept aside", .F., .T., 2})");
   EXPECT_EQ(run("a := {}, DBGOTOP(), DBEVAL({|| AADD(a, c)}, , , 1), {n, a}"), R"({"by name", {"by name"}})");
+  EXPECT_EQ(run("DBGOTOP(), FIELD->c := 'x', DBCLOSEAREA(), DBUSEAREA(.T., , 't'), c"), R"("twenty characters!!!")");
+  ASSERT_EQ(run("DBCLOSEAREA(), DBUSEAREA(.T., 'stubborndbf', 't')"), ".T.");
   write_file("in.txt", "12abc\n");
   EXPECT_EQ(run("{__DBAPPSDF('in'), LASTREC()}"), "{.F., 2}");
   EXPECT_EQ(run("DBGOTOP(), {DBDELETE(), DELETED()}"), R"({"refused", .F.})");

@@ -1,5 +1,6 @@
 #include <shapefil.h>
 
+#include "db/engine/lock/lock_map.h"
 #include "db/engine/support/table_test.h"
 #include "db/engine/table/addressing.h"
 #include "db/engine/table/header.h"
@@ -171,6 +172,21 @@ TEST_F(Format, TheWriteCounterStepsOverZeroAndOne) {
   }
   diWriteCounter(255, state());
   EXPECT_EQ(diWriteCounter(kCountWrite, state()), 2);
+}
+
+// The room is worked out again whenever what it depends on has changed since it was last asked.
+TEST_F(Format, TheRoomBelowTwoGigabytesFollowsTheLockSchemeAndTheSizes) {
+  create("t", R"({{"c","C",99,0}})");
+  DbfIdxState& table = state();
+  const ScopedValue mode(table.iLockMode, kNewLockMode);
+  const ScopedValue header(table.usHdrLen, uint16_t{65}), size(table.usRecSize, uint16_t{100});
+  EXPECT_EQ(diMaxRecCount(table), (0x7FFFF7CEU - 65 - 5) / 101);
+  table.usRecSize = 200;
+  EXPECT_EQ(diMaxRecCount(table), (0x7FFFF7CEU - 65 - 5) / 201);
+  table.usHdrLen = 97;
+  EXPECT_EQ(diMaxRecCount(table), (0x7FFFF7CEU - 97 - 5) / 201);
+  table.iLockMode = kOldLockMode;
+  EXPECT_EQ(diMaxRecCount(table), (0x7FFFFFFFU - 2057 - 97) / 200);
 }
 
 TEST_F(Format, RecordsGoOnInSegmentsAboveTwoGigabytes) {

@@ -158,7 +158,13 @@ DVvar* vgsFindFieldByName(std::string_view name) {
 DVvar* vgsSetField(DVvar* field, DVvar* value) {
   DV_TRACE(kTraceAreas, "vgsSetField(%p,%p):%d %s\n", static_cast<void*>(field), static_cast<void*>(value), __LINE__,
            vgsCallstack());
-  return ask_driver(field->area->quickFieldPut, kFieldPut, field, value);
+  const WorkArea* const area = field->area;
+  const DirectMember direct = direct_member(*area, &CommonDriverMembers::quickfieldput);
+  if (!area->quickFieldPut || !direct) return ask_driver(area->quickFieldPut, kFieldPut, field, value);
+  // The member keeps what it needs of the table; the receiver is held as the message's would be.
+  const DriverLink driver(area);
+  DVvar* arguments[] = {driver, field, value};
+  return direct({std::size(arguments), arguments});
 }
 
 BoundField::BoundField(const WorkArea* area, int number) {

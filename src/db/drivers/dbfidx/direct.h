@@ -24,6 +24,8 @@ struct CommonDriverMembers {
   DirectMember fieldget = nullptr;
   DirectMember fieldput = nullptr;
   DirectFieldRead quickfieldget = nullptr;
+  DirectMember quickfieldput =
+      nullptr;  // self, the field variable, the value and the options, as the message gets them
   DirectMember skip = nullptr;
   DirectMember append = nullptr;
   DirectMember delete_record = nullptr;  // the message "delete"

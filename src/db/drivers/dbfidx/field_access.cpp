@@ -122,6 +122,10 @@ Value quickfieldput(DbfIdxState& table, Args args) {
   return write_field(table, field, args[1], args[2]) && table.stat.open ? Value(field) : task_failed(table, {});
 }
 
+// The message for the direct layer, built as one function with what it calls in this file in place, since it runs for
+// every field that a program assigns to or a command copies into.
+[[gnu::flatten]] Value direct_quickfieldput(Args args) { return field_task<"quickfieldput", quickfieldput>(args); }
+
 // Argument 0 of the message is self, which the errors count. Inline, so that the check of a value that passes, as
 // FIELDPUT's nearly always does, is a short loop over the letters.
 inline bool has_argument(Args args, int index, std::string_view types) {
@@ -211,8 +215,9 @@ void add_field_access(Class& c) {
   common_driver_members.fieldget = direct_fieldget;
   common_driver_members.fieldput = direct_fieldput;
   common_driver_members.quickfieldget = direct_quickfieldget;
+  common_driver_members.quickfieldput = direct_quickfieldput;
   c.method("quickfieldget", field_task<"quickfieldget", quickfieldget>)
-      .method("quickfieldput", field_task<"quickfieldput", quickfieldput>)
+      .method("quickfieldput", common_driver_members.quickfieldput)
       .method("fieldget", common_driver_members.fieldget)
       .method("fieldput", common_driver_members.fieldput)
       .method("noivarget", field_task<"noivarget", by_field_name<fieldget>>)

@@ -33,14 +33,24 @@ LargePlace large_place(const DbfIdxState& table, uint32_t n) {
 // Negative for a table beyond the boundary.
 int64_t records_left(const DbfIdxState& table) { return int64_t{diMaxRecCount(table)} - table.lastrec; }
 
-}  // namespace
-
-uint32_t diMaxRecCount(const DbfIdxState& table) {
+uint32_t room_below_boundary(const DbfIdxState& table) {
   if (table.iLockMode > kOldLockMode) {
     return static_cast<uint32_t>(ulFlockPos - table.usHdrLen - kGapBelowLocks) / (table.usRecSize + 1U);
   }
   return static_cast<uint32_t>(kTopOfFirstRegion - kOldSchemeReserve - table.usHdrLen) /
          std::max<uint32_t>(table.usRecSize, 1);
+}
+
+}  // namespace
+
+uint32_t diMaxRecCount(const DbfIdxState& table) {
+  DbfIdxState::RecordRoom& room = table.record_room;
+  const bool new_scheme = table.iLockMode > kOldLockMode;
+  if (room.records == 0 || room.header != table.usHdrLen || room.record != table.usRecSize ||
+      room.new_scheme != new_scheme) {
+    room = {table.usHdrLen, table.usRecSize, new_scheme, room_below_boundary(table)};
+  }
+  return room.records;
 }
 
 uint32_t diMaxRecCountLarge(const DbfIdxState& table) {

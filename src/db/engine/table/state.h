@@ -90,6 +90,14 @@ struct DbfIdxState : Pinned {
   DbfHeader pucHdr;
   uint16_t usHdrLen = 0;
   uint16_t usRecSize = 0;
+  // The last answer of diMaxRecCount and what it was worked out from: the divide costs more than the record loops
+  // that ask it several times for every record.
+  struct RecordRoom {
+    uint16_t header = 0, record = 0;
+    bool new_scheme = false;
+    uint32_t records = 0;  // 0 until asked: no table has room for none
+  };
+  mutable RecordRoom record_room;
   std::vector<DbfFieldDescriptor> fields;
   uint8_t ucWrCntPend = 0;  // increments that the header's write counter is still to get
 
