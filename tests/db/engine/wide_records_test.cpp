@@ -195,6 +195,37 @@ TEST_F(WideRecords, AMarkAloneChangesNothingElseOfTheRecord) {
   expect_rows_as_in_file();
 }
 
+// A mark set while the buffer holds another record, as a walk that only deletes sets it, goes from the record's copy:
+// the record then reads as itself with the mark, never as the one in the buffer, in the same step and after moves.
+TEST_F(WideRecords, AMarkWithAnotherRecordInTheBufferReadsAsItsOwnRecord) {
+  fill(R"({{REPLICATE("x", 1500)}, {"two"}, {"three"}, {"four"}, {REPLICATE("y", 1990)}})");
+  run(R"(seen := "")");
+  GatheredWrites gathered(state());
+  EXPECT_EQ(run(R"({DBGOTO(1), LEN(TRIM(line)), DBGOTO(2), DBDELETE(), TRIM(line), DELETED(), RECNO()})"),
+            R"({.T., 1500, .T., .T., "two", .T., 2})");
+  EXPECT_EQ(run(R"({DBGOTO(3), DBDELETE(), DBSKIP(), RECNO(), TRIM(line), DBSKIP(-1), TRIM(line), DELETED()})"),
+            R"({.T., .T., 1, 4, "four", -1, "three", .T.})");
+  run(R"(DBEVAL({|| DBRECALL(), seen += TRIM(line) + IIF(DELETED(), "*", "-")}, , , 3))");
+  EXPECT_EQ(run("seen"), R"("three-four-)" + std::string(1990, 'y') + R"(-")");
+  EXPECT_EQ(run(R"({DBGOTO(2), DELETED(), DBGOTO(3), DELETED(), DBGOTO(1), DELETED(), LEN(TRIM(line))})"),
+            "{.T., .T., .T., .F., .T., .F., 1500}");
+  EXPECT_TRUE(gathered.finish());
+  expect_rows_as_in_file();
+}
+
+// Such a mark that cannot be written leaves the copies as the file is.
+TEST_F(WideRecords, AMarkFromTheCopyThatFailsLeavesTheFileAsItWas) {
+  fill(R"({{"one"}, {"two"}, {"three"}})");
+  {
+    const platform::FaultInjection fault({.operations = platform::kWrites});
+    GatheredWrites gathered(state());
+    run("DBEVAL({|| DBDELETE()})");
+    EXPECT_FALSE(gathered.finish());
+  }
+  EXPECT_THAT(errors.take(), ElementsAre(104));
+  expect_rows_as_in_file();
+}
+
 // A LOCATE restores each record that it visits from its copy, over what the record before left in the buffer: the
 // buffer holds the record's bytes and nothing else, after a longer line, a change and a blank record alike.
 TEST_F(WideRecords, ALocateLeavesEachRecordInTheBufferAsTheFileHoldsIt) {

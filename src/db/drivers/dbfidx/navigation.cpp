@@ -136,11 +136,12 @@ int skip_visible(DbfIdxState& table, int n) {
   return moved;
 }
 
-// A step in natural order between records that exist, from the record in the buffer, with nothing hidden and nothing
-// related: it reads neither the header nor a record, and so takes no lock that another process could notice.
+// A step in natural order between records that exist, with nothing hidden and nothing related, from the record in
+// the buffer or in an exclusive table, which reads nothing to leave another record: it reads neither the header nor a
+// record, and so takes no lock that another process could notice.
 bool skips_without_reading(const DbfIdxState& table, int n) {
   return table.order == 0 && !hides_records(table) && table.iRelCnt == 0 && !table.eof &&
-         table.recno == table.ulBufRec && int64_t{table.recno} + n <= int64_t{table.lastrec};
+         (table.recno == table.ulBufRec || table.stat.exclusive) && int64_t{table.recno} + n <= int64_t{table.lastrec};
 }
 
 int skip_from_record(DbfIdxState& table, int n) {

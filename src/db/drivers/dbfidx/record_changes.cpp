@@ -99,6 +99,7 @@ bool mark_record(DbfIdxState& table, const Marking& marking) {
   if (!table.stat.open || table.stat.read_only || table.eof || table.recno > table.lastrec) return false;
   const bool needs_lock = !may_write(table, table.recno);
   if (needs_lock && !lock_for_marking(table, marking)) return false;
+  if (marks_without_buffer(table)) return store_mark_without_buffer(table, marking.mark);
   AutomaticLock lock(table, needs_lock);
   const bool mark_alone = !table.ucRecStat.changed;
   if (!hold_for_change(table)) return false;

@@ -113,8 +113,21 @@ void keep_file_image(DbfIdxState& table, uint32_t n, bool held) {
   }
 }
 
-// `mark_alone` where `record` is the record buffer, as `keep_marked_copies` has it.
-bool gather(DbfIdxState& table, uint32_t n, const char* record, bool mark_alone = false) {
+// `keep_marked_copies` of a record that the buffer does not hold: its place in the window takes its trimmed copy with
+// the new mark, which `marks_in_place` lets the copy take in place.
+void keep_kept_mark(DbfIdxState& table, uint32_t n, char mark) {
+  RecordWindow& window = table.window;
+  if (window.holds(n)) {
+    const std::string_view kept = window.trimmed.kept(n);
+    put_in_place(table, n, kept.data(), kept.size());
+    *window_slot(table, n) = mark;
+  }
+  window.trimmed.marked(n, mark);
+}
+
+// `keep(table, n)` brings the window's place of record `n` and its trimmed copy up to date.
+template <class Keep>
+bool gather(DbfIdxState& table, uint32_t n, Keep keep) {
   RecordWindow& window = table.window;
   const bool held = window.holds(n);
   if (!held) {
@@ -132,7 +145,7 @@ bool gather(DbfIdxState& table, uint32_t n, const char* record, bool mark_alone 
     window.under_dirty.restart();
   }
   keep_file_image(table, n, held);
-  mark_alone ? keep_marked_copies(table, n) : keep_copies(table, n, record);
+  keep(table, n);
   window.dirty_first = std::min(window.dirty_first, n);
   window.dirty_end = std::max(window.dirty_end, n + 1);
   return true;
@@ -224,9 +237,14 @@ std::optional<platform::Transfer> blank_taken_along(DbfIdxState& table, uint32_t
   return platform::Transfer{ahead.out, ahead.error};
 }
 
+// `gather` of the whole of `record`.
+bool gather_record(DbfIdxState& table, uint32_t n, const char* record) {
+  return gather(table, n, [record](DbfIdxState& t, uint32_t m) { keep_copies(t, m, record); });
+}
+
 bool write_new_record(DbfIdxState& table, const char* record, const char* caller) {
   const uint32_t n = table.lastrec + 1;
-  if (gathers(table, n)) return gather(table, n, record);
+  if (gathers(table, n)) return gather_record(table, n, record);
   if (!flush_gathered(table)) return false;
   const int64_t position = diSeekRecord(table, n);
   if (position == 0) {
@@ -305,17 +323,26 @@ bool gathers_write(const DbfIdxState& table, uint32_t n) { return table.stat.exc
 
 bool gather_write(DbfIdxState& table, uint32_t n) {
   table.ucRecStat.written = true;
-  return gather(table, n, table.pucRec.data());
+  return gather_record(table, n, table.pucRec.data());
 }
 
 bool gather_mark_write(DbfIdxState& table, uint32_t n) {
   table.ucRecStat.written = true;
-  return gather(table, n, table.pucRec.data(), true);
+  return gather(table, n, keep_marked_copies);
+}
+
+bool marks_kept_record(const DbfIdxState& table, uint32_t n) {
+  return table.window.enabled && table.window.trimmed.marks_in_place(n) && gathers_write(table, n);
+}
+
+bool gather_kept_mark(DbfIdxState& table, uint32_t n, char mark) {
+  table.ucRecStat.written = true;
+  return gather(table, n, [mark](DbfIdxState& t, uint32_t m) { keep_kept_mark(t, m, mark); });
 }
 
 bool write_record(DbfIdxState& table, uint32_t n, const char* record, std::string_view before, const char* caller) {
   table.ucRecStat.written = true;
-  if (gathers(table, n)) return gather(table, n, record);
+  if (gathers(table, n)) return gather_record(table, n, record);
   if (!flush_gathered(table)) return false;
   const int64_t position = diSeekRecord(table, n);
   if (position == 0) return false;

@@ -56,6 +56,12 @@ bool gather_write(DbfIdxState& table, uint32_t n);
 // `gather_write` of a record buffer that differs from what the table holds of record `n` in its first byte alone, the
 // deletion mark: where the trimmed copies hold the record, only that byte is set in its copy.
 bool gather_mark_write(DbfIdxState& table, uint32_t n);
+// Whether a new deletion mark of record `n` can go to the gathered writes from the record's trimmed copy alone, with
+// no record buffer: the writes are gathered, and the copy takes the mark in place.
+bool marks_kept_record(const DbfIdxState& table, uint32_t n);
+// That write, which gives the record the bytes of its copy with `mark` first, for a caller that asked
+// `marks_kept_record`. The record buffer is not looked at.
+bool gather_kept_mark(DbfIdxState& table, uint32_t n, char mark);
 // Adds record LASTREC + 1 and counts it, in the header too unless the table is exclusive. After a failure the file and
 // LASTREC are as before. A shared table holds the write lock, and has read the prefix under it.
 bool append_record(DbfIdxState& table, const char* record, const char* caller);

@@ -195,4 +195,17 @@ bool store_mark_change(DbfIdxState& table) {
   return write_gathered_change(table, gather_mark_write) || drop_change(table);
 }
 
+bool marks_without_buffer(const DbfIdxState& table) {
+  const uint32_t n = table.recno;
+  const bool holds_other = n != table.ulBufRec && !table.ucRecStat.changed && !table.eof;
+  return table.stat.open && !table.stat.read_only && table.stat.exclusive && table.index_count == 0 && holds_other &&
+         n != 0 && n <= table.lastrec && marks_kept_record(table, n);
+}
+
+bool store_mark_without_buffer(DbfIdxState& table, char mark) {
+  if (!gather_kept_mark(table, table.recno, mark)) return false;
+  diWriteCounter(kCountWrite, table);
+  return true;
+}
+
 }  // namespace dv

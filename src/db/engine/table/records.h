@@ -40,6 +40,13 @@ bool store_or_drop_change(DbfIdxState& table);
 bool marks_gathered(const DbfIdxState& table);
 // `store_or_drop_change` of such a change, for a caller that asked `marks_gathered` before it made the change.
 bool store_mark_change(DbfIdxState& table);
+// Whether a new deletion mark of the current record needs no record buffer: the buffer holds another record and no
+// change, and the mark goes to the gathered writes from the record's trimmed copy, as `marks_gathered` lets it go from
+// the buffer. The record is then read, mark and all, from that copy when it is next wanted; the buffer stays as it is.
+bool marks_without_buffer(const DbfIdxState& table);
+// That change, for a caller that asked `marks_without_buffer`. False when it could not be written; the error has been
+// raised.
+bool store_mark_without_buffer(DbfIdxState& table, char mark);
 
 // Writes the buffer to record `n`, which must be locked. False after an error.
 bool flush_rec(DbfIdxState& table, uint32_t n);
