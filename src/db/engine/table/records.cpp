@@ -49,9 +49,10 @@ int position_of_index(const DbfIdxState& table, std::string_view name) {
   return restored;
 }
 
-// The current record of an exclusive table with no change pending, where the trimmed copies or the read window hold
-// it: a read that needs no file, no lock and no write, and cannot fail. Each record that a walk visits comes back so.
-[[gnu::always_inline]] inline bool reload_from_memory(DbfIdxState& table) {
+}  // namespace
+
+// Each record that a walk visits comes back so.
+bool recall_current_record(DbfIdxState& table) {
   const uint32_t n = table.recno;
   if (!table.stat.open || !table.stat.exclusive || table.ucRecStat.changed || n == 0 || n > table.lastrec) return false;
   if (table.window.trimmed.holds(n)) return hold_kept(table, n);
@@ -59,8 +60,6 @@ int position_of_index(const DbfIdxState& table, std::string_view name) {
   hold(table, n);
   return true;
 }
-
-}  // namespace
 
 bool fetch_rec(DbfIdxState& table, uint32_t n) {
   if (!table.stat.open || n == 0) return fail_fetch(table, n);
@@ -83,7 +82,7 @@ bool fetch_rec(DbfIdxState& table, uint32_t n) {
 }
 
 void reload_record(DbfIdxState& table) {
-  if (reload_from_memory(table)) return;
+  if (recall_current_record(table)) return;
   if (!table.stat.open) return;
   if (table.lastrec == 0) {
     table.bof = true;
