@@ -252,6 +252,19 @@ TEST_F(WideRecords, ALocateLeavesEachRecordInTheBufferAsTheFileHoldsIt) {
   expect_rows_as_in_file();
 }
 
+// While fields are converted as they are read, a LOCATE's condition gets the converted copy of each line that it
+// visits, and the buffer the line as the file holds it.
+TEST_F(WideRecords, ALocateThatConvertsFieldsSeesEachRecordConverted) {
+  fill(R"({{"plain"}, {"m" + CHR(129) + "de"}, {"other"}})");
+  EXPECT_EQ(run(R"({SET(73, .T.), __DBLOCATE({|| CHR(252) $ line}), RECNO(), SET(73, .F.)})"), "{.F., .T., 2, .T.}");
+  EXPECT_EQ(state().pucRec,
+            " m\x81"
+            "de" +
+                std::string(1996, ' '));
+  EXPECT_EQ(run(R"({__DBLOCATE({|| CHR(252) $ line}), EOF()})"), "{.F., .T.}");
+  expect_rows_as_in_file();
+}
+
 TEST_F(WideRecords, DoNotKeepWhatFailedToBeWritten) {
   fill(R"({{"one"}, {"two"}})");
   call("dbgotop");
