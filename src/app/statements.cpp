@@ -13,6 +13,7 @@
 #include "core/text/text.h"
 #include "core/variable/symbols.h"
 #include "db/drivers/area/field_variable.h"
+#include "db/drivers/search.h"
 #include "db/engine/memo/dbt.h"
 #include "platform/result.h"
 
@@ -38,16 +39,6 @@ const char* block_name(int number, int line) {
 Value get_or_set(Block& b) {
   Var variable(symbol_at(b.captured(0).integer()).value);
   return b.args.has(0) ? variable = b.args[0] : variable;
-}
-
-// {|| marker $ field}. A marker that ends in no blank cannot be found in the blanks that pad a record, so the search
-// ends where the table knows them to begin: for a line of a page, after some dozens of its thousands of bytes.
-Value holds_marker(Block& b) {
-  DVvar* const field = vgs_getvar(b.captured(0).integer());
-  const std::string_view marker = b.captured(1)->text();  // the block was made with a text
-  const std::optional<std::string_view> searched =
-      marker.ends_with(' ') ? std::nullopt : text_before_known_blanks(field);
-  return searched ? Value(vgs_memmem(marker, *searched) >= 0) : Value(csuinu(b.captured(1), field));
 }
 
 std::string selected_table() { return lower_case(call("alias", static_cast<int>(selected_area)).text()); }
@@ -198,7 +189,7 @@ void Statement::clear_all() const {
 
 bool Statement::locate(const Field& field, std::string_view marker) const {
   const Value nil;
-  call("__dblocate", block(1, holds_marker, field.symbol.index(), marker), nil, nil, nil, false);
+  call("__dblocate", block(1, field_holds_text, field.symbol.index(), marker), nil, nil, nil, false);
   return call("found").is_true();
 }
 

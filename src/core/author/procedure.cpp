@@ -41,6 +41,11 @@ bool same_block_function(const Routine* a, const Routine* b) {
   return first && second ? first->code() == second->code() : a == b;
 }
 
+bool runs_body(Value block, BlockBody body) {
+  const auto* native = block.is_block() ? dynamic_cast<const BlockRoutine*>(block->payload.shared.routine) : nullptr;
+  return native && native->code() == body;
+}
+
 Frame::Frame(const char* module_name, const char* name, int line, Args arguments) : args(arguments) {
   vgs_fn_start(record_, module_name, name, line, args.count(), args.vector());
 }

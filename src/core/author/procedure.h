@@ -102,6 +102,8 @@ struct BlockInfo {
 
 using BlockBody = Value (*)(Block& block);
 Value make_block_over(const BlockInfo& info, BlockBody body, std::span<DVvar* const> captured);
+// Whether `block` is a native block made with `body`, for a caller that knows what that body answers.
+bool runs_body(Value block, BlockBody body);
 
 // A Var is captured as the variable itself, which then lives as long as the block. Anything else is copied.
 template <class T>

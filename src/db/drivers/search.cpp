@@ -2,8 +2,12 @@
 
 #include <memory>
 
+#include "core/operator/operators.h"
 #include "core/operator/unary.h"
 #include "core/runtime.h"
+#include "core/text/text.h"
+#include "core/variable/symbols.h"
+#include "db/drivers/area/field_variable.h"
 #include "db/drivers/native_block.h"
 
 namespace dv {
@@ -36,6 +40,21 @@ DVvar* passed_over(Value condition) {
 Value locate_condition(Value block) {
   const auto* pass_over = block.is_block() ? dynamic_cast<const PassOver*>(block->payload.shared.routine) : nullptr;
   return pass_over ? pass_over->condition() : Value();
+}
+
+// A text that ends in no blank cannot be found in the blanks that pad a record, so the search ends where the table
+// knows them to begin: for a line of a page, after some dozens of its thousands of bytes.
+Value field_holds_text(Block& b) {
+  DVvar* const field = vgs_getvar(b.captured(0).integer());
+  const std::string_view text = b.captured(1)->text();  // the block is made with a text
+  const std::optional<std::string_view> searched = text.ends_with(' ') ? std::nullopt : text_before_known_blanks(field);
+  return searched ? Value(vgs_memmem(text, *searched) >= 0) : Value(csuinu(b.captured(1), field));
+}
+
+std::optional<TextInField> text_sought(Value block) {
+  if (!runs_body(block, field_holds_text)) return std::nullopt;
+  DVvar* const* const captured = block->head()->ARR_BUFF;
+  return TextInField{Value(captured[0]).integer(), captured[1]->text()};
 }
 
 bool search_from_here(Value driver, Value locate_block, const CommandScope& scope) {

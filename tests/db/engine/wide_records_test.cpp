@@ -1,5 +1,8 @@
 // An exclusive table keeps trimmed copies of the wide records that it writes. They must never differ from the file.
+#include "core/eval/evaluator.h"
 #include "core/text/text.h"
+#include "core/variable/symbols.h"
+#include "db/drivers/search.h"
 #include "db/engine/support/table_test.h"
 #include "db/engine/table/record_store.h"
 
@@ -263,6 +266,63 @@ TEST_F(WideRecords, ALocateThatConvertsFieldsSeesEachRecordConverted) {
                 std::string(1996, ' '));
   EXPECT_EQ(run(R"({__DBLOCATE({|| CHR(252) $ line}), EOF()})"), "{.F., .T.}");
   expect_rows_as_in_file();
+}
+
+// A LOCATE for a text in a field passes over the records whose copies lack it without reading them, and ends as the
+// general search ends: on the same record, with the same buffer, FOUND, EOF and BOF, whatever the scope and the hidden
+// records, after changes; a text is found at either end of the field, and not in the next field or across the border
+// between the two.
+TEST_F(WideRecords, ALocateForATextInAFieldEndsAsTheGeneralSearch) {
+  close();
+  create("two", R"({{"line","C",2000,0}, {"tail","C",20,0}})");
+  fill(R"({{"first", "mark"}, {REPLICATE("x", 1998) + "ma", "rk"}, {"a mark", ""}, {"gone mark", ""}, {"short", ""},
+           {REPLICATE("y", 1990) + "last mark", "x"}, {"head" + SPACE(1996), "head"},
+           {REPLICATE("z", 1996) + "tail", "tail"}})");
+  run("DBGOTO(4), DBDELETE()");
+  struct Case {
+    const char* setup;
+    std::string text;
+    Value next, rest;
+    int recno;
+  };
+  const Value nil;
+  const Case cases[] = {
+      {"DBGOTOP()", "mark", nil, false, 3},
+      {"DBGOTOP()", "rk", nil, false, 3},
+      {"DBGOTOP()", "absent", nil, false, 9},
+      {"DBGOTOP()", "head", nil, false, 7},
+      {"DBGOTOP()", "tail", nil, false, 8},
+      {"DBGOTOP()", "last mark", nil, false, 6},
+      {"DBGOTO(5)", "mark", nil, true, 6},
+      {"DBGOTO(1)", "mark", 2, false, 2},
+      {"DBGOTO(1)", "a mark", 3, false, 3},
+      {"SET(11, .T.)", "gone", nil, false, 9},
+      {"SET(11, .F.)", "gone", nil, false, 4},
+      {"DBOBJECT():setfilter('RECNO() > 3')", "mark", nil, false, 4},
+      {"SET(11, .T.)", "mark", nil, false, 6},
+      {"DBOBJECT():clearfilter()", "mark ", nil, false, 3},
+      {"SET(11, .F.)", "", nil, false, 9},
+      {"DBGOTO(3), FIELDPUT(1, 'a'), SET(11, .T.), DBGOTO(5), FIELDPUT(1, 'now mark')", "mark", nil, false, 5},
+  };
+  const auto searched = [&](const Case& c, Value condition) {
+    run(c.setup);
+    const bool found = call("__dblocate", condition, nil, c.next, nil, c.rest).is_true();
+    return (found ? "found " : "") + run("{RECNO(), EOF(), BOF(), FOUND()}") + state().pucRec;
+  };
+  for (const Case& c : cases) {
+    const Value in_field = make_block(field_holds_text, vgs_sym_lookup("line"), c.text);
+    const std::string seen = searched(c, in_field);
+    EXPECT_EQ(seen, searched(c, Value(vgsMakeCodeblock("\"" + c.text + "\" $ line")))) << c.setup << " " << c.text;
+    EXPECT_EQ(run("RECNO()"), std::to_string(c.recno)) << c.setup << " " << c.text;
+  }
+
+  run("SET(11, .F.), DBGOTOP()");
+  call("__dblocate", make_block(field_holds_text, vgs_sym_lookup("line"), std::string("mark")), nil, nil, nil, false);
+  EXPECT_EQ(run("{RECNO(), __DBCONTINUE(), RECNO(), __DBCONTINUE(), RECNO(), __DBCONTINUE(), EOF()}"),
+            "{4, .T., 5, .T., 6, .F., .T.}");
+  const std::string seen = rows();
+  close();
+  EXPECT_EQ(seen, rows_of("two"));
 }
 
 TEST_F(WideRecords, DoNotKeepWhatFailedToBeWritten) {

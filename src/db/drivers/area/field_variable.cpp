@@ -128,6 +128,11 @@ void vgsRetireField(Value driver, std::string_view name) {
 [[gnu::flatten]] DVvar* vgsFindAliasField(WorkArea* area, int symbol) { return find_and_read(area, symbol); }
 [[gnu::flatten]] DVvar* vgsFindCurrentField(int symbol) { return find_and_read(current_area, symbol); }
 
+DVvar* vgsPlainField(const WorkArea* area, int symbol) {
+  DVvar* const field = field_in(area, symbol);
+  return field && area->quickFieldGet && direct_member(*area, &CommonDriverMembers::quickfieldget) ? field : nullptr;
+}
+
 DVvar* vgsGetAliasField(WorkArea* area, int symbol) {
   if (DVvar* value = vgsFindAliasField(area, symbol)) return value;
   vgs_rte(Err::field_not_found, format("vgsGetAliasField: cannot find field '%s'", symbol_at(symbol).name));

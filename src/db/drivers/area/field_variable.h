@@ -54,6 +54,10 @@ DVvar* vgsGetAliasFieldByName(std::string_view alias, std::string_view name);
 DVvar* vgsGetFieldByName(std::string_view name);
 DVvar* vgsFindFieldByName(std::string_view name);  // null, silently, for a name that is no symbol
 
+// The variable of the field that `symbol` names in `area`, where reading it runs the common driver's own member and no
+// program's code; null for any other, also while a trace is on.
+DVvar* vgsPlainField(const WorkArea* area, int symbol);
+
 // Stores through the driver, and answers what it answers.
 DVvar* vgsSetField(DVvar* field, DVvar* value);
 

@@ -1,8 +1,13 @@
 // The message `eval`, on which every command over a set of records rests.
 #include "db/drivers/dbfidx/walk.h"
 
+#include <optional>
+
 #include "core/eval/evaluator.h"
+#include "core/settings.h"
+#include "core/text/text.h"
 #include "core/value/block.h"
+#include "db/drivers/area/field_variable.h"
 #include "db/drivers/area/selection.h"
 #include "db/drivers/dbfidx/dbfidx.h"
 #include "db/drivers/dbfidx/operations.h"
@@ -14,11 +19,50 @@ namespace {
 
 enum EvalArgument { kStep, kFor, kWhile, kRange };
 
+// A LOCATE for a text in a character field of an exclusive table, which nothing else can change while it searches: a
+// record whose trimmed copy does not hold the text within the field's bytes cannot meet the condition, and is passed
+// over as the condition would pass it, without being read into the buffer. Each record that may meet it is read and
+// its condition run as ever. Only where no code of a program can run between the records: no trace, no BLOCKEVAL, no
+// events to serve, no conversion of the text read, and a field that the common driver reads.
+class KeptTextSearch {
+ public:
+  static std::optional<KeptTextSearch> of(const DbfIdxState& table, Value condition) {
+    const std::optional<TextInField> sought = text_sought(condition);
+    if (!sought || sought->text.empty() || sought->text.ends_with(' ')) return std::nullopt;
+    if (!table.stat.open || !table.stat.exclusive || flags.dbread_iso || gui_mode() || table.tasks.every_interval > 0) {
+      return std::nullopt;
+    }
+    const DVvar* const field = vgsPlainField(table.pxArea, sought->symbol);
+    const size_t index = field ? static_cast<size_t>(field->symbol) - 1 : SIZE_MAX;
+    if (index >= table.papFields.size() || table.papFields[index] != field) return std::nullopt;
+    const DbfFieldDescriptor& descriptor = table.fields[index];
+    if (descriptor.type != FieldType::character) return std::nullopt;
+    return KeptTextSearch(descriptor.offset, descriptor.width(), sought->text);
+  }
+
+  // Whether the current record surely does not meet the condition.
+  bool cannot_hold(const DbfIdxState& table) const {
+    const uint32_t n = table.recno;
+    const TrimmedRecords& kept = table.window.trimmed;
+    if (table.ucRecStat.changed || table.eof || n == 0 || n > table.lastrec || !kept.holds(n)) return false;
+    const std::string_view record = kept.kept(n);
+    const std::string_view field = record.size() > offset_ ? record.substr(offset_, width_) : std::string_view();
+    return vgs_memmem(text_, field) < 0;
+  }
+
+ private:
+  KeptTextSearch(size_t offset, size_t width, std::string_view text) : offset_(offset), width_(width), text_(text) {}
+
+  size_t offset_, width_;
+  std::string_view text_;  // the condition's own, which the walk holds
+};
+
 // The blocks are copies, since a step may assign to whatever they came from.
 struct Walk {
   Value step, for_block, while_block;
   int count;          // kScopeAll, or from the current record: so many, or with any other negative count all
   Value sought = {};  // where the WHILE is a LOCATE's: the condition of the record that it looks for
+  std::optional<KeptTextSearch> kept_search = {};  // where the condition is one
 };
 
 // The constant NIL block, the step of a search that only moves, does nothing: the walk need not run it.
@@ -51,9 +95,11 @@ bool holds(Value condition) { return condition.is_nil() || vgsBlockEvalTrue(cond
 
 // A LOCATE's WHILE answers what its condition does not: that answer is taken here, without the block around it, for
 // each record that the search visits.
-bool goes_on(const Walk& walk) {
+bool goes_on(const Walk& walk, const DbfIdxState& table) {
   if (walk.while_block.is_nil()) return true;
-  return walk.sought.is_nil() ? vgsBlockEvalTrue(walk.while_block) : Value(passed_over(walk.sought)).is_true();
+  if (walk.sought.is_nil()) return vgsBlockEvalTrue(walk.while_block);
+  if (walk.kept_search && walk.kept_search->cannot_hold(table)) return true;
+  return Value(passed_over(walk.sought)).is_true();
 }
 
 // False when it was aborted, or a record could not be read or written. Closing the table sets EOF, and so ends the
@@ -64,7 +110,7 @@ bool run(DbfIdxState& table, Walk walk) {
   uint32_t visited = 0;
   bool whole = true;
   const bool steps = !does_nothing(walk.step);
-  for (Loop pass; !table.eof && goes_on(walk) && walk.count != 0; pass.release_temporaries()) {
+  for (Loop pass; !table.eof && goes_on(walk, table) && walk.count != 0; pass.release_temporaries()) {
     if (holds(walk.for_block) && steps) vgsBlockRun(walk.step);
     whole &= !table.ucRecStat.unreadable || table.ulBufRec != table.recno;
     // The last of so many records stays the current one.
@@ -89,6 +135,7 @@ Value eval_records(DbfIdxState& table, Args args) {
   Walk walk = walk_of(table, args);
   if (walk.for_block.is_error() || walk.while_block.is_error()) return task_failed(table);
   walk.sought = locate_condition(walk.while_block);
+  walk.kept_search = KeptTextSearch::of(table, walk.sought);
   const bool started =
       walk.count == kScopeAll ? run_task(table, "gotop", [&] { return go_top(table); }) : store_or_drop_change(table);
   if (!started) return task_failed(table);
