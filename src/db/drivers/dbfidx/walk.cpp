@@ -29,9 +29,7 @@ class KeptTextSearch {
   static std::optional<KeptTextSearch> of(const DbfIdxState& table, Value condition) {
     const std::optional<TextInField> sought = text_sought(condition);
     if (!sought || sought->text.empty() || sought->text.ends_with(' ')) return std::nullopt;
-    if (!table.stat.open || !table.stat.exclusive || flags.dbread_iso || gui_mode() || table.tasks.every_interval > 0) {
-      return std::nullopt;
-    }
+    if (!table.stat.open || !table.stat.exclusive) return std::nullopt;
     const DVvar* const field = vgsPlainField(table.pxArea, sought->symbol);
     const size_t index = field ? static_cast<size_t>(field->symbol) - 1 : SIZE_MAX;
     if (index >= table.papFields.size() || table.papFields[index] != field) return std::nullopt;
@@ -40,8 +38,10 @@ class KeptTextSearch {
     return KeptTextSearch(descriptor.offset, descriptor.width(), sought->text);
   }
 
-  // Whether the current record surely does not meet the condition.
+  // Whether the current record surely does not meet the condition. What a program may change, a filter's code for
+  // one, is asked anew for each record.
   bool cannot_hold(const DbfIdxState& table) const {
+    if (flags.dbread_iso || gui_mode() || table.tasks.every_interval > 0 || kTraceAnyMask.on()) return false;
     const uint32_t n = table.recno;
     const TrimmedRecords& kept = table.window.trimmed;
     if (table.ucRecStat.changed || table.eof || n == 0 || n > table.lastrec || !kept.holds(n)) return false;
