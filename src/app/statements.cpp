@@ -13,6 +13,7 @@
 #include "core/text/text.h"
 #include "core/variable/symbols.h"
 #include "db/drivers/area/field_variable.h"
+#include "db/drivers/dbfidx/walk.h"
 #include "db/drivers/search.h"
 #include "db/engine/memo/dbt.h"
 #include "platform/result.h"
@@ -165,7 +166,7 @@ void Statement::replace(const Field& field, int number) const {
 
 void Statement::empty_table() const {
   const Value nil;
-  call("dbeval", block(1, [](Block&) { return dv::call("dbdelete"); }), nil, nil, nil, nil, false);
+  call("dbeval", block(1, delete_current_record), nil, nil, nil, nil, false);
   require(at(line_ + 1).call("__dbpack"), "empty");
 }
 

@@ -2,6 +2,7 @@
 #include "core/eval/evaluator.h"
 #include "core/text/text.h"
 #include "core/variable/symbols.h"
+#include "db/drivers/dbfidx/walk.h"
 #include "db/drivers/search.h"
 #include "db/engine/support/table_test.h"
 #include "db/engine/table/record_store.h"
@@ -334,6 +335,69 @@ TEST_F(WideRecords, DoNotKeepWhatFailedToBeWritten) {
   }
   EXPECT_THAT(errors.take(), ElementsAre(104));
   expect_rows_as_in_file();
+}
+
+// The frames that raised each error, as the error block sees them.
+std::string raised_in;
+Value note_where_raised(Block& b) {
+  for (int level = 0; level < 3; ++level) {
+    raised_in +=
+        format("%s:%d ", call("procname", level).string().c_str(), static_cast<int>(call("procline", level).integer()));
+  }
+  return eval(b.captured(0), b.param(0));
+}
+
+// A walk whose step is {|| DBDELETE()} marks the records without the block where nothing can see the difference, and
+// ends as the general step ends: the same file, buffer, RECNO, EOF and DELETED, with a FOR, a NEXT, a pending change,
+// SET DELETED and marks that fill the window of gathered writes; a write that fails raises the same error.
+TEST_F(WideRecords, ADeletingWalkEndsAsTheGeneralStep) {
+  close();
+  struct Case {
+    const char* setup;
+    Value for_block, next;
+    bool fails = false;
+  };
+  const Value nil;
+  const Case cases[] = {
+      {"SET(11, .F.), DBGOTOP()", nil, nil},
+      {"SET(11, .F.), DBGOTO(5), FIELDPUT(1, 'changed'), DBGOTO(4)", nil, nil},
+      {"SET(11, .F.), DBGOTO(40)", Value(vgsMakeCodeblock("RECNO() % 3 != 0")), 200},
+      {"SET(11, .T.), DBGOTO(3), DBDELETE(), DBGOTOP()", nil, 150},
+      {"SET(11, .F.), DBGOTOP()", nil, nil, true},
+  };
+  const auto emptied = [&](const Case& c, Value step) {
+    make("e", R"({{"line","C",2000,0}})");
+    EXPECT_TRUE(use("e"));
+    for (int n = 1; n <= 300; ++n) {
+      call("dbappend");
+      call("fieldput", 1, std::string(n * 37 % 2000, 'x'));
+    }
+    run(c.setup);
+    std::string seen;
+    {
+      std::optional<platform::FaultInjection> fault;
+      if (c.fails) fault.emplace(platform::FaultPlan{.operations = platform::kWrites});
+      raised_in.clear();
+      const Value logged = call("errorblock");
+      call("errorblock", make_block(note_where_raised, logged));
+      seen = show(call("dbeval", step, c.for_block, nil, c.next)) + raised_in;
+      call("errorblock", logged);
+    }
+    for (const ErrorLog::Entry& error : std::exchange(errors.entries, {})) {
+      seen += format(" %d %s", static_cast<int>(error.number), error.description.c_str());
+    }
+    seen += run("{RECNO(), EOF(), BOF(), DELETED()}") + state().pucRec;
+    close();
+    return seen + rows_of("e") + read_file("e.dbf");
+  };
+  for (const Case& c : cases) {
+    const BlockInfo step{.name = "emptying", .line = 7};
+    const std::string marked = emptied(c, make_block(step, delete_current_record));
+    const std::string stepped = emptied(c, make_block(step, [](Block&) { return call("dbdelete"); }));
+    EXPECT_TRUE(marked == stepped) << c.setup << (c.fails ? " failing" : "") << ": " << marked.substr(0, 300) << "\n"
+                                   << stepped.substr(0, 300);
+  }
+  run("SET(11, .F.)");
 }
 
 TEST_F(WideRecords, AreReadFromTheFileWhenThereAreTooMany) {

@@ -4,12 +4,14 @@
 #include <optional>
 
 #include "core/eval/evaluator.h"
+#include "core/link/linker.h"
 #include "core/settings.h"
 #include "core/text/text.h"
 #include "core/value/block.h"
 #include "db/drivers/area/field_variable.h"
 #include "db/drivers/area/selection.h"
 #include "db/drivers/dbfidx/dbfidx.h"
+#include "db/drivers/dbfidx/direct.h"
 #include "db/drivers/dbfidx/operations.h"
 #include "db/drivers/search.h"
 #include "db/engine/table/records.h"
@@ -57,12 +59,36 @@ class KeptTextSearch {
   std::string_view text_;  // the condition's own, which the walk holds
 };
 
+// The step {|| DBDELETE()} over the common driver's table, as in DELETE ALL: where the current area is the table's, no
+// trace is on, DBDELETE is the runtime's own and the mark of the record only goes to the gathered writes, which can
+// neither fail nor run code of a program, the driver's delete member marks it without the block and the call around
+// it, which show nothing of themselves then. Any other record takes the step as ever.
+class DeletionInPlace {
+ public:
+  static bool applies(Value step) {
+    if (!runs_body(step, delete_current_record)) return false;
+    const FunctionEntry* const function = function_entry("dbdelete");
+    return function && function->reach != Reach::own_code;
+  }
+
+  // False where the step is still to run.
+  static bool marked(DbfIdxState& table) {
+    if (!table.pxArea || current_area != table.pxArea || !marks_without_writing(table)) return false;
+    const DirectMember delete_record = direct_member(*table.pxArea, &CommonDriverMembers::delete_record);
+    if (!delete_record) return false;
+    DVvar* self[] = {table.self()};
+    delete_record({1, self});
+    return true;
+  }
+};
+
 // The blocks are copies, since a step may assign to whatever they came from.
 struct Walk {
   Value step, for_block, while_block;
   int count;          // kScopeAll, or from the current record: so many, or with any other negative count all
   Value sought = {};  // where the WHILE is a LOCATE's: the condition of the record that it looks for
   std::optional<KeptTextSearch> kept_search = {};  // where the condition is one
+  bool deletes = false;                            // where the step is DeletionInPlace's
 };
 
 // The constant NIL block, the step of a search that only moves, does nothing: the walk need not run it.
@@ -111,7 +137,7 @@ bool run(DbfIdxState& table, Walk walk) {
   bool whole = true;
   const bool steps = !does_nothing(walk.step);
   for (Loop pass; !table.eof && goes_on(walk, table) && walk.count != 0; pass.release_temporaries()) {
-    if (holds(walk.for_block) && steps) vgsBlockRun(walk.step);
+    if (holds(walk.for_block) && steps && !(walk.deletes && DeletionInPlace::marked(table))) vgsBlockRun(walk.step);
     whole &= !table.ucRecStat.unreadable || table.ulBufRec != table.recno;
     // The last of so many records stays the current one.
     if ((walk.count < 0 || --walk.count > 0) && table.stat.open) {
@@ -136,6 +162,7 @@ Value eval_records(DbfIdxState& table, Args args) {
   if (walk.for_block.is_error() || walk.while_block.is_error()) return task_failed(table);
   walk.sought = locate_condition(walk.while_block);
   walk.kept_search = KeptTextSearch::of(table, walk.sought);
+  walk.deletes = DeletionInPlace::applies(walk.step);
   const bool started =
       walk.count == kScopeAll ? run_task(table, "gotop", [&] { return go_top(table); }) : store_or_drop_change(table);
   if (!started) return task_failed(table);
@@ -148,6 +175,8 @@ Value eval_records(DbfIdxState& table, Args args) {
 Value whileblock(DbfIdxState& table, Args) { return snapshot(table.pvWhileBlk); }
 
 }  // namespace
+
+Value delete_current_record(Block&) { return call("dbdelete"); }
 
 Value as_condition(Value block_or_text) {
   if (block_or_text.is_nil()) return {};

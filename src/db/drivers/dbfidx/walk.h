@@ -2,6 +2,7 @@
 // A message that brings none is governed by the table's `forblock`, `whileblock` and `scope`.
 #pragma once
 
+#include "core/author/procedure.h"
 #include "db/drivers/scope.h"
 #include "db/engine/table/state.h"
 
@@ -14,5 +15,9 @@ Value as_condition(Value block_or_text);
 
 // The scope arguments as a command takes them, never with a RECORD.
 CommandScope diScopeParam(const DbfIdxState& table, Args scope);
+
+// The body of the native block {|| DBDELETE()}, which a walk of the common driver knows: the step that empties a table
+// before its PACK.
+Value delete_current_record(Block& b);
 
 }  // namespace dv

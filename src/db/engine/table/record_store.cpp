@@ -131,9 +131,7 @@ bool gather(DbfIdxState& table, uint32_t n, Keep keep) {
   RecordWindow& window = table.window;
   const bool held = window.holds(n);
   if (!held) {
-    const bool extends = window.count > 0 && n == window.first + window.count &&
-                         (window.count + size_t{1}) * table.usRecSize <= kWindowBytes;
-    if (!extends) {
+    if (!joins_window(table, n)) {
       if (!flush_gathered(table)) return false;
       restart_window(table, n);
     }
@@ -320,6 +318,13 @@ bool read_buffered_record(DbfIdxState& table, uint32_t n, const char* caller) {
 }
 
 bool gathers_write(const DbfIdxState& table, uint32_t n) { return table.stat.exclusive && gathers(table, n); }
+
+bool joins_window(const DbfIdxState& table, uint32_t n) {
+  const RecordWindow& window = table.window;
+  const bool extends = window.count > 0 && n == window.first + window.count &&
+                       (window.count + size_t{1}) * table.usRecSize <= kWindowBytes;
+  return extends || window.holds(n);
+}
 
 bool gather_write(DbfIdxState& table, uint32_t n) {
   table.ucRecStat.written = true;

@@ -53,6 +53,9 @@ bool write_record(DbfIdxState& table, uint32_t n, const char* record, std::strin
 // asks `gathers_write` first: without the checks that such a table always passes.
 bool gathers_write(const DbfIdxState& table, uint32_t n);
 bool gather_write(DbfIdxState& table, uint32_t n);
+// Whether the window holds record `n` or takes it as the next: a write of it gathers without writing what was gathered
+// before, and so cannot fail.
+bool joins_window(const DbfIdxState& table, uint32_t n);
 // `gather_write` of a record buffer that differs from what the table holds of record `n` in its first byte alone, the
 // deletion mark: where the trimmed copies hold the record, only that byte is set in its copy.
 bool gather_mark_write(DbfIdxState& table, uint32_t n);

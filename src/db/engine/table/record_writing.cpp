@@ -202,6 +202,10 @@ bool marks_without_buffer(const DbfIdxState& table) {
          n != 0 && n <= table.lastrec && marks_kept_record(table, n);
 }
 
+bool marks_without_writing(const DbfIdxState& table) {
+  return marks_without_buffer(table) && joins_window(table, table.recno);
+}
+
 bool store_mark_without_buffer(DbfIdxState& table, char mark) {
   if (!gather_kept_mark(table, table.recno, mark)) return false;
   diWriteCounter(kCountWrite, table);

@@ -51,6 +51,8 @@ bool marks_without_buffer(const DbfIdxState& table);
 // That change, for a caller that asked `marks_without_buffer`. False when it could not be written; the error has been
 // raised.
 bool store_mark_without_buffer(DbfIdxState& table, char mark);
+// Whether, besides, the mark is only gathered, with no write of what was gathered before: storing it cannot fail.
+bool marks_without_writing(const DbfIdxState& table);
 
 // Writes the buffer to record `n`, which must be locked. False after an error.
 bool flush_rec(DbfIdxState& table, uint32_t n);
