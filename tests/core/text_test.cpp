@@ -84,6 +84,28 @@ TEST(Text, SearchesAgreeWithTheSearchOfEveryPosition) {
   }
 }
 
+// A finder for one part answers what the plain search answers, wherever its rarest byte stands in the part, and for
+// a part too long to be found by that byte.
+TEST(Text, APartFinderFindsWhatTheSearchFinds) {
+  std::mt19937 random(11);
+  constexpr std::string_view bytes = "ee<>\"Aa:Z";
+  for (int trial = 0; trial < 20000; ++trial) {
+    const auto made = [&](size_t most) {
+      std::string text(random() % most, ' ');
+      for (char& c : text) c = bytes[random() % (2 + trial % (bytes.size() - 1))];
+      return text;
+    };
+    const std::string part = trial % 100 == 0 ? std::string(33, 'e') + made(3) : made(8) + "e";
+    const std::string text = made(120);
+    SCOPED_TRACE(part + " in " + text);
+    ASSERT_EQ(PartFinder(part).occurs_in(text), text.find(part) != std::string::npos);
+  }
+  EXPECT_TRUE(PartFinder("UT=WOS:").occurs_in("<a href=\"x?UT=WOS:000123&y\">"));
+  EXPECT_FALSE(PartFinder("UT=WOS:").occurs_in("<a href=\"x?UT=WOS\">"));
+  EXPECT_TRUE(PartFinder("b\0"sv).occurs_in("ab\0"sv));
+  EXPECT_FALSE(PartFinder("").occurs_in("abc"));
+}
+
 // A text of a few lines is searched by its own loop, a longer one by the general search: both answer alike.
 TEST(Text, FindsTheFirstOccurrenceInShortAndLongTexts) {
   constexpr size_t none = std::string_view::npos;

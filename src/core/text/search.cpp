@@ -121,6 +121,40 @@ size_t first_occurrence(std::string_view part, std::string_view text, size_t fro
   return found ? static_cast<size_t>(found - text.data()) : npos;
 }
 
+namespace {
+
+// The bytes that text and markup hold most often, the commonest first; any other is rarer than all of them.
+constexpr std::string_view kCommonBytes = " e<>\"t=/aoinsrhldcu.mfpgwyb,vk-:xjqz";
+
+// A longer part is found by the general search, whose time stays in proportion to the text's length.
+constexpr size_t kLongestAnchoredPart = 32;
+
+size_t commonness(char c) {
+  const size_t rank = kCommonBytes.find(c);
+  return rank == npos ? 0 : kCommonBytes.size() - rank;
+}
+
+}  // namespace
+
+PartFinder::PartFinder(std::string_view part) : part_(part) {
+  for (size_t i = 1; i < part.size(); ++i) {
+    if (commonness(part[i]) < commonness(part[anchor_])) anchor_ = i;
+  }
+}
+
+bool PartFinder::occurs_in(std::string_view text) const {
+  if (part_.empty() || text.size() < part_.size()) return false;
+  if (part_.size() > kLongestAnchoredPart) return first_occurrence(part_, text) != npos;
+  const char anchor = part_[anchor_];
+  const char* const end = text.data() + (text.size() - part_.size() + anchor_ + 1);  // past the anchor's last place
+  for (const char* at = text.data() + anchor_; at < end; ++at) {
+    at = static_cast<const char*>(std::memchr(at, anchor, static_cast<size_t>(end - at)));
+    if (!at) return false;
+    if (std::memcmp(at - anchor_, part_.data(), part_.size()) == 0) return true;
+  }
+  return false;
+}
+
 size_t last_occurrence(std::string_view part, std::string_view text) {
   if (part.empty()) return npos;
   const size_t found = two_way(Backwards{part}, Backwards{text});

@@ -77,6 +77,19 @@ const char* vgs_strstr(const char* text, const char* part);
 size_t first_occurrence(std::string_view part, std::string_view text, size_t from = 0);
 size_t last_occurrence(std::string_view part, std::string_view text);
 
+// Finds one part, not empty, in text after text, as a search over records does: it looks for the part's byte that
+// text and markup hold least often, and compares the whole part only where that byte stands. A part of more than a
+// few dozen bytes is found by `first_occurrence`.
+class PartFinder {
+ public:
+  explicit PartFinder(std::string_view part);
+  bool occurs_in(std::string_view text) const;
+
+ private:
+  std::string_view part_;
+  size_t anchor_ = 0;  // where the byte looked for stands in the part
+};
+
 // The position from 0 of the first and of the last occurrence; -1 when there is none or `part` is empty.
 int vgs_memmem(std::string_view part, std::string_view text);
 int vgs_strrstr(std::string_view part, std::string_view text);

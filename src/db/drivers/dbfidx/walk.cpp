@@ -49,14 +49,14 @@ class KeptTextSearch {
     if (table.ucRecStat.changed || table.eof || n == 0 || n > table.lastrec || !kept.holds(n)) return false;
     const std::string_view record = kept.kept(n);
     const std::string_view field = record.size() > offset_ ? record.substr(offset_, width_) : std::string_view();
-    return vgs_memmem(text_, field) < 0;
+    return !text_.occurs_in(field);
   }
 
  private:
   KeptTextSearch(size_t offset, size_t width, std::string_view text) : offset_(offset), width_(width), text_(text) {}
 
   size_t offset_, width_;
-  std::string_view text_;  // the condition's own, which the walk holds
+  PartFinder text_;  // of the condition's own text, which the walk holds
 };
 
 // The step {|| DBDELETE()} over the common driver's table, as in DELETE ALL: where the current area is the table's, no
