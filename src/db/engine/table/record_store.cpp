@@ -379,12 +379,16 @@ bool flush_gathered(DbfIdxState& table) {
   return false;
 }
 
+// While writes are gathered the change that an append stores goes no further than the window, which takes the blank
+// along by itself; no write of the file is there to join.
 BlankAhead::BlankAhead(DbfIdxState& table) : table_(table), link_(table) {
+  RecordWindow& window = table.window;
   const uint32_t n = table.lastrec + 1;
-  const bool joins = table.stat.exclusive && table.window.enabled && table.papIdx.empty() && n <= diMaxRecCount(table);
-  table.window.ahead.record = joins ? n : 0;
-  table.window.ahead.nesting = error_nesting();
-  table.window.ahead.taken = false;
+  const bool joins = table.stat.exclusive && window.enabled && window.gatherers == 0 && table.papIdx.empty() &&
+                     n <= diMaxRecCount(table);
+  window.ahead.taken = false;
+  window.ahead.record = joins ? n : 0;
+  if (joins) window.ahead.nesting = error_nesting();
 }
 
 BlankAhead::~BlankAhead() {
