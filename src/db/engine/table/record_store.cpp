@@ -95,13 +95,13 @@ bool gathers(const DbfIdxState& table, uint32_t n) {
   return window.gatherers > 0 && window.enabled && table.papIdx.empty() && n <= diMaxRecCount(table);
 }
 
-// Before the first change of a record that the file has. A record that is not dirty is in the file as the trimmed
+// Before the first change of record `n`, which the file has. A record that is not dirty is in the file as the trimmed
 // copies have it, or as its place in the window does, where the window `held` it before the change came.
 void keep_file_image(DbfIdxState& table, uint32_t n, bool held) {
   RecordWindow& window = table.window;
   FileImages& images = window.under_dirty;
   const bool changed_before = n >= window.dirty_first && n < window.dirty_end;
-  if (n > window.count_in_file || changed_before || !images.complete) return;
+  if (changed_before || !images.complete) return;
   if (n != window.dirty_first + images.count()) {
     images.complete = false;
   } else if (window.trimmed.holds(n)) {
@@ -144,7 +144,8 @@ bool gather(DbfIdxState& table, uint32_t n, Keep keep) {
     window.count_in_file = table.lastrec;
     window.under_dirty.restart();
   }
-  keep_file_image(table, n, held);
+  // An appended record has nothing under it.
+  if (n <= window.count_in_file) keep_file_image(table, n, held);
   keep(table, n);
   window.dirty_first = std::min(window.dirty_first, n);
   window.dirty_end = std::max(window.dirty_end, n + 1);
