@@ -42,13 +42,26 @@ void put_in_place(DbfIdxState& table, uint32_t n, const char* record, size_t rec
   place_blanks_from = copied;
 }
 
-// Every record that is written or gathered comes by here. Of the record buffer it is known where its blanks begin,
-// which spares copying and trimming the padding of a wide record.
+// Of the record buffer it is known where its blanks begin, which spares copying and trimming the padding of a wide
+// record.
+size_t known_blanks_from(const DbfIdxState& table, const char* record) {
+  return record == table.pucRec.data() ? table.rec_blanks_from : TrimmedRecords::kNoBlanksKnown;
+}
+
+// Every record that is written or gathered comes by here.
 void keep_copies(DbfIdxState& table, uint32_t n, const char* record) {
   RecordWindow& window = table.window;
-  const size_t blanks_from = record == table.pucRec.data() ? table.rec_blanks_from : TrimmedRecords::kNoBlanksKnown;
+  const size_t blanks_from = known_blanks_from(table, record);
   if (window.holds(n)) put_in_place(table, n, record, blanks_from);
   if (window.enabled) window.trimmed.written(n, {record, table.usRecSize}, blanks_from);
+}
+
+// `keep_copies` of a record appended while writes are gathered, in the window alone: the command that gathers them
+// fills the record next, and that change keeps its trimmed copy. Until then a read finds the record in the window,
+// which holds it. A copy of the same number from before is still replaced.
+void keep_appended(DbfIdxState& table, uint32_t n, const char* record) {
+  if (table.window.trimmed.holds(n)) return keep_copies(table, n, record);
+  put_in_place(table, n, record, known_blanks_from(table, record));
 }
 
 // `keep_copies` of the record buffer, where it differs from what the table holds of record `n` in its first byte
@@ -245,7 +258,7 @@ bool gather_record(DbfIdxState& table, uint32_t n, const char* record) {
 
 bool write_new_record(DbfIdxState& table, const char* record, const char* caller) {
   const uint32_t n = table.lastrec + 1;
-  if (gathers(table, n)) return gather_record(table, n, record);
+  if (gathers(table, n)) return gather(table, n, [record](DbfIdxState& t, uint32_t m) { keep_appended(t, m, record); });
   if (!flush_gathered(table)) return false;
   const int64_t position = diSeekRecord(table, n);
   if (position == 0) {
