@@ -132,6 +132,20 @@ TEST_F(Transfer, AnSdfLineIsCutAtTheTablesWidthsAndMayRunLong) {
   EXPECT_EQ(rows(), R"({"abcde", 12}{"fghij", 34})");
 }
 
+// The first field of the second line is too long, so its error comes while the new record is still blank: read from
+// the table then, the record is blank, and the wide records that the emptied table held before do not show through.
+TEST_F(Transfer, ANewRecordThatAnErrorBlockReadsDuringTheAppendIsBlank) {
+  create("t", "{{'b', 'C', 5, 0}, {'a', 'C', 1100, 0}}");
+  fill("{{'old1', REPLICATE('p', 1100)}, {'old2', REPLICATE('q', 1100)}}");
+  run("DBEVAL({|| DBDELETE()}), __DBPACK()");
+  write_file("in.txt", "\"x\",\"first\"\n\"toolong\",\"second\"\n");
+  run("seen := NIL, ERRORBLOCK({|| n := t->(RECNO()), t->(DBGOTOP()), first := t->b, t->(DBGOTO(n)),"
+      " seen := {n, first, t->b, TRIM(t->a)}})");
+  EXPECT_EQ(run("DBOBJECT():appenddelimited('in')"), ".T.");
+  EXPECT_EQ(run("seen"), R"({2, "x    ", "     ", ""})");
+  EXPECT_EQ(rows(), R"({"x", "first"}{"toolo", "second"})");
+}
+
 TEST_F(Transfer, TablesArePairedByNameWithConversionsAndMarks) {
   create("source", "{{'n', 'C', 3, 0}, {'note', 'M', 10, 0}, {'only', 'L', 1, 0}}");
   fill("{{'12', 'text'}, {'7'}, {'8'}}");

@@ -43,14 +43,9 @@ uint32_t room_below_boundary(const DbfIdxState& table) {
 
 }  // namespace
 
-uint32_t diMaxRecCount(const DbfIdxState& table) {
-  DbfIdxState::RecordRoom& room = table.record_room;
-  const bool new_scheme = table.iLockMode > kOldLockMode;
-  if (room.records == 0 || room.header != table.usHdrLen || room.record != table.usRecSize ||
-      room.new_scheme != new_scheme) {
-    room = {table.usHdrLen, table.usRecSize, new_scheme, room_below_boundary(table)};
-  }
-  return room.records;
+uint32_t settle_record_room(const DbfIdxState& table) {
+  table.record_room = {table.usHdrLen, table.usRecSize, table.iLockMode > kOldLockMode, room_below_boundary(table)};
+  return table.record_room.records;
 }
 
 uint32_t diMaxRecCountLarge(const DbfIdxState& table) {

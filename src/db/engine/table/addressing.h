@@ -7,6 +7,7 @@
 // In lock mode 0 a record is locked at its own bytes, and all that lies above 2 GB is one segment.
 #pragma once
 
+#include "db/engine/lock/lock_map.h"
 #include "db/engine/table/state.h"
 
 namespace dv {
@@ -17,7 +18,15 @@ constexpr int64_t kLargeFileStart = 0x80000000;
 // Whether the last `diRecordPos` failed for want of SET LARGEFILE.
 inline bool record_limit_hit = false;
 
-uint32_t diMaxRecCount(const DbfIdxState& table);       // below 2 GB
+// Works out the room below 2 GB and keeps it in `record_room`.
+uint32_t settle_record_room(const DbfIdxState& table);
+// Below 2 GB. Inline, as appends and walks ask it several times for every record, and mostly get the kept answer.
+inline uint32_t diMaxRecCount(const DbfIdxState& table) {
+  const DbfIdxState::RecordRoom& room = table.record_room;
+  const bool kept = room.records != 0 && room.header == table.usHdrLen && room.record == table.usRecSize &&
+                    room.new_scheme == (table.iLockMode > kOldLockMode);
+  return kept ? room.records : settle_record_room(table);
+}
 uint32_t diMaxRecCountLarge(const DbfIdxState& table);  // in each segment above
 
 // 0 for a record that cannot be addressed; beyond 2 GB without SET LARGEFILE that is error 349.

@@ -42,13 +42,26 @@ void put_in_place(DbfIdxState& table, uint32_t n, const char* record, size_t rec
   place_blanks_from = copied;
 }
 
-// Every record that is written or gathered comes by here. Of the record buffer it is known where its blanks begin,
-// which spares copying and trimming the padding of a wide record.
+// Of the record buffer it is known where its blanks begin, which spares copying and trimming the padding of a wide
+// record.
+size_t known_blanks_from(const DbfIdxState& table, const char* record) {
+  return record == table.pucRec.data() ? table.rec_blanks_from : TrimmedRecords::kNoBlanksKnown;
+}
+
+// Every record that is written or gathered comes by here.
 void keep_copies(DbfIdxState& table, uint32_t n, const char* record) {
   RecordWindow& window = table.window;
-  const size_t blanks_from = record == table.pucRec.data() ? table.rec_blanks_from : TrimmedRecords::kNoBlanksKnown;
+  const size_t blanks_from = known_blanks_from(table, record);
   if (window.holds(n)) put_in_place(table, n, record, blanks_from);
   if (window.enabled) window.trimmed.written(n, {record, table.usRecSize}, blanks_from);
+}
+
+// `keep_copies` of a record appended while writes are gathered, in the window alone: the command that gathers them
+// fills the record next, and that change keeps its trimmed copy. Until then a read finds the record in the window,
+// which holds it. A copy of the same number from before is still replaced.
+void keep_appended(DbfIdxState& table, uint32_t n, const char* record) {
+  if (table.window.trimmed.holds(n)) return keep_copies(table, n, record);
+  put_in_place(table, n, record, known_blanks_from(table, record));
 }
 
 // `keep_copies` of the record buffer, where it differs from what the table holds of record `n` in its first byte
@@ -95,13 +108,13 @@ bool gathers(const DbfIdxState& table, uint32_t n) {
   return window.gatherers > 0 && window.enabled && table.papIdx.empty() && n <= diMaxRecCount(table);
 }
 
-// Before the first change of a record that the file has. A record that is not dirty is in the file as the trimmed
+// Before the first change of record `n`, which the file has. A record that is not dirty is in the file as the trimmed
 // copies have it, or as its place in the window does, where the window `held` it before the change came.
 void keep_file_image(DbfIdxState& table, uint32_t n, bool held) {
   RecordWindow& window = table.window;
   FileImages& images = window.under_dirty;
   const bool changed_before = n >= window.dirty_first && n < window.dirty_end;
-  if (n > window.count_in_file || changed_before || !images.complete) return;
+  if (changed_before || !images.complete) return;
   if (n != window.dirty_first + images.count()) {
     images.complete = false;
   } else if (window.trimmed.holds(n)) {
@@ -142,7 +155,8 @@ bool gather(DbfIdxState& table, uint32_t n, Keep keep) {
     window.count_in_file = table.lastrec;
     window.under_dirty.restart();
   }
-  keep_file_image(table, n, held);
+  // An appended record has nothing under it.
+  if (n <= window.count_in_file) keep_file_image(table, n, held);
   keep(table, n);
   window.dirty_first = std::min(window.dirty_first, n);
   window.dirty_end = std::max(window.dirty_end, n + 1);
@@ -242,7 +256,7 @@ bool gather_record(DbfIdxState& table, uint32_t n, const char* record) {
 
 bool write_new_record(DbfIdxState& table, const char* record, const char* caller) {
   const uint32_t n = table.lastrec + 1;
-  if (gathers(table, n)) return gather_record(table, n, record);
+  if (gathers(table, n)) return gather(table, n, [record](DbfIdxState& t, uint32_t m) { keep_appended(t, m, record); });
   if (!flush_gathered(table)) return false;
   const int64_t position = diSeekRecord(table, n);
   if (position == 0) {
@@ -384,12 +398,16 @@ bool flush_gathered(DbfIdxState& table) {
   return false;
 }
 
+// While writes are gathered the change that an append stores goes no further than the window, which takes the blank
+// along by itself; no write of the file is there to join.
 BlankAhead::BlankAhead(DbfIdxState& table) : table_(table), link_(table) {
+  RecordWindow& window = table.window;
   const uint32_t n = table.lastrec + 1;
-  const bool joins = table.stat.exclusive && table.window.enabled && table.papIdx.empty() && n <= diMaxRecCount(table);
-  table.window.ahead.record = joins ? n : 0;
-  table.window.ahead.nesting = error_nesting();
-  table.window.ahead.taken = false;
+  const bool joins = table.stat.exclusive && window.enabled && window.gatherers == 0 && table.papIdx.empty() &&
+                     n <= diMaxRecCount(table);
+  window.ahead.taken = false;
+  window.ahead.record = joins ? n : 0;
+  if (joins) window.ahead.nesting = error_nesting();
 }
 
 BlankAhead::~BlankAhead() {

@@ -116,10 +116,6 @@ bool write_change_left_behind(DbfIdxState& table) {
 
 }  // namespace
 
-bool may_write(const DbfIdxState& table, uint32_t n) {
-  return table.stat.exclusive || table.stat.file_locked || std::ranges::binary_search(table.paulLckList, n);
-}
-
 bool may_lock_automatically(const DbfIdxState& table) {
   return table.ucRecStat.auto_lock && vgsGetAutoLock() > kAutoLockOff;
 }

@@ -98,7 +98,7 @@ void reload_record(DbfIdxState& table) {
   fetch_rec(table, table.recno);
 }
 
-bool hold_for_change(DbfIdxState& table) {
+bool bring_for_change(DbfIdxState& table) {
   if (table.recno != table.ulBufRec || table.ucRecStat.unreadable) reload_record(table);
   if (!table.stat.open || table.ucRecStat.unreadable) return false;
   if (table.ulBufRec == 0 || table.ulBufRec > table.lastrec) {

@@ -2,6 +2,8 @@
 // its keys, before the table moves, commits or closes.
 #pragma once
 
+#include <algorithm>
+
 #include "core/settings.h"
 #include "db/engine/table/state.h"
 
@@ -21,11 +23,18 @@ bool recall_current_record(DbfIdxState& table);
 inline void get_rec(DbfIdxState& table) {
   if (table.recno != table.ulBufRec) reload_record(table);
 }
+// `hold_for_change` of a record that the buffer does not hold readably, or that is none of the table's.
+bool bring_for_change(DbfIdxState& table);
+// `begin_change` without the backup, for a change that cannot have to be undone. Inline, as every field that a program
+// assigns to asks it of the record that the buffer holds.
+inline bool hold_for_change(DbfIdxState& table) {
+  const bool held = table.recno == table.ulBufRec && !table.ucRecStat.unreadable && table.stat.open &&
+                    table.ulBufRec != 0 && table.ulBufRec <= table.lastrec;
+  return held || bring_for_change(table);
+}
 // `get_rec` for a record that is about to be changed, and its backup. False after an error. The change then calls
 // `note_written` for the bytes it writes.
 bool begin_change(DbfIdxState& table);
-// `begin_change` without the backup, for a change that cannot have to be undone.
-bool hold_for_change(DbfIdxState& table);
 // Has the next access read the record again, unless the buffer holds a change.
 void forget_record(DbfIdxState& table);
 
@@ -67,8 +76,10 @@ bool diCheckFilter(DbfIdxState& table);
 // Whether they could hide any. Inline, since every skip asks.
 inline bool hides_records(const DbfIdxState& table) { return flags.deleted || table.pvFilterBlk.is_block(); }
 
-// Whether the table is exclusive or holds a lock that covers record `n`.
-bool may_write(const DbfIdxState& table, uint32_t n);
+// Whether the table is exclusive or holds a lock that covers record `n`. Inline, as every change asks it.
+inline bool may_write(const DbfIdxState& table, uint32_t n) {
+  return table.stat.exclusive || table.stat.file_locked || std::ranges::binary_search(table.paulLckList, n);
+}
 bool may_lock_automatically(const DbfIdxState& table);
 
 enum class WriteAccess { refused = -1, granted = 0, auto_locked = 1 };
