@@ -106,8 +106,8 @@ DVvar* field_in_buffer(DbfIdxState& table, DVvar* field) {
 
 // Within another task, as a condition of DBEVAL or LOCATE runs, a task keeps no bookkeeping and runs no block, so the
 // read keeps only what holds the table, and never looks at self again. Out of line, as most reads there are of the
-// buffer.
-[[gnu::noinline]] Value read_within_task(DbfIdxState& table, DVvar* field, Value raw) {
+// buffer, and built as one function, as a condition's first read of each number field of a record comes here.
+[[gnu::noinline, gnu::flatten]] Value read_within_task(DbfIdxState& table, DVvar* field, Value raw) {
   const TableLink link(table);
   const Value result = read_field(table, field, raw);
   return unless_closed(table, result->is_field(), result);
