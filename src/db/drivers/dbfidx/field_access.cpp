@@ -89,37 +89,31 @@ Value quickfieldget(DbfIdxState& table, Args args) { return read_field(table, ar
   return field_task<"quickfieldget", quickfieldget>({std::size(arguments), arguments});
 }
 
-// The read of a field of the current record that is decoded already or of type C, as the fields that a condition
-// reads mostly are, where the buffer holds the record or takes it from memory, as it does each record that a walk
-// visits: it runs nothing that could close the table, so it needs nothing to hold it. Null for any other read, and
-// while fields are converted as they are read; a record from memory is then in the buffer all the same, as the read
-// would bring it there before anything else.
+// The read of a field of the record in the buffer that is decoded already or of type C, as the later fields that a
+// condition reads mostly are: it runs nothing that could close the table, so it needs nothing to hold it. Null for
+// any other read, and while fields are converted as they are read.
 DVvar* field_in_buffer(DbfIdxState& table, DVvar* field) {
-  if (table.recno != table.ulBufRec && !recall_current_record(table)) return nullptr;
   const size_t index = index_of(field);
-  if (!is_own_field(table, field, index) || !table.stat.open || flags.dbread_iso) return nullptr;
+  if (table.recno != table.ulBufRec || !is_own_field(table, field, index) || !table.stat.open || flags.dbread_iso) {
+    return nullptr;
+  }
   if (table.pucFldChg[index]) return field;
   if (table.fields[index].type != FieldType::character) return nullptr;
   table.pucFldChg[index] = true;  // as decode_field marks it
   return field;
 }
 
-// Within another task, as a condition of DBEVAL or LOCATE runs, a task keeps no bookkeeping and runs no block, so the
-// read keeps only what holds the table, and never looks at self again. Out of line, as most reads there are of the
-// buffer, and built as one function, as a condition's first read of each number field of a record comes here.
-[[gnu::noinline, gnu::flatten]] Value read_within_task(DbfIdxState& table, DVvar* field, Value raw) {
-  const TableLink link(table);
-  const Value result = read_field(table, field, raw);
-  return unless_closed(table, result->is_field(), result);
-}
-
-// The message for the direct layer. It is built as one function, with the read of the buffer in place, since it runs
-// for every field that a condition reads; the other paths stay out of line so that its frame stays small.
+// The message for the direct layer. Within another task, as a condition of DBEVAL or LOCATE runs, a task keeps no
+// bookkeeping and runs no block, so the read keeps only what holds the table, and never looks at self again. It is
+// built as one function, with the usual read in place, since it runs for every field that a condition reads; the
+// rare paths stay out of line so that its frame stays small.
 [[gnu::flatten]] Value direct_quickfieldget(Value self, DVvar* field, Value raw) {
   DbfIdxState& table = plain_table_of(self);
   if (table.iTaskDepth == 0) return read_in_own_task(field, raw);
   if (DVvar* ready = field_in_buffer(table, field)) return ready;
-  return read_within_task(table, field, raw);
+  const TableLink link(table);
+  const Value result = read_field(table, field, raw);
+  return unless_closed(table, result->is_field(), result);
 }
 
 // quickfieldput(field variable, xValue, [cOptions])

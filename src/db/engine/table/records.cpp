@@ -42,27 +42,25 @@ int position_of_index(const DbfIdxState& table, std::string_view name) {
 }
 
 // A record that the trimmed copies hold: a read that needs no file and cannot fail, so nothing is to be settled after
-// it. In place where the current record is recalled, as a walk recalls each record that it visits.
-[[gnu::always_inline]] inline bool restore_and_hold(DbfIdxState& table, uint32_t n) {
+// it. Out of line, so that the frame of a fetch that reads stays as it is.
+[[gnu::noinline]] bool hold_kept(DbfIdxState& table, uint32_t n) {
   const bool restored = restore_kept_record(table, n);
   hold(table, n);
   return restored;
 }
 
-// Out of line, so that the frame of a fetch that reads stays as it is.
-[[gnu::noinline]] bool hold_kept(DbfIdxState& table, uint32_t n) { return restore_and_hold(table, n); }
-
-}  // namespace
-
-// Each record that a walk visits comes back so.
-bool recall_current_record(DbfIdxState& table) {
+// The current record of an exclusive table with no change pending, where the trimmed copies or the read window hold
+// it: a read that needs no file, no lock and no write, and cannot fail. Each record that a walk visits comes back so.
+[[gnu::always_inline]] inline bool reload_from_memory(DbfIdxState& table) {
   const uint32_t n = table.recno;
   if (!table.stat.open || !table.stat.exclusive || table.ucRecStat.changed || n == 0 || n > table.lastrec) return false;
-  if (table.window.trimmed.holds(n)) return restore_and_hold(table, n);
+  if (table.window.trimmed.holds(n)) return hold_kept(table, n);
   if (!recall_windowed_record(table, n)) return false;
   hold(table, n);
   return true;
 }
+
+}  // namespace
 
 bool fetch_rec(DbfIdxState& table, uint32_t n) {
   if (!table.stat.open || n == 0) return fail_fetch(table, n);
@@ -85,7 +83,7 @@ bool fetch_rec(DbfIdxState& table, uint32_t n) {
 }
 
 void reload_record(DbfIdxState& table) {
-  if (recall_current_record(table)) return;
+  if (reload_from_memory(table)) return;
   if (!table.stat.open) return;
   if (table.lastrec == 0) {
     table.bof = true;

@@ -15,10 +15,6 @@ bool fetch_rec(DbfIdxState& table, uint32_t n);
 
 // Brings the current record into the buffer, after writing a pending change.
 void reload_record(DbfIdxState& table);
-// Its first step: the current record of an exclusive table with no change pending, where the trimmed copies or the
-// read window hold it. The read needs no file, no lock and no write, cannot fail, and runs nothing. False, with nothing
-// done, for any other record, which only the rest of `reload_record` brings.
-bool recall_current_record(DbfIdxState& table);
 // The same unless it is there already.
 inline void get_rec(DbfIdxState& table) {
   if (table.recno != table.ulBufRec) reload_record(table);
