@@ -348,22 +348,34 @@ Value note_where_raised(Block& b) {
 }
 
 // A walk whose step is {|| DBDELETE()} marks the records without the block where nothing can see the difference, and
-// ends as the general step ends: the same file, buffer, RECNO, EOF and DELETED, with a FOR, a NEXT, a pending change,
-// SET DELETED and marks that fill the window of gathered writes; a write that fails raises the same error.
+// ends as the general step ends: the same file, writes, buffer, RECNO, EOF, BOF and DELETED, with a FOR, a NEXT or
+// REST within a window and across windows, a pending change, records already marked, SET DELETED, a record in the
+// buffer or without a copy that takes the mark on the way, and marks that fill the window of gathered writes; a write
+// that fails, at the first window's end, at the next or at the last, raises the same error from the same place.
 TEST_F(WideRecords, ADeletingWalkEndsAsTheGeneralStep) {
   close();
   struct Case {
     const char* setup;
     Value for_block, next;
-    bool fails = false;
+    int failing_write = 0;  // counted from 1 in the walk; 0 counts them
+    Value rest = {};
   };
-  const Value nil;
+  const Value nil, rest = true;
   const Case cases[] = {
       {"SET(11, .F.), DBGOTOP()", nil, nil},
       {"SET(11, .F.), DBGOTO(5), FIELDPUT(1, 'changed'), DBGOTO(4)", nil, nil},
+      {"SET(11, .F.), DBGOTO(7), FIELDPUT(1, 'changed')", nil, 20},
       {"SET(11, .F.), DBGOTO(40)", Value(vgsMakeCodeblock("RECNO() % 3 != 0")), 200},
+      {"SET(11, .F.), DBGOTO(10)", nil, 50},
+      {"SET(11, .F.), DBGOTO(100)", nil, 100},
+      {"SET(11, .F.), DBGOTO(250)", nil, nil, 0, rest},
+      {"SET(11, .F.), DBGOTO(20), DBDELETE(), DBGOTO(21), DBDELETE(), DBGOTO(140), DBDELETE(), DBGOTOP()", nil, nil},
       {"SET(11, .T.), DBGOTO(3), DBDELETE(), DBGOTOP()", nil, 150},
-      {"SET(11, .F.), DBGOTOP()", nil, nil, true},
+      {"SET(11, .F.), DBGOTO(60), line, DBGOTOP()", nil, nil},
+      {"SET(11, .F.), DBGOTO(90), FIELDPUT(1, ''), DBGOTO(1)", nil, 120},
+      {"SET(11, .F.), DBGOTOP()", nil, nil, 1},
+      {"SET(11, .F.), DBGOTOP()", nil, nil, 2},
+      {"SET(11, .F.), DBGOTO(200)", nil, 30, 1},
   };
   const auto emptied = [&](const Case& c, Value step) {
     make("e", R"({{"line","C",2000,0}})");
@@ -375,13 +387,13 @@ TEST_F(WideRecords, ADeletingWalkEndsAsTheGeneralStep) {
     run(c.setup);
     std::string seen;
     {
-      std::optional<platform::FaultInjection> fault;
-      if (c.fails) fault.emplace(platform::FaultPlan{.operations = platform::kWrites});
+      platform::FaultInjection writes(platform::FaultPlan{.operations = platform::kWrites, .nth = c.failing_write});
       raised_in.clear();
       const Value logged = call("errorblock");
       call("errorblock", make_block(note_where_raised, logged));
-      seen = show(call("dbeval", step, c.for_block, nil, c.next)) + raised_in;
+      seen = show(call("dbeval", step, c.for_block, nil, c.next, nil, c.rest)) + raised_in;
       call("errorblock", logged);
+      seen += format(" %d writes", writes.count());
     }
     for (const ErrorLog::Entry& error : std::exchange(errors.entries, {})) {
       seen += format(" %d %s", static_cast<int>(error.number), error.description.c_str());
@@ -394,7 +406,8 @@ TEST_F(WideRecords, ADeletingWalkEndsAsTheGeneralStep) {
     const BlockInfo step{.name = "emptying", .line = 7};
     const std::string marked = emptied(c, make_block(step, delete_current_record));
     const std::string stepped = emptied(c, make_block(step, [](Block&) { return call("dbdelete"); }));
-    EXPECT_TRUE(marked == stepped) << c.setup << (c.fails ? " failing" : "") << ": " << marked.substr(0, 300) << "\n"
+    EXPECT_TRUE(marked == stepped) << c.setup << " failing write " << c.failing_write << ": " << marked.substr(0, 300)
+                                   << "\n"
                                    << stepped.substr(0, 300);
   }
   run("SET(11, .F.)");

@@ -59,10 +59,14 @@ class KeptTextSearch {
   PartFinder text_;  // of the condition's own text, which the walk holds
 };
 
+struct Walk;
+
 // The step {|| DBDELETE()} over the common driver's table, as in DELETE ALL: where the current area is the table's, no
 // trace is on, DBDELETE is the runtime's own and the mark of the record only goes to the gathered writes, which can
 // neither fail nor run code of a program, the driver's delete member marks it without the block and the call around
 // it, which show nothing of themselves then. Any other record takes the step as ever.
+//
+// Where the walk over such records only steps from one to the next, the records that follow are marked in a run.
 class DeletionInPlace {
  public:
   static bool applies(Value step) {
@@ -71,8 +75,11 @@ class DeletionInPlace {
     return function && function->reach != Reach::own_code;
   }
 
-  // False where the step is still to run.
-  static bool marked(DbfIdxState& table) {
+  // False where the step is still to run. `visited` counts the records passed, as the walk does.
+  static bool marked(DbfIdxState& table, Walk& walk, uint32_t& visited);
+
+ private:
+  static bool marked_alone(DbfIdxState& table) {
     if (!table.pxArea || current_area != table.pxArea || !marks_without_writing(table)) return false;
     const DirectMember delete_record = direct_member(*table.pxArea, &CommonDriverMembers::delete_record);
     if (!delete_record) return false;
@@ -80,6 +87,10 @@ class DeletionInPlace {
     delete_record({1, self});
     return true;
   }
+
+  static bool runs_on(const DbfIdxState& table, const Walk& walk);
+  static uint32_t mark_following(DbfIdxState& table, int& count);
+  static uint32_t mark_run(DbfIdxState& table, Walk& walk);
 };
 
 // The blocks are copies, since a step may assign to whatever they came from.
@@ -90,6 +101,43 @@ struct Walk {
   std::optional<KeptTextSearch> kept_search = {};  // where the condition is one
   bool deletes = false;                            // where the step is DeletionInPlace's
 };
+
+// Between two records such a walk does no more than the skip of steps_at_once, which reads nothing and follows
+// nothing, and the count of diTaskEvery, which serves nothing: there are no conditions, nothing is hidden and nothing
+// related, the walk is in natural order and no program has asked to be told. With SET DELETED on the walk skips by its
+// own steps, which look at the mark of each record passed.
+bool DeletionInPlace::runs_on(const DbfIdxState& table, const Walk& walk) {
+  return walk.for_block.is_nil() && walk.while_block.is_nil() && table.order == 0 && !hides_records(table) &&
+         table.iRelCnt == 0 && !gui_mode() && table.tasks.every_interval == 0 && !table.tasks.aborted;
+}
+
+// The walk's step to each record and the delete member's mark of it, as long as the record is in the walk's scope,
+// exists and takes its mark in the gathered writes without writing them. The walk goes on from the last one marked,
+// and steps to the next as ever: one at a window's end, say, takes the step with its write and its errors. Answers how
+// many it marked.
+uint32_t DeletionInPlace::mark_following(DbfIdxState& table, int& count) {
+  uint32_t marked = 0;
+  while ((count < 0 || count > 1) && table.recno < table.lastrec && marks_without_writing(table, table.recno + 1)) {
+    if (count > 0) --count;
+    ++marked;
+    table.ucRecStat.found = table.bof = false;
+    ++table.recno;
+    // Gathered, and so stored, since the record joins the window.
+    (void)store_mark_without_buffer(table, kDeletedMark);
+  }
+  return marked;
+}
+
+// Out of line, so that the walk's loop stays as it is for the walks that it does not help.
+[[gnu::noinline]] uint32_t DeletionInPlace::mark_run(DbfIdxState& table, Walk& walk) {
+  return runs_on(table, walk) ? mark_following(table, walk.count) : 0;
+}
+
+bool DeletionInPlace::marked(DbfIdxState& table, Walk& walk, uint32_t& visited) {
+  if (!marked_alone(table)) return false;
+  visited += mark_run(table, walk);
+  return true;
+}
 
 // The constant NIL block, the step of a search that only moves, does nothing: the walk need not run it.
 bool does_nothing(Value step) { return step->payload.shared.routine == vgs_nil_block->payload.shared.routine; }
@@ -137,7 +185,8 @@ bool run(DbfIdxState& table, Walk walk) {
   bool whole = true;
   const bool steps = !does_nothing(walk.step);
   for (Loop pass; !table.eof && goes_on(walk, table) && walk.count != 0; pass.release_temporaries()) {
-    if (holds(walk.for_block) && steps && !(walk.deletes && DeletionInPlace::marked(table))) vgsBlockRun(walk.step);
+    if (holds(walk.for_block) && steps && !(walk.deletes && DeletionInPlace::marked(table, walk, visited)))
+      vgsBlockRun(walk.step);
     whole &= !table.ucRecStat.unreadable || table.ulBufRec != table.recno;
     // The last of so many records stays the current one.
     if ((walk.count < 0 || --walk.count > 0) && table.stat.open) {

@@ -191,15 +191,14 @@ bool store_mark_change(DbfIdxState& table) {
   return write_gathered_change(table, gather_mark_write) || drop_change(table);
 }
 
-bool marks_without_buffer(const DbfIdxState& table) {
-  const uint32_t n = table.recno;
+bool marks_without_buffer(const DbfIdxState& table, uint32_t n) {
   const bool holds_other = n != table.ulBufRec && !table.ucRecStat.changed && !table.eof;
   return table.stat.open && !table.stat.read_only && table.stat.exclusive && table.index_count == 0 && holds_other &&
          n != 0 && n <= table.lastrec && marks_kept_record(table, n);
 }
 
-bool marks_without_writing(const DbfIdxState& table) {
-  return marks_without_buffer(table) && joins_window(table, table.recno);
+bool marks_without_writing(const DbfIdxState& table, uint32_t n) {
+  return marks_without_buffer(table, n) && joins_window(table, n);
 }
 
 bool store_mark_without_buffer(DbfIdxState& table, char mark) {

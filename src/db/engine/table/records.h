@@ -52,12 +52,15 @@ bool store_mark_change(DbfIdxState& table);
 // Whether a new deletion mark of the current record needs no record buffer: the buffer holds another record and no
 // change, and the mark goes to the gathered writes from the record's trimmed copy, as `marks_gathered` lets it go from
 // the buffer. The record is then read, mark and all, from that copy when it is next wanted; the buffer stays as it is.
-bool marks_without_buffer(const DbfIdxState& table);
+// Of record `n`, the same where a move that reads nothing makes it current.
+bool marks_without_buffer(const DbfIdxState& table, uint32_t n);
+inline bool marks_without_buffer(const DbfIdxState& table) { return marks_without_buffer(table, table.recno); }
 // That change, for a caller that asked `marks_without_buffer`. False when it could not be written; the error has been
 // raised.
 bool store_mark_without_buffer(DbfIdxState& table, char mark);
 // Whether, besides, the mark is only gathered, with no write of what was gathered before: storing it cannot fail.
-bool marks_without_writing(const DbfIdxState& table);
+bool marks_without_writing(const DbfIdxState& table, uint32_t n);
+inline bool marks_without_writing(const DbfIdxState& table) { return marks_without_writing(table, table.recno); }
 
 // Writes the buffer to record `n`, which must be locked. False after an error.
 bool flush_rec(DbfIdxState& table, uint32_t n);
