@@ -142,17 +142,18 @@ PartFinder::PartFinder(std::string_view part) : part_(part) {
   }
 }
 
-bool PartFinder::occurs_in(std::string_view text) const {
-  if (part_.empty() || text.size() < part_.size()) return false;
-  if (part_.size() > kLongestAnchoredPart) return first_occurrence(part_, text) != npos;
+size_t PartFinder::first_in(std::string_view text) const {
+  if (part_.empty() || text.size() < part_.size()) return npos;
+  if (part_.size() > kLongestAnchoredPart) return first_occurrence(part_, text);
   const char anchor = part_[anchor_];
   const char* const end = text.data() + (text.size() - part_.size() + anchor_ + 1);  // past the anchor's last place
   for (const char* at = text.data() + anchor_; at < end; ++at) {
     at = static_cast<const char*>(std::memchr(at, anchor, static_cast<size_t>(end - at)));
-    if (!at) return false;
-    if (std::memcmp(at - anchor_, part_.data(), part_.size()) == 0) return true;
+    if (!at) return npos;
+    if (std::memcmp(at - anchor_, part_.data(), part_.size()) == 0)
+      return static_cast<size_t>(at - anchor_ - text.data());
   }
-  return false;
+  return npos;
 }
 
 size_t last_occurrence(std::string_view part, std::string_view text) {

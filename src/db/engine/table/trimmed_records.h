@@ -14,6 +14,8 @@
 
 namespace dv {
 
+class PartFinder;
+
 class TrimmedRecords {
  public:
   // Where a buffer may hold other bytes than blanks: everywhere, or up to where its blanks begin.
@@ -33,6 +35,14 @@ class TrimmedRecords {
     if (stale_end > place.size) std::memset(record.data() + place.size, ' ', stale_end - place.size);
     return place.size;
   }
+
+  // Whether the copy of record `n`, which it holds, has `part` within the `width` bytes from `offset` on: where a
+  // part that ends in no blank may stand in the record.
+  bool has_part(uint32_t n, const PartFinder& part, size_t offset, size_t width) const;
+  // The first of the records from `from` up to `to` (not included) that it does not show to lack such a part there:
+  // one that it does not hold, one whose copy has the part, or else `to`. The copies of records that lie end to end
+  // are searched at once, a part across the border of two of them counting for neither.
+  uint32_t first_with_part(const PartFinder& part, size_t offset, size_t width, uint32_t from, uint32_t to) const;
 
   // Whether setting the first byte of record `n`'s copy keeps the rest of it as it is: the copy is held, and has more
   // than that byte, so that its trimmed end stays where it is whatever the byte becomes.
