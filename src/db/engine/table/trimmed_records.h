@@ -68,6 +68,12 @@ class TrimmedRecords {
   // and emptied page after page costs no allocation for each of its records.
   std::string bytes_;
   std::vector<Place> places_;
+
+  size_t end_of(uint32_t n) const { return places_[n - 1].from + places_[n - 1].size; }
+  // The record after those from `from` on, before `most`, whose copies lie end to end.
+  uint32_t end_to_end(uint32_t from, uint32_t most) const;
+  // Of records `from` up to `to`, whose copies lie end to end, the one whose copy holds the byte at `position`.
+  uint32_t record_at(uint32_t from, uint32_t to, size_t position) const;
 };
 
 }  // namespace dv
