@@ -350,8 +350,9 @@ TEST_F(WideRecords, ALocateForATextInAFieldEndsAsTheGeneralSearch) {
 
 // A LOCATE that only moves passes over a run of records whose copies lack the text at once, and ends as the general
 // search ends: on a hit in the first record, in the current one, in the last or in none, at the end of a NEXT scope
-// inside a run, with records changed since they were written and with records whose copies it does not hold; a text
-// across the border of two records' copies, in the deletion mark or beyond the field is not found.
+// inside a run, with records changed since they were written and with records whose copies it does not hold, and
+// not at all in the order of an index; a text across the border of two records' copies, in the deletion mark or
+// beyond the field is not found.
 TEST_F(WideRecords, ALocatePassesOverARunOfRecordsAsTheGeneralSearch) {
   close();
   create("runs", R"({{"line","C",2000,0}, {"tail","C",20,0}})");
@@ -390,7 +391,9 @@ TEST_F(WideRecords, ALocatePassesOverARunOfRecordsAsTheGeneralSearch) {
       {"DBGOTO(10)", "half", 0, false, 10},
       {"DBGOTO(kRecords - 1)", "absent", 5, false, kRecords + 1},
       {"SET(11, .T.)", "ddle", nil, false, kRecords + 1},
-      {"SET(11, .F.), DBGOTO(100), FIELDPUT(1, REPLICATE('w', 300) + ' moved mark'), DBGOTO(101), FIELDPUT(1, 'r'),"
+      {"SET(11, .F.), DBCREATEINDEX('back', 'STR(1000 - RECNO(), 4)'), DBGOTOP()", "mark", nil, false, kRecords},
+      {"DBGOTOP()", "half", nil, false, 150},
+      {"DBCLEARINDEX(), DBGOTO(100), FIELDPUT(1, REPLICATE('w', 300) + ' moved mark'), DBGOTO(101), FIELDPUT(1, 'r'),"
        " DBGOTO(2)",
        "mark", 200, false, 100},
       {"DBGOTO(101)", "half", nil, true, 150},
