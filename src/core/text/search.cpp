@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "core/text/text.h"
@@ -129,10 +130,16 @@ constexpr std::string_view kCommonBytes = " e<>\"t=/aoinsrhldcu.mfpgwyb,vk-:xjqz
 // A longer part is found by the general search, whose time stays in proportion to the text's length.
 constexpr size_t kLongestAnchoredPart = 32;
 
-size_t commonness(char c) {
-  const size_t rank = kCommonBytes.find(c);
-  return rank == npos ? 0 : kCommonBytes.size() - rank;
-}
+// By byte: the higher, the commoner; 0 for any byte that is not common.
+constexpr std::array<uint8_t, 256> kCommonness = [] {
+  std::array<uint8_t, 256> commonness{};
+  for (size_t rank = 0; rank < kCommonBytes.size(); ++rank) {
+    commonness[static_cast<unsigned char>(kCommonBytes[rank])] = static_cast<uint8_t>(kCommonBytes.size() - rank);
+  }
+  return commonness;
+}();
+
+uint8_t commonness(char c) { return kCommonness[static_cast<unsigned char>(c)]; }
 
 }  // namespace
 
@@ -142,17 +149,22 @@ PartFinder::PartFinder(std::string_view part) : part_(part) {
   }
 }
 
-bool PartFinder::occurs_in(std::string_view text) const {
-  if (part_.empty() || text.size() < part_.size()) return false;
-  if (part_.size() > kLongestAnchoredPart) return first_occurrence(part_, text) != npos;
+size_t PartFinder::first_in(std::string_view text) const {
+  if (part_.empty() || text.size() < part_.size()) return npos;
+  if (part_.size() > kLongestAnchoredPart) return first_occurrence(part_, text);
   const char anchor = part_[anchor_];
   const char* const end = text.data() + (text.size() - part_.size() + anchor_ + 1);  // past the anchor's last place
   for (const char* at = text.data() + anchor_; at < end; ++at) {
     at = static_cast<const char*>(std::memchr(at, anchor, static_cast<size_t>(end - at)));
-    if (!at) return false;
-    if (std::memcmp(at - anchor_, part_.data(), part_.size()) == 0) return true;
+    if (!at) return npos;
+    // The ends first: where the anchor stands in a text for nothing, they mostly differ.
+    const char* const start = at - anchor_;
+    if (start[0] == part_.front() && start[part_.size() - 1] == part_.back() &&
+        std::memcmp(start, part_.data(), part_.size()) == 0) {
+      return static_cast<size_t>(start - text.data());
+    }
   }
-  return false;
+  return npos;
 }
 
 size_t last_occurrence(std::string_view part, std::string_view text) {

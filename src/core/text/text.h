@@ -83,7 +83,9 @@ size_t last_occurrence(std::string_view part, std::string_view text);
 class PartFinder {
  public:
   explicit PartFinder(std::string_view part);
-  bool occurs_in(std::string_view text) const;
+  // Where the part first occurs in `text`, or npos.
+  size_t first_in(std::string_view text) const;
+  bool occurs_in(std::string_view text) const { return first_in(text) != std::string_view::npos; }
 
  private:
   std::string_view part_;

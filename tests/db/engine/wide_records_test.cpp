@@ -1,4 +1,7 @@
 // An exclusive table keeps trimmed copies of the wide records that it writes. They must never differ from the file.
+#include <map>
+#include <span>
+
 #include "core/eval/evaluator.h"
 #include "core/text/text.h"
 #include "core/variable/symbols.h"
@@ -21,6 +24,41 @@ class WideRecords : public TableTest {
     const std::string seen = rows();
     close();
     EXPECT_EQ(seen, rows_of("t"));
+  }
+
+  // A LOCATE of a text in the field `line`, after `setup`.
+  struct Locate {
+    const char* setup;
+    std::string text;
+    Value next, rest;
+    int recno;  // where it ends
+  };
+
+  // Each search for a text in the field ends on its record, and as the general search for the same text ends: with
+  // the same RECNO, EOF, BOF, FOUND and buffer.
+  static void expect_located_as_generally(std::span<const Locate> cases) {
+    const auto searched = [&](const Locate& c, Value condition) {
+      run(c.setup);
+      const bool found = call("__dblocate", condition, Value(), c.next, Value(), c.rest).is_true();
+      return (found ? "found " : "") + run("{RECNO(), EOF(), BOF(), FOUND()}") + state().pucRec;
+    };
+    for (const Locate& c : cases) {
+      const Value in_field = make_block(field_holds_text, vgs_sym_lookup("line"), c.text);
+      const std::string seen = searched(c, in_field);
+      EXPECT_EQ(seen, searched(c, Value(vgsMakeCodeblock("\"" + c.text + "\" $ line")))) << c.setup << " " << c.text;
+      EXPECT_EQ(run("RECNO()"), std::to_string(c.recno)) << c.setup << " " << c.text;
+    }
+  }
+
+  // The records that CONTINUE finds after a LOCATE from the top, as RECNO() gives them, up to EOF.
+  static std::string found_one_after_another(Value condition) {
+    std::string seen;
+    call("dbgotop");
+    for (call("__dblocate", condition, Value(), Value(), Value(), false); !call("eof").is_true();
+         call("__dbcontinue")) {
+      seen += run("RECNO()") + " ";
+    }
+    return seen;
   }
 };
 
@@ -280,14 +318,8 @@ TEST_F(WideRecords, ALocateForATextInAFieldEndsAsTheGeneralSearch) {
            {REPLICATE("y", 1990) + "last mark", "x"}, {"head" + SPACE(1996), "head"},
            {REPLICATE("z", 1996) + "tail", "tail"}})");
   run("DBGOTO(4), DBDELETE()");
-  struct Case {
-    const char* setup;
-    std::string text;
-    Value next, rest;
-    int recno;
-  };
   const Value nil;
-  const Case cases[] = {
+  const Locate cases[] = {
       {"DBGOTOP()", "mark", nil, false, 3},
       {"DBGOTOP()", "rk", nil, false, 3},
       {"DBGOTOP()", "absent", nil, false, 9},
@@ -305,17 +337,7 @@ TEST_F(WideRecords, ALocateForATextInAFieldEndsAsTheGeneralSearch) {
       {"SET(11, .F.)", "", nil, false, 9},
       {"DBGOTO(3), FIELDPUT(1, 'a'), SET(11, .T.), DBGOTO(5), FIELDPUT(1, 'now mark')", "mark", nil, false, 5},
   };
-  const auto searched = [&](const Case& c, Value condition) {
-    run(c.setup);
-    const bool found = call("__dblocate", condition, nil, c.next, nil, c.rest).is_true();
-    return (found ? "found " : "") + run("{RECNO(), EOF(), BOF(), FOUND()}") + state().pucRec;
-  };
-  for (const Case& c : cases) {
-    const Value in_field = make_block(field_holds_text, vgs_sym_lookup("line"), c.text);
-    const std::string seen = searched(c, in_field);
-    EXPECT_EQ(seen, searched(c, Value(vgsMakeCodeblock("\"" + c.text + "\" $ line")))) << c.setup << " " << c.text;
-    EXPECT_EQ(run("RECNO()"), std::to_string(c.recno)) << c.setup << " " << c.text;
-  }
+  expect_located_as_generally(cases);
 
   run("SET(11, .F.), DBGOTOP()");
   call("__dblocate", make_block(field_holds_text, vgs_sym_lookup("line"), std::string("mark")), nil, nil, nil, false);
@@ -324,6 +346,69 @@ TEST_F(WideRecords, ALocateForATextInAFieldEndsAsTheGeneralSearch) {
   const std::string seen = rows();
   close();
   EXPECT_EQ(seen, rows_of("two"));
+}
+
+// A LOCATE that only moves passes over a run of records whose copies lack the text at once, and ends as the general
+// search ends: on a hit in the first record, in the current one, in the last or in none, at the end of a NEXT scope
+// inside a run, with records changed since they were written and with records whose copies it does not hold, and
+// not at all in the order of an index; a text across the border of two records' copies, in the deletion mark or
+// beyond the field is not found.
+TEST_F(WideRecords, ALocatePassesOverARunOfRecordsAsTheGeneralSearch) {
+  close();
+  create("runs", R"({{"line","C",2000,0}, {"tail","C",20,0}})");
+  constexpr int kRecords = 300;
+  const std::map<int, std::pair<std::string, std::string>> special = {
+      {1, {"first mark", ""}},           {128, {"mark", ""}},
+      {129, {"mark again", ""}},         {150, {"half mark", ""}},
+      {200, {"row", "tailonly"}},        {220, {"row and then stra", ""}},
+      {221, {"ddle, deleted", ""}},      {240, {std::string(1998, 'x') + "ma", "rk"}},
+      {kRecords, {"final mark", "end"}},
+  };
+  for (int n = 1; n <= kRecords; ++n) {
+    const auto line = special.find(n);
+    call("dbappend");
+    call("fieldput", 1, line == special.end() ? "row " + std::to_string(n) + " of the page" : line->second.first);
+    if (line != special.end()) call("fieldput", 2, line->second.second);
+  }
+  run("DBGOTO(221), DBDELETE()");
+  const Value nil;
+  const Locate cases[] = {
+      {"DBGOTOP()", "first", nil, false, 1},
+      {"DBGOTOP()", "final", nil, false, kRecords},
+      {"DBGOTOP()", "absent", nil, false, kRecords + 1},
+      {"DBGOTOP()", "stra*ddle", nil, false, kRecords + 1},
+      {"DBGOTOP()", "*ddle", nil, false, kRecords + 1},
+      {"DBGOTOP()", "ddle", nil, false, 221},
+      {"DBGOTOP()", "tailonly", nil, false, kRecords + 1},
+      {"DBGOTOP()", "xma", nil, false, 240},
+      {"DBGOTO(2)", "mark", nil, true, 128},
+      {"DBGOTO(129)", "mark", nil, true, 129},
+      {"DBGOTO(kRecords)", "first", nil, true, kRecords + 1},
+      {"DBGOTO(10)", "half", 50, false, 59},
+      {"DBGOTO(10)", "half", 140, false, 149},
+      {"DBGOTO(10)", "half", 141, false, 150},
+      {"DBGOTO(10)", "half", 1, false, 10},
+      {"DBGOTO(10)", "half", 0, false, 10},
+      {"DBGOTO(kRecords - 1)", "absent", 5, false, kRecords + 1},
+      {"SET(11, .T.)", "ddle", nil, false, kRecords + 1},
+      {"SET(11, .F.), DBCREATEINDEX('back', 'STR(1000 - RECNO(), 4)'), DBGOTOP()", "mark", nil, false, kRecords},
+      {"DBGOTOP()", "half", nil, false, 150},
+      {"DBCLEARINDEX(), DBGOTO(100), FIELDPUT(1, REPLICATE('w', 300) + ' moved mark'), DBGOTO(101), FIELDPUT(1, 'r'),"
+       " DBGOTO(2)",
+       "mark", 200, false, 100},
+      {"DBGOTO(101)", "half", nil, true, 150},
+      {"DBCLOSEAREA(), DBUSEAREA(.T., , 'runs'), DBEVAL({|| FIELDPUT(1, FIELDGET(1))}, , , 60)", "half", nil, false,
+       150},
+  };
+  run("kRecords := " + std::to_string(kRecords));
+  expect_located_as_generally(cases);
+
+  const Value in_field = make_block(field_holds_text, vgs_sym_lookup("line"), std::string("mark"));
+  EXPECT_EQ(found_one_after_another(in_field), "1 100 128 129 150 300 ");
+  EXPECT_EQ(found_one_after_another(Value(vgsMakeCodeblock(R"("mark" $ line)"))), "1 100 128 129 150 300 ");
+  const std::string seen = rows();
+  close();
+  EXPECT_EQ(seen, rows_of("runs"));
 }
 
 TEST_F(WideRecords, DoNotKeepWhatFailedToBeWritten) {

@@ -154,12 +154,6 @@ int skip_from_record(DbfIdxState& table, int n) {
   return n < 0 && table.recno == from ? 0 : moved;
 }
 
-// The step of a walk through the table, from a record in the buffer that holds no change, to one that exists: it
-// reads, writes, locks and follows nothing, as the general skip would not for it.
-bool steps_at_once(const DbfIdxState& table, int n) {
-  return n > 0 && table.stat.open && !table.ucRecStat.changed && skips_without_reading(table, n);
-}
-
 // Built as one function, with the steps of this file in place: it takes every skip but those of steps_at_once.
 [[gnu::flatten, gnu::noinline]] int skip_generally(DbfIdxState& table, int n) {
   if (n == 0 || !table.stat.open || !has_records(table)) return 0;
@@ -234,6 +228,12 @@ uint32_t record_number(Value number) {
 
 bool go_top(DbfIdxState& table) { return go_to_edge(table, kForward, "GoTop()"); }
 bool go_bottom(DbfIdxState& table) { return go_to_edge(table, kBackward, "GoBottom()"); }
+
+// The step of a walk through the table, from a record in the buffer that holds no change, to one that exists: it
+// reads, writes, locks and follows nothing, as the general skip would not for it.
+bool steps_at_once(const DbfIdxState& table, int n) {
+  return n > 0 && table.stat.open && !table.ucRecStat.changed && skips_without_reading(table, n);
+}
 
 // A walk skips once for every record, and mostly by steps_at_once, which needs no room on the stack.
 int diSkip(DbfIdxState& table, int n) {

@@ -13,6 +13,9 @@ bool go_top(DbfIdxState& table);
 bool go_bottom(DbfIdxState& table);
 // Over `n` visible records, backwards when negative. Answers how many it moved.
 int diSkip(DbfIdxState& table, int n);
+// Whether diSkip(table, n) moves straight to the record `n` on, which exists, reading, writing, locking and following
+// nothing: as `n` steps of one record each would.
+bool steps_at_once(const DbfIdxState& table, int n);
 
 // The field variable, filled from the current record without code-page conversion. NIL when the table closed meanwhile.
 Value diSelfFieldGet(DbfIdxState& table, DVvar* field);

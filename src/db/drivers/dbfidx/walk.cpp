@@ -1,6 +1,8 @@
 // The message `eval`, on which every command over a set of records rests.
 #include "db/drivers/dbfidx/walk.h"
 
+#include <algorithm>
+#include <climits>
 #include <optional>
 
 #include "core/eval/evaluator.h"
@@ -43,16 +45,30 @@ class KeptTextSearch {
   // Whether the current record surely does not meet the condition. What a program may change, a filter's code for
   // one, is asked anew for each record.
   bool cannot_hold(const DbfIdxState& table) const {
-    if (flags.dbread_iso || gui_mode() || table.tasks.every_interval > 0 || kTraceAnyMask.on()) return false;
-    const uint32_t n = table.recno;
-    const TrimmedRecords& kept = table.window.trimmed;
-    if (table.ucRecStat.changed || table.eof || n == 0 || n > table.lastrec || !kept.holds(n)) return false;
-    const std::string_view record = kept.kept(n);
-    const std::string_view field = record.size() > offset_ ? record.substr(offset_, width_) : std::string_view();
-    return !text_.occurs_in(field);
+    return reads_kept(table) && !table.window.trimmed.has_part(table.recno, text_, offset_, width_);
+  }
+
+  // How many records from the current one on surely do not meet the condition, where a walk that only moves passes
+  // over them all at once, as it would pass one after the other: at most `count` - 1 of them where the count is
+  // positive, and none from the last record, where the next step reaches the end of the table the general way. The
+  // step over them is one of steps_at_once, and can neither fail nor abort the walk.
+  uint32_t records_passed(const DbfIdxState& table, int count) const {
+    if (count == 0 || table.tasks.aborted || table.ucRecStat.unreadable) return 0;
+    if (!reads_kept(table) || !steps_at_once(table, 1)) return 0;
+    const uint64_t n = table.recno;
+    const uint64_t last = count > 0 ? std::min<uint64_t>(table.lastrec, n + count - 1) : table.lastrec;
+    const auto to = static_cast<uint32_t>(std::min<uint64_t>(last, n + INT_MAX));
+    return table.window.trimmed.first_with_part(text_, offset_, width_, static_cast<uint32_t>(n), to) - n;
   }
 
  private:
+  // Whether the current record is one whose copy the condition would see as it is.
+  static bool reads_kept(const DbfIdxState& table) {
+    if (flags.dbread_iso || gui_mode() || table.tasks.every_interval > 0 || kTraceAnyMask.on()) return false;
+    const uint32_t n = table.recno;
+    return !table.ucRecStat.changed && !table.eof && n != 0 && n <= table.lastrec && table.window.trimmed.holds(n);
+  }
+
   KeptTextSearch(size_t offset, size_t width, std::string_view text) : offset_(offset), width_(width), text_(text) {}
 
   size_t offset_, width_;
@@ -99,6 +115,7 @@ struct Walk {
   int count;          // kScopeAll, or from the current record: so many, or with any other negative count all
   Value sought = {};  // where the WHILE is a LOCATE's: the condition of the record that it looks for
   std::optional<KeptTextSearch> kept_search = {};  // where the condition is one
+  bool only_moves = false;                         // where there is neither a step to run nor a FOR to ask
   bool deletes = false;                            // where the step is DeletionInPlace's
 };
 
@@ -167,12 +184,25 @@ Walk walk_of(const DbfIdxState& table, Args args) {
 
 bool holds(Value condition) { return condition.is_nil() || vgsBlockEvalTrue(condition); }
 
+// The turns of a search that only moves, over the records that its kept copies show to lack the text, taken as one
+// step: they would run nothing, and leave nothing but the record, the count and the number of records visited.
+void pass_over_lacking(Walk& walk, DbfIdxState& table, uint32_t& visited) {
+  const uint32_t passed = walk.kept_search->records_passed(table, walk.count);
+  if (passed == 0) return;
+  diSkip(table, static_cast<int>(passed));
+  if (walk.count > 0) walk.count -= static_cast<int>(passed);
+  visited += passed;
+}
+
 // A LOCATE's WHILE answers what its condition does not: that answer is taken here, without the block around it, for
 // each record that the search visits.
-bool goes_on(const Walk& walk, const DbfIdxState& table) {
+bool goes_on(Walk& walk, DbfIdxState& table, uint32_t& visited) {
   if (walk.while_block.is_nil()) return true;
   if (walk.sought.is_nil()) return vgsBlockEvalTrue(walk.while_block);
-  if (walk.kept_search && walk.kept_search->cannot_hold(table)) return true;
+  if (walk.kept_search) {
+    if (walk.only_moves) pass_over_lacking(walk, table, visited);
+    if (walk.kept_search->cannot_hold(table)) return true;
+  }
   return Value(passed_over(walk.sought)).is_true();
 }
 
@@ -184,7 +214,7 @@ bool run(DbfIdxState& table, Walk walk) {
   uint32_t visited = 0;
   bool whole = true;
   const bool steps = !does_nothing(walk.step);
-  for (Loop pass; !table.eof && goes_on(walk, table) && walk.count != 0; pass.release_temporaries()) {
+  for (Loop pass; !table.eof && goes_on(walk, table, visited) && walk.count != 0; pass.release_temporaries()) {
     if (holds(walk.for_block) && steps && !(walk.deletes && DeletionInPlace::marked(table, walk, visited)))
       vgsBlockRun(walk.step);
     whole &= !table.ucRecStat.unreadable || table.ulBufRec != table.recno;
@@ -211,6 +241,7 @@ Value eval_records(DbfIdxState& table, Args args) {
   if (walk.for_block.is_error() || walk.while_block.is_error()) return task_failed(table);
   walk.sought = locate_condition(walk.while_block);
   walk.kept_search = KeptTextSearch::of(table, walk.sought);
+  walk.only_moves = does_nothing(walk.step) && walk.for_block.is_nil();
   walk.deletes = DeletionInPlace::applies(walk.step);
   const bool started =
       walk.count == kScopeAll ? run_task(table, "gotop", [&] { return go_top(table); }) : store_or_drop_change(table);

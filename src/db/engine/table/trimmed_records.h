@@ -14,6 +14,8 @@
 
 namespace dv {
 
+class PartFinder;
+
 class TrimmedRecords {
  public:
   // Where a buffer may hold other bytes than blanks: everywhere, or up to where its blanks begin.
@@ -33,6 +35,14 @@ class TrimmedRecords {
     if (stale_end > place.size) std::memset(record.data() + place.size, ' ', stale_end - place.size);
     return place.size;
   }
+
+  // Whether the copy of record `n`, which it holds, has `part` within the `width` bytes from `offset` on: where a
+  // part that ends in no blank may stand in the record.
+  bool has_part(uint32_t n, const PartFinder& part, size_t offset, size_t width) const;
+  // The first of the records from `from` up to `to` (not included) that it does not show to lack such a part there:
+  // one that it does not hold, one whose copy has the part, or else `to`. The copies of records that lie end to end
+  // are searched at once, a part across the border of two of them counting for neither.
+  uint32_t first_with_part(const PartFinder& part, size_t offset, size_t width, uint32_t from, uint32_t to) const;
 
   // Whether setting the first byte of record `n`'s copy keeps the rest of it as it is: the copy is held, and has more
   // than that byte, so that its trimmed end stays where it is whatever the byte becomes.
@@ -58,6 +68,12 @@ class TrimmedRecords {
   // and emptied page after page costs no allocation for each of its records.
   std::string bytes_;
   std::vector<Place> places_;
+
+  size_t end_of(uint32_t n) const { return places_[n - 1].from + places_[n - 1].size; }
+  // The record after those from `from` on, before `most`, whose copies lie end to end.
+  uint32_t end_to_end(uint32_t from, uint32_t most) const;
+  // Of records `from` up to `to`, whose copies lie end to end, the one whose copy holds the byte at `position`.
+  uint32_t record_at(uint32_t from, uint32_t to, size_t position) const;
 };
 
 }  // namespace dv
