@@ -1,5 +1,7 @@
 // APPEND FROM a text file, which an `ascirdd` object reads in a work area of its own. The conditions see its fields.
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/frame/statement_hook.h"
@@ -11,6 +13,7 @@
 #include "db/drivers/area/selection.h"
 #include "db/drivers/ascirdd/ascirdd.h"
 #include "db/drivers/dbfidx/dbfidx.h"
+#include "db/drivers/dbfidx/direct_appends.h"
 #include "db/drivers/driver_error.h"
 #include "db/drivers/structure_entry.h"
 
@@ -73,10 +76,32 @@ Value append_record(Value destination) {
                 : send_with(destination, "append", {1, self_and_release_locks + 1});
 }
 
+// Where DirectAppends finds the texts of the fields; none where code of the program runs between the lines, or a value
+// is converted.
+std::optional<std::vector<DirectAppends::Place>> direct_places(const TextTable& text) {
+  if (text.has_conditions()) return std::nullopt;
+  std::vector<DirectAppends::Place> places;
+  for (const TextField& field : text.fields()) {
+    if (field.type != 'C') return std::nullopt;
+    places.push_back({field.offset, field.width});
+  }
+  return places;
+}
+
 bool copy_lines(TextTable& text, Value destination, const std::vector<BoundField>& fields) {
+  const std::optional<std::vector<DirectAppends::Place>> places = direct_places(text);
+  std::optional<DirectAppends> direct;
+  bool looks_again = places.has_value();
   Loop pass;
   for (bool more = !text.at_end(); more; more = text.advance()) {
     pass.release_temporaries();
+    if (std::exchange(looks_again, false)) direct.emplace(vgsAreaOfObject(destination), fields, *places);
+    if (direct && direct->takes_next()) {
+      direct->append(text.record(), text.record_blanks_from());
+      continue;
+    }
+    // The messages may run code that changes what the layer found, unless it stands aside anyway.
+    looks_again = direct && direct->is_in_front();
     if (!append_record(destination).is_true()) {
       return command_failed(CommandError::cannot_append, kCommand);
     }

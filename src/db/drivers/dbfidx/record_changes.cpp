@@ -19,9 +19,11 @@ namespace {
 
 // ---- Appending ----
 
+bool reaches_boundary(const DbfIdxState& table) { return !flags.large_file && table.lastrec >= diMaxRecCount(table); }
+
 bool has_room(const DbfIdxState& table, bool locks_record) {
-  const bool at_boundary = !flags.large_file && table.lastrec >= diMaxRecCount(table);
-  if (!at_boundary && table.lastrec < kMaxRecords) return true;
+  if (takes_record(table)) return true;
+  const bool at_boundary = reaches_boundary(table);
   vgs_rte(Err::file_write, !at_boundary ? format("Limit of %u database records exceeded", kMaxRecords)
                            : locks_record
                                ? "Limit of 2GB reached, try SET LARGEFILE ON"
@@ -39,13 +41,8 @@ bool diAddRec(DbfIdxState& table, bool release) {
 
   bool added = false;
   const ScopeExit unlock_on_failure([&] { added || !locks_record || dbf_runlock(table, n); });
-  forget_record(table);
-  diBlankRecord(table);
-  added = append_record(table, table.pucRec.data(), "diAddRec()");
-  if (!added) return false;
-  table.recno = table.ulBufRec = n;
-  table.bof = table.eof = table.ucRecStat.unreadable = false;
-  return true;
+  added = add_blank_record(table, n);
+  return added;
 }
 
 bool append_blank(DbfIdxState& table, bool release) {
@@ -150,6 +147,17 @@ Value refresh(DbfIdxState& table, Args) {
 }
 
 }  // namespace
+
+bool takes_record(const DbfIdxState& table) { return !reaches_boundary(table) && table.lastrec < kMaxRecords; }
+
+bool add_blank_record(DbfIdxState& table, uint32_t n) {
+  forget_record(table);
+  diBlankRecord(table);
+  if (!append_record(table, table.pucRec.data(), "diAddRec()")) return false;
+  table.recno = table.ulBufRec = n;
+  table.bof = table.eof = table.ucRecStat.unreadable = false;
+  return true;
+}
 
 void add_record_changes(Class& c) {
   common_driver_members.append = as_task<"append", append>;

@@ -383,6 +383,12 @@ bool append_record(DbfIdxState& table, const char* record, const char* caller) {
   return true;
 }
 
+bool appends_without_writing(const DbfIdxState& table) {
+  const RecordWindow::BlankAhead& ahead = table.window.ahead;
+  const uint32_t n = table.lastrec + 1;
+  return ahead.record == 0 && !ahead.taken && gathers(table, n) && (joins_window(table, n) || !table.window.is_dirty());
+}
+
 bool flush_gathered(DbfIdxState& table) {
   RecordWindow& window = table.window;
   if (!window.is_dirty()) return true;
