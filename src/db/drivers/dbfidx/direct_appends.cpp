@@ -51,14 +51,19 @@ bool DirectAppends::fills(const DbfIdxState& table, const DVvar* field, const Pl
   return true;
 }
 
-bool DirectAppends::takes_next() const {
-  return table_ && takes_record(*table_) && stores_without_writing(*table_) && appends_without_writing(*table_);
+// After a record of its own, the change that is pending is that record's, in the window with it.
+bool DirectAppends::takes_next() {
+  if (appends_left_ == 0 && table_ && stores_without_writing(*table_)) {
+    appends_left_ = std::min(room_for_records(*table_), appends_without_writing(*table_));
+  }
+  return appends_left_ > 0;
 }
 
 // What the messages do, in their order, of what they do in this case: no check can fail, no lock is needed, and no
 // write can fail. A task that is not nested ends with no failure, and a field put ends with the record changed.
 void DirectAppends::append(std::string_view record, size_t blanks_from) {
   DbfIdxState& table = *table_;
+  --appends_left_;
   table.bof = table.ucRecStat.found = false;
   store_change_without_writing(table);
   add_blank_record(table, table.lastrec + 1);

@@ -33,7 +33,7 @@ class [[nodiscard]] DirectAppends : Pinned {
   // False when it stands aside for every record.
   bool is_in_front() const { return table_ != nullptr; }
   // Whether the next record goes this way. The caller lets no code of a program run between two that do.
-  bool takes_next() const;
+  bool takes_next();
   // `append`, then `quickfieldput` of each field with its text in `record`, which is blank from `blanks_from` on.
   void append(std::string_view record, size_t blanks_from);
 
@@ -47,6 +47,7 @@ class [[nodiscard]] DirectAppends : Pinned {
 
   DbfIdxState* table_ = nullptr;  // null while the layer stands aside
   std::vector<Copy> copies_;
+  uint32_t appends_left_ = 0;  // that are known to write no file, as long as only this layer appends
 };
 
 }  // namespace dv

@@ -22,7 +22,7 @@ namespace {
 bool reaches_boundary(const DbfIdxState& table) { return !flags.large_file && table.lastrec >= diMaxRecCount(table); }
 
 bool has_room(const DbfIdxState& table, bool locks_record) {
-  if (takes_record(table)) return true;
+  if (room_for_records(table) > 0) return true;
   const bool at_boundary = reaches_boundary(table);
   vgs_rte(Err::file_write, !at_boundary ? format("Limit of %u database records exceeded", kMaxRecords)
                            : locks_record
@@ -148,7 +148,11 @@ Value refresh(DbfIdxState& table, Args) {
 
 }  // namespace
 
-bool takes_record(const DbfIdxState& table) { return !reaches_boundary(table) && table.lastrec < kMaxRecords; }
+uint32_t room_for_records(const DbfIdxState& table) {
+  if (reaches_boundary(table) || table.lastrec >= kMaxRecords) return 0;
+  const uint32_t below_limit = kMaxRecords - table.lastrec;
+  return flags.large_file ? below_limit : std::min(below_limit, diMaxRecCount(table) - table.lastrec);
+}
 
 bool add_blank_record(DbfIdxState& table, uint32_t n) {
   forget_record(table);
