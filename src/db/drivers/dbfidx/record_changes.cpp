@@ -21,8 +21,10 @@ namespace {
 
 bool reaches_boundary(const DbfIdxState& table) { return !flags.large_file && table.lastrec >= diMaxRecCount(table); }
 
+bool takes_another(const DbfIdxState& table) { return !reaches_boundary(table) && table.lastrec < kMaxRecords; }
+
 bool has_room(const DbfIdxState& table, bool locks_record) {
-  if (room_for_records(table) > 0) return true;
+  if (takes_another(table)) return true;
   const bool at_boundary = reaches_boundary(table);
   vgs_rte(Err::file_write, !at_boundary ? format("Limit of %u database records exceeded", kMaxRecords)
                            : locks_record
@@ -149,7 +151,7 @@ Value refresh(DbfIdxState& table, Args) {
 }  // namespace
 
 uint32_t room_for_records(const DbfIdxState& table) {
-  if (reaches_boundary(table) || table.lastrec >= kMaxRecords) return 0;
+  if (!takes_another(table)) return 0;
   const uint32_t below_limit = kMaxRecords - table.lastrec;
   return flags.large_file ? below_limit : std::min(below_limit, diMaxRecCount(table) - table.lastrec);
 }
