@@ -6,10 +6,14 @@
 
 #include <gmock/gmock.h>
 
+#include <optional>
+#include <utility>
+
 #include "db/builtins/support/command_test.h"
 #include "db/drivers/area/field_variable.h"
 #include "db/drivers/area/net_error.h"
 #include "db/drivers/dbfidx/dbfidx.h"
+#include "platform/fault_injection.h"
 
 namespace dv::test {
 namespace {
@@ -56,13 +60,21 @@ const Case kCases[] = {
 
 class DirectAppendsTest : public CommandTest {
  protected:
-  // Opens the table that `before` has prepared, with the driver given, and appends the text.
-  static std::string append(const Case& c, const char* driver) {
+  // Opens the table that `before` has prepared, with the driver given, and appends the text, with the n-th write of
+  // the disk failing where `failing_write` is n.
+  std::string append(const Case& c, const char* driver, int failing_write = 0) {
     EXPECT_TRUE(call("dbcreate", "t", exp_eval(c.structure)).is_true());
     EXPECT_TRUE(call("dbusearea", true, driver, "t", Value(), false).is_true());
     run(std::string("NIL") + (*c.before ? ", " : "") + c.before);
-    const std::string answer = run(std::string("__DBAPPSDF('in', ") + c.fields + ")");
-    std::string shown = answer + "\n" + table_state(table_of(call("dbobject")));
+    std::optional<platform::FaultInjection> fault;
+    if (failing_write > 0) fault.emplace(platform::FaultPlan{.operations = platform::kWrites, .nth = failing_write});
+    std::string shown = run(std::string("__DBAPPSDF('in', ") + c.fields + ")") + "\n";
+    struck_ = fault && fault->struck();
+    fault.reset();
+    for (const ErrorLog::Entry& error : std::exchange(errors.entries, {})) {
+      shown += format("error %d: ", static_cast<int>(error.number)) + error.description + "\n";
+    }
+    shown += table_state(table_of(call("dbobject")));
     call("dbclosearea");
     return shown + "file [" + bytes(read_file("t.dbf")) + "]";
   }
@@ -112,6 +124,8 @@ class DirectAppendsTest : public CommandTest {
     return shown;
   }
 
+  bool struck_ = false;  // by the last append's failing write
+
   // With any byte that is not printable as \xNN.
   static std::string bytes(std::string_view raw) {
     std::string shown;
@@ -119,6 +133,18 @@ class DirectAppendsTest : public CommandTest {
     return shown;
   }
 };
+
+// Each write of the disk in turn fails: the command fails at the same place, with the same error, and leaves the same.
+TEST_F(DirectAppendsTest, FailAsTheMessagesDo) {
+  const Case& c = kCases[std::size(kCases) - 1];
+  write_file("in.txt", c.text);
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE(testing::Message() << "write " << n);
+    const std::string through_messages = append(c, "messageddbf", n);
+    EXPECT_EQ(append(c, "dbfidx", n), through_messages);
+    if (!struck_) break;
+  }
+}
 
 TEST_F(DirectAppendsTest, LeaveTheTableAsTheMessagesDo) {
   for (const Case& c : kCases) {
