@@ -1,5 +1,7 @@
 // APPEND FROM a text file, which an `ascirdd` object reads in a work area of its own. The conditions see its fields.
 #include <algorithm>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "core/frame/statement_hook.h"
@@ -11,6 +13,7 @@
 #include "db/drivers/area/selection.h"
 #include "db/drivers/ascirdd/ascirdd.h"
 #include "db/drivers/dbfidx/dbfidx.h"
+#include "db/drivers/dbfidx/direct_appends.h"
 #include "db/drivers/driver_error.h"
 #include "db/drivers/structure_entry.h"
 
@@ -64,8 +67,8 @@ void describe_text(Value structure, const std::vector<int>& chosen, bool fixed_w
 }
 
 // A plain dbfidx driver's own member in place of the message (see direct.h). A condition of the command may have
-// closed the table or opened another in its place, so the area is looked up for each record.
-Value append_record(Value destination) {
+// closed the table or opened another in its place, so the area is looked up for each record. In place in the loops.
+[[gnu::always_inline]] inline Value append_record(Value destination) {
   DVvar* self_and_release_locks[] = {destination, vgs_true};
   const WorkArea* const area = vgsAreaOfObject(destination);
   const DirectMember direct = area ? direct_member(*area, &CommonDriverMembers::append) : nullptr;
@@ -73,15 +76,53 @@ Value append_record(Value destination) {
                 : send_with(destination, "append", {1, self_and_release_locks + 1});
 }
 
+// Where DirectAppends finds the texts of the fields; none where code of the program runs between the lines, or a value
+// is converted.
+std::optional<std::vector<DirectAppends::Place>> direct_places(const TextTable& text) {
+  if (text.has_conditions()) return std::nullopt;
+  std::vector<DirectAppends::Place> places;
+  for (const TextField& field : text.fields()) {
+    if (field.type != 'C') return std::nullopt;
+    places.push_back({field.offset, field.width});
+  }
+  return places;
+}
+
+// One line through the messages. False when the command stops there. In place in the loops.
+[[gnu::always_inline]] inline bool copy_line(TextTable& text, Value destination,
+                                             const std::vector<BoundField>& fields) {
+  if (!append_record(destination).is_true()) return command_failed(CommandError::cannot_append, kCommand);
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (!fields[i].write(text.field(static_cast<int>(i) + 1))) return false;
+  }
+  return true;
+}
+
 bool copy_lines(TextTable& text, Value destination, const std::vector<BoundField>& fields) {
   Loop pass;
   for (bool more = !text.at_end(); more; more = text.advance()) {
     pass.release_temporaries();
-    if (!append_record(destination).is_true()) {
-      return command_failed(CommandError::cannot_append, kCommand);
-    }
-    for (size_t i = 0; i < fields.size(); ++i) {
-      if (!fields[i].write(text.field(static_cast<int>(i) + 1))) return false;
+    if (!copy_line(text, destination, fields)) return false;
+  }
+  return !text.failed();
+}
+
+// `copy_lines` with DirectAppends in front of the messages. They may run code that changes what the layer found, so
+// after a line that went their way it looks again, unless it stands aside anyway. Out of line, so that the loop of
+// `copy_lines` is built as before.
+[[gnu::noinline]] bool copy_lines_directly(TextTable& text, Value destination, const std::vector<BoundField>& fields,
+                                           std::span<const DirectAppends::Place> places) {
+  std::optional<DirectAppends> direct;
+  Loop pass;
+  for (bool more = !text.at_end(); more; more = text.advance()) {
+    pass.release_temporaries();
+    if (!direct) direct.emplace(vgsAreaOfObject(destination), fields, places);
+    if (direct->takes_next()) {
+      direct->append(text.record(), text.record_blanks_from());
+    } else if (!copy_line(text, destination, fields)) {
+      return false;
+    } else if (direct->is_in_front()) {
+      direct.reset();
     }
   }
   return !text.failed();
@@ -105,7 +146,9 @@ bool append_text(Value destination, TextTable::Source source, Value field_names,
   if (!text.is_open()) return false;
   const ScratchTable closing;
   GatheredCommand gathered(destination);
-  const bool copied = copy_lines(text, destination, fields);
+  const std::optional<std::vector<DirectAppends::Place>> places = direct_places(text);
+  const bool copied =
+      places ? copy_lines_directly(text, destination, fields, *places) : copy_lines(text, destination, fields);
   return gathered.finish() && copied;
 }
 

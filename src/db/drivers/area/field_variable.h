@@ -73,6 +73,9 @@ class BoundField {
   Value read() const;
   bool write(Value value) const;
 
+  // The field's variable, for a fast layer that checks it to be its driver's own; null when there is no such field.
+  const DVvar* variable() const { return variable_; }
+
  private:
   bool is_open() const { return variable_ && variable_->area; }
 

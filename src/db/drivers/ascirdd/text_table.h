@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <string_view>
 
 #include "core/author/args.h"
 #include "db/drivers/area/work_area.h"
@@ -34,6 +36,14 @@ class TextTable : Pinned {
   // The variable of a field, counted from 1, with its value in the current record. NIL when there is no such field.
   Value field(int number);
   int field_position(std::string_view name) const;  // 0 when there is none
+
+  // What the fields' variables look into: the C fields' texts, as `fields` places them, are the bytes there, blank
+  // from `record_blanks_from` on.
+  std::string_view record() const { return record_; }
+  size_t record_blanks_from() const { return record_blanks_from_; }
+  std::span<const TextField> fields() const { return fields_; }
+  // Whether a FOR or WHILE condition runs as the table moves.
+  bool has_conditions() const { return !for_block_.is_nil() || !while_block_.is_nil(); }
 
   bool is_open() const { return area_ != nullptr; }
   bool at_end() const { return at_end_; }

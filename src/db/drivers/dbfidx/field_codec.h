@@ -39,6 +39,10 @@ std::optional<double> written_field_number(std::string_view bytes, size_t decima
 // value's kind, and "Z" to pack it. False after an error, with the record as it was.
 bool encode_field(DbfIdxState& table, size_t index, Value value, Value options);
 
+// `encode_field` of a text into a C field that is at least as long: what a field put of that text does once it has
+// found the field to be the table's, and the text to need no conversion.
+bool encode_text(DbfIdxState& table, size_t index, std::string_view text);
+
 // The digits of an N field, before they are aligned: what std::to_chars writes in fixed notation. A number that is
 // rounded to those decimals, as a field's number is, is written without it. `last` leaves room for any double.
 char* fixed_digits(char* first, char* last, double x, int decimals);

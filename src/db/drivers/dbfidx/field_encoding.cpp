@@ -48,6 +48,22 @@ class FieldWrite {
     return table_.fail(kOperation, Err::illegal_field_type, format("variable data type '%c'", letter(value.type())));
   }
 
+  // Cuts or pads. The text may be the field itself. Its own trailing blanks are padding like the rest, and of that
+  // only what the record buffer does not know to be blank is blanked. Of a text that is a field variable, what its
+  // driver knows to be blank is not looked at, once the change has read the record it needs.
+  bool store_padded(std::string_view text, const DVvar* field_variable = nullptr) {
+    if (!open_field()) return false;
+    if (field_variable) text = text_before_known_blanks(field_variable).value_or(text);
+    const size_t kept = right_trimmed(text.substr(0, field_.width())).size();
+    const size_t end = field_.offset + field_.width();
+    const size_t padded = std::clamp(table_.rec_blanks_from, field_.offset + kept, end) - field_.offset;
+    char* bytes = field_to_write(kept);
+    if (kept > 0) std::memmove(bytes, text.data(), kept);
+    if (padded > kept) std::memset(bytes + kept, ' ', padded - kept);
+    decode_field(table_, index_);
+    return changed();
+  }
+
  private:
   // Null after an error, and when an error block has taken the table away from the record or its lock.
   char* open_field() {
@@ -66,22 +82,6 @@ class FieldWrite {
     table_.ucRecStat.changed = true;
     table_.ucRecStat.header_due |= table_.stat.exclusive;
     return true;
-  }
-
-  // Cuts or pads. The text may be the field itself. Its own trailing blanks are padding like the rest, and of that
-  // only what the record buffer does not know to be blank is blanked. Of a text that is a field variable, what its
-  // driver knows to be blank is not looked at, once the change has read the record it needs.
-  bool store_padded(std::string_view text, const DVvar* field_variable = nullptr) {
-    if (!open_field()) return false;
-    if (field_variable) text = text_before_known_blanks(field_variable).value_or(text);
-    const size_t kept = right_trimmed(text.substr(0, field_.width())).size();
-    const size_t end = field_.offset + field_.width();
-    const size_t padded = std::clamp(table_.rec_blanks_from, field_.offset + kept, end) - field_.offset;
-    char* bytes = field_to_write(kept);
-    if (kept > 0) std::memmove(bytes, text.data(), kept);
-    if (padded > kept) std::memset(bytes + kept, ' ', padded - kept);
-    decode_field(table_, index_);
-    return changed();
   }
 
   template <class T>
@@ -257,6 +257,10 @@ char* fixed_digits(char* first, char* last, double x, int decimals) {
     }
   }
   return std::to_chars(first, last, x, std::chars_format::fixed, decimals).ptr;
+}
+
+bool encode_text(DbfIdxState& table, size_t index, std::string_view text) {
+  return FieldWrite(table, index).store_padded(text);
 }
 
 // Not built as one function with the writes in place: an error block runs inside it, on the stack that is left.

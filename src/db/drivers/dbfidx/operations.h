@@ -22,6 +22,12 @@ Value diSelfFieldGet(DbfIdxState& table, DVvar* field);
 // The number, from 1, of the field with that name in any case and between any blanks; 0 when there is none.
 int field_position(const DbfIdxState& table, std::string_view name);
 
+// How many records the table has room for after LASTREC. Raises nothing.
+uint32_t room_for_records(const DbfIdxState& table);
+// Appends record `n`, LASTREC + 1, blank, and makes it current, once the table has room for it and holds the locks
+// that it needs. False after an error.
+bool add_blank_record(DbfIdxState& table, uint32_t n);
+
 struct CommitOptions {
   bool reread = true;
   bool flush = false;  // also an exclusive table

@@ -19,9 +19,13 @@ namespace {
 
 // ---- Appending ----
 
+bool reaches_boundary(const DbfIdxState& table) { return !flags.large_file && table.lastrec >= diMaxRecCount(table); }
+
+bool takes_another(const DbfIdxState& table) { return !reaches_boundary(table) && table.lastrec < kMaxRecords; }
+
 bool has_room(const DbfIdxState& table, bool locks_record) {
-  const bool at_boundary = !flags.large_file && table.lastrec >= diMaxRecCount(table);
-  if (!at_boundary && table.lastrec < kMaxRecords) return true;
+  if (takes_another(table)) return true;
+  const bool at_boundary = reaches_boundary(table);
   vgs_rte(Err::file_write, !at_boundary ? format("Limit of %u database records exceeded", kMaxRecords)
                            : locks_record
                                ? "Limit of 2GB reached, try SET LARGEFILE ON"
@@ -39,13 +43,8 @@ bool diAddRec(DbfIdxState& table, bool release) {
 
   bool added = false;
   const ScopeExit unlock_on_failure([&] { added || !locks_record || dbf_runlock(table, n); });
-  forget_record(table);
-  diBlankRecord(table);
-  added = append_record(table, table.pucRec.data(), "diAddRec()");
-  if (!added) return false;
-  table.recno = table.ulBufRec = n;
-  table.bof = table.eof = table.ucRecStat.unreadable = false;
-  return true;
+  added = add_blank_record(table, n);
+  return added;
 }
 
 bool append_blank(DbfIdxState& table, bool release) {
@@ -150,6 +149,21 @@ Value refresh(DbfIdxState& table, Args) {
 }
 
 }  // namespace
+
+uint32_t room_for_records(const DbfIdxState& table) {
+  if (!takes_another(table)) return 0;
+  const uint32_t below_limit = kMaxRecords - table.lastrec;
+  return flags.large_file ? below_limit : std::min(below_limit, diMaxRecCount(table) - table.lastrec);
+}
+
+bool add_blank_record(DbfIdxState& table, uint32_t n) {
+  forget_record(table);
+  diBlankRecord(table);
+  if (!append_record(table, table.pucRec.data(), "diAddRec()")) return false;
+  table.recno = table.ulBufRec = n;
+  table.bof = table.eof = table.ucRecStat.unreadable = false;
+  return true;
+}
 
 void add_record_changes(Class& c) {
   common_driver_members.append = as_task<"append", append>;

@@ -383,6 +383,18 @@ bool append_record(DbfIdxState& table, const char* record, const char* caller) {
   return true;
 }
 
+uint32_t appends_without_writing(const DbfIdxState& table) {
+  const RecordWindow& window = table.window;
+  const uint32_t n = table.lastrec + 1;
+  if (window.ahead.record != 0 || window.ahead.taken || !gathers(table, n)) return 0;
+  const auto places = static_cast<uint32_t>(kWindowBytes / table.usRecSize);
+  const bool extends = window.count > 0 && n == window.first + window.count;
+  const bool starts_again = !extends && !window.holds(n) && !window.is_dirty();
+  const uint32_t joining = extends ? places - std::min(places, window.count) : starts_again ? places : 0;
+  // Each one also has to be gathered.
+  return std::min(joining, diMaxRecCount(table) - table.lastrec);
+}
+
 bool flush_gathered(DbfIdxState& table) {
   RecordWindow& window = table.window;
   if (!window.is_dirty()) return true;

@@ -68,6 +68,11 @@ bool gather_kept_mark(DbfIdxState& table, uint32_t n, char mark);
 // Adds record LASTREC + 1 and counts it, in the header too unless the table is exclusive. After a failure the file and
 // LASTREC are as before. A shared table holds the write lock, and has read the prefix under it.
 bool append_record(DbfIdxState& table, const char* record, const char* caller);
+// How many records `append_record` adds one after the other from LASTREC + 1 on, while nothing else changes the table,
+// to the gathered writes alone: each joins the window or starts it again with nothing to write first, so that none
+// can fail. None while an append is under way that a BlankAhead has to know of. Storing a change of the record that
+// was appended last, before the next, keeps to the window too.
+uint32_t appends_without_writing(const DbfIdxState& table);
 
 // Gives consecutive records from the trimmed copies, without reading, for a copy that leaves out the deleted ones: of a
 // record marked for deletion only the mark is given, and the rest of its place keeps what it held. False when they are

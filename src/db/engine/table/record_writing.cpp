@@ -187,6 +187,14 @@ bool marks_gathered(const DbfIdxState& table) {
   return table.stat.open && !table.stat.read_only && is_current && gathers_current_change(table);
 }
 
+bool stores_without_writing(const DbfIdxState& table) {
+  return !table.ucRecStat.changed || (marks_gathered(table) && table.window.holds(table.ulBufRec));
+}
+
+void store_change_without_writing(DbfIdxState& table) {
+  if (table.ucRecStat.changed) write_gathered_change(table);
+}
+
 bool store_mark_change(DbfIdxState& table) {
   return write_gathered_change(table, gather_mark_write) || drop_change(table);
 }

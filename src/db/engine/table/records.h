@@ -43,6 +43,11 @@ Stored put_rec(DbfIdxState& table);
 // `put_rec` before leaving the record or its lock: a change that cannot be written is dropped. False when it was, or
 // when its keys were lost.
 bool store_or_drop_change(DbfIdxState& table);
+// Whether `store_or_drop_change` cannot fail and writes no file: no change is pending, or the change is of the current
+// record, goes to the gathered writes, and finds the record in the window.
+bool stores_without_writing(const DbfIdxState& table);
+// That `store_or_drop_change`, for a caller that asked `stores_without_writing`.
+void store_change_without_writing(DbfIdxState& table);
 // Whether a change of the deletion mark alone, in a record buffer that holds no other change, goes to the gathered
 // writes: the current record of an exclusive table with no index whose writes are gathered. Nothing then reads the
 // record's backup, and those writes take the mark alone.
