@@ -27,6 +27,7 @@ struct Case {
   const char* text;
   const char* fields = "{}";
   const char* before = "";  // run on the open table first
+  bool writes = false;      // the append writes the file on the way: each of its writes is made to fail in turn
 };
 
 // Lines of every length up to 100 bytes, and some that run past the field.
@@ -39,7 +40,7 @@ std::string lines(int count, size_t longest) {
   return text;
 }
 
-const std::string kWideLines = lines(30, 1400), kManyWideLines = lines(200, 4200);
+const std::string kWideLines = lines(30, 1400), kManyWideLines = lines(200, 4200), kManyLines = lines(600, 1200);
 
 const Case kCases[] = {
     {"a short file", "{{'c', 'C', 10, 0}}", "abc\nde\n"},
@@ -55,7 +56,11 @@ const Case kCases[] = {
      "__DBAPPSDF('in'), __DBLOCATE({|| .T.})"},
     {"a change still pending", "{{'c', 'C', 6, 0}}", "first\nsecond\n", "{}", "DBAPPEND(), FIELDPUT(1, 'change')"},
     {"wide records, which have trimmed copies", "{{'a', 'C', 1000, 0}, {'b', 'C', 300, 0}}", kWideLines.c_str()},
-    {"more wide records than the gathered writes hold", "{{'line', 'C', 4111, 0}}", kManyWideLines.c_str()},
+    {"more wide records than the gathered writes hold", "{{'line', 'C', 4111, 0}}", kManyWideLines.c_str(), "{}", "",
+     true},
+    // The change is stored into the window, which then has to be written before it can start again at the end.
+    {"a change pending on a record far from the end", "{{'c', 'C', 1000, 0}}", kManyLines.c_str(), "{}",
+     "__DBAPPSDF('in'), DBGOTOP(), FIELDGET(1), DBSKIP(), FIELDPUT(1, 'change')", true},
 };
 
 class DirectAppendsTest : public CommandTest {
@@ -136,13 +141,15 @@ class DirectAppendsTest : public CommandTest {
 
 // Each write of the disk in turn fails: the command fails at the same place, with the same error, and leaves the same.
 TEST_F(DirectAppendsTest, FailAsTheMessagesDo) {
-  const Case& c = kCases[std::size(kCases) - 1];
-  write_file("in.txt", c.text);
-  for (int n = 1;; ++n) {
-    SCOPED_TRACE(testing::Message() << "write " << n);
-    const std::string through_messages = append(c, "messageddbf", n);
-    EXPECT_EQ(append(c, "dbfidx", n), through_messages);
-    if (!struck_) break;
+  for (const Case& c : kCases) {
+    if (!c.writes) continue;
+    write_file("in.txt", c.text);
+    for (int n = 1;; ++n) {
+      SCOPED_TRACE(testing::Message() << c.title << ", write " << n);
+      const std::string through_messages = append(c, "messageddbf", n);
+      EXPECT_EQ(append(c, "dbfidx", n), through_messages);
+      if (!struck_) break;
+    }
   }
 }
 

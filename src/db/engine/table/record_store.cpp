@@ -389,7 +389,8 @@ uint32_t appends_without_writing(const DbfIdxState& table) {
   if (window.ahead.record != 0 || window.ahead.taken || !gathers(table, n)) return 0;
   const auto places = static_cast<uint32_t>(kWindowBytes / table.usRecSize);
   const bool extends = window.count > 0 && n == window.first + window.count;
-  const bool starts_again = !extends && !window.holds(n) && !window.is_dirty();
+  // A change still to be stored makes the window dirty first, and a dirty window is written before it starts again.
+  const bool starts_again = !extends && !window.holds(n) && !window.is_dirty() && !table.ucRecStat.changed;
   const uint32_t joining = extends ? places - std::min(places, window.count) : starts_again ? places : 0;
   // Each one also has to be gathered.
   return std::min(joining, diMaxRecCount(table) - table.lastrec);

@@ -70,8 +70,8 @@ bool gather_kept_mark(DbfIdxState& table, uint32_t n, char mark);
 bool append_record(DbfIdxState& table, const char* record, const char* caller);
 // How many records `append_record` adds one after the other from LASTREC + 1 on, while nothing else changes the table,
 // to the gathered writes alone: each joins the window or starts it again with nothing to write first, so that none
-// can fail. None while an append is under way that a BlankAhead has to know of. Storing a change of the record that
-// was appended last, before the next, keeps to the window too.
+// can fail. None while an append is under way that a BlankAhead has to know of. Storing the change that is pending,
+// before the next, keeps to the window too, where the window holds its record.
 uint32_t appends_without_writing(const DbfIdxState& table);
 
 // Gives consecutive records from the trimmed copies, without reading, for a copy that leaves out the deleted ones: of a
