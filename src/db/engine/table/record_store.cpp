@@ -335,8 +335,7 @@ bool gathers_write(const DbfIdxState& table, uint32_t n) { return table.stat.exc
 
 bool joins_window(const DbfIdxState& table, uint32_t n) {
   const RecordWindow& window = table.window;
-  const bool extends = window.count > 0 && n == window.first + window.count &&
-                       (window.count + size_t{1}) * table.usRecSize <= kWindowBytes;
+  const bool extends = window.is_next(n) && (window.count + size_t{1}) * table.usRecSize <= kWindowBytes;
   return extends || window.holds(n);
 }
 
@@ -388,7 +387,7 @@ uint32_t appends_without_writing(const DbfIdxState& table) {
   const uint32_t n = table.lastrec + 1;
   if (window.ahead.record != 0 || window.ahead.taken || !gathers(table, n)) return 0;
   const auto places = static_cast<uint32_t>(kWindowBytes / table.usRecSize);
-  const bool extends = window.count > 0 && n == window.first + window.count;
+  const bool extends = window.is_next(n);
   // A change still to be stored makes the window dirty first, and a dirty window is written before it starts again.
   const bool starts_again = !extends && !window.holds(n) && !window.is_dirty() && !table.ucRecStat.changed;
   const uint32_t joining = extends ? places - std::min(places, window.count) : starts_again ? places : 0;

@@ -77,6 +77,8 @@ struct RecordWindow {
     under_dirty.complete = false;
   }
   bool holds(uint32_t record) const { return record - first < count; }
+  // Whether `record` would come next after the records that it holds.
+  bool is_next(uint32_t record) const { return count > 0 && record == first + count; }
   bool is_dirty() const { return dirty_first != dirty_end; }
 };
 
