@@ -1,5 +1,6 @@
 #include "app/files.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "app/failure.h"
@@ -32,11 +33,13 @@ int open_plain(Statement where, const std::string& name) {
 }
 
 // FREAD(handle, @buffer, LEN(buffer)) into SPACE(size). While a trace is on the functions themselves run, so that the
-// trace shows every step as before; else their C++ form does.
+// trace shows every step as before; else their C++ form does, and the blanks only fill what the read left.
 int read_space(Statement where, int handle, std::string& buffer, size_t size) {
   if (!kTraceAnyMask.on()) {
-    buffer.assign(size, ' ');
-    return read_into(handle, buffer);
+    buffer.resize(size);
+    const int bytes = read_into(handle, buffer);
+    std::fill(buffer.begin() + std::max(bytes, 0), buffer.end(), ' ');
+    return bytes;
   }
   const TemporaryScope temporaries;
   const Held space(call("space", size));
@@ -60,15 +63,13 @@ InputFile::InputFile(Statement where, std::string name) : name_(std::move(name))
 
 // A page passes here in some dozens of pieces.
 InputFile::Chunk InputFile::read(Statement where, size_t size) {
-  Chunk chunk{{}, 0};
-  const int bytes = read_space(where, handle_, chunk.text, size);
+  const int bytes = read_space(where, handle_, chunk_, size);
   if (bytes < 0 || (static_cast<size_t>(bytes) < size && file_error() != 0)) {
     const std::string reason = trouble("read", name_);
     if (made_ != nullptr) made_->erase();
     fail(reason);
   }
-  chunk.bytes = static_cast<size_t>(bytes);
-  return chunk;
+  return {chunk_, static_cast<size_t>(bytes)};
 }
 
 void InputFile::close(Statement where) { where.call("fclose", handle_); }

@@ -15,8 +15,8 @@ class InputFile {
   void feeds(OutputFile& made) { made_ = &made; }
 
   struct Chunk {
-    std::string text;  // as long as asked for, filled up with blanks
-    size_t bytes;      // how much of it the file had
+    std::string_view text;  // as long as asked for, filled up with blanks; it lasts until the next read
+    size_t bytes;           // how much of it the file had
   };
   Chunk read(Statement where, size_t size);
   void close(Statement where);
@@ -25,6 +25,7 @@ class InputFile {
   std::string name_;
   int handle_;
   OutputFile* made_ = nullptr;
+  std::string chunk_;  // which every read reuses
 };
 
 // One that cannot be completed is erased, so that no later run takes it for whole.

@@ -329,6 +329,25 @@ TEST_F(Varnel2, ConvertsPagesOfAnyContent) {
   EXPECT_EQ(read_file("p6.txt"), "  " + crlf(sample(3)));
 }
 
+// While a trace is on, the runtime's functions read the pages in place of their C++ form, and the lines are the same:
+// pages that end in a short chunk, in a whole one and at once, with NULs and carriage returns in them.
+TEST_F(Varnel2, ConvertsPagesAlikeWithATraceOn) {
+  using namespace std::string_literals;
+  constexpr const char* kTraceTemporaries = "-debugmask=0x100";
+  std::string noise(5000, '\0');
+  std::generate(noise.begin(), noise.end(), std::mt19937(2));
+  convert({sample(1), std::string(2047, 'x') + "\n", "a\r\nb\0c"s + std::string(3000, 'y'), noise, ""});
+  const auto lines = [] {
+    std::vector<std::string> pages;
+    for (int page = 1; page <= 5; ++page) pages.push_back(read_file("p" + std::to_string(page) + ".txt"));
+    return pages;
+  };
+  const auto plain = lines();
+  const Outcome traced = run_program("varnel2", {kTraceTemporaries}, {.input = "n1\n"});
+  ASSERT_EQ(traced.exit_code, 0) << traced.err.substr(0, 2000);
+  EXPECT_EQ(lines(), plain);
+}
+
 TEST_F(Varnel2, LongLinesLoseNothing) {
   const std::string abstract = repeated("seven c ", 999) + "the end.";
   const std::string link =

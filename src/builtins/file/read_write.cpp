@@ -138,13 +138,11 @@ DV_BUILTIN(fwrite) {
   return count_or_failure(write_to(file, data, args.truth_or(3, false)));
 }
 
-// Neither makes a value: their callers hold no scope of temporaries.
+// Neither makes a value: their callers hold no scope of temporaries. A read puts no more bytes into the buffer than it
+// answers, so the buffer takes them in place, and what it held beyond them stays.
 int read_into(int handle, std::string& buffer) {
   if (buffer.empty()) return count_or_failure_code({});
-  std::string bytes;
-  const Transfer got = Reader{platform::Handle(handle), false, "Fread()"}.append_to(bytes, buffer.size());
-  bytes.copy(buffer.data(), bytes.size());
-  return count_or_failure_code(got);
+  return count_or_failure_code(read_fil(platform::Handle(handle), buffer.data(), buffer.size()));
 }
 
 int write_from(int handle, std::string_view bytes) {

@@ -66,6 +66,31 @@ TEST_F(ReadWrite, ReadsAsFread) {
   }
 }
 
+// A short read, the end of the file and a handle that is not open leave what the buffer held beyond the bytes read.
+TEST_F(ReadWrite, LeavesTheRestOfTheBufferAsFreadDoes) {
+  write_file("in.txt", "abcdefg");
+  const auto by_function = [](int handle, std::string& buffer) {
+    const Var text(call("replicate", buffer, 1));
+    const int answer = call("fread", handle, by_ref(text), static_cast<int>(buffer.size())).integer();
+    buffer = text.string();
+    return answer;
+  };
+  for (const auto read : std::initializer_list<int (*)(int, std::string&)>{by_function, read_into}) {
+    const int handle = call("fopen", "in.txt").integer();
+    ASSERT_GE(handle, 0);
+    std::string buffer = "#####";
+    EXPECT_EQ(read(handle, buffer), 5);
+    EXPECT_EQ(buffer, "abcde");
+    EXPECT_EQ(read(handle, buffer), 2);
+    EXPECT_EQ(buffer, "fgcde");
+    EXPECT_EQ(read(handle, buffer), 0);
+    EXPECT_EQ(buffer, "fgcde");
+    call("fclose", handle);
+    EXPECT_EQ(read(handle, buffer), -1);
+    EXPECT_EQ(buffer, "fgcde");
+  }
+}
+
 // What the file gets, an empty text, a handle that is not open, and a disk that fails at once or after half a write.
 TEST_F(ReadWrite, WritesAsFwrite) {
   for (const auto write : {write_by_function, write_by_cpp_form}) {
