@@ -27,6 +27,8 @@ uint32_t room_for_records(const DbfIdxState& table);
 // Appends record `n`, LASTREC + 1, blank, and makes it current, once the table has room for it and holds the locks
 // that it needs. False after an error.
 bool add_blank_record(DbfIdxState& table, uint32_t n);
+// The same, where `append` takes the place of `append_record` (see record_store.h).
+bool add_blank_record(DbfIdxState& table, uint32_t n, bool (*append)(DbfIdxState&, const char*, const char*));
 
 struct CommitOptions {
   bool reread = true;
