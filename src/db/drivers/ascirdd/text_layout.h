@@ -37,8 +37,14 @@ struct TextFormat {
   // One character encloses, and commas separate; a second one separates; with three, the second one closes.
   static TextFormat of(std::string_view delimiter);
 
-  // Copies the fields of a line into a blank record. Answers where the blanks after the last of them begin.
-  size_t cut(std::string_view line, std::span<const TextField> fields, std::span<char> record) const;
+  // Copies the fields of a line into a blank record. Answers where the blanks after the last of them begin. Inline for
+  // fixed widths, where the line is the record from its second byte on, as every line of such a text comes by here.
+  size_t cut(std::string_view line, std::span<const TextField> fields, std::span<char> record) const {
+    if (!opening && !closing && !separator) return 1 + line.copy(record.data() + 1, record.size() - 1);
+    return cut_fields(line, fields, record);
+  }
+  // The same for fields that are told apart by delimiters or blanks.
+  size_t cut_fields(std::string_view line, std::span<const TextField> fields, std::span<char> record) const;
 };
 
 }  // namespace dv

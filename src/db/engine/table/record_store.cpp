@@ -379,7 +379,7 @@ bool count_new_record(DbfIdxState& table) {
   ++table.lastrec;
   table.ucRecStat.written = true;
   table.ucRecStat.header_due |= table.stat.exclusive;
-  diWriteCounter(kCountWrite, table);
+  count_write(table);
   return true;
 }
 
@@ -398,7 +398,7 @@ void store_appended_change(DbfIdxState& table) {
   table.ucRecStat.written = true;
   keep_copies(table, n, table.pucRec.data());
   table.recno = n;
-  diWriteCounter(kCountWrite, table);
+  count_write(table);
 }
 
 // The record is the next of the window, which has room for it and gathers appends already: `gather` comes to adding
