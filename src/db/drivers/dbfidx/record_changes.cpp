@@ -158,15 +158,6 @@ uint32_t room_for_records(const DbfIdxState& table) {
 
 bool add_blank_record(DbfIdxState& table, uint32_t n) { return add_blank_record(table, n, append_record); }
 
-bool add_blank_record(DbfIdxState& table, uint32_t n, bool (*append)(DbfIdxState&, const char*, const char*)) {
-  forget_record(table);
-  diBlankRecord(table);
-  if (!append(table, table.pucRec.data(), "diAddRec()")) return false;
-  table.recno = table.ulBufRec = n;
-  table.bof = table.eof = table.ucRecStat.unreadable = false;
-  return true;
-}
-
 void add_record_changes(Class& c) {
   common_driver_members.append = as_task<"append", append>;
   c.method("append", common_driver_members.append);
