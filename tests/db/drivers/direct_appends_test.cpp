@@ -55,7 +55,11 @@ const Case kCases[] = {
     {"after a search that found a record", "{{'c', 'C', 6, 0}}", "first\nsecond\n", "{}",
      "__DBAPPSDF('in'), __DBLOCATE({|| .T.})"},
     {"a change still pending", "{{'c', 'C', 6, 0}}", "first\nsecond\n", "{}", "DBAPPEND(), FIELDPUT(1, 'change')"},
+    {"fields beside a binary number, which a blank record holds as zeros",
+     "{{'a', 'C', 4, 0}, {'i', '4', 4, 0}, {'b', 'C', 3, 0}}", "aaaabbb\nab\n\nxxxxyyy\n", "{'a', 'b'}"},
     {"wide records, which have trimmed copies", "{{'a', 'C', 1000, 0}, {'b', 'C', 300, 0}}", kWideLines.c_str()},
+    {"wide records beside a binary number", "{{'a', 'C', 1100, 0}, {'i', '4', 4, 0}, {'b', 'C', 3, 0}}",
+     kManyWideLines.c_str(), "{'a', 'b'}", "", true},
     {"more wide records than the gathered writes hold", "{{'line', 'C', 4111, 0}}", kManyWideLines.c_str(), "{}", "",
      true},
     // The change is stored into the window, which then has to be written before it can start again at the end.

@@ -116,8 +116,7 @@ TextFormat TextFormat::of(std::string_view delimiter) {
   return {delimiter[0], delimiter[1], delimiter[2]};
 }
 
-size_t TextFormat::cut(std::string_view line, std::span<const TextField> fields, std::span<char> record) const {
-  if (!opening && !closing && !separator) return 1 + line.copy(record.data() + 1, record.size() - 1);
+size_t TextFormat::cut_fields(std::string_view line, std::span<const TextField> fields, std::span<char> record) const {
   const bool words = opening == ' ' && closing == ' ' && separator == ' ';
   size_t end = 0;
   for (const TextField& field : fields) {

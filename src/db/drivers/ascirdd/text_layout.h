@@ -1,6 +1,7 @@
 // How the lines of a text file become records: which fields there are, and how they are told apart.
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <span>
 #include <string>
@@ -37,8 +38,21 @@ struct TextFormat {
   // One character encloses, and commas separate; a second one separates; with three, the second one closes.
   static TextFormat of(std::string_view delimiter);
 
-  // Copies the fields of a line into a blank record. Answers where the blanks after the last of them begin.
-  size_t cut(std::string_view line, std::span<const TextField> fields, std::span<char> record) const;
+  // Copies the fields of a line into a record that is blank from `blanks_from` on, and blanks the rest of it. Answers
+  // where the blanks after the last field begin. Inline for fixed widths, where the line is the record from its second
+  // byte on, and only what lies beyond the line is blanked, as every line of such a text comes by here.
+  size_t cut(std::string_view line, std::span<const TextField> fields, std::span<char> record,
+             size_t blanks_from) const {
+    if (opening || closing || separator) {
+      std::fill_n(record.begin(), blanks_from, ' ');
+      return cut_fields(line, fields, record);
+    }
+    const size_t end = 1 + line.copy(record.data() + 1, record.size() - 1);
+    if (blanks_from > end) std::fill(record.begin() + end, record.begin() + blanks_from, ' ');
+    return end;
+  }
+  // The same for fields that are told apart by delimiters or blanks, in a blank record.
+  size_t cut_fields(std::string_view line, std::span<const TextField> fields, std::span<char> record) const;
 };
 
 }  // namespace dv

@@ -121,12 +121,12 @@ bool TextTable::holds_for_line(Value condition) const {
 }
 
 bool TextTable::read_line() {
-  std::fill_n(record_.begin(), std::exchange(record_blanks_from_, 0), ' ');
   ++reads_;
   if (const std::optional<std::string_view> line = lines_->next()) {
-    record_blanks_from_ = format_.cut(*line, fields_, record_);
+    record_blanks_from_ = format_.cut(*line, fields_, record_, record_blanks_from_);
     return true;
   }
+  std::fill_n(record_.begin(), std::exchange(record_blanks_from_, 0), ' ');
   at_end_ = true;
   if (lines_->error() != 0 && !std::exchange(failed_, true)) {
     vgs_rte_io(Err::file_read,

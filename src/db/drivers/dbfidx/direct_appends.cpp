@@ -1,6 +1,7 @@
 #include "db/drivers/dbfidx/direct_appends.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/settings.h"
 #include "db/drivers/area/net_error.h"
@@ -60,13 +61,19 @@ bool DirectAppends::takes_next() {
 }
 
 // What the messages do, in their order, of what they do in this case: no check can fail, no lock is needed, and no
-// write can fail. A task that is not nested ends with no failure, and a field put ends with the record changed.
+// write can fail. A task that is not nested ends with no failure, and a field put ends with the record changed. From
+// the second record of a run on, the change that is stored is of the record that this layer appended before.
 void DirectAppends::append(std::string_view record, size_t blanks_from) {
   DbfIdxState& table = *table_;
   --appends_left_;
   table.bof = table.ucRecStat.found = false;
-  store_change_without_writing(table);
-  add_blank_record(table, table.lastrec + 1);
+  if (std::exchange(follows_own_, true) && table.ucRecStat.changed) {
+    store_appended_change(table);
+    add_blank_record(table, table.lastrec + 1, append_in_window);
+  } else {
+    store_change_without_writing(table);
+    add_blank_record(table, table.lastrec + 1);
+  }
   vgsSetNetErr(false);
   for (const Copy& copy : copies_) {
     const std::string_view text = record.substr(copy.from.offset, copy.from.width);

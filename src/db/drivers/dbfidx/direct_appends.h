@@ -48,6 +48,7 @@ class [[nodiscard]] DirectAppends : Pinned {
   DbfIdxState* table_ = nullptr;  // null while the layer stands aside
   std::vector<Copy> copies_;
   uint32_t appends_left_ = 0;  // that are known to write no file, as long as only this layer appends
+  bool follows_own_ = false;   // the pending change is of the record that this layer appended last
 };
 
 }  // namespace dv

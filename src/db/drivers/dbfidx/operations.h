@@ -2,6 +2,7 @@
 // the message, where the program's blocks are to see one.
 #pragma once
 
+#include "db/engine/table/records.h"
 #include "db/engine/table/state.h"
 
 namespace dv {
@@ -27,6 +28,16 @@ uint32_t room_for_records(const DbfIdxState& table);
 // Appends record `n`, LASTREC + 1, blank, and makes it current, once the table has room for it and holds the locks
 // that it needs. False after an error.
 bool add_blank_record(DbfIdxState& table, uint32_t n);
+// The same, where `append` takes the place of `append_record` (see record_store.h). Inline, so that a caller that
+// appends record after record calls its `append` itself.
+inline bool add_blank_record(DbfIdxState& table, uint32_t n, bool (*append)(DbfIdxState&, const char*, const char*)) {
+  forget_record(table);
+  diBlankRecord(table);
+  if (!append(table, table.pucRec.data(), "diAddRec()")) return false;
+  table.recno = table.ulBufRec = n;
+  table.bof = table.eof = table.ucRecStat.unreadable = false;
+  return true;
+}
 
 struct CommitOptions {
   bool reread = true;

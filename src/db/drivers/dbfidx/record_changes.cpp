@@ -156,14 +156,7 @@ uint32_t room_for_records(const DbfIdxState& table) {
   return flags.large_file ? below_limit : std::min(below_limit, diMaxRecCount(table) - table.lastrec);
 }
 
-bool add_blank_record(DbfIdxState& table, uint32_t n) {
-  forget_record(table);
-  diBlankRecord(table);
-  if (!append_record(table, table.pucRec.data(), "diAddRec()")) return false;
-  table.recno = table.ulBufRec = n;
-  table.bof = table.eof = table.ucRecStat.unreadable = false;
-  return true;
-}
+bool add_blank_record(DbfIdxState& table, uint32_t n) { return add_blank_record(table, n, append_record); }
 
 void add_record_changes(Class& c) {
   common_driver_members.append = as_task<"append", append>;

@@ -131,7 +131,7 @@ bool withdraw_from_shared(DbfIdxState& table, uint32_t record) {
     const std::optional<std::string> key = order.diIdxEvalKeyExp();
     if (key && order.meets_condition()) diIdxDeleteKey(order, {*key, record});
   });
-  diWriteCounter(kCountWrite, table);
+  count_write(table);
   dbf_runlock(table, record);
   return static_cast<bool>(table.dbf.truncate(diRecordPos(table, record)));
 }

@@ -61,10 +61,6 @@ DbfFieldDescriptor decode(std::string_view bytes) {
 bool is_known(FieldType type) { return facts_of(type) != nullptr; }
 size_t fixed_width(FieldType type) { return is_known(type) ? facts_of(type)->fixed_width : 0; }
 
-bool is_binary_number(FieldType type) {
-  return type == FieldType::binary16 || type == FieldType::binary32 || type == FieldType::binary_double;
-}
-
 DbfHeader DbfHeader::describing(std::span<const DbfFieldDescriptor> fields) {
   DbfHeader header;
   std::string& bytes = header.bytes_;

@@ -58,7 +58,10 @@ constexpr char letter(FieldType type) { return static_cast<char>(type); }
 // 0 for a type whose length is free.
 size_t fixed_width(FieldType type);
 bool is_known(FieldType type);
-bool is_binary_number(FieldType type);
+// Inline, as blanking a record asks it of every field.
+inline bool is_binary_number(FieldType type) {
+  return type == FieldType::binary16 || type == FieldType::binary32 || type == FieldType::binary_double;
+}
 
 struct DbfFieldDescriptor {
   char stored_name[kMaxFieldName + 1] = {};

@@ -70,7 +70,6 @@ bool flush_dbfhdr(DbfIdxState& table) {
 }
 
 uint8_t diWriteCounter(int code, DbfIdxState& table) {
-  constexpr uint8_t kAfterWrap = 2;
   uint8_t& pending = table.ucWrCntPend;
   switch (code) {
     case kSettleOrReread:
@@ -80,7 +79,7 @@ uint8_t diWriteCounter(int code, DbfIdxState& table) {
       if (pending != 0) settle_counter(table);
       return table.pucHdr.write_counter();
     case kOnePending: return pending = 1;
-    case kCountWrite: return pending = pending == UINT8_MAX ? kAfterWrap : pending + 1;
+    case kCountWrite: return count_write(table);
     case kAskPending: return pending;
     default: return pending = static_cast<uint8_t>(code);
   }

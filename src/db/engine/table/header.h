@@ -26,6 +26,12 @@ enum WriteCounterCode : int {
 
 // Answers the header's counter after settling, else the pending count.
 uint8_t diWriteCounter(int code, DbfIdxState& table);
+// `diWriteCounter(kCountWrite, table)`. Inline, as every record that is stored or appended counts.
+inline uint8_t count_write(DbfIdxState& table) {
+  constexpr uint8_t kAfterWrap = 2;
+  uint8_t& pending = table.ucWrCntPend;
+  return pending = pending == UINT8_MAX ? kAfterWrap : pending + 1;
+}
 
 // Settles the write counter, writes the prefix if it is due, and copies the counter into every open index.
 bool UpdateCounter(DbfIdxState& table);

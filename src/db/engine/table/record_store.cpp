@@ -372,14 +372,44 @@ bool write_record(DbfIdxState& table, uint32_t n, const char* record, std::strin
   return written;
 }
 
-bool append_record(DbfIdxState& table, const char* record, const char* caller) {
-  if (!write_new_record(table, record, caller)) return false;
-  if (!table.stat.exclusive && !publish_new_record(table)) return false;
+namespace {
+
+// Counts record LASTREC + 1, which the file or the window has, and the other processes know of.
+bool count_new_record(DbfIdxState& table) {
   ++table.lastrec;
   table.ucRecStat.written = true;
   table.ucRecStat.header_due |= table.stat.exclusive;
-  diWriteCounter(kCountWrite, table);
+  count_write(table);
   return true;
+}
+
+}  // namespace
+
+bool append_record(DbfIdxState& table, const char* record, const char* caller) {
+  if (!write_new_record(table, record, caller)) return false;
+  if (!table.stat.exclusive && !publish_new_record(table)) return false;
+  return count_new_record(table);
+}
+
+// The window holds the record, and counts it among the appends it gathered: `gather` comes to keeping its copies.
+void store_appended_change(DbfIdxState& table) {
+  const uint32_t n = table.ulBufRec;
+  table.ucRecStat.changed = false;
+  table.ucRecStat.written = true;
+  keep_copies(table, n, table.pucRec.data());
+  table.recno = n;
+  count_write(table);
+}
+
+// The record is the next of the window, which has room for it and gathers appends already: `gather` comes to adding
+// it to the window and to the gathered records.
+bool append_in_window(DbfIdxState& table, const char* record, const char*) {
+  RecordWindow& window = table.window;
+  const uint32_t n = table.lastrec + 1;
+  ++window.count;
+  keep_appended(table, n, record);
+  window.dirty_end = n + 1;
+  return count_new_record(table);
 }
 
 uint32_t appends_without_writing(const DbfIdxState& table) {

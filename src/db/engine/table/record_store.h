@@ -68,6 +68,13 @@ bool gather_kept_mark(DbfIdxState& table, uint32_t n, char mark);
 // Adds record LASTREC + 1 and counts it, in the header too unless the table is exclusive. After a failure the file and
 // LASTREC are as before. A shared table holds the write lock, and has read the prefix under it.
 bool append_record(DbfIdxState& table, const char* record, const char* caller);
+// `store_change_without_writing` and then `append_record`, for a caller that appended the last record itself with
+// `append_record` or `append_in_window`, changed it and nothing else, and has asked `appends_without_writing` for the
+// next: the change is pending in the buffer, the window holds the record among the appends that it gathered, and the
+// next record joins it. They take the steps that those take then, without the checks that cannot come out otherwise,
+// and can no more fail or write the file.
+void store_appended_change(DbfIdxState& table);
+bool append_in_window(DbfIdxState& table, const char* record, const char* caller);
 // How many records `append_record` adds one after the other from LASTREC + 1 on, while nothing else changes the table,
 // to the gathered writes alone: each joins the window or starts it again with nothing to write first, so that none
 // can fail. None while an append is under way that a BlankAhead has to know of. Storing the change that is pending,

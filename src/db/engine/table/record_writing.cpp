@@ -48,7 +48,7 @@ bool write_change(DbfIdxState& table) {
   const WriteLock lock(table, kOperation);
   written = lock && flush_rec(table, n);
   if (!written) return false;
-  diWriteCounter(kCountWrite, table);
+  count_write(table);
   if (table.index_count == 0) return true;
   const bool kept = replace_keys(table);
   _goto(table, n);
@@ -92,7 +92,7 @@ bool write_gathered_change(DbfIdxState& table, bool (*gather)(DbfIdxState&, uint
   written = gather(table, n);
   if (!written) return false;
   table.recno = n;
-  diWriteCounter(kCountWrite, table);
+  count_write(table);
   return true;
 }
 
@@ -211,7 +211,7 @@ bool marks_without_writing(const DbfIdxState& table, uint32_t n) {
 
 bool store_mark_without_buffer(DbfIdxState& table, char mark) {
   if (!gather_kept_mark(table, table.recno, mark)) return false;
-  diWriteCounter(kCountWrite, table);
+  count_write(table);
   return true;
 }
 

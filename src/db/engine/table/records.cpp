@@ -105,18 +105,6 @@ bool bring_for_change(DbfIdxState& table) {
   return true;
 }
 
-bool begin_change(DbfIdxState& table) {
-  if (!hold_for_change(table)) return false;
-  diBackupRecord(table);
-  return true;
-}
-
-void forget_record(DbfIdxState& table) {
-  if (table.ucRecStat.changed) return;
-  table.ulBufRec = 0;
-  diClearFieldFlags(table);
-}
-
 void _goto(DbfIdxState& table, uint32_t n) {
   if (!table.stat.open) return;
   if (table.lastrec == 0) n = 0;

@@ -29,10 +29,18 @@ inline bool hold_for_change(DbfIdxState& table) {
   return held || bring_for_change(table);
 }
 // `get_rec` for a record that is about to be changed, and its backup. False after an error. The change then calls
-// `note_written` for the bytes it writes.
-bool begin_change(DbfIdxState& table);
-// Has the next access read the record again, unless the buffer holds a change.
-void forget_record(DbfIdxState& table);
+// `note_written` for the bytes it writes. Inline, as every field put asks it.
+inline bool begin_change(DbfIdxState& table) {
+  if (!hold_for_change(table)) return false;
+  diBackupRecord(table);
+  return true;
+}
+// Has the next access read the record again, unless the buffer holds a change. Inline, as every append asks it.
+inline void forget_record(DbfIdxState& table) {
+  if (table.ucRecStat.changed) return;
+  table.ulBufRec = 0;
+  diClearFieldFlags(table);
+}
 
 enum class Stored { failed = -1, nothing = 0, written = 1 };
 
