@@ -24,6 +24,12 @@ void adopt_count(DbfIdxState& table, uint32_t count) {
   table.lastrec = count;
 }
 
+// The pending count after one more write. It never comes back to 0, which means none pending.
+uint8_t counted_write(uint8_t pending) {
+  constexpr uint8_t kAfterWrap = 2;
+  return pending == UINT8_MAX ? kAfterWrap : pending + 1;
+}
+
 bool settle_counter(DbfIdxState& table) {
   const WriteLock lock(table, "diWriteCounter()");
   if (!lock || !updat_dbfhdr(table)) return false;
@@ -70,7 +76,6 @@ bool flush_dbfhdr(DbfIdxState& table) {
 }
 
 uint8_t diWriteCounter(int code, DbfIdxState& table) {
-  constexpr uint8_t kAfterWrap = 2;
   uint8_t& pending = table.ucWrCntPend;
   switch (code) {
     case kSettleOrReread:
@@ -80,10 +85,14 @@ uint8_t diWriteCounter(int code, DbfIdxState& table) {
       if (pending != 0) settle_counter(table);
       return table.pucHdr.write_counter();
     case kOnePending: return pending = 1;
-    case kCountWrite: return pending = pending == UINT8_MAX ? kAfterWrap : pending + 1;
+    case kCountWrite: return pending = counted_write(pending);
     case kAskPending: return pending;
     default: return pending = static_cast<uint8_t>(code);
   }
+}
+
+void count_writes(DbfIdxState& table, uint32_t writes) {
+  for (uint32_t i = 0; i < writes; ++i) table.ucWrCntPend = counted_write(table.ucWrCntPend);
 }
 
 bool UpdateCounter(DbfIdxState& table) {

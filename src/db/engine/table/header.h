@@ -26,6 +26,8 @@ enum WriteCounterCode : int {
 
 // Answers the header's counter after settling, else the pending count.
 uint8_t diWriteCounter(int code, DbfIdxState& table);
+// `diWriteCounter(kCountWrite, table)` for each of so many writes.
+void count_writes(DbfIdxState& table, uint32_t writes);
 
 // Settles the write counter, writes the prefix if it is due, and copies the counter into every open index.
 bool UpdateCounter(DbfIdxState& table);

@@ -51,6 +51,10 @@ class TrimmedRecords {
   // `marks_in_place` holds.
   void marked(uint32_t n, char mark) { bytes_[places_[n - 1].from] = mark; }
 
+  // Appends the copies of records `from` up to `to`, which it holds, to `bytes`, and where each of them ends there to
+  // `ends`. Copies that lie end to end go in one piece.
+  void append_kept(uint32_t from, uint32_t to, std::string& bytes, std::vector<size_t>& ends) const;
+
   // Takes note of a write of a record that is blank from `blanks_from` on, as far as is known. Narrow records are not
   // kept, nor one behind a gap; when it is full, all are dropped. `record` is never one of its own copies.
   void written(uint32_t n, std::string_view record, size_t blanks_from = kNoBlanksKnown);
