@@ -339,7 +339,7 @@ bool recall_records(const DbfIdxState& table, uint32_t first, std::span<size_t> 
   if (!trimmed.holds(first + blanks_from.size() - 1)) return false;
   for (uint32_t i = 0; i < blanks_from.size(); ++i) {
     char* const place = records + size_t{i} * table.usRecSize;
-    if (trimmed.kept(first + i).starts_with(kDeletedMark)) {
+    if (trimmed.begins_with(first + i, kDeletedMark)) {
       *place = kDeletedMark;
       blanks_from[i] = std::max<size_t>(blanks_from[i], 1);
     } else {

@@ -26,6 +26,11 @@ class TrimmedRecords {
   std::string_view kept(uint32_t n) const {
     return std::string_view(bytes_).substr(places_[n - 1].from, places_[n - 1].size);
   }
+  // Whether the copy of record `n`, which it holds, begins with `byte`.
+  bool begins_with(uint32_t n, char byte) const {
+    const Place& place = places_[n - 1];
+    return place.size > 0 && bytes_[place.from] == byte;
+  }
   // Of a record that it holds, into a buffer that is blank from `blanks_from` on: only what lies before that needs
   // blanking, which spares a scan of wide records much of their padding. Answers where the record's blanks begin.
   size_t restore(uint32_t n, std::span<char> record, size_t blanks_from = kNoBlanksKnown) const {
