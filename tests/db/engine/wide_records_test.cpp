@@ -532,11 +532,11 @@ TEST_F(WideRecords, ADeletingWalkEndsAsTheGeneralStep) {
 
 // The marks of the records that follow the current one, gathered in one pass, leave the table as the marks of each
 // record in turn do: the same count, current record, buffer, window, dirty range, file images and trimmed copies, and
-// after a write of what was gathered that fails at any of its steps, the same errors and file. With the window holding
-// the first record or taking it next, up to a record whose copy is too short or missing, the buffer's record or the
-// window's end, and with changes gathered before: the run following them, beginning within them, beginning below
-// them, where the file images have to be given up, or running into records appended meanwhile, which have nothing
-// under them.
+// after a write of what was gathered that fails or is torn at any of its steps, the same errors and file. With the
+// window holding the first record or taking it next, over copies that were moved or shortened, up to a record whose
+// copy is too short or missing, the buffer's record or the window's end, and with changes gathered before: the run
+// following them, beginning within them, beginning below them, where the file images have to be given up, or running
+// into records appended meanwhile, which have nothing under them.
 TEST_F(WideRecords, MarkARunInOnePassAsOneAfterAnother) {
   close();
   struct Case {
@@ -548,6 +548,9 @@ TEST_F(WideRecords, MarkARunInOnePassAsOneAfterAnother) {
   const char* const held = "DBGOTOP(), DBEVAL({|| FIELDPUT(1, line)}, , , 30), DBGOTO(5), line";
   const Case cases[] = {
       {held, "NIL", 12, UINT32_MAX},
+      {"DBGOTO(40), FIELDPUT(1, 'short'), DBGOTO(45), FIELDPUT(1, REPLICATE('l', 1990)), DBGOTOP(),"
+       " DBEVAL({|| FIELDPUT(1, line)}, , , 30), DBGOTO(5), line",
+       "NIL", 12, UINT32_MAX},
       {held, "NIL", 15, 5},
       {held, "NIL", 31, UINT32_MAX},
       {held, "NIL", 32, UINT32_MAX},
@@ -566,7 +569,7 @@ TEST_F(WideRecords, MarkARunInOnePassAsOneAfterAnother) {
       {held, "DBGOTO(11), FIELDPUT(1, REPLICATE('n', 1500)), DBGOTO(5), line", 11, 3},
       {held, "DBAPPEND(), FIELDPUT(1, 'new'), DBAPPEND(), FIELDPUT(1, 'newer'), DBGOTO(5), line", 201, UINT32_MAX},
   };
-  const auto marked = [&](const Case& c, bool in_one_pass, int failing_write) {
+  const auto marked = [&](const Case& c, bool in_one_pass, const platform::FaultPlan& failing) {
     make("m", R"({{"line","C",2000,0}})");
     EXPECT_TRUE(use("m"));
     for (int n = 1; n <= 200; ++n) {
@@ -592,7 +595,7 @@ TEST_F(WideRecords, MarkARunInOnePassAsOneAfterAnother) {
       }
       seen = format("%u marked, at %u bof %d found %d\n", count, table.recno, table.bof, table.ucRecStat.found) +
              kept_records();
-      platform::FaultInjection writes(platform::FaultPlan{.operations = platform::kWrites, .nth = failing_write});
+      platform::FaultInjection writes(failing);
       seen += format("finished %d, %d writes\n", gathered.finish(), writes.count());
     }
     for (const ErrorLog::Entry& error : std::exchange(errors.entries, {})) {
@@ -602,12 +605,14 @@ TEST_F(WideRecords, MarkARunInOnePassAsOneAfterAnother) {
     close();
     return seen + read_file("m.dbf");
   };
+  using enum platform::FaultEffect;
   for (const Case& c : cases) {
-    for (int failing_write = 0; failing_write <= 2; ++failing_write) {
-      const std::string one_after_another = marked(c, false, failing_write);
-      EXPECT_TRUE(marked(c, true, failing_write) == one_after_another)
-          << c.setup << " / " << c.changes << " from " << c.first << ", failing write " << failing_write << ": "
-          << one_after_another.substr(0, 200);
+    for (const auto& [effect, failing_write] : {std::pair{fail, 0}, {fail, 1}, {fail, 2}, {tear, 1}, {tear, 2}}) {
+      const platform::FaultPlan failing{.operations = platform::kWrites, .nth = failing_write, .effect = effect};
+      const std::string one_after_another = marked(c, false, failing);
+      EXPECT_TRUE(marked(c, true, failing) == one_after_another)
+          << c.setup << " / " << c.changes << " from " << c.first << ", failing write " << failing_write
+          << (effect == tear ? " torn" : "") << ": " << one_after_another.substr(0, 200);
     }
   }
 }
