@@ -9,6 +9,7 @@
 #include "db/drivers/search.h"
 #include "db/engine/support/table_test.h"
 #include "db/engine/table/record_store.h"
+#include "db/engine/table/records.h"
 
 namespace dv::test {
 namespace {
@@ -18,6 +19,30 @@ class WideRecords : public TableTest {
   void SetUp() override {
     make("t", R"({{"line","C",2000,0}})");
     ASSERT_TRUE(use("t"));
+  }
+
+  // All that the table keeps of its records: the buffer, the window's places, the gathered writes, what the file holds
+  // under them and the trimmed copies.
+  static std::string kept_records() {
+    const DbfIdxState& table = state();
+    const RecordWindow& window = table.window;
+    const FileImages& images = window.under_dirty;
+    std::string shown =
+        format("buffer %u blanks from %zu [", table.ulBufRec, table.rec_blanks_from) + table.pucRec +
+        format("]\nwritten %d counts %d window %u+%u dirty %u-%u in file %u last read %u ahead %zu\n",
+               table.ucRecStat.written, table.ucWrCntPend, window.first, window.count, window.dirty_first,
+               window.dirty_end, window.count_in_file, window.last_read, window.read_ahead);
+    for (uint32_t i = 0; i < window.count; ++i) {
+      shown += format("place %u blanks from %zu [", window.first + i, window.blanks_from[i]) +
+               std::string(window.bytes.get() + size_t{i} * table.usRecSize, table.usRecSize) + "]\n";
+    }
+    shown += format("images complete %d ends", images.complete);
+    for (const size_t end : images.ends) shown += format(" %zu", end);
+    shown += " [" + images.bytes + "]\n";
+    for (uint32_t n = 1; n <= table.lastrec; ++n) {
+      if (window.trimmed.holds(n)) shown += format("copy %u [", n) + std::string(window.trimmed.kept(n)) + "]\n";
+    }
+    return shown;
   }
 
   static void expect_rows_as_in_file() {
@@ -433,10 +458,11 @@ Value note_where_raised(Block& b) {
 }
 
 // A walk whose step is {|| DBDELETE()} marks the records without the block where nothing can see the difference, and
-// ends as the general step ends: the same file, writes, buffer, RECNO, EOF, BOF and DELETED, with a FOR, a NEXT or
-// REST within a window and across windows, a pending change, records already marked, SET DELETED, a record in the
-// buffer or without a copy that takes the mark on the way, and marks that fill the window of gathered writes; a write
-// that fails, at the first window's end, at the next or at the last, raises the same error from the same place.
+// ends as the general step ends: the same file, writes, buffer, RECNO, EOF, BOF, FOUND and DELETED, window, gathered
+// writes, file images and trimmed copies, with a FOR, a NEXT or REST within a window and across windows, a pending
+// change, records already marked, SET DELETED, a record in the buffer or without a copy that takes the mark on the way,
+// copies that end part of the way through, and marks that fill the window of gathered writes; a write that fails, at
+// the first window's end, at the next or at the last, raises the same error from the same place.
 TEST_F(WideRecords, ADeletingWalkEndsAsTheGeneralStep) {
   close();
   struct Case {
@@ -457,10 +483,16 @@ TEST_F(WideRecords, ADeletingWalkEndsAsTheGeneralStep) {
       {"SET(11, .F.), DBGOTO(20), DBDELETE(), DBGOTO(21), DBDELETE(), DBGOTO(140), DBDELETE(), DBGOTOP()", nil, nil},
       {"SET(11, .T.), DBGOTO(3), DBDELETE(), DBGOTOP()", nil, 150},
       {"SET(11, .F.), DBGOTO(60), line, DBGOTOP()", nil, nil},
+      {"SET(11, .F.), DBGOTO(60), line, DBGOTOP()", nil, 100},
       {"SET(11, .F.), DBGOTO(90), FIELDPUT(1, ''), DBGOTO(1)", nil, 120},
       {"SET(11, .F.), DBGOTOP()", nil, nil, 1},
       {"SET(11, .F.), DBGOTOP()", nil, nil, 2},
       {"SET(11, .F.), DBGOTO(200)", nil, 30, 1},
+      {"SET(11, .F.), DBGOTO(2), DBDELETE(), DBGOTO(3), FIELDPUT(1, 'x'), DBGOTO(3)", nil, 2},
+      {"SET(11, .F.), DBGOTO(1)", nil, 132},
+      {"SET(11, .F.), DBEVAL({|| FIELDPUT(1, REPLICATE('w', 1999))}), DBGOTOP(),"
+       " DBEVAL({|| FIELDPUT(1, 'v')}, , , 50), DBGOTOP()",
+       nil, nil},
   };
   const auto emptied = [&](const Case& c, Value step) {
     make("e", R"({{"line","C",2000,0}})");
@@ -483,7 +515,7 @@ TEST_F(WideRecords, ADeletingWalkEndsAsTheGeneralStep) {
     for (const ErrorLog::Entry& error : std::exchange(errors.entries, {})) {
       seen += format(" %d %s", static_cast<int>(error.number), error.description.c_str());
     }
-    seen += run("{RECNO(), EOF(), BOF(), DELETED()}") + state().pucRec;
+    seen += kept_records() + run("{RECNO(), EOF(), BOF(), FOUND(), DELETED()}") + state().pucRec;
     close();
     return seen + rows_of("e") + read_file("e.dbf");
   };
@@ -496,6 +528,93 @@ TEST_F(WideRecords, ADeletingWalkEndsAsTheGeneralStep) {
                                    << stepped.substr(0, 300);
   }
   run("SET(11, .F.)");
+}
+
+// The marks of the records that follow the current one, gathered in one pass, leave the table as the marks of each
+// record in turn do: the same count, current record, buffer, window, dirty range, file images and trimmed copies, and
+// after a write of what was gathered that fails or is torn at any of its steps, the same errors and file. With the
+// window holding the first record or taking it next, over copies that were moved or shortened, up to a record whose
+// copy is too short or missing, the buffer's record or the window's end, and with changes gathered before: the run
+// following them, beginning within them, beginning below them, where the file images have to be given up, or running
+// into records appended meanwhile, which have nothing under them.
+TEST_F(WideRecords, MarkARunInOnePassAsOneAfterAnother) {
+  close();
+  struct Case {
+    const char* setup;     // puts the window and the buffer in place
+    const char* changes;   // gathered
+    uint32_t first, most;  // the record after the current one, and the most to mark
+  };
+  // The window holds records 1 to 30, and the buffer record 5.
+  const char* const held = "DBGOTOP(), DBEVAL({|| FIELDPUT(1, line)}, , , 30), DBGOTO(5), line";
+  const Case cases[] = {
+      {held, "NIL", 12, UINT32_MAX},
+      {"DBGOTO(40), FIELDPUT(1, 'short'), DBGOTO(45), FIELDPUT(1, REPLICATE('l', 1990)), DBGOTOP(),"
+       " DBEVAL({|| FIELDPUT(1, line)}, , , 30), DBGOTO(5), line",
+       "NIL", 12, UINT32_MAX},
+      {held, "NIL", 15, 5},
+      {held, "NIL", 31, UINT32_MAX},
+      {held, "NIL", 32, UINT32_MAX},
+      {"DBGOTO(50), FIELDPUT(1, ''), DBGOTOP(), DBEVAL({|| FIELDPUT(1, line)}, , , 30), DBGOTO(5), line", "NIL", 12,
+       UINT32_MAX},
+      {"DBEVAL({|| FIELDPUT(1, REPLICATE('w', 1999))}), DBGOTOP(), DBEVAL({|| FIELDPUT(1, 'v' + line)}, , , 40),"
+       " DBGOTOP(), DBEVAL({|| FIELDPUT(1, line)}, , , 30), DBGOTO(5), line",
+       "NIL", 12, UINT32_MAX},
+      {held, "DBGOTO(12), FIELDPUT(1, 'a'), DBGOTO(5), line", 13, UINT32_MAX},
+      {held,
+       "DBGOTO(12), FIELDPUT(1, 'a'), DBGOTO(13), FIELDPUT(1, 'b'), DBGOTO(14), FIELDPUT(1, 'c'), DBGOTO(5), line", 13,
+       60},
+      {held, "DBGOTO(12), FIELDPUT(1, 'a'), DBGOTO(16), FIELDPUT(1, 'b'), DBGOTO(5), line", 13, UINT32_MAX},
+      {held, "DBGOTO(20), FIELDPUT(1, 'a'), DBGOTO(5), line", 13, UINT32_MAX},
+      {held, "DBGOTO(20), line", 13, UINT32_MAX},
+      {held, "DBGOTO(11), FIELDPUT(1, REPLICATE('n', 1500)), DBGOTO(5), line", 11, 3},
+      {held, "DBAPPEND(), FIELDPUT(1, 'new'), DBAPPEND(), FIELDPUT(1, 'newer'), DBGOTO(5), line", 201, UINT32_MAX},
+  };
+  const auto marked = [&](const Case& c, bool in_one_pass, const platform::FaultPlan& failing) {
+    make("m", R"({{"line","C",2000,0}})");
+    EXPECT_TRUE(use("m"));
+    for (int n = 1; n <= 200; ++n) {
+      call("dbappend");
+      call("fieldput", 1, std::string(n * 37 % 2000, 'x'));
+    }
+    run(c.setup);
+    std::string seen;
+    {
+      GatheredWrites gathered(state());
+      run(std::string(c.changes) + ", DBGOTO(" + std::to_string(c.first - 1) + ")");
+      DbfIdxState& table = state();
+      table.ucRecStat.found = table.bof = true;  // which the move to each record that is marked ends
+      uint32_t count = 0;
+      if (in_one_pass) {
+        count = store_following_marks(table, c.most, kDeletedMark);
+      } else {
+        for (; count < c.most && marks_without_writing(table, table.recno + 1); ++count) {
+          table.ucRecStat.found = table.bof = false;
+          ++table.recno;
+          EXPECT_TRUE(store_mark_without_buffer(table, kDeletedMark));
+        }
+      }
+      seen = format("%u marked, at %u bof %d found %d\n", count, table.recno, table.bof, table.ucRecStat.found) +
+             kept_records();
+      platform::FaultInjection writes(failing);
+      seen += format("finished %d, %d writes\n", gathered.finish(), writes.count());
+    }
+    for (const ErrorLog::Entry& error : std::exchange(errors.entries, {})) {
+      seen += format("error %d %s\n", static_cast<int>(error.number), error.description.c_str());
+    }
+    seen += kept_records();
+    close();
+    return seen + read_file("m.dbf");
+  };
+  using enum platform::FaultEffect;
+  for (const Case& c : cases) {
+    for (const auto& [effect, failing_write] : {std::pair{fail, 0}, {fail, 1}, {fail, 2}, {tear, 1}, {tear, 2}}) {
+      const platform::FaultPlan failing{.operations = platform::kWrites, .nth = failing_write, .effect = effect};
+      const std::string one_after_another = marked(c, false, failing);
+      EXPECT_TRUE(marked(c, true, failing) == one_after_another)
+          << c.setup << " / " << c.changes << " from " << c.first << ", failing write " << failing_write
+          << (effect == tear ? " torn" : "") << ": " << one_after_another.substr(0, 200);
+    }
+  }
 }
 
 TEST_F(WideRecords, AreReadFromTheFileWhenThereAreTooMany) {

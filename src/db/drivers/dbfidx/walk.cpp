@@ -134,13 +134,11 @@ bool DeletionInPlace::runs_on(const DbfIdxState& table, const Walk& walk) {
 // many it marked.
 uint32_t DeletionInPlace::mark_following(DbfIdxState& table, int& count) {
   uint32_t marked = 0;
-  while ((count < 0 || count > 1) && table.recno < table.lastrec && marks_without_writing(table, table.recno + 1)) {
-    if (count > 0) --count;
-    ++marked;
-    table.ucRecStat.found = table.bof = false;
-    ++table.recno;
-    // Gathered, and so stored, since the record joins the window.
-    (void)store_mark_without_buffer(table, kDeletedMark);
+  // As many as the window takes at once, until the next one does not join it.
+  while (const uint32_t run =
+             store_following_marks(table, count < 0 ? UINT32_MAX : std::max(count - 1, 0), kDeletedMark)) {
+    if (count > 0) count -= static_cast<int>(run);
+    marked += run;
   }
   return marked;
 }

@@ -85,6 +85,10 @@ uint8_t diWriteCounter(int code, DbfIdxState& table) {
   }
 }
 
+void count_writes(DbfIdxState& table, uint32_t writes) {
+  for (uint32_t i = 0; i < writes; ++i) count_write(table);
+}
+
 bool UpdateCounter(DbfIdxState& table) {
   if (!table.stat.open || table.stat.read_only) return true;
   const WriteLock lock(table, "UpdateCounter()");

@@ -32,6 +32,8 @@ inline uint8_t count_write(DbfIdxState& table) {
   uint8_t& pending = table.ucWrCntPend;
   return pending = pending == UINT8_MAX ? kAfterWrap : pending + 1;
 }
+// `diWriteCounter(kCountWrite, table)` for each of so many writes.
+void count_writes(DbfIdxState& table, uint32_t writes);
 
 // Settles the write counter, writes the prefix if it is due, and copies the counter into every open index.
 bool UpdateCounter(DbfIdxState& table);

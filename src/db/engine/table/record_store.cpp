@@ -138,6 +138,33 @@ void keep_kept_mark(DbfIdxState& table, uint32_t n, char mark) {
   window.trimmed.marked(n, mark);
 }
 
+// How many records from `first` on join the window one after the other: none unless it holds `first` or takes it next,
+// and then those up to where it is full.
+uint32_t joining_from(const DbfIdxState& table, uint32_t first) {
+  const RecordWindow& window = table.window;
+  if (!joins_window(table, first)) return 0;
+  const uint32_t places = std::max<uint32_t>(kWindowBytes / table.usRecSize, window.count);
+  return places - (first - window.first);
+}
+
+// `keep_file_image` of records `first` up to `end`, as the gathering of each in turn keeps them: a record below the
+// dirty range comes before it, those that the range then covers were changed before, and each after it follows the
+// one before. The range is left beginning at `first` or below. Every record has its trimmed copy.
+void keep_file_images(DbfIdxState& table, uint32_t first, uint32_t end) {
+  RecordWindow& window = table.window;
+  end = std::min(end, window.count_in_file + 1);
+  if (first >= end) return;
+  if (first < window.dirty_first) {
+    keep_file_image(table, first, window.holds(first));
+    window.dirty_first = first;
+  }
+  const uint32_t from = std::max(first, window.dirty_end);
+  if (from >= end) return;
+  keep_file_image(table, from, window.holds(from));
+  // Each of the rest follows the one before, and has its trimmed copy.
+  if (window.under_dirty.complete) window.under_dirty.add_kept(window.trimmed, from + 1, end);
+}
+
 // `keep(table, n)` brings the window's place of record `n` and its trimmed copy up to date.
 template <class Keep>
 bool gather(DbfIdxState& table, uint32_t n, Keep keep) {
@@ -312,7 +339,7 @@ bool recall_records(const DbfIdxState& table, uint32_t first, std::span<size_t> 
   if (!trimmed.holds(first + blanks_from.size() - 1)) return false;
   for (uint32_t i = 0; i < blanks_from.size(); ++i) {
     char* const place = records + size_t{i} * table.usRecSize;
-    if (trimmed.kept(first + i).starts_with(kDeletedMark)) {
+    if (trimmed.begins_with(first + i, kDeletedMark)) {
       *place = kDeletedMark;
       blanks_from[i] = std::max<size_t>(blanks_from[i], 1);
     } else {
@@ -356,6 +383,29 @@ bool marks_kept_record(const DbfIdxState& table, uint32_t n) {
 bool gather_kept_mark(DbfIdxState& table, uint32_t n, char mark) {
   table.ucRecStat.written = true;
   return gather(table, n, [mark](DbfIdxState& t, uint32_t m) { keep_kept_mark(t, m, mark); });
+}
+
+uint32_t gather_kept_marks(DbfIdxState& table, uint32_t first, uint32_t most, char mark) {
+  RecordWindow& window = table.window;
+  const uint32_t room = first <= diMaxRecCount(table) ? diMaxRecCount(table) - first + 1 : 0;
+  const uint32_t wanted = std::min({most, room, joining_from(table, first)});
+  uint32_t count = 0;
+  while (count < wanted && window.trimmed.marks_in_place(first + count)) ++count;
+  if (count == 0) return 0;
+
+  table.ucRecStat.written = true;
+  const uint32_t end = first + count;
+  if (!window.is_dirty()) {
+    window.dirty_first = window.dirty_end = first;
+    window.count_in_file = table.lastrec;
+    window.under_dirty.restart();
+  }
+  keep_file_images(table, first, end);
+  window.count = std::max(window.count, end - window.first);
+  for (uint32_t n = first; n < end; ++n) keep_kept_mark(table, n, mark);
+  window.dirty_first = std::min(window.dirty_first, first);
+  window.dirty_end = std::max(window.dirty_end, end);
+  return count;
 }
 
 bool write_record(DbfIdxState& table, uint32_t n, const char* record, std::string_view before, const char* caller) {

@@ -65,6 +65,10 @@ bool marks_kept_record(const DbfIdxState& table, uint32_t n);
 // That write, which gives the record the bytes of its copy with `mark` first, for a caller that asked
 // `marks_kept_record`. The record buffer is not looked at.
 bool gather_kept_mark(DbfIdxState& table, uint32_t n, char mark);
+// `gather_kept_mark` of up to `most` records from `first` on, one after the other, in one pass: as many as join the
+// window without a write and are each one that `marks_kept_record` lets take the mark, up to the first that is not.
+// Answers how many. For a caller that knows the table's writes to be gathered; nothing can fail.
+uint32_t gather_kept_marks(DbfIdxState& table, uint32_t first, uint32_t most, char mark);
 // Adds record LASTREC + 1 and counts it, in the header too unless the table is exclusive. After a failure the file and
 // LASTREC are as before. A shared table holds the write lock, and has read the prefix under it.
 bool append_record(DbfIdxState& table, const char* record, const char* caller);

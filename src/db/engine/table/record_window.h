@@ -28,6 +28,10 @@ struct FileImages {
     bytes.append(record);
     ends.push_back(bytes.size());
   }
+  // `add` of the trimmed copies of records `from` up to `to`, which `trimmed` holds, one after the other.
+  void add_kept(const TrimmedRecords& trimmed, uint32_t from, uint32_t to) {
+    trimmed.append_kept(from, to, bytes, ends);
+  }
   uint32_t count() const { return static_cast<uint32_t>(ends.size()); }
   // The first `size` bytes of the records that it holds, blank-padded to `record_size` each.
   std::string padded(size_t record_size, size_t size) const {

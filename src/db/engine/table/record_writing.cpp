@@ -215,4 +215,17 @@ bool store_mark_without_buffer(DbfIdxState& table, char mark) {
   return true;
 }
 
+uint32_t store_following_marks(DbfIdxState& table, uint32_t most, char mark) {
+  const uint32_t first = table.recno + 1;
+  if (most == 0 || !marks_without_writing(table, first)) return 0;
+  // The buffer's record is not one of them.
+  const uint32_t below_buffer = table.ulBufRec >= first ? table.ulBufRec - first : UINT32_MAX;
+  const uint32_t marked =
+      gather_kept_marks(table, first, std::min({most, table.lastrec - table.recno, below_buffer}), mark);
+  table.recno += marked;
+  table.ucRecStat.found = table.bof = false;
+  count_writes(table, marked);
+  return marked;
+}
+
 }  // namespace dv

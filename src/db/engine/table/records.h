@@ -74,6 +74,10 @@ bool store_mark_without_buffer(DbfIdxState& table, char mark);
 // Whether, besides, the mark is only gathered, with no write of what was gathered before: storing it cannot fail.
 bool marks_without_writing(const DbfIdxState& table, uint32_t n);
 inline bool marks_without_writing(const DbfIdxState& table) { return marks_without_writing(table, table.recno); }
+// `store_mark_without_buffer` of the records that follow the current one, each made current in turn (no longer BOF,
+// not found), as long as `marks_without_writing` holds of the next and up to `most` of them: the whole run at once.
+// Answers how many; none can fail.
+uint32_t store_following_marks(DbfIdxState& table, uint32_t most, char mark);
 
 // Writes the buffer to record `n`, which must be locked. False after an error.
 bool flush_rec(DbfIdxState& table, uint32_t n);

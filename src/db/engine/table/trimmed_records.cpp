@@ -70,6 +70,16 @@ uint32_t TrimmedRecords::first_with_part(const PartFinder& part, size_t offset, 
   return to;
 }
 
+void TrimmedRecords::append_kept(uint32_t from, uint32_t to, std::string& bytes, std::vector<size_t>& ends) const {
+  for (uint32_t n = from; n < to;) {
+    const uint32_t last = end_to_end(n, to);
+    const size_t start = places_[n - 1].from;
+    size_t end = bytes.size();
+    bytes.append(bytes_, start, end_of(last - 1) - start);
+    for (; n < last; ++n) ends.push_back(end += places_[n - 1].size);
+  }
+}
+
 void TrimmedRecords::clear() {
   bytes_.clear();
   places_.clear();

@@ -26,6 +26,11 @@ class TrimmedRecords {
   std::string_view kept(uint32_t n) const {
     return std::string_view(bytes_).substr(places_[n - 1].from, places_[n - 1].size);
   }
+  // Whether the copy of record `n`, which it holds, begins with `byte`.
+  bool begins_with(uint32_t n, char byte) const {
+    const Place& place = places_[n - 1];
+    return place.size > 0 && bytes_[place.from] == byte;
+  }
   // Of a record that it holds, into a buffer that is blank from `blanks_from` on: only what lies before that needs
   // blanking, which spares a scan of wide records much of their padding. Answers where the record's blanks begin.
   size_t restore(uint32_t n, std::span<char> record, size_t blanks_from = kNoBlanksKnown) const {
@@ -50,6 +55,10 @@ class TrimmedRecords {
   // Takes note of a write of record `n` that differs from its copy in the first byte alone, for which
   // `marks_in_place` holds.
   void marked(uint32_t n, char mark) { bytes_[places_[n - 1].from] = mark; }
+
+  // Appends the copies of records `from` up to `to`, which it holds, to `bytes`, and where each of them ends there to
+  // `ends`. Copies that lie end to end go in one piece.
+  void append_kept(uint32_t from, uint32_t to, std::string& bytes, std::vector<size_t>& ends) const;
 
   // Takes note of a write of a record that is blank from `blanks_from` on, as far as is known. Narrow records are not
   // kept, nor one behind a gap; when it is full, all are dropped. `record` is never one of its own copies.
