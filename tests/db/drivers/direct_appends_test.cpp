@@ -41,6 +41,12 @@ std::string lines(int count, size_t longest) {
 }
 
 const std::string kWideLines = lines(30, 1400), kManyWideLines = lines(200, 4200), kManyLines = lines(600, 1200);
+// 512 records of 1024 bytes, which the gathered writes hold 256 of.
+const std::string kTwoWindowsOfLines = [] {
+  std::string text;
+  for (size_t i = 0; i < 512; ++i) text += std::string(i % 50, 'w') + "\n";
+  return text;
+}();
 
 const Case kCases[] = {
     {"a short file", "{{'c', 'C', 10, 0}}", "abc\nde\n"},
@@ -65,6 +71,17 @@ const Case kCases[] = {
     // The change is stored into the window, which then has to be written before it can start again at the end.
     {"a change pending on a record far from the end", "{{'c', 'C', 1000, 0}}", kManyLines.c_str(), "{}",
      "__DBAPPSDF('in'), DBGOTOP(), FIELDGET(1), DBSKIP(), FIELDPUT(1, 'change')", true},
+    {"some of the fields alone", "{{'a', 'C', 3, 0}, {'b', 'C', 4, 0}}", "aaabbbb\nxx\n\nyyy\n", "{'a'}"},
+    {"a blank record appended after a change", "{{'c', 'C', 6, 0}}", "first\nsecond\n", "{}",
+     "DBAPPEND(), FIELDPUT(1, 'x'), DBAPPEND()"},
+    {"a change pending on the last record", "{{'c', 'C', 1000, 0}}", kManyLines.c_str(), "{}",
+     "__DBAPPSDF('in'), DBGOBOTTOM(), FIELDPUT(1, 'last')", true},
+    {"a change pending in a window read backward", "{{'c', 'C', 1000, 0}}", kManyLines.c_str(), "{}",
+     "__DBAPPSDF('in'), DBGOBOTTOM(), DBSKIP(-1), DBSKIP(-1), FIELDPUT(1, 'change')", true},
+    {"records that fill the gathered writes exactly", "{{'c', 'C', 1023, 0}}", kTwoWindowsOfLines.c_str(), "{}",
+     "__DBAPPSDF('in')", true},
+    {"wide records after a pack", "{{'a', 'C', 1000, 0}, {'b', 'C', 300, 0}}", kWideLines.c_str(), "{}",
+     "__DBAPPSDF('in'), DBGOTO(31), DBDELETE(), DBGOTO(32), DBDELETE(), __DBPACK(), DBGOBOTTOM(), FIELDGET(1)", true},
 };
 
 class DirectAppendsTest : public CommandTest {
