@@ -155,8 +155,12 @@ TEST_F(MarksInOnePass, FromRandomStatesAsOneAfterAnother) {
         }
         table.record_room = room;
         seen += format("%u marked, bof %d found %d\n", count, table.bof, table.ucRecStat.found) + kept_records();
+        const std::string file_before = read_file("m.dbf");
         platform::FaultInjection writes(failing);
-        seen += format("finished %d, %d writes\n", gathered.finish(), writes.count());
+        const bool finished = gathered.finish();
+        seen += format("finished %d, %d writes\n", finished, writes.count());
+        // What failed to get to the file leaves it as it was.
+        if (!finished) EXPECT_TRUE(read_file("m.dbf") == file_before) << "seed " << seed << " " << in_one_pass;
       }
       seen += logged_errors(errors) + kept_records();
       close();
