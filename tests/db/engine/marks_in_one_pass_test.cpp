@@ -54,13 +54,15 @@ class MarksInOnePass : public TableTest {
   static std::string changes(std::mt19937& random, uint32_t records, uint32_t how_many) {
     std::string list = "NIL";
     for (uint32_t i = 0; i < how_many; ++i) {
-      const std::string go_to = format(", DBGOTO(%u)", 1 + random() % records);
+      const std::string go_to = format(", DBGOTO(%u)", static_cast<uint32_t>(1 + random() % records));
       switch (random() % 7) {
         case 0: list += go_to + ", DBDELETE()"; break;
         case 1: list += go_to + ", DBRECALL()"; break;
         case 2: list += ", DBAPPEND(), FIELDPUT(1, " + text(random) + ")"; break;
-        case 3: list += go_to + format(", DBEVAL({|| FIELDPUT(1, line)}, , , %u)", 1 + random() % 60); break;
-        case 4: list += go_to + format(", DBEVAL({|| line}, , , %u)", 1 + random() % 60); break;
+        case 3:
+          list += go_to + format(", DBEVAL({|| FIELDPUT(1, line)}, , , %u)", static_cast<uint32_t>(1 + random() % 60));
+          break;
+        case 4: list += go_to + format(", DBEVAL({|| line}, , , %u)", static_cast<uint32_t>(1 + random() % 60)); break;
         default: list += go_to + ", FIELDPUT(1, " + text(random) + ")"; break;
       }
     }
@@ -160,7 +162,9 @@ TEST_F(MarksInOnePass, FromRandomStatesAsOneAfterAnother) {
         const bool finished = gathered.finish();
         seen += format("finished %d, %d writes\n", finished, writes.count());
         // What failed to get to the file leaves it as it was.
-        if (!finished) EXPECT_TRUE(read_file("m.dbf") == file_before) << "seed " << seed << " " << in_one_pass;
+        if (!finished) {
+          EXPECT_TRUE(read_file("m.dbf") == file_before) << "seed " << seed << " " << in_one_pass;
+        }
       }
       seen += logged_errors(errors) + kept_records();
       close();
@@ -183,7 +187,7 @@ TEST_F(MarksInOnePass, DeletingWalksFromRandomStatesAsTheGeneralStep) {
     for (uint32_t n = 0; n < records; ++n) texts.push_back(text(random));
     const std::string setup = changes(random, records, random() % 12);
     std::string start = random() % 4 == 0 ? "SET(11, .T.)" : "SET(11, .F.)";
-    start += random() % 3 == 0 ? ", DBGOTOP()" : format(", DBGOTO(%u)", 1 + random() % records);
+    start += random() % 3 == 0 ? ", DBGOTOP()" : format(", DBGOTO(%u)", static_cast<uint32_t>(1 + random() % records));
     if (random() % 3 == 0) start += ", line";
     if (random() % 4 == 0) start += ", FIELDPUT(1, " + text(random) + ")";
     const Value nil;
