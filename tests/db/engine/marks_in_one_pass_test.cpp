@@ -19,29 +19,6 @@ constexpr const char* kStructures[] = {R"({{"line","C",2000,0}})", R"({{"line","
 
 class MarksInOnePass : public TableTest {
  protected:
-  // The buffer, the position, the window's places, the gathered writes, the file images and the trimmed copies.
-  static std::string kept_records() {
-    const DbfIdxState& table = state();
-    const RecordWindow& window = table.window;
-    const FileImages& images = window.under_dirty;
-    std::string shown =
-        format("buffer %u blanks from %zu [", table.ulBufRec, table.rec_blanks_from) + table.pucRec +
-        format("]\nwritten %d counts %d window %u+%u dirty %u-%u in file %u last read %u ahead %zu at %u of %u\n",
-               table.ucRecStat.written, table.ucWrCntPend, window.first, window.count, window.dirty_first,
-               window.dirty_end, window.count_in_file, window.last_read, window.read_ahead, table.recno, table.lastrec);
-    for (uint32_t i = 0; i < window.count; ++i) {
-      shown += format("place %u blanks from %zu [", window.first + i, window.blanks_from[i]) +
-               std::string(window.bytes.get() + size_t{i} * table.usRecSize, table.usRecSize) + "]\n";
-    }
-    shown += format("images complete %d ends", images.complete);
-    for (const size_t end : images.ends) shown += format(" %zu", end);
-    shown += " [" + images.bytes + "]\n";
-    for (uint32_t n = 1; n <= table.lastrec + 2; ++n) {
-      if (window.trimmed.holds(n)) shown += format("copy %u [", n) + std::string(window.trimmed.kept(n)) + "]\n";
-    }
-    return shown;
-  }
-
   // A text for the field: now and then empty or of one byte, whose copies take no mark in place, else of any length.
   static std::string text(std::mt19937& random) {
     const uint32_t kind = random() % 24;

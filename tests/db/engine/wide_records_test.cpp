@@ -21,28 +21,14 @@ class WideRecords : public TableTest {
     ASSERT_TRUE(use("t"));
   }
 
-  // All that the table keeps of its records: the buffer, the window's places, the gathered writes, what the file holds
-  // under them and the trimmed copies.
-  static std::string kept_records() {
-    const DbfIdxState& table = state();
-    const RecordWindow& window = table.window;
-    const FileImages& images = window.under_dirty;
-    std::string shown =
-        format("buffer %u blanks from %zu [", table.ulBufRec, table.rec_blanks_from) + table.pucRec +
-        format("]\nwritten %d counts %d window %u+%u dirty %u-%u in file %u last read %u ahead %zu\n",
-               table.ucRecStat.written, table.ucWrCntPend, window.first, window.count, window.dirty_first,
-               window.dirty_end, window.count_in_file, window.last_read, window.read_ahead);
-    for (uint32_t i = 0; i < window.count; ++i) {
-      shown += format("place %u blanks from %zu [", window.first + i, window.blanks_from[i]) +
-               std::string(window.bytes.get() + size_t{i} * table.usRecSize, table.usRecSize) + "]\n";
+  // Table `name`, open, of `count` records of 2,000 bytes whose texts are of many lengths.
+  static void use_records_of_many_lengths(const std::string& name, int count) {
+    make(name, R"({{"line","C",2000,0}})");
+    EXPECT_TRUE(use(name));
+    for (int n = 1; n <= count; ++n) {
+      call("dbappend");
+      call("fieldput", 1, std::string(n * 37 % 2000, 'x'));
     }
-    shown += format("images complete %d ends", images.complete);
-    for (const size_t end : images.ends) shown += format(" %zu", end);
-    shown += " [" + images.bytes + "]\n";
-    for (uint32_t n = 1; n <= table.lastrec; ++n) {
-      if (window.trimmed.holds(n)) shown += format("copy %u [", n) + std::string(window.trimmed.kept(n)) + "]\n";
-    }
-    return shown;
   }
 
   static void expect_rows_as_in_file() {
@@ -495,12 +481,7 @@ TEST_F(WideRecords, ADeletingWalkEndsAsTheGeneralStep) {
        nil, nil},
   };
   const auto emptied = [&](const Case& c, Value step) {
-    make("e", R"({{"line","C",2000,0}})");
-    EXPECT_TRUE(use("e"));
-    for (int n = 1; n <= 300; ++n) {
-      call("dbappend");
-      call("fieldput", 1, std::string(n * 37 % 2000, 'x'));
-    }
+    use_records_of_many_lengths("e", 300);
     run(c.setup);
     std::string seen;
     {
@@ -570,12 +551,7 @@ TEST_F(WideRecords, MarkARunInOnePassAsOneAfterAnother) {
       {held, "DBAPPEND(), FIELDPUT(1, 'new'), DBAPPEND(), FIELDPUT(1, 'newer'), DBGOTO(5), line", 201, UINT32_MAX},
   };
   const auto marked = [&](const Case& c, bool in_one_pass, const platform::FaultPlan& failing) {
-    make("m", R"({{"line","C",2000,0}})");
-    EXPECT_TRUE(use("m"));
-    for (int n = 1; n <= 200; ++n) {
-      call("dbappend");
-      call("fieldput", 1, std::string(n * 37 % 2000, 'x'));
-    }
+    use_records_of_many_lengths("m", 200);
     run(c.setup);
     std::string seen;
     {
