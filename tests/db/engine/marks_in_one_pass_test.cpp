@@ -46,6 +46,19 @@ class MarksInOnePass : public TableTest {
     return list;
   }
 
+  // The texts of a table of between `least` and `least + spread - 1` records, and the changes made to it once filled.
+  struct RandomTable {
+    std::vector<std::string> texts;
+    std::string setup;
+  };
+  static RandomTable random_table(std::mt19937& random, uint32_t least, uint32_t spread) {
+    const auto records = static_cast<uint32_t>(least + random() % spread);
+    RandomTable table;
+    for (uint32_t n = 0; n < records; ++n) table.texts.push_back(text(random));
+    table.setup = changes(random, records, random() % 12);
+    return table;
+  }
+
   // A table of `records` random texts, after `setup`.
   static void fill_randomly(const char* structure, std::span<const std::string> texts, const std::string& setup) {
     make("m", structure);
@@ -83,10 +96,8 @@ TEST_F(MarksInOnePass, FromRandomStatesAsOneAfterAnother) {
   close();
   for (uint32_t seed = 1; seed <= 100; ++seed) {
     std::mt19937 random(seed);
-    const uint32_t records = 120 + random() % 200;
-    std::vector<std::string> texts;
-    for (uint32_t n = 0; n < records; ++n) texts.push_back(text(random));
-    const std::string setup = changes(random, records, random() % 12);
+    const auto [texts, setup] = random_table(random, 120, 200);
+    const auto records = static_cast<uint32_t>(texts.size());
     const std::string gathered_changes = changes(random, records, random() % 6);
     const uint32_t buffer = 1 + random() % records;
     const uint32_t any_first = 2 + random() % (records + 3);
@@ -159,10 +170,8 @@ TEST_F(MarksInOnePass, DeletingWalksFromRandomStatesAsTheGeneralStep) {
   close();
   for (uint32_t seed = 1; seed <= 60; ++seed) {
     std::mt19937 random(seed);
-    const uint32_t records = 100 + random() % 250;
-    std::vector<std::string> texts;
-    for (uint32_t n = 0; n < records; ++n) texts.push_back(text(random));
-    const std::string setup = changes(random, records, random() % 12);
+    const auto [texts, setup] = random_table(random, 100, 250);
+    const auto records = static_cast<uint32_t>(texts.size());
     std::string start = random() % 4 == 0 ? "SET(11, .T.)" : "SET(11, .F.)";
     start += random() % 3 == 0 ? ", DBGOTOP()" : format(", DBGOTO(%u)", static_cast<uint32_t>(1 + random() % records));
     if (random() % 3 == 0) start += ", line";
