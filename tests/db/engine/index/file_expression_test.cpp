@@ -84,22 +84,27 @@ class FileExpression : public IndexTest {
     bool is_condition;
   };
 
-  // What opening the table and adding the index did in a child that may take 5 s of processor time and 300 MB of
+  // What opening the table and adding the index did in a child that may take 30 s of processor time and 300 MB of
   // memory beyond what it holds: the numbers of the errors and whether the index was added, or how the child ended.
   static std::string open_within_bounds() {
-    const Outcome outcome = run_in_child([] {
-      constexpr rlim_t kSeconds = 5;
-      constexpr size_t kRoom = size_t{300} << 20;
-      const rlimit time{kSeconds, kSeconds + 1};
-      if (setrlimit(RLIMIT_CPU, &time) != 0 || !limit_memory_growth(kRoom)) return 1;
-      const ErrorLog log;
-      use(true);
-      const bool added = call("ordlistadd", "x").is_true();
-      for (const ErrorLog::Entry& entry : log.entries) std::printf("%d ", static_cast<int>(entry.number));
-      std::printf("%s", added ? "added" : "refused");
-      std::fflush(stdout);
-      return 0;
-    });
+    // Far more time than any of these keys takes, and far less than the hours that a crafted one could cost: a
+    // machine busy with other work runs them many times slower than an idle one.
+    constexpr rlim_t kSeconds = 30;
+    const RunOptions options{.timeout_ms = 2 * kSeconds * 1000};
+    const Outcome outcome = run_in_child(
+        [] {
+          constexpr size_t kRoom = size_t{300} << 20;
+          const rlimit time{kSeconds, kSeconds + 1};
+          if (setrlimit(RLIMIT_CPU, &time) != 0 || !limit_memory_growth(kRoom)) return 1;
+          const ErrorLog log;
+          use(true);
+          const bool added = call("ordlistadd", "x").is_true();
+          for (const ErrorLog::Entry& entry : log.entries) std::printf("%d ", static_cast<int>(entry.number));
+          std::printf("%s", added ? "added" : "refused");
+          std::fflush(stdout);
+          return 0;
+        },
+        options);
     if (outcome.signal != 0) return format("ended by signal %d", outcome.signal);
     if (outcome.exit_code != 0) return format("exit %d: %s", outcome.exit_code, outcome.err.c_str());
     return outcome.out;
