@@ -142,7 +142,7 @@ class DirectAppendsTest : public CommandTest {
                     window.last_read, window.ahead.record, window.ahead.taken);
     for (uint32_t i = 0; i < window.count; ++i) {
       shown += format("place %u blanks from %zu [", window.first + i, window.blanks_from[i]) +
-               bytes({window.bytes.get() + size_t{i} * table.usRecSize, table.usRecSize}) + "]\n";
+               bytes({window.start + size_t{i} * table.usRecSize, table.usRecSize}) + "]\n";
     }
     for (uint32_t n = 1; n <= table.lastrec; ++n) {
       if (window.trimmed.holds(n)) shown += format("copy %u [", n) + bytes(window.trimmed.kept(n)) + "]\n";

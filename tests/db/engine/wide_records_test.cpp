@@ -1,5 +1,6 @@
 // An exclusive table keeps trimmed copies of the wide records that it writes. They must never differ from the file.
 #include <map>
+#include <set>
 #include <span>
 
 #include "core/eval/evaluator.h"
@@ -8,6 +9,7 @@
 #include "db/drivers/dbfidx/walk.h"
 #include "db/drivers/search.h"
 #include "db/engine/support/table_test.h"
+#include "db/engine/table/addressing.h"
 #include "db/engine/table/record_store.h"
 #include "db/engine/table/records.h"
 
@@ -590,6 +592,39 @@ TEST_F(WideRecords, MarkARunInOnePassAsOneAfterAnother) {
           << c.setup << " / " << c.changes << " from " << c.first << ", failing write " << failing_write
           << (effect == tear ? " torn" : "") << ": " << one_after_another.substr(0, 200);
     }
+  }
+}
+
+// Where the records lie in memory the system copies them to the file's pages, and back, quickly: never less than a
+// cache line apart from them in a page. Their places move for that, and a record that takes a place keeps none of the
+// bytes that the place held before it moved.
+TEST_F(WideRecords, LieInMemoryApartFromTheirPlaceInTheFilesPages) {
+  constexpr int kRecords = 2000;
+  const auto length_of = [](int n) { return n * 211 % 2000; };
+  std::set<const char*> starts;
+  const auto expect_apart = [&](int n) {
+    const RecordWindow& window = state().window;
+    const uint64_t apart =
+        (static_cast<uint64_t>(diRecordPos(state(), window.first)) - reinterpret_cast<uintptr_t>(window.start)) % 4096;
+    EXPECT_TRUE(apart == 0 || (apart >= 64 && apart <= 4096 - 64)) << n << ": " << apart;
+    starts.insert(window.start);
+  };
+  {
+    GatheredWrites gathered(state());
+    for (int n = 1; n <= kRecords; ++n) {
+      call("dbappend");
+      call("fieldput", 1, std::string(length_of(n), 'x'));
+      expect_apart(n);
+    }
+    EXPECT_TRUE(gathered.finish());
+  }
+  EXPECT_GT(starts.size(), 1u);
+  close();
+  ASSERT_TRUE(use("t"));
+  for (call("dbgotop"); !call("eof").is_true(); call("dbskip")) {
+    const int n = static_cast<int>(call("recno").integer());
+    EXPECT_EQ(call("len", call("trim", call("fieldget", 1))).integer(), length_of(n)) << n;
+    expect_apart(n);
   }
 }
 

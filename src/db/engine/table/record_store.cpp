@@ -18,12 +18,32 @@ namespace {
 constexpr size_t kWindowBytes = size_t{256} * 1024;
 constexpr size_t kFirstReadAhead = size_t{8} * 1024;
 constexpr size_t kReadAheadGrowth = 4;
+constexpr size_t kPageBytes = 4096, kLineBytes = 64;
 
+// Where the places of a run of records that begins at `position` in the file lie in the window's bytes. The system
+// copies the window to the file's pages, and back, many times slower where the two lie less than a cache line apart
+// in their pages: each load of the copy then waits on a store that it only seems to depend on. The places stay where
+// they are unless they would lie so for this run, and then lie in memory as the run lies in the file's pages.
+char* start_of_places(const RecordWindow& window, int64_t position) {
+  const auto in_page = [](const void* address) { return reinterpret_cast<uintptr_t>(address) % kPageBytes; };
+  const size_t in_file = static_cast<uint64_t>(position) % kPageBytes;
+  if (window.start) {
+    const size_t apart = (in_file + kPageBytes - in_page(window.start)) % kPageBytes;
+    if (apart >= kLineBytes && apart <= kPageBytes - kLineBytes) return window.start;
+  }
+  return window.bytes.get() + (in_file + kPageBytes - in_page(window.bytes.get())) % kPageBytes;
+}
+
+// What was known of the blanks of the places is lost when they move.
 void restart_window(DbfIdxState& table, uint32_t first) {
   RecordWindow& window = table.window;
   const size_t places = kWindowBytes / table.usRecSize;
-  if (!window.bytes) window.bytes = std::make_unique_for_overwrite<char[]>(kWindowBytes);
-  if (window.blanks_from.size() != places) window.blanks_from.assign(places, TrimmedRecords::kNoBlanksKnown);
+  if (!window.bytes) window.bytes = std::make_unique_for_overwrite<char[]>(kWindowBytes + kPageBytes);
+  char* const start = start_of_places(window, diRecordPos(table, first));
+  if (start != window.start || window.blanks_from.size() != places) {
+    window.blanks_from.assign(places, TrimmedRecords::kNoBlanksKnown);
+  }
+  window.start = start;
   window.first = first;
   window.count = 0;
 }
@@ -97,7 +117,7 @@ bool fill_window(DbfIdxState& table, uint32_t n, uint32_t previous) {
   restart_window(table, forward ? n : n - count + 1);
   std::fill_n(window.blanks_from.begin(), count, TrimmedRecords::kNoBlanksKnown);
   const size_t got =
-      table.dbf.read(diRecordPos(table, window.first), window.bytes.get(), size_t{count} * table.usRecSize).count;
+      table.dbf.read(diRecordPos(table, window.first), window.start, size_t{count} * table.usRecSize).count;
   window.count = static_cast<uint32_t>(got / table.usRecSize);
   return window.holds(n);
 }

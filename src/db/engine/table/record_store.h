@@ -35,7 +35,7 @@ inline bool restore_kept_record(DbfIdxState& table, uint32_t n) {
 }
 // Where record `n` stands in the read window, which must hold it.
 inline char* window_slot(DbfIdxState& table, uint32_t n) {
-  return table.window.bytes.get() + size_t{n - table.window.first} * table.usRecSize;
+  return table.window.start + size_t{n - table.window.first} * table.usRecSize;
 }
 // From the read window, when it holds the record: a read that needs no file and cannot fail, into the record buffer.
 // Inline, as a walk over narrow records takes every record that it visits from there.

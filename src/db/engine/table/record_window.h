@@ -49,7 +49,8 @@ struct RecordWindow {
   bool enabled = false;  // nobody else can write the file
   bool steady = false;   // a shared table's, while a SteadyReading holds its internal lock: it reads ahead too
   std::unique_ptr<char[]> bytes;
-  std::vector<size_t> blanks_from;  // of each place in `bytes`: where its blanks begin, as far as is known
+  char* start = nullptr;            // in `bytes`: the place of record `first`, and of the places after it
+  std::vector<size_t> blanks_from;  // of each place: where its blanks begin, as far as is known
   uint32_t first = 0, count = 0;
 
   // The gathered records, which the file does not have yet: `dirty_first` up to, not including, `dirty_end`.

@@ -61,7 +61,7 @@ class TableTest : public CommandTest {
                window.dirty_end, window.count_in_file, window.last_read, window.read_ahead, table.recno, table.lastrec);
     for (uint32_t i = 0; i < window.count; ++i) {
       shown += format("place %u blanks from %zu [", window.first + i, window.blanks_from[i]) +
-               std::string(window.bytes.get() + size_t{i} * table.usRecSize, table.usRecSize) + "]\n";
+               std::string(window.start + size_t{i} * table.usRecSize, table.usRecSize) + "]\n";
     }
     shown += format("images complete %d ends", images.complete);
     for (const size_t end : images.ends) shown += format(" %zu", end);
