@@ -1,12 +1,14 @@
 // benchmarks [--benchmark_...]: measures varnel2 and the tables against their references, in an empty folder.
 //
 // Each run is one whole process in a fresh folder, with its inputs in the page cache, and its answer is checked. The
-// programs in jobs/ say how the two sides are given the same work and the same durability.
+// two sides of a comparison run as a pair, one right after the other. The programs in jobs/ say how the two sides are
+// given the same work and the same durability.
 #include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <sstream>
 
 #include "call_plan.h"
@@ -102,14 +104,28 @@ Usage run(const Job& job) {
   return usage;
 }
 
-void add(const std::string& name, const Job& job) {
-  const auto measure = [job](benchmark::State& state) {
+// The jobs by name, measured in the pairs of the comparisons.
+std::map<std::string, Job>& jobs() {
+  static std::map<std::string, Job> named;
+  return named;
+}
+
+void add(const std::string& name, const Job& job) { jobs().emplace(name, job); }
+
+// A comparison runs its two jobs one right after the other, so that a drift of the machine's speed, or what an earlier
+// job left the disk to do, moves both runs of a pair alike; which of them goes first alternates from pair to pair.
+void add_pair(const Comparison& c, PairedRuns& runs) {
+  const Job ours = jobs().at(c.ours), reference = jobs().at(c.reference);
+  const auto measure = [ours, reference, &runs](benchmark::State& state) {
     for (auto _ : state) {
-      const Usage usage = run(job);
-      state.SetIterationTime(usage.seconds);
-      state.counters = {{kCpuCounter, usage.cpu_seconds}, {kPeakCounter, usage.peak_mb}};
+      const bool ours_first = runs.ours.size() % 2 == 0;
+      const Usage first = run(ours_first ? ours : reference), second = run(ours_first ? reference : ours);
+      runs.ours.push_back(ours_first ? first : second);
+      runs.reference.push_back(ours_first ? second : first);
+      state.SetIterationTime(first.seconds + second.seconds);
     }
   };
+  const std::string name = std::string(c.ours) + " : " + c.reference;
   benchmark::RegisterBenchmark(name.c_str(), measure)->Iterations(1)->UseManualTime();
 }
 
@@ -137,10 +153,7 @@ void add_call_count() {
       const Usage usage = run(job);
       const auto [calls, syncs] = counted_calls();
       state.SetIterationTime(usage.seconds);
-      state.counters = {{kCpuCounter, usage.cpu_seconds},
-                        {kPeakCounter, usage.peak_mb},
-                        {kCallsCounter, calls},
-                        {kSyncsCounter, syncs}};
+      state.counters = {{kCallsCounter, calls}, {kSyncsCounter, syncs}};
     }
   };
   benchmark::RegisterBenchmark(kCounts[0].job, measure)->Iterations(1)->UseManualTime();
@@ -229,6 +242,7 @@ bool compare() {
   add_record_loops("ours", kPrograms / "bench_tables");
   add_record_loops("shapelib", kPrograms / "bench_shapelib");
   Report report;
+  for (const Comparison& c : kComparisons) add_pair(c, report.runs_of(c));
   benchmark::RunSpecifiedBenchmarks(&report);
   return report.print(kComparisons, kCounts);
 }

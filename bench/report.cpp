@@ -23,8 +23,7 @@ Usage typical(const std::vector<Usage>& usages) {
           std::ranges::max(usages, {}, &Usage::peak_mb).peak_mb};
 }
 
-// The runs of the two sides, taken in pairs in the order they ran: a pair ran close together, so a drift of the
-// machine's speed moves both of its runs.
+// The runs of the two sides, taken in pairs: the two runs of a pair ran one after the other.
 struct Ratios {
   double median, least, most;
 };
@@ -39,7 +38,8 @@ Ratios paired_ratios(const std::vector<Usage>& ours, const std::vector<Usage>& r
 
 void print_limit(double limit) { limit == kNoLimit ? std::printf(" %6s", "-") : std::printf(" %6g", limit); }
 
-bool print_row(const Comparison& c, const std::vector<Usage>& our_runs, const std::vector<Usage>& reference_runs) {
+bool print_row(const Comparison& c, const PairedRuns& runs) {
+  const std::vector<Usage>&our_runs = runs.ours, &reference_runs = runs.reference;
   const Usage ours = typical(our_runs), reference = typical(reference_runs);
   const Ratios ratio = paired_ratios(our_runs, reference_runs, &Usage::seconds);
   const bool met =
@@ -74,8 +74,6 @@ void Report::ReportRuns(const std::vector<Run>& runs) {
     if (run.counters.contains(kCallsCounter)) {
       calls_[run.run_name.function_name].push_back({run.counters.at(kCallsCounter), run.counters.at(kSyncsCounter)});
     }
-    usages_[run.run_name.function_name].push_back(
-        {run.real_accumulated_time, run.counters.at(kCpuCounter), run.counters.at(kPeakCounter)});
   }
 }
 
@@ -84,8 +82,8 @@ bool Report::print(std::span<const Comparison> comparisons, std::span<const Call
               "limit", "CPU ratio", "ours MB", "ref MB", "limit");
   bool met = true;
   for (const Comparison& c : comparisons) {
-    if (!usages_.contains(c.ours) || !usages_.contains(c.reference)) continue;
-    met &= print_row(c, usages_.at(c.ours), usages_.at(c.reference));
+    if (!pairs_.contains(&c) || pairs_.at(&c).ours.empty()) continue;
+    met &= print_row(c, pairs_.at(&c));
   }
   std::printf("\n%-38s %8s %8s %8s %8s\n", "counted work", "calls", "limit", "syncs", "least");
   for (const CallCount& c : counts) {

@@ -11,10 +11,7 @@
 
 namespace dv::bench {
 
-// The counters that a benchmark sets besides its time.
-inline constexpr const char* kCpuCounter = "cpu_s";
-inline constexpr const char* kPeakCounter = "peak_mb";
-// Of a run that is counted rather than timed.
+// The counters of a run that is counted rather than timed.
 inline constexpr const char* kCallsCounter = "calls";
 inline constexpr const char* kSyncsCounter = "syncs";
 
@@ -37,13 +34,21 @@ struct CallCount {
   double least_syncs;
 };
 
+// The usages of the two sides of a comparison, a pair of runs at a time, in the order in which the pairs ran.
+struct PairedRuns {
+  std::vector<Usage> ours, reference;
+};
+
 // Keeps the usage of every repetition.
 class Report : public benchmark::BenchmarkReporter {
  public:
   bool ReportContext(const Context& context) override;
   void ReportRuns(const std::vector<Run>& runs) override;
 
-  // Prints the comparisons of which both sides ran, and the counts that ran. False when one misses a limit.
+  // Where the pairs of the comparison are kept as they run.
+  PairedRuns& runs_of(const Comparison& comparison) { return pairs_[&comparison]; }
+
+  // Prints the comparisons that ran, and the counts that ran. False when one misses a limit.
   bool print(std::span<const Comparison> comparisons, std::span<const CallCount> counts) const;
 
  private:
@@ -51,7 +56,7 @@ class Report : public benchmark::BenchmarkReporter {
     double calls, syncs;
   };
 
-  std::map<std::string, std::vector<Usage>> usages_;
+  std::map<const Comparison*, PairedRuns> pairs_;
   std::map<std::string, std::vector<Calls>> calls_;
 };
 
