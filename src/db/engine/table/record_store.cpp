@@ -34,14 +34,18 @@ char* start_of_places(const RecordWindow& window, int64_t position) {
   return window.bytes.get() + (in_file + kPageBytes - in_page(window.bytes.get())) % kPageBytes;
 }
 
-// What was known of the blanks of the places is lost when they move.
-void restart_window(DbfIdxState& table, uint32_t first) {
+// What was known of the blanks of the places is lost when they move, but for the first `refilled` places, which the
+// caller fills.
+void restart_window(DbfIdxState& table, uint32_t first, size_t refilled = 0) {
   RecordWindow& window = table.window;
+  std::vector<size_t>& blanks_from = window.blanks_from;
   const size_t places = kWindowBytes / table.usRecSize;
   if (!window.bytes) window.bytes = std::make_unique_for_overwrite<char[]>(kWindowBytes + kPageBytes);
   char* const start = start_of_places(window, diRecordPos(table, first));
-  if (start != window.start || window.blanks_from.size() != places) {
-    window.blanks_from.assign(places, TrimmedRecords::kNoBlanksKnown);
+  if (blanks_from.size() != places) {
+    blanks_from.assign(places, TrimmedRecords::kNoBlanksKnown);
+  } else if (start != window.start) {
+    std::fill(blanks_from.begin() + std::min(refilled, places), blanks_from.end(), TrimmedRecords::kNoBlanksKnown);
   }
   window.start = start;
   window.first = first;
@@ -114,7 +118,7 @@ bool fill_window(DbfIdxState& table, uint32_t n, uint32_t previous) {
   window.read_ahead = std::clamp(window.read_ahead * kReadAheadGrowth, kFirstReadAhead, kWindowBytes);
   const auto wanted = static_cast<uint32_t>(std::max<size_t>(window.read_ahead / table.usRecSize, 1));
   const uint32_t count = std::min(wanted, forward ? last - n + 1 : n);
-  restart_window(table, forward ? n : n - count + 1);
+  restart_window(table, forward ? n : n - count + 1, count);
   std::fill_n(window.blanks_from.begin(), count, TrimmedRecords::kNoBlanksKnown);
   const size_t got =
       table.dbf.read(diRecordPos(table, window.first), window.start, size_t{count} * table.usRecSize).count;
