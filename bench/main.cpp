@@ -112,10 +112,16 @@ std::map<std::string, Job>& jobs() {
 
 void add(const std::string& name, const Job& job) { jobs().emplace(name, job); }
 
+const Job& job_named(const std::string& name) {
+  const auto job = jobs().find(name);
+  if (job == jobs().end()) throw std::runtime_error("no job named " + name);
+  return job->second;
+}
+
 // A comparison runs its two jobs one right after the other, so that a drift of the machine's speed, or what an earlier
 // job left the disk to do, moves both runs of a pair alike; which of them goes first alternates from pair to pair.
 void add_pair(const Comparison& c, PairedRuns& runs) {
-  const Job ours = jobs().at(c.ours), reference = jobs().at(c.reference);
+  const Job ours = job_named(c.ours), reference = job_named(c.reference);
   const auto measure = [ours, reference, &runs](benchmark::State& state) {
     for (auto _ : state) {
       const bool ours_first = runs.ours.size() % 2 == 0;

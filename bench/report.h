@@ -19,7 +19,7 @@ inline constexpr double kNoLimit = std::numeric_limits<double>::infinity();
 
 struct Comparison {
   const char* work;
-  const char* ours;  // the names of two benchmarks
+  const char* ours;  // the names of two jobs
   const char* reference;
   double most_ratio = kNoLimit;
   double most_mb = kNoLimit;
@@ -39,7 +39,7 @@ struct PairedRuns {
   std::vector<Usage> ours, reference;
 };
 
-// Keeps the usage of every repetition.
+// Keeps the pairs of every comparison as they run, and the counts of the counted runs.
 class Report : public benchmark::BenchmarkReporter {
  public:
   bool ReportContext(const Context& context) override;

@@ -34,13 +34,16 @@ char* start_of_places(const RecordWindow& window, int64_t position) {
   return window.bytes.get() + (in_file + kPageBytes - in_page(window.bytes.get())) % kPageBytes;
 }
 
-// What was known of the blanks of the places is lost when they move, but for the first `refilled` places, which the
-// caller fills.
+// What was known of the blanks of the places is lost when they move. The caller marks the first `refilled` places
+// itself, as it fills them.
 void restart_window(DbfIdxState& table, uint32_t first, size_t refilled = 0) {
   RecordWindow& window = table.window;
   std::vector<size_t>& blanks_from = window.blanks_from;
   const size_t places = kWindowBytes / table.usRecSize;
-  if (!window.bytes) window.bytes = std::make_unique_for_overwrite<char[]>(kWindowBytes + kPageBytes);
+  if (!window.bytes) {
+    window.bytes = std::make_unique_for_overwrite<char[]>(kWindowBytes + kPageBytes);
+    window.start = nullptr;
+  }
   char* const start = start_of_places(window, diRecordPos(table, first));
   if (blanks_from.size() != places) {
     blanks_from.assign(places, TrimmedRecords::kNoBlanksKnown);
