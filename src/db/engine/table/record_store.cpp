@@ -192,6 +192,21 @@ void keep_file_images(DbfIdxState& table, uint32_t first, uint32_t end) {
   if (window.under_dirty.complete) window.under_dirty.add_kept(window.trimmed, from + 1, end);
 }
 
+// Before the first gathered change: the range of changed records begins at `first`, with nothing under it yet.
+void start_dirty_range(DbfIdxState& table, uint32_t first) {
+  RecordWindow& window = table.window;
+  if (window.is_dirty()) return;
+  window.dirty_first = window.dirty_end = first;
+  window.count_in_file = table.lastrec;
+  window.under_dirty.restart();
+}
+
+// The range of changed records takes in records `first` up to `end` too.
+void widen_dirty_range(RecordWindow& window, uint32_t first, uint32_t end) {
+  window.dirty_first = std::min(window.dirty_first, first);
+  window.dirty_end = std::max(window.dirty_end, end);
+}
+
 // `keep(table, n)` brings the window's place of record `n` and its trimmed copy up to date.
 template <class Keep>
 bool gather(DbfIdxState& table, uint32_t n, Keep keep) {
@@ -204,16 +219,11 @@ bool gather(DbfIdxState& table, uint32_t n, Keep keep) {
     }
     ++window.count;
   }
-  if (!window.is_dirty()) {
-    window.dirty_first = window.dirty_end = n;
-    window.count_in_file = table.lastrec;
-    window.under_dirty.restart();
-  }
+  start_dirty_range(table, n);
   // An appended record has nothing under it.
   if (n <= window.count_in_file) keep_file_image(table, n, held);
   keep(table, n);
-  window.dirty_first = std::min(window.dirty_first, n);
-  window.dirty_end = std::max(window.dirty_end, n + 1);
+  widen_dirty_range(window, n, n + 1);
   return true;
 }
 
@@ -422,16 +432,11 @@ uint32_t gather_kept_marks(DbfIdxState& table, uint32_t first, uint32_t most, ch
 
   table.ucRecStat.written = true;
   const uint32_t end = first + count;
-  if (!window.is_dirty()) {
-    window.dirty_first = window.dirty_end = first;
-    window.count_in_file = table.lastrec;
-    window.under_dirty.restart();
-  }
+  start_dirty_range(table, first);
   keep_file_images(table, first, end);
   window.count = std::max(window.count, end - window.first);
   for (uint32_t n = first; n < end; ++n) keep_kept_mark(table, n, mark);
-  window.dirty_first = std::min(window.dirty_first, first);
-  window.dirty_end = std::max(window.dirty_end, end);
+  widen_dirty_range(window, first, end);
   return count;
 }
 
