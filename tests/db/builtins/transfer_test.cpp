@@ -98,7 +98,7 @@ TEST_F(Transfer, ASourceOrTargetThatIsNoPlainFileIsRefusedAtOnce) {
       SCOPED_TRACE(std::string(command) + (fifo ? " FIFO" : " device"));
       ASSERT_EQ(fifo ? mkfifo(file, 0600) : symlink(std::strstr(command, "APP") ? "/dev/zero" : "/dev/null", file), 0);
       const test::Outcome outcome = test::run_in_child(
-          [&] {
+          [&, command = command] {
             const std::string answer = run(command);
             std::printf("%s %d %s", answer.c_str(), static_cast<int>(errors.last().number),
                         errors.last().description.c_str());
