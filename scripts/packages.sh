@@ -8,7 +8,8 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libvterm-dev libshp-dev python3-dbfread
 # Two monospace fonts of other shapes, under each of which CI runs the GUI tests.
 FONT_PACKAGES=(fonts-dejavu-core fonts-noto-mono fontconfig)
 BENCH_PACKAGES=(libbenchmark-dev libsqlite3-dev libshp-dev strace)
-FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+CLANG_PACKAGES=(clang)
+FUZZ_PACKAGES=("${CLANG_PACKAGES[@]}" libclang-rt-14-dev)
 
 # install_packages NAME...: installs those that are missing, through sudo when not root.
 install_packages() {
