@@ -251,8 +251,8 @@ TEST_F(Varnel2, StartsWithoutASpoolFileOnlyWhenAsked) {
   EXPECT_THAT(column("ti.dbf", "NR"), ElementsAre("n1"));
 }
 
-// The keys that end a READ go on as Enter does, with the number as it stands; the others stay in the number, which the
-// next digit replaces.
+// The keys that end a READ go on as Enter does, with the number as it stands, but Esc with the number as it was before
+// the typing; the others stay in the number, which the next digit replaces.
 TEST_F(Varnel2, TheKeysThatEndAReadGoOnFromTheSecondQuestion) {
   write_file("p1.htm", sample(1));
   write_file("p2.htm", sample(2));
@@ -271,13 +271,25 @@ TEST_F(Varnel2, TheKeysThatEndAReadGoOnFromTheSecondQuestion) {
   for (const std::string& key : {keys::kUp, keys::kDown, keys::kTab}) {
     EXPECT_THAT(answer(key + "2" + keys::kEnter), ElementsAre("n2")) << testing::PrintToString(key);
   }
+  for (const std::string& key : {keys::kPageUp, keys::kPageDown, keys::ctrl('W'), keys::kCtrlEnd}) {
+    EXPECT_THAT(answer("2" + key), ElementsAre("n2")) << testing::PrintToString(key);
+  }
+  EXPECT_THAT(answer("2" + keys::kEscape), ElementsAre("n1", "n2"));
 }
 
+// At level 1 the marks run together on one line; above it each step of the start-up has a line of its own.
 TEST_F(Varnel2, TracesItsStartToStandardError) {
-  const Outcome outcome = run_program("varnel2", {}, {.input = "n1\n", .environment = {{"DVDEBUGPROGRESS", "1"}}});
-  EXPECT_EQ(outcome.exit_code, 0);
-  EXPECT_THAT(outcome.err, HasSubstr("Durvanta_start() -> start applic"));
-  EXPECT_THAT(outcome.out, testing::Not(HasSubstr(">>>")));
+  for (const char* level : {"1", "3"}) {
+    SCOPED_TRACE(level);
+    const Outcome outcome = run_program("varnel2", {}, {.input = "n1\n", .environment = {{"DVDEBUGPROGRESS", level}}});
+    EXPECT_EQ(outcome.exit_code, 0);
+    const bool lines = std::string(level) != "1";
+    EXPECT_THAT(outcome.err, HasSubstr("main()>>>"));
+    EXPECT_EQ(outcome.err.find("Durvanta_start() -> start applic") != std::string::npos, !lines);
+    EXPECT_EQ(outcome.err.find(" -> vgs_init()\n") != std::string::npos, lines);
+    EXPECT_EQ(outcome.err.find('\n') != std::string::npos, lines);
+    EXPECT_THAT(outcome.out, testing::Not(HasSubstr(">>>")));
+  }
 }
 
 // Ctrl+C asks first; Yes, or Ctrl+C again, ends the run with a code of its own, and what the last run made stays as it
