@@ -200,13 +200,14 @@ TEST_F(Varnel2, AsksItsTwoQuestionsOnATerminal) {
 }
 
 // At the least size the page number ends on the last column; on a smaller screen, which DVTERM_SMALL allows, the
-// questions keep apart.
+// questions keep apart. The query, printed on the last row, leaves the prompt as it was.
 TEST_F(Varnel2, FitsTheSecondQuestionToTheScreen) {
+  write_file("p1.htm", sample(1));
   struct Case {
     int cols, rows;
     int question_row, prompt_row;
   };
-  for (const Case& c : {Case{80, 24, 11, 20}, Case{56, 15, 11, 14}, Case{70, 12, 9, 11}}) {
+  for (const Case& c : {Case{80, 24, 11, 20}, Case{56, 15, 11, 13}, Case{70, 12, 8, 10}}) {
     TerminalSession session(
         terminal_program("varnel2"), {},
         {.rows = c.rows, .cols = c.cols, .environment = {"DVTERM_SMALL=1"}, .folder = folder_.path()});
@@ -219,6 +220,10 @@ TEST_F(Varnel2, FitsTheSecondQuestionToTheScreen) {
     EXPECT_EQ(question.back(), '1') << c.cols;
     EXPECT_EQ(session.row(c.prompt_row), "  Any key >>") << c.cols;
     session.type(keys::kEnter);
+    ASSERT_TRUE(session.wait_for(" )"));
+    std::vector<std::string> rows;
+    for (int row = 0; row < c.rows; ++row) rows.push_back(session.row(row));
+    EXPECT_THAT(rows, testing::IsSupersetOf({"  Any key >>", "UT=("})) << c.cols;
     EXPECT_EQ(session.exit_code(), 0);
   }
 
@@ -226,7 +231,7 @@ TEST_F(Varnel2, FitsTheSecondQuestionToTheScreen) {
   TerminalSession narrow(terminal_program("varnel2"), {},
                          {.rows = 10, .cols = 40, .environment = {"DVTERM_SMALL=1"}, .folder = folder_.path()});
   ASSERT_TRUE(narrow.wait_for("Any key >>"));
-  EXPECT_EQ(narrow.row(7), "  Begin with number                    1");
+  EXPECT_EQ(narrow.row(6), "  Begin with number                    1");
   narrow.type(keys::kEnter);
   EXPECT_EQ(narrow.exit_code(), 0);
 }
