@@ -1,10 +1,14 @@
 #include "gui/layer/application/ways_out.h"
 
 #include <QAbstractNativeEventFilter>
-#include <QGuiApplication>
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QWindow>
 #include <cstdlib>
+#include <vector>
 
 #include "core/startup/quit.h"
 #include "core/startup/signals.h"
@@ -20,6 +24,28 @@ namespace {
 using platform::Signal;
 
 constexpr int kWindowSystemGone = platform::kSignalExitBase + static_cast<int>(Signal::hang_up);
+// A wait may have begun but not yet shown its dialog when the end is asked for, so it is looked for again.
+constexpr int kCancelAgainMs = 50;
+
+int modal_waits = 0;
+
+// Innermost first does not matter: each dialog's loop ends once the loops inside it have.
+void cancel_modal_waits() {
+  if (modal_waits == 0 || !end_is_asked()) return;
+  std::vector<QPointer<QWidget>> open;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window->isVisible()) open.emplace_back(window);
+  }
+  for (const QPointer<QWidget>& window : open) {
+    if (auto* dialog = qobject_cast<QDialog*>(window.data())) {
+      dialog->reject();
+    } else if (window && window->windowType() == Qt::Popup) {
+      window->close();
+    }
+  }
+  if (dvGuiMainWin) dvGuiMainWin->doneMenuBarExec();
+  QTimer::singleShot(kCancelAgainMs, qApp, cancel_modal_waits);
+}
 
 void* x_connection() {
   const auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
@@ -44,6 +70,7 @@ class DestroyedWindowWatch : public QAbstractNativeEventFilter {
     const QWindow* main_window = dvGuiMainWin ? dvGuiMainWin->windowHandle() : nullptr;
     if (type == "xcb_generic_event_t" && main_window && x11::tells_destroyed(message, main_window->winId())) {
       end_as_if_signalled(Signal::hang_up);
+      QMetaObject::invokeMethod(qApp, cancel_modal_waits, Qt::QueuedConnection);
     }
     return false;
   }
@@ -54,10 +81,20 @@ void wake_pump_on_signals() {
   const int descriptor = platform::wake_up_descriptor();
   if (descriptor < 0) return;
   auto* notifier = new QSocketNotifier(descriptor, QSocketNotifier::Read, qApp);
-  QObject::connect(notifier, &QSocketNotifier::activated, [] { platform::drain_wake_ups(); });
+  QObject::connect(notifier, &QSocketNotifier::activated, [] {
+    platform::drain_wake_ups();
+    cancel_modal_waits();
+  });
 }
 
 }  // namespace
+
+ModalWait::ModalWait() { ++modal_waits; }
+ModalWait::~ModalWait() { --modal_waits; }
+
+bool end_is_asked() { return end_asked_by() != kNoSignal; }
+
+void end_if_asked() { begin_asked_end(); }
 
 void watch_ways_out() {
   wake_pump_on_signals();
