@@ -127,6 +127,21 @@ TEST_F(WaysOutOnDisplay, NoDialogHoldsTheEndOfASignal) {
   expect_closed_in_order(script);
 }
 
+// The break's question comes over an open dialog, which stays when it is answered No.
+TEST_F(WaysOutOnDisplay, TheBreakAsksOverAnOpenDialog) {
+  test::ScriptOnDisplay script(with_dialog(kDialogs[0].expression));
+  ASSERT_TRUE(shows_dialog(script));
+  script.send_signal(SIGINT);
+  ASSERT_TRUE(script.dialog_shown());
+  ASSERT_TRUE(script.xdotool("key Escape"));
+  EXPECT_TRUE(script.dialog_shown()) << "the error box went with the question";
+  script.send_signal(SIGINT);
+  ASSERT_TRUE(script.dialog_shown());
+  ASSERT_TRUE(script.xdotool("key y"));
+  EXPECT_EQ(script.ended(kEndMs).exit_code, 0);
+  expect_closed_in_order(script, {"ready", "t.dbf"});
+}
+
 TEST_F(WaysOutOnDisplay, TheBreakStillAsks) {
   test::ScriptOnDisplay script(kTenRecords);
   ASSERT_TRUE(waits_with_ten_records(script));

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/frame/statement_hook.h"
 #include "core/startup/quit.h"
 #include "core/startup/signals.h"
 #include "gui/layer/flat/application.h"
@@ -76,6 +77,15 @@ class DestroyedWindowWatch : public QAbstractNativeEventFilter {
   }
 };
 
+// The break key and the other signals that do not end the program are served inside a dialog as a key wait serves
+// them, once the signal's own wake-up is over: the break's question comes over the dialog.
+void serve_inside_modal_wait() {
+  const auto serve = [] {
+    if (modal_waits > 0 && !end_is_asked()) serve_pending_signal();
+  };
+  if (modal_waits > 0 && signal_pending) QMetaObject::invokeMethod(qApp, serve, Qt::QueuedConnection);
+}
+
 // A signal arrives while the pump waits inside the toolkit, which goes on waiting unless something readable wakes it.
 void wake_pump_on_signals() {
   const int descriptor = platform::wake_up_descriptor();
@@ -84,6 +94,7 @@ void wake_pump_on_signals() {
   QObject::connect(notifier, &QSocketNotifier::activated, [] {
     platform::drain_wake_ups();
     cancel_modal_waits();
+    serve_inside_modal_wait();
   });
 }
 
