@@ -164,5 +164,15 @@ TEST_F(WaysOutOnDisplay, AWindowManagersCloseStillQuits) {
   expect_closed_in_order(script);
 }
 
+TEST_F(WaysOutOnDisplay, AWindowManagersCloseQuitsOverAnOpenDialog) {
+  for (const DialogCase& open : kDialogs) {
+    test::ScriptOnDisplay script(with_dialog(open.expression));
+    ASSERT_TRUE(shows_dialog(script)) << open.dialog;
+    ASSERT_TRUE(script.ask_to_close());
+    EXPECT_EQ(script.ended(kEndMs).exit_code, 0) << open.dialog;
+    expect_closed_in_order(script, {"ready", "t.dbf"});
+  }
+}
+
 }  // namespace
 }  // namespace dv

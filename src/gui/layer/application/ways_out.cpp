@@ -64,14 +64,23 @@ void end_if_connection_broke() {
   if (x11::has_broken(x_connection()) && !quitting) end_without_window_system();
 }
 
+// The main window is closed as its close button asks, though a dialog is open: the toolkit would not let the request
+// through to a window that a dialog blocks. What it then asks comes over the dialog.
+void close_main_window() {
+  if (dvGuiMainWin && modal_waits > 0) dvGuiMainWin->close();
+}
+
 // The toolkit would go on without a window, waiting for events that never come.
-class DestroyedWindowWatch : public QAbstractNativeEventFilter {
+class MainWindowWatch : public QAbstractNativeEventFilter {
  public:
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
     const QWindow* main_window = dvGuiMainWin ? dvGuiMainWin->windowHandle() : nullptr;
-    if (type == "xcb_generic_event_t" && main_window && x11::tells_destroyed(message, main_window->winId())) {
+    if (type != "xcb_generic_event_t" || !main_window) return false;
+    if (x11::tells_destroyed(message, main_window->winId())) {
       end_as_if_signalled(Signal::hang_up);
       QMetaObject::invokeMethod(qApp, cancel_modal_waits, Qt::QueuedConnection);
+    } else if (modal_waits > 0 && x11::asks_to_close(message, main_window->winId())) {
+      QMetaObject::invokeMethod(qApp, close_main_window, Qt::QueuedConnection);
     }
     return false;
   }
@@ -110,7 +119,7 @@ void end_if_asked() { begin_asked_end(); }
 void watch_ways_out() {
   wake_pump_on_signals();
   if (!x_connection()) return;
-  static DestroyedWindowWatch watch;
+  static MainWindowWatch watch;
   qApp->installNativeEventFilter(&watch);
   x11::on_connection_lost(end_without_window_system);
   std::atexit(end_if_connection_broke);
