@@ -1,7 +1,9 @@
 // A GUI program ended from outside closes its tables in order, as QUIT does.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 #include "gui/support/display_session.h"
 #include "support/dbf_file.h"
@@ -81,6 +83,7 @@ constexpr DialogCase kDialogs[] = {
     {"ALERT", "ALERT(\"Pick one\", {\"Apple\", \"Banana\"})"},
     {"ALERT of many buttons", "ALERT(\"Pick one\", {\"a\", \"b\", \"c\", \"d\"})"},
     {"INFOBOX", "INFOBOXNEW(, \"Caption\", \"Nobody answers\"):exec()"},
+    {"font dialog", "APPOBJECT():font:dialog()"},
 };
 
 bool shows_dialog(test::ScriptOnDisplay& script) {
@@ -114,6 +117,18 @@ TEST_F(WaysOutOnDisplay, AnOpenDialogGivesWayToTheWindowDestroyed) {
     EXPECT_EQ(script.ended(kEndMs).exit_code, 128 + SIGHUP) << open.dialog;
     expect_closed_in_order(script, {"ready", "t.dbf"});
   }
+}
+
+// A menu bar run from the keyboard waits in a loop of its own, which a signal ends as it ends a dialog.
+TEST_F(WaysOutOnDisplay, AMenuBarRunFromTheKeyboardGivesWayToASignal) {
+  test::ScriptOnDisplay script(with_dialog(
+      "(bar := TOPBARNEW(), bar:additem(MENUITEMNEW(\"&File\", POPUPNEW())), FCLOSE(FCREATE(\"run\")), bar:exec())"));
+  ASSERT_TRUE(script.window_shown() && script.file_written("ready") && script.xdotool("key space"));
+  ASSERT_TRUE(script.file_written("run"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // into the bar's loop
+  script.send_signal(SIGTERM);
+  EXPECT_EQ(script.ended(kEndMs).exit_code, 128 + SIGTERM);
+  expect_closed_in_order(script, {"ready", "run", "t.dbf"});
 }
 
 // During the end that a signal began, a dialog of an EXIT procedure does not open, so that nobody has to answer it.
