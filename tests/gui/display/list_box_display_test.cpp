@@ -19,6 +19,7 @@ const std::vector<std::string> kBoxes = {
     "@(b:setitem(2, {'deux'}), b:display(), b:getitem(2)[1])",
     "b:topitem",
     "@(b:delitem(4), b:display(), b:itemcount)",
+    "@(n := 1E308 * 10 - 1E308 * 10, {b:deleteitem(n), b:delitem(n):itemcount, b:curritemno})",
     "@(c := _GCOMBOBOX(10, 1, 18, 20), AEVAL({'Red', '&Green', 'Blue'}, {|t| c:additem(t)}), c:select(2), "
     "c:display(), c:curritemno)",
     "@(c:open(), c:isopen)",
@@ -45,10 +46,11 @@ TEST_F(ListBoxOnDisplay, ListAndDropDownBoxesKeepTheirItemsAndCurrentItem) {
   EXPECT_EQ(results[2], "\"deux\"");
   EXPECT_EQ(results[3], "1");
   EXPECT_EQ(results[4], "3");
-  EXPECT_EQ(results[5], "2");
-  EXPECT_EQ(results[6], ".T.");
-  EXPECT_EQ(results[7], ".F.");
-  EXPECT_EQ(results[8], ".T.");
+  EXPECT_EQ(results[5], "{.F., 3, 3}") << "NaN names no item";
+  EXPECT_EQ(results[6], "2");
+  EXPECT_EQ(results[7], ".T.");
+  EXPECT_EQ(results[8], ".F.");
+  EXPECT_EQ(results[9], ".T.");
   script.finish();
 }
 
