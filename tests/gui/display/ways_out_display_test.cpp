@@ -109,6 +109,16 @@ TEST_F(WaysOutOnDisplay, AnOpenDialogGivesWayToASignal) {
   }
 }
 
+// Abort, the run-time error box's first choice, taken just after a signal came: the signal names the exit code.
+TEST_F(WaysOutOnDisplay, AbortAfterASignalEndsWithTheSignalsCode) {
+  test::ScriptOnDisplay script(with_dialog(kDialogs[0].expression));
+  ASSERT_TRUE(shows_dialog(script));
+  script.send_signal(SIGTERM);
+  script.xdotool("key Return");
+  EXPECT_EQ(script.ended(kEndMs).exit_code, 128 + SIGTERM);
+  expect_closed_in_order(script, {"ready", "t.dbf"});
+}
+
 TEST_F(WaysOutOnDisplay, AnOpenDialogGivesWayToTheWindowDestroyed) {
   for (const DialogCase& open : kDialogs) {
     test::ScriptOnDisplay script(with_dialog(open.expression));
