@@ -1,6 +1,7 @@
 // A program ended from outside closes its tables in order, as QUIT does.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <csignal>
 
 #include "db/engine/index/support/checker.h"
@@ -160,9 +161,9 @@ std::string number_field(long n) {
   return std::string(7 - digits.size(), ' ') + digits;
 }
 
-void write_large_table(const std::string& path, bool deleted_halves) {
+void write_large_table(const std::string& path, bool deleted_halves, int count = kRecords) {
   std::vector<DbfRecord> records;
-  for (int i = 1; i <= kRecords; ++i) {
+  for (int i = 1; i <= count; ++i) {
     records.push_back({deleted_halves && i % 2 == 0, {"n" + std::to_string(i), number_field(i)}});
   }
   write_dbf(path, large_table_fields(), records);
@@ -205,6 +206,119 @@ TEST(WaysOut, ASignalDuringALongCommandLeavesTheTableWhole) {
     }
     EXPECT_EQ(script.exit_code(), 128 + SIGTERM) << command.name;
     expect_whole(folder.path(), command);
+  }
+}
+
+// A command over a million records that a signal meets early on stops within a few records of it, whatever the
+// table's size: the signal comes from a block that the command evaluates at record 1,000. What the command made or
+// changed so far is counted, whole, and its work files are gone.
+struct StoppedCommand {
+  const char* name;
+  std::vector<Step> steps;
+  const char* made = "";  // the table or text file that the command fills, if any
+  bool raises = false;    // the command raises the large table's numbers by a million
+  std::vector<std::string> left;
+};
+
+constexpr int kMillion = 1'000'000;
+constexpr uint32_t kSignalled = 1'000;
+constexpr uint32_t kMostPastTheSignal = 100;
+const std::string kAtSignal = "IIF(RECNO() == 1000, __RUN(\"./terminate\"), NIL)";
+const std::string kFor = "{|| " + kAtSignal + ", .T.}";
+
+const StoppedCommand kStoppedCommands[] = {
+    {.name = "APPEND FROM",
+     .steps = {{R"(DBCREATE("c", {{"NAME", "C", 8, 0}, {"N", "N", 7, 0}}))", ".T."},
+               {R"(DBUSEAREA(.T., , "c", , .F.))", ".T."},
+               {"__DBAPP('t', , " + kFor + ")"}},
+     .made = "c.dbf",
+     .left = {"c.dbf", "results", "t.dbf", "terminate"}},
+    {.name = "APPEND FROM SDF",
+     .steps = {{R"(DBCREATE("c", {{"NAME", "C", 8, 0}, {"N", "N", 7, 0}}))", ".T."},
+               {R"(DBUSEAREA(.T., , "c", , .F.))", ".T."},
+               {"__DBAPPSDF('t.txt', , " + kFor + ")"}},
+     .made = "c.dbf",
+     .left = {"c.dbf", "results", "t.dbf", "t.txt", "terminate"}},
+    {.name = "DBEVAL with REPLACE",
+     .steps = {{R"(DBUSEAREA(.T., , "t", , .F.) .AND. DBCREATEINDEX("t", "N"))", ".T."},
+               {"ORDSETFOCUS(0)"},
+               {"DBEVAL({|| " + kAtSignal + ", FIELDPUT(2, FIELDGET(2) + 1000000)})"}},
+     .raises = true,
+     .left = {"results", "t.dbf", "t.idx", "terminate"}},
+    {.name = "COPY TO",
+     .steps = {{R"(DBUSEAREA(.T., , "t", , .F.))", ".T."}, {"__DBCOPY('c', , " + kFor + ")"}},
+     .made = "c.dbf",
+     .left = {"c.dbf", "results", "t.dbf", "terminate"}},
+    {.name = "COPY TO SDF",
+     .steps = {{R"(DBUSEAREA(.T., , "t", , .F.))", ".T."}, {"__DBCOPYSDF('c.txt', , " + kFor + ")"}},
+     .made = "c.txt",
+     .left = {"c.txt", "results", "t.dbf", "terminate"}},
+    {.name = "SORT",
+     .steps = {{R"(DBUSEAREA(.T., , "t", , .F.))", ".T."}, {"__DBSORT('c', {'N/D'}, " + kFor + ")"}},
+     .left = {"results", "t.dbf", "terminate"}},
+};
+
+void write_large_text(const std::string& path) {
+  std::string text;
+  for (int i = 1; i <= kMillion; ++i)
+    text += ("n" + std::to_string(i) + "       ").substr(0, 8) + number_field(i) + "\r\n";
+  write_file(path, text);
+}
+
+uint32_t lines_in(const std::string& text) { return static_cast<uint32_t>(std::ranges::count(text, '\n')); }
+
+void expect_stopped_soon(uint32_t done) {
+  EXPECT_GE(done, kSignalled - 1);
+  EXPECT_LE(done, kSignalled + kMostPastTheSignal);
+}
+
+void expect_made_whole(const std::string& folder, const StoppedCommand& command) {
+  const std::string made = folder + "/" + command.made;
+  if (made.ends_with(".txt")) return expect_stopped_soon(lines_in(read_file(made)));
+  const std::optional<DbfFile> table = read_dbf(made);
+  ASSERT_TRUE(table);
+  EXPECT_EQ(table->problem, "");
+  expect_stopped_soon(table->counted);
+  for (uint32_t r = 1; r <= table->counted; ++r) {
+    ASSERT_EQ(table->records[r - 1].values[1], number_field(r)) << r;
+  }
+}
+
+// The large table holds its million records, the first ones raised where the command raises them, and its index
+// agrees with it.
+void expect_large_table_whole(const std::string& folder, const StoppedCommand& command) {
+  const std::optional<DbfFile> table = read_dbf(folder + "/t.dbf");
+  ASSERT_TRUE(table);
+  ASSERT_EQ(table->problem, "");
+  ASSERT_EQ(table->counted, static_cast<uint32_t>(kMillion));
+  uint32_t raised = 0;
+  std::vector<CheckedEntry> expected;
+  for (uint32_t r = 1; r <= table->counted; ++r) {
+    const long number = std::stol(table->records[r - 1].values[1]);
+    raised += number > kMillion;
+    ASSERT_EQ(number, r + (r <= raised ? kMillion : 0)) << r;
+    expected.push_back({static_cast<double>(number), r});
+  }
+  if (command.raises) expect_stopped_soon(raised);
+  if (!file_exists(folder + "/t.idx")) return;
+  const CheckedIndex index = check_index(folder + "/t.idx");
+  EXPECT_EQ(index.problem, "");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_TRUE(index.entries == expected) << "the index holds another " << index.entries.size() << " entries";
+}
+
+TEST(WaysOut, ASignalStopsALongCommandWithinAFewRecords) {
+  for (const StoppedCommand& command : kStoppedCommands) {
+    SCOPED_TRACE(command.name);
+    const TempFolder folder;
+    write_large_table(folder.path() + "/t.dbf", false, kMillion);
+    if (std::ranges::find(command.left, "t.txt") != command.left.end()) write_large_text(folder.path() + "/t.txt");
+    write_script(folder.path() + "/terminate", "kill -TERM $PPID");
+    ScriptSession script(command.steps, {.folder = folder.path()});
+    EXPECT_EQ(script.exit_code(), 128 + SIGTERM);
+    if (*command.made != '\0') expect_made_whole(folder.path(), command);
+    expect_large_table_whole(folder.path(), command);
+    EXPECT_EQ(file_names(folder.path()), command.left);
   }
 }
 
