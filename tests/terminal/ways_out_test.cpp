@@ -62,31 +62,57 @@ TEST(WaysOut, EachEndsInOrder) {
   }
 }
 
-// A signal that comes while the program ends, here in an EXIT procedure that waits for a key, lets that end close the
-// tables: a termination during the end that a QUIT began gives up the EXIT procedure; a closing terminal's hang-up
-// comes twice, through its shell and from the system, and the second waits for the end that the first began.
-TEST(WaysOut, ASignalDuringTheEndLetsItCloseTheTables) {
+// A termination signal that comes during the end that a QUIT began, here in an EXIT procedure that waits for a key,
+// gives up the EXIT procedure and lets the end close the tables.
+TEST(WaysOut, ASignalDuringTheEndOfQuitLetsItCloseTheTables) {
+  std::vector<Step> steps = kTenRecords;
+  steps.push_back({R"(at_exit := {|| FCLOSE(FCREATE("ending")), INKEY(0)})"});
+  ScriptSession script(steps);
+  ASSERT_TRUE(script.finish());
+  script.type("x");
+  ASSERT_TRUE(script.wait_until([&] { return file_exists(script.folder() + "/ending"); }, "the EXIT procedure"));
+  script.send_signal(SIGTERM);
+  EXPECT_EQ(script.exit_code(), 128 + SIGTERM);
+  expect_ten_records_whole(script.folder());
+  EXPECT_EQ(file_names(script.folder()), (std::vector<std::string>{"ending", "results", "t.dbf"}));
+}
+
+// During an end that a signal asked for, a key wait answers at once, so that an EXIT procedure that waits for keys
+// cannot hold the end up.
+TEST(WaysOut, AKeyWaitDuringTheEndOfASignalAnswersAtOnce) {
+  for (const int signal : {SIGTERM, SIGHUP, SIGQUIT}) {
+    std::vector<Step> steps = kTenRecords;
+    steps.push_back({R"(at_exit := {|| FCLOSE(FCREATE("ending")), INKEY(0), INKEY(60), FCLOSE(FCREATE("waited"))})"});
+    ScriptSession script(steps);
+    ASSERT_TRUE(script.finish()) << signal;
+    script.send_signal(signal);
+    EXPECT_EQ(script.exit_code(), 128 + signal) << signal;
+    expect_ten_records_whole(script.folder());
+    EXPECT_EQ(file_names(script.folder()), (std::vector<std::string>{"ending", "results", "t.dbf", "waited"}))
+        << signal;
+  }
+}
+
+// A second ending signal during the orderly end, here while an EXIT procedure pauses: a termination or quit signal
+// ends at once, yet with every record counted and no spool file left; a hang-up waits for the end. The first signal
+// names the exit code.
+TEST(WaysOut, ASecondSignalDuringTheEndCostsNoRecord) {
   const struct {
     const char* how;
-    int first_signal;  // 0: the key that lets the program end
-    int second_signal;
-    int exit_code;
-  } kCases[] = {{"terminated in the end of QUIT", 0, SIGTERM, 128 + SIGTERM},
-                {"hung up twice", SIGHUP, SIGHUP, 128 + SIGHUP}};
+    int first, second;
+    int pause_seconds;
+  } kCases[] = {{"terminated twice", SIGTERM, SIGTERM, 600},
+                {"hung up, then quit", SIGHUP, SIGQUIT, 600},
+                {"terminated, then hung up", SIGTERM, SIGHUP, 1}};
   for (const auto& end : kCases) {
     std::vector<Step> steps = kTenRecords;
-    steps.push_back({R"(at_exit := {|| FCLOSE(FCREATE("ending")), INKEY(0)})"});
+    steps.push_back({"at_exit := {|| FCLOSE(FCREATE('ending')), SLEEP(" + std::to_string(end.pause_seconds) + ")}"});
     ScriptSession script(steps);
     ASSERT_TRUE(script.finish()) << end.how;
-    if (end.first_signal != 0) {
-      script.send_signal(end.first_signal);
-    } else {
-      script.type("x");
-    }
+    script.send_signal(end.first);
     ASSERT_TRUE(script.wait_until([&] { return file_exists(script.folder() + "/ending"); }, "the EXIT procedure"));
-    script.send_signal(end.second_signal);
-    if (end.first_signal != 0) script.type("x");  // the EXIT procedure goes on
-    EXPECT_EQ(script.exit_code(), end.exit_code) << end.how;
+    script.send_signal(end.second);
+    EXPECT_EQ(script.exit_code(), 128 + end.first) << end.how;
     expect_ten_records_whole(script.folder());
     EXPECT_EQ(file_names(script.folder()), (std::vector<std::string>{"ending", "results", "t.dbf"})) << end.how;
   }
@@ -210,8 +236,9 @@ TEST(WaysOut, ASignalDuringALongCommandLeavesTheTableWhole) {
 }
 
 // A command over a million records that a signal meets early on stops within a few records of it, whatever the
-// table's size: the signal comes from a block that the command evaluates at record 1,000. What the command made or
-// changed so far is counted, whole, and its work files are gone.
+// table's size: the signal comes from a block that the command evaluates at record 1,000. A hang-up follows before
+// the end has begun, as the same request, and the first signal names the exit code. What the command made or changed
+// so far is counted, whole, and its work files are gone.
 struct StoppedCommand {
   const char* name;
   std::vector<Step> steps;
@@ -313,7 +340,7 @@ TEST(WaysOut, ASignalStopsALongCommandWithinAFewRecords) {
     const TempFolder folder;
     write_large_table(folder.path() + "/t.dbf", false, kMillion);
     if (std::ranges::find(command.left, "t.txt") != command.left.end()) write_large_text(folder.path() + "/t.txt");
-    write_script(folder.path() + "/terminate", "kill -TERM $PPID");
+    write_script(folder.path() + "/terminate", "kill -TERM $PPID; sleep 0.1; kill -HUP $PPID");
     ScriptSession script(command.steps, {.folder = folder.path()});
     EXPECT_EQ(script.exit_code(), 128 + SIGTERM);
     if (*command.made != '\0') expect_made_whole(folder.path(), command);
