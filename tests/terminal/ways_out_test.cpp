@@ -244,7 +244,7 @@ struct StoppedCommand {
   std::vector<Step> steps;
   const char* made = "";  // the table or text file that the command fills, if any
   bool raises = false;    // the command raises the large table's numbers by a million
-  std::vector<std::string> left;
+  const char* also = "";  // a file besides the usual ones, which the test or the command made before the signal
 };
 
 constexpr int kMillion = 1'000'000;
@@ -253,40 +253,34 @@ constexpr uint32_t kMostPastTheSignal = 100;
 const std::string kAtSignal = "IIF(RECNO() == 1000, __RUN(\"./terminate\"), NIL)";
 const std::string kFor = "{|| " + kAtSignal + ", .T.}";
 
+// Opens the large table exclusively, and runs the command over it.
+std::vector<Step> on_large_table(const std::string& command) {
+  return {{R"(DBUSEAREA(.T., , "t", , .F.))", ".T."}, {command}};
+}
+
+// Makes a table "c" of the large table's fields and opens it exclusively, for the command to fill.
+std::vector<Step> into_new_table(const std::string& command) {
+  return {{R"(DBCREATE("c", {{"NAME", "C", 8, 0}, {"N", "N", 7, 0}}))", ".T."},
+          {R"(DBUSEAREA(.T., , "c", , .F.))", ".T."},
+          {command}};
+}
+
 const StoppedCommand kStoppedCommands[] = {
-    {.name = "APPEND FROM",
-     .steps = {{R"(DBCREATE("c", {{"NAME", "C", 8, 0}, {"N", "N", 7, 0}}))", ".T."},
-               {R"(DBUSEAREA(.T., , "c", , .F.))", ".T."},
-               {"__DBAPP('t', , " + kFor + ")"}},
-     .made = "c.dbf",
-     .left = {"c.dbf", "results", "t.dbf", "terminate"}},
+    {.name = "APPEND FROM", .steps = into_new_table("__DBAPP('t', , " + kFor + ")"), .made = "c.dbf"},
     {.name = "APPEND FROM SDF",
-     .steps = {{R"(DBCREATE("c", {{"NAME", "C", 8, 0}, {"N", "N", 7, 0}}))", ".T."},
-               {R"(DBUSEAREA(.T., , "c", , .F.))", ".T."},
-               {"__DBAPPSDF('t.txt', , " + kFor + ")"}},
+     .steps = into_new_table("__DBAPPSDF('t.txt', , " + kFor + ")"),
      .made = "c.dbf",
-     .left = {"c.dbf", "results", "t.dbf", "t.txt", "terminate"}},
+     .also = "t.txt"},
     {.name = "DBEVAL with REPLACE",
      .steps = {{R"(DBUSEAREA(.T., , "t", , .F.) .AND. DBCREATEINDEX("t", "N"))", ".T."},
                {"ORDSETFOCUS(0)"},
                {"DBEVAL({|| " + kAtSignal + ", FIELDPUT(2, FIELDGET(2) + 1000000)})"}},
      .raises = true,
-     .left = {"results", "t.dbf", "t.idx", "terminate"}},
-    {.name = "COPY TO",
-     .steps = {{R"(DBUSEAREA(.T., , "t", , .F.))", ".T."}, {"__DBCOPY('c', , " + kFor + ")"}},
-     .made = "c.dbf",
-     .left = {"c.dbf", "results", "t.dbf", "terminate"}},
-    {.name = "COPY TO SDF",
-     .steps = {{R"(DBUSEAREA(.T., , "t", , .F.))", ".T."}, {"__DBCOPYSDF('c.txt', , " + kFor + ")"}},
-     .made = "c.txt",
-     .left = {"c.txt", "results", "t.dbf", "terminate"}},
-    {.name = "TOTAL",
-     .steps = {{R"(DBUSEAREA(.T., , "t", , .F.))", ".T."}, {"__DBTOTAL('c', {|| FIELD->N}, {}, " + kFor + ")"}},
-     .made = "c.dbf",
-     .left = {"c.dbf", "results", "t.dbf", "terminate"}},
-    {.name = "SORT",
-     .steps = {{R"(DBUSEAREA(.T., , "t", , .F.))", ".T."}, {"__DBSORT('c', {'N/D'}, " + kFor + ")"}},
-     .left = {"results", "t.dbf", "terminate"}},
+     .also = "t.idx"},
+    {.name = "COPY TO", .steps = on_large_table("__DBCOPY('c', , " + kFor + ")"), .made = "c.dbf"},
+    {.name = "COPY TO SDF", .steps = on_large_table("__DBCOPYSDF('c.txt', , " + kFor + ")"), .made = "c.txt"},
+    {.name = "TOTAL", .steps = on_large_table("__DBTOTAL('c', {|| FIELD->N}, {}, " + kFor + ")"), .made = "c.dbf"},
+    {.name = "SORT", .steps = on_large_table("__DBSORT('c', {'N/D'}, " + kFor + ")")},
 };
 
 void write_large_text(const std::string& path) {
@@ -343,13 +337,18 @@ TEST(WaysOut, ASignalStopsALongCommandWithinAFewRecords) {
     SCOPED_TRACE(command.name);
     const TempFolder folder;
     write_large_table(folder.path() + "/t.dbf", false, kMillion);
-    if (std::ranges::find(command.left, "t.txt") != command.left.end()) write_large_text(folder.path() + "/t.txt");
+    if (command.also == std::string("t.txt")) write_large_text(folder.path() + "/t.txt");
     write_script(folder.path() + "/terminate", "kill -TERM $PPID; sleep 0.1; kill -HUP $PPID");
     ScriptSession script(command.steps, {.folder = folder.path()});
     EXPECT_EQ(script.exit_code(), 128 + SIGTERM);
     if (*command.made != '\0') expect_made_whole(folder.path(), command);
     expect_large_table_whole(folder.path(), command);
-    EXPECT_EQ(file_names(folder.path()), command.left);
+    std::vector<std::string> left = {"results", "t.dbf", "terminate"};
+    for (const std::string name : {command.made, command.also}) {
+      if (!name.empty()) left.push_back(name);
+    }
+    std::ranges::sort(left);
+    EXPECT_EQ(file_names(folder.path()), left);
   }
 }
 
