@@ -94,8 +94,8 @@ TEST(WaysOut, AKeyWaitDuringTheEndOfASignalAnswersAtOnce) {
 }
 
 // A second ending signal during the orderly end, here while an EXIT procedure pauses: a termination or quit signal
-// ends at once, yet with every record counted and no spool file left; a hang-up waits for the end. The first signal
-// names the exit code.
+// ends at once, yet with every record counted, the index in step with the table and no spool file left; a hang-up
+// waits for the end. The first signal names the exit code.
 TEST(WaysOut, ASecondSignalDuringTheEndCostsNoRecord) {
   const struct {
     const char* how;
@@ -105,7 +105,7 @@ TEST(WaysOut, ASecondSignalDuringTheEndCostsNoRecord) {
                 {"hung up, then quit", SIGHUP, SIGQUIT, 600},
                 {"terminated, then hung up", SIGTERM, SIGHUP, 1}};
   for (const auto& end : kCases) {
-    std::vector<Step> steps = kTenRecords;
+    std::vector<Step> steps = {{kCreateTable, ".T."}, {R"(DBCREATEINDEX("t", "N"))"}, {kAppendTenRecords, ".T."}};
     steps.push_back({"at_exit := {|| FCLOSE(FCREATE('ending')), SLEEP(" + std::to_string(end.pause_seconds) + ")}"});
     ScriptSession script(steps);
     ASSERT_TRUE(script.finish()) << end.how;
@@ -114,7 +114,11 @@ TEST(WaysOut, ASecondSignalDuringTheEndCostsNoRecord) {
     script.send_signal(end.second);
     EXPECT_EQ(script.exit_code(), 128 + end.first) << end.how;
     expect_ten_records_whole(script.folder());
-    EXPECT_EQ(file_names(script.folder()), (std::vector<std::string>{"ending", "results", "t.dbf"})) << end.how;
+    const CheckedIndex index = check_index(script.folder() + "/t.idx");
+    EXPECT_EQ(index.problem, "") << end.how;
+    EXPECT_EQ(index.entries.size(), 10u) << end.how;
+    EXPECT_EQ(file_names(script.folder()), (std::vector<std::string>{"ending", "results", "t.dbf", "t.idx"}))
+        << end.how;
   }
 }
 
