@@ -54,6 +54,7 @@ void begin_asked_end();
 // Raised while an ending signal waits to be served: a long command stops at the next record, with the table whole, so
 // that the end begins soon whatever the table's size.
 inline volatile std::sig_atomic_t end_waits = 0;
+
 // Asks for that end as if the signal had come: for a terminal or a window that has gone. Safe in a signal handler;
 // nothing once an orderly end is under way or when the program ignores the signal.
 void end_as_if_signalled(platform::Signal signal);
