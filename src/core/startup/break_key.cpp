@@ -42,7 +42,7 @@ volatile std::sig_atomic_t arrived[kSignalCount];
 volatile std::sig_atomic_t ending = 0;                    // an orderly end is under way
 volatile std::sig_atomic_t first_end_signal = kNoSignal;  // the ending signal that came first; it names the exit code
 volatile std::sig_atomic_t end_now = 0;                   // the orderly end is to give way to `quit_at_once`
-bool ending_at_once = false;
+bool ending_at_once = false;  // so that a signal served during `quit_at_once` does not cut it short
 
 int interrupt_nesting = 0;
 volatile std::sig_atomic_t disable_count = 0;  // read by the signal handler

@@ -45,8 +45,7 @@ inline constexpr platform::Signal kEndingSignals[] = {platform::Signal::hang_up,
 // program at once, as `quit_at_once` does, at the next statement or key wait outside a write.
 void quit_by_signal(int signal);
 
-// Which ending signal has asked for the end of the program, or kNoSignal: what a wait of its own asks, so that it
-// stops waiting and the orderly end can begin.
+// The ending signal that first asked for the end of the program, or kNoSignal while none has.
 int end_asked_by();
 // Serves the end that ending signals have asked for: begins the orderly end, or during it ends at once after a second
 // signal. Returns when none has been asked for, when it has begun already or while the break is held off.
@@ -55,6 +54,7 @@ void begin_asked_end();
 // Raised while an ending signal waits to be served: a long command stops at the next record, with the table whole, so
 // that the end begins soon whatever the table's size.
 inline volatile std::sig_atomic_t end_waits = 0;
+
 // Asks for that end as if the signal had come: for a terminal or a window that has gone. Safe in a signal handler;
 // nothing once an orderly end is under way or when the program ignores the signal.
 void end_as_if_signalled(platform::Signal signal);
