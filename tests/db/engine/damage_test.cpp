@@ -119,27 +119,35 @@ TEST_F(Damage, ARecordThatCannotBeReadIsBlankAndNotWritable) {
   EXPECT_EQ(read_file("t.dbf"), cut);
 }
 
-// Opening a FIFO would wait for a writer, so a table or memo that is one is refused at once, by name.
+// Opening a FIFO would wait for a writer, and a folder holds no records, so a table, memo or index that is one is
+// refused at once, by name.
 TEST_F(Damage, AFileThatIsNotPlainIsRefusedAtOnce) {
-  for (const char* file : {"t.dbf", "t.dbt"}) {
-    SCOPED_TRACE(file);
-    const std::vector<std::string> before = contents();
-    ASSERT_EQ(std::remove(file), 0);
-    ASSERT_EQ(::mkfifo(file, 0600), 0);
-    const Outcome outcome = run_in_child(
-        [this] {
-          const bool opened = use("t");
-          const ErrorLog::Entry last = errors.last();
-          std::printf("%d %s", static_cast<int>(last.number), last.description.c_str());
-          return opened ? 1 : 0;
-        },
-        {.timeout_ms = 5'000});
-    EXPECT_FALSE(outcome.timed_out);
-    EXPECT_EQ(outcome.exit_code, 0);
-    EXPECT_THAT(outcome.out, ::testing::AllOf(::testing::StartsWith("103 "), ::testing::HasSubstr(file),
-                                              ::testing::HasSubstr("Not a regular file")));
-    ASSERT_EQ(std::remove(file), 0);
-    restore(before);
+  ASSERT_TRUE(use("t"));
+  ASSERT_TRUE(call("ordcreate", "x", Value(), "name").is_true());
+  close();
+  const std::vector<std::string> before = contents();
+  const std::string index = read_file("x.idx");
+  for (const char* file : {"t.dbf", "t.dbt", "x.idx"}) {
+    for (const bool fifo : {true, false}) {
+      SCOPED_TRACE(std::string(file) + (fifo ? " FIFO" : " folder"));
+      ASSERT_EQ(std::remove(file), 0);
+      ASSERT_EQ(fifo ? ::mkfifo(file, 0600) : ::mkdir(file, 0700), 0);
+      const Outcome outcome = run_in_child(
+          [this] {
+            const bool opened = use("t") && call("ordlistadd", "x").is_true();
+            const ErrorLog::Entry last = errors.last();
+            std::printf("%d %s", static_cast<int>(last.number), last.description.c_str());
+            return opened ? 1 : 0;
+          },
+          {.timeout_ms = 5'000});
+      EXPECT_FALSE(outcome.timed_out);
+      EXPECT_EQ(outcome.exit_code, 0);
+      EXPECT_THAT(outcome.out, ::testing::AllOf(::testing::StartsWith("103 "), ::testing::HasSubstr(file),
+                                                ::testing::HasSubstr("Not a regular file")));
+      ASSERT_EQ(std::remove(file), 0);
+      restore(before);
+      write_file("x.idx", index);
+    }
   }
 }
 

@@ -378,8 +378,7 @@ Recovery recover_swap_at_real_path(const std::string& table_path, platform::Wait
   platform::FileId id;
   auto note = folder->open_file(name, {.access = platform::Access::read_write, .regular_only = true}, &id);
   if (!note && note.error() == ENOENT) return outcome(Outcome::clear);
-  // A folder shows as one that cannot be opened for writing.
-  if (!note && (note.error() == ELOOP || note.error() == EISDIR || note.error() == platform::kNotRegularFile)) {
+  if (!note && (note.error() == ELOOP || note.error() == platform::kNotRegularFile)) {
     return outcome(Outcome::refused, "is not a plain file");
   }
   if (!note) return outcome(Outcome::failed);
