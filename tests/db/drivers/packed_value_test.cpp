@@ -12,7 +12,7 @@ constexpr size_t kCycle = 7'374'720;  // the 'a's that fill the dictionary once:
 constexpr size_t kPastLongestText = 300 * kCycle;
 constexpr size_t kPastBudget = 3 * kCycle;
 constexpr size_t kDbvSlotHead = 8;
-constexpr size_t kVariableField = 32 * 3 + 1 + 1 + 5;  // in the first record
+constexpr size_t kFirstRecord = 32 * 3 + 1, kRecord = 1 + 5 + 10, kVariableField = 1 + 5;
 
 // The LZW payload of so many 'a's, made without them: each fill of the dictionary after the first takes the same bytes.
 std::string payload_of_as(size_t count) {
@@ -25,12 +25,14 @@ std::string payload_of_as(size_t count) {
 
 class PackedValue : public TableTest {
  protected:
-  void SetUp() override {
+  void SetUp() override { make_table(); }
+
+  static void make_table() {
     make("t", R"({{"name","C",5,0}, {"v","V",10,0}})", R"({{"one", "first"}, {"two", "second"}})");
   }
 
-  // The first record's value becomes so many 'a's, packed.
-  static void pack_into_first(size_t count) {
+  // The value of record `n` becomes so many 'a's, packed.
+  static void pack_into(uint32_t n, size_t count) {
     const std::string bytes = "\xEF\xEF\x03" + payload_of_as(count);
     std::string values = read_file("t.dbv");
     std::string slot(kDbvSlotHead, '\0');
@@ -41,7 +43,7 @@ class PackedValue : public TableTest {
     field[8] = 'C';
     field[9] = 'Z';
     write_file("t.dbv", values + slot + bytes);
-    patch("t.dbf", kVariableField, field);
+    patch("t.dbf", kFirstRecord + (n - 1) * kRecord + kVariableField, field);
   }
 
   // What `body` prints in a child that may take 30 s of processor time and 128 MB of memory beyond what it holds.
@@ -74,7 +76,7 @@ TEST_F(PackedValue, TheLengthIsMeasuredAsTheTextIsMade) {
 }
 
 TEST_F(PackedValue, AValueLongerThanTheLongestTextIsRefusedByName) {
-  pack_into_first(kPastLongestText);
+  pack_into(1, kPastLongestText);
   const std::string shown = within_bounds([this] {
     use("t");
     std::string out = run("{LEN(v), LEN(v), name}");
@@ -90,7 +92,7 @@ TEST_F(PackedValue, AValueLongerThanTheLongestTextIsRefusedByName) {
 }
 
 TEST_F(PackedValue, AValueAsLongAsAProgramMayMakeIsRead) {
-  pack_into_first(kPastBudget);
+  pack_into(1, kPastBudget);
   EXPECT_EQ(within_bounds([this] {
               use("t");
               return run("{LEN(v), RIGHT(v, 2)}") + " " + told();
@@ -98,22 +100,32 @@ TEST_F(PackedValue, AValueAsLongAsAProgramMayMakeIsRead) {
             format(R"({%zu, "aa"} )", kPastBudget));
 }
 
-// An index's key came with the file, and may build only so much, reading fields included.
+// An index's key came with the file, and may build only so much, reading fields included: at the open, which makes the
+// key of the current record, and at a change of another.
 TEST_F(PackedValue, AKeyThatReadsAValueLongerThanItMayBuildIsRefused) {
-  ASSERT_TRUE(use("t"));
-  ASSERT_EQ(run("ORDCREATE('x', , 'PADR(v, 5)')"), ".T.");
-  close();
-  pack_into_first(kPastBudget);
-  const std::string shown = within_bounds([this] {
-    use("t");
-    std::string out = run("ORDLISTADD('x')");
-    out += " " + told() + " / ";
-    out += run("{DBAPPEND(), RECNO()}");
-    return out + " " + told();
-  });
-  EXPECT_THAT(shown, ::testing::StartsWith(".F. 319 "));
-  EXPECT_THAT(shown, ::testing::HasSubstr(format("t.dbv;the packed value at 59 unpacks to %zu bytes", kPastBudget)));
-  EXPECT_THAT(shown, ::testing::EndsWith(" / {.T., 3} "));
+  const struct {
+    uint32_t record;
+    const char* commands;
+    const char* answer;
+  } kCases[] = {
+      {1, "{ORDLISTADD('x'), INDEXORD(), DBAPPEND(), RECNO()}", "{.F., 0, .T., 3}"},
+      {2, "{ORDLISTADD('x'), DBGOTO(2), FIELDPUT(1, 'new'), DBGOTOP(), INDEXORD()}", R"({.T., .T., "new  ", .T., 0})"},
+  };
+  for (const auto& [record, commands, answer] : kCases) {
+    SCOPED_TRACE(commands);
+    make_table();
+    ASSERT_TRUE(use("t"));
+    ASSERT_EQ(run("ORDCREATE('x', , 'PADR(v, 5)')"), ".T.");
+    close();
+    pack_into(record, kPastBudget);
+    const std::string shown = within_bounds([&] {
+      use("t");
+      const std::string out = run(commands);
+      return out + " " + told();
+    });
+    EXPECT_THAT(shown, ::testing::StartsWith(std::string(answer) + " 319 "));
+    EXPECT_THAT(shown, ::testing::HasSubstr(format("t.dbv;the packed value at 59 unpacks to %zu bytes", kPastBudget)));
+  }
 }
 
 }  // namespace
