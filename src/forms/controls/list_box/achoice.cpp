@@ -34,6 +34,16 @@ struct ColourPair {
 
 Value items_of(Value given) { return given.is_text() ? call("__splittxt", given) : given; }
 
+// The list ends at the first element that is no text or an empty one, so that an item's number is its element's.
+Value listed_items(Value all) {
+  int count = 0;
+  while (count < all.size() && Value(all[count + 1]).is_text() && !Value(all[count + 1]).is_empty()) ++count;
+  if (count == all.size()) return all;
+  const Value listed = make_array(count);
+  for (int i = 1; i <= count; ++i) listed[i] = all[i];
+  return listed;
+}
+
 // What cannot be chosen shows in its own colour, even where the setting gives it none.
 std::string colour_spec() {
   std::vector<ColourPair> pairs;
@@ -129,7 +139,8 @@ Value run_handler(Block& b) {
   return call("achoicehan", b.param(0), b.param(1), b.param(2), b.param(3), b.captured(0));
 }
 
-Value list_box_choice(Args args, Value items, std::string_view class_function) {
+Value list_box_choice(Args args, Value given_items, std::string_view class_function) {
+  const Value items = listed_items(given_items);
   const Value cursor = snapshot(call("setcursor", 0));
   const Value console = snapshot(call("set", static_cast<int>(Set::console), true));
   const Value printer = snapshot(call("set", static_cast<int>(Set::print), false));
@@ -145,12 +156,9 @@ Value list_box_choice(Args args, Value items, std::string_view class_function) {
   const Window w = window_of(args, items, !frame.empty());
   call("setpos", 0, call("maxcol"));
   const Value box = call(class_function, w.top, w.left, w.bottom, w.right);
-  // An item that the box does not take (no text) takes its flag with it.
   for (int i = 1; i <= items.size(); ++i) {
-    const int before = get(box, "itemcount").integer_or(0);
     send(box, "additem", items[i]);
-    const int added = get(box, "itemcount").integer_or(0);
-    if (added > before && is_refused(selectable, i)) send(box, "itemselectable", added, false);
+    if (is_refused(selectable, i)) send(box, "itemselectable", i, false);
   }
   const Value function =
       args[arg::function].is_text() && !args[arg::function].is_empty() ? args[arg::function] : Value();
