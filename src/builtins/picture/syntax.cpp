@@ -10,7 +10,6 @@ namespace {
 
 constexpr std::string_view kFunctionLetters = "\1\2!()ABCDEFKRSTXZ_~";
 constexpr std::string_view kTemplateLetters = "ABNX9#LY!$*.";
-constexpr size_t kMaxWidthCharacters = 20;
 
 class FunctionParser {
  public:
@@ -66,8 +65,8 @@ class FunctionParser {
   void take_width() {
     wants_width_ = true;
     rest_ = left_trimmed(rest_);
-    const std::string_view width =
-        take(std::min({rest_.find_first_not_of(kWidthCharacters), rest_.size(), kMaxWidthCharacters}));
+    // However many digits it has, the width is held to the longest text; none of them is left for the template.
+    const std::string_view width = take(std::min(rest_.find_first_not_of(kWidthCharacters), rest_.size()));
     parsed_.functions += width;
     if (const double columns = vgs_atod(width); columns >= 1) {
       parsed_.options.scroll_width = static_cast<int>(std::min<double>(columns, kMaxText));
