@@ -194,10 +194,17 @@ bool input_is_ready(int timeout_ms) {
   return platform::wait_for_input(platform::kStandardInput, timeout_ms) == platform::Readiness::ready;
 }
 
+// Keys typed while the terminal was asked about its window come first.
+void take_back_typed_ahead() {
+  const std::string bytes = platform::take_given_back_input();
+  for (auto byte = bytes.rbegin(); byte != bytes.rend(); ++byte) ungetch(static_cast<unsigned char>(*byte));
+}
+
 // Nothing when no byte could be read.
 std::optional<int> take_key() {
   state.last_modifiers = 0;
   if (state.pad == nullptr) return input_is_ready(0) ? platform::read_byte(platform::kStandardInput) : std::nullopt;
+  take_back_typed_ahead();
   const int code = next_code(0);
   return code == ERR ? std::nullopt : std::optional(raw_key(code));
 }
