@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utmp.h>
@@ -52,6 +53,11 @@ void set_environment(const std::vector<std::string>& changes) {
     close(terminal);
   }
   for (int number : {SIGINT, SIGQUIT, SIGHUP, SIGPIPE}) signal(number, SIG_DFL);
+  if (options.data_limit_mb > 0 && !kUnderAddressSanitizer) {
+    const rlim_t bytes = static_cast<rlim_t>(options.data_limit_mb) << 20;
+    const rlimit limit{bytes, bytes};
+    setrlimit(RLIMIT_DATA, &limit);
+  }
   set_environment(options.environment);
   if (chdir(options.folder.c_str()) != 0) _exit(kNotStarted);
   if (!options.input_file.empty()) dup2(open(options.input_file.c_str(), O_RDONLY), STDIN_FILENO);

@@ -59,6 +59,9 @@ struct TerminalOptions {
   std::optional<std::pair<int, int>> window_at;
   // Whether the terminal is the program's controlling one, whose hang-up the system signals to it.
   bool controlling = true;
+  // Above 0, the program's data may take at most so many MB; a sanitizing build, which reserves much more, has no
+  // limit.
+  int data_limit_mb = 0;
 };
 
 class TerminalSession {
