@@ -94,12 +94,13 @@ TEST(Achoice, AsksTheUserFunctionWhatToDo) {
 }
 
 // An item's width loses one for any "&" before a letter; the list ends at the first element that is no text, in
-// both choices; a flag of the classic choice is a logical or a text.
+// both choices, and a list that holds nothing is an error; a flag of the classic choice is a logical or a text.
 TEST(Achoice, CountsItsItemsAndFlagsAsGiven) {
   ScriptSession script(
       {
           {"ACHOICE(2, 2, , , {'a& b&c'}, .T., , , , , , 'T')", "1"},
           {"ACHOICE(10, 2, 12, 20, {'a', 5, NIL, 'b'}, {.T., .T., .F., .F.})", "1"},
+          {"ACHOICE(14, 2, 17, 20, {5, 'a'})", "!312"},
           {"ACHOICE(14, 2, 17, 20, {'a', 5, 'c', 'd'})", "1"},
           {"{_aGlobSetting[29] := .F., ACHOICE(19, 2, 22, 20, {'a', 5, 'c', 'd'})}[2]", "1"},
           {"{_aGlobSetting[29] := .F., ACHOICE(10, 2, 12, 20, {'a', 'b', 'c'}, {.T., 1, .T.})}[2]", "1"},

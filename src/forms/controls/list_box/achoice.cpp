@@ -139,8 +139,7 @@ Value run_handler(Block& b) {
   return call("achoicehan", b.param(0), b.param(1), b.param(2), b.param(3), b.captured(0));
 }
 
-Value list_box_choice(Args args, Value given_items, std::string_view class_function) {
-  const Value items = listed_items(given_items);
+Value list_box_choice(Args args, Value items, std::string_view class_function) {
   const Value cursor = snapshot(call("setcursor", 0));
   const Value console = snapshot(call("set", static_cast<int>(Set::console), true));
   const Value printer = snapshot(call("set", static_cast<int>(Set::print), false));
@@ -182,6 +181,7 @@ Value list_box_choice(Args args, Value given_items, std::string_view class_funct
 }  // namespace
 
 Value achoice_with(Args args, std::string_view class_function) {
+  constexpr const char* kNoItems = "Achoice(...p5...) empty, no items";
   const Value given = args[arg::items];
   if (!given.is_array() && !given.is_text()) {
     vgs_rte(Err::argument_type, "Achoice(...p5...) type 'A' or 'C' required");
@@ -189,7 +189,7 @@ Value achoice_with(Args args, std::string_view class_function) {
   }
   const Value items = items_of(given);
   if (items.size() < 1) {
-    vgs_rte(Err::argument_type, "Achoice(...p5...) empty, no items");
+    vgs_rte(Err::argument_type, kNoItems);
     return 0;
   }
   if (!vgsGlobSettingL(gset::achoice_as_list_box, true)) {
@@ -197,7 +197,12 @@ Value achoice_with(Args args, std::string_view class_function) {
     for (int i = 1; i <= kClassicArguments; ++i) passed[i] = i == arg::items + 1 ? items : args[i - 1];
     return call_with("achoice4", Args(std::min(args.count(), kClassicArguments), passed->head()->ARR_BUFF));
   }
-  return list_box_choice(args, items, class_function);
+  const Value listed = listed_items(items);
+  if (listed.size() < 1) {
+    vgs_rte(Err::argument_type, kNoItems);
+    return 0;
+  }
+  return list_box_choice(args, listed, class_function);
 }
 
 }  // namespace dv
