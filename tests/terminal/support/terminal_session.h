@@ -55,7 +55,7 @@ struct TerminalOptions {
   bool takes_resize_requests = false;
   // As an xterm that also reports its window, with its top-left corner here on a screen of 1920 by 1080 pixels. Its
   // cells are 10 by 20 pixels, its frame makes it 20 wider and 40 higher than its text area, and a request moves it
-  // or sizes it. Every terminal answers a request for its attributes.
+  // or sizes it. Without it the terminal refuses window reports; a request for its attributes it always answers.
   std::optional<std::pair<int, int>> window_at;
   // Whether the terminal is the program's controlling one, whose hang-up the system signals to it.
   bool controlling = true;
