@@ -51,6 +51,18 @@ TEST(ConsoleSize, MeasuresAndMovesTheTerminalsWindow) {
   EXPECT_TRUE(script.finish());
 }
 
+// Keys typed before the terminal answers are read with its answers, and kept.
+TEST(ConsoleSize, KeepsTheKeysThatComeBeforeTheTerminalsAnswers) {
+  ScriptSession script({{"io:qqout('go')"},
+                        {"SLEEPMS(500)"},
+                        {"CONSOLESIZE()[1]", "100"},
+                        {"{INKEY(0), INKEY(0), INKEY(0), INKEY()}", "{97, 5, 98, 0}"}},
+                       {.rows = 24, .cols = 80, .window_at = std::pair{100, 50}});
+  ASSERT_TRUE(script.wait_for("go"));
+  script.type("a" + keys::kUp + "b");
+  EXPECT_TRUE(script.finish());
+}
+
 // DVCONSOLE places the window and sizes the text area as the program starts.
 TEST(ConsoleSize, TakesThePlaceAndSizeOfDvconsole) {
   ScriptSession script({{"{a := CONSOLESIZE(), {a[1], a[2], a[5], a[6]}}[2]", "{10, 20, 100, 40}"}},
