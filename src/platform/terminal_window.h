@@ -21,10 +21,10 @@ struct PixelSize {
 
 // Each part is missing where the terminal gave no answer.
 struct TerminalWindow {
-  std::optional<PixelPoint> place;      // of the window's top-left corner on the screen
-  std::optional<PixelSize> size;        // of the whole window
-  std::optional<PixelSize> text_area;   // of the part that holds the text
-  std::optional<PixelSize> screen;      // of the screen that the window is on
+  std::optional<PixelPoint> place;     // of the window's top-left corner on the screen
+  std::optional<PixelSize> size;       // of the whole window
+  std::optional<PixelSize> text_area;  // of the part that holds the text
+  std::optional<PixelSize> screen;     // of the screen that the window is on
 };
 
 // Waits for the answers a short while, less when the terminal has answered all that it will. Other bytes that come
