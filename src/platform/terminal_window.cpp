@@ -3,6 +3,7 @@
 // not the whole wait.
 #include "platform/terminal_window.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,7 +26,7 @@ constexpr std::string_view kTextAreaRequest = "\x1B[14t";
 // The first number of an answer tells what it reports.
 enum Report : int { kPlaceReport = 3, kSizeReport = 4, kScreenReport = 5 };
 
-// Once a terminal has let a round go by without a word, it is not kept waiting for again.
+// Once a terminal has let a round go by without answering for its attributes, it is not kept waiting for again.
 bool silent = false;
 
 bool has_terminal() { return is_terminal(kStandardInput) && is_terminal(kStandardOutput); }
@@ -107,7 +108,10 @@ std::vector<std::vector<int>> ask(std::string_view requests) {
   const std::int64_t deadline = steady_ms() + kAnswerWaitMs;
   for (bool waiting = true; waiting;) {
     const std::int64_t left = deadline - steady_ms();
-    if (left <= 0 || wait_for_input(kStandardInput, static_cast<int>(left)) == Readiness::timed_out) break;
+    if (left <= 0) break;
+    // The terminal itself, not what was given back before: a read that finds nothing there would wait for good.
+    pollfd watched{kStandardInput.descriptor(), POLLIN, 0};
+    if (::poll(&watched, 1, static_cast<int>(left)) <= 0) continue;  // a signal, or the time is up
     char bytes[256];
     const ssize_t got = ::read(kStandardInput.descriptor(), bytes, sizeof bytes);
     if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
