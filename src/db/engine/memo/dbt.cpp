@@ -15,7 +15,7 @@ namespace {
 constexpr char kEndOfMemo = 0x1A;
 constexpr size_t kFieldWidth = 10;
 constexpr size_t kScanLimit = kLongestMemo + 1;
-constexpr const char* kTooLong = "memo content exceeds 65536 bytes";
+std::string too_long() { return format("memo content exceeds %zu bytes", kLongestMemo); }
 
 int64_t offset_of(uint64_t block) { return static_cast<int64_t>(block * kMemoBlockSize); }
 uint64_t blocks_for(uint64_t bytes) { return (bytes + kMemoBlockSize - 1) / kMemoBlockSize; }
@@ -115,7 +115,7 @@ MemoText dbt_read(DbfIdxState& table, uint32_t block) {
   }
   Memo memo = scan_as_reader(table, block);
   if (memo.end == MemoEnd::scan_limit) {
-    table.fail("FieldGet()", Err::no_memory, kTooLong);
+    table.fail("FieldGet()", Err::no_memory, too_long());
   } else if (memo.end != MemoEnd::end_byte) {
     const char* fault = memo.end == MemoEnd::cut_short ? "is cut short" : "cannot be read";
     table.fail("FieldGet()", Err::file_read,
@@ -137,7 +137,7 @@ std::optional<uint32_t> dbt_write(DbfIdxState& table, uint32_t block, std::strin
   }
   const std::string bytes = std::string(text) + kEndOfMemo;
   if (bytes.size() > kScanLimit) {
-    table.fail("FieldPut()", Err::no_memory, kTooLong);
+    table.fail("FieldPut()", Err::no_memory, too_long());
     return std::nullopt;
   }
   const MemoLock lock(table, table.dbt, ulDbtLockPos);
