@@ -30,6 +30,7 @@ IndexError check(IndexDescriptor& order) {
     const ScopedValue quiet(table.index_error, IndexError::suppressed);
     synchronize_indexes(table, IndexSync::reread_all);
   }
+  diIdxCheckTree(order);
   const ScopedValue own_finding(table.index_error, IndexError::none);
   const ScopedValue own_suspect(table.faulty_index, nullptr);
   diIdxCheckSync(order);

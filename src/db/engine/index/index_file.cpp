@@ -34,6 +34,13 @@ bool IndexFile::fail(IndexFault fault) {
   return false;
 }
 
+bool IndexFile::set_aside_damage() {
+  if (fault_.kind != IndexFault::damaged_page || pages_written_) return false;
+  fault_ = {};
+  asks_for_rebuild_ = true;
+  return true;
+}
+
 bool IndexFile::diIdxReadHd() {
   if (fault_ || exclusive_) return !fault_;
   char bytes[kIndexPrefixSize];

@@ -8,6 +8,7 @@
 
 #include "db/engine/file/data_file.h"
 #include "db/engine/index/page.h"
+#include "db/engine/index/written_order.h"
 
 namespace dv {
 
@@ -31,6 +32,7 @@ class IndexFile {
   const DataFile& data() const { return file_; }
   const IndexTexts& texts() const { return texts_; }
   const KeyFormat& keys() const { return keys_; }
+  const WrittenOrder& written_order() const { return written_order_; }
   PageLayout layout() const { return layout_; }
   bool is_exclusive() const { return exclusive_; }
   bool is_empty() const { return header.ulKeyCnt == 0; }
@@ -38,7 +40,8 @@ class IndexFile {
   bool size_agrees() const;
   // No write of whole pages leaves a file that ends inside a page: see `mark_as_suspect`.
   bool ends_inside_a_page() const;
-  // The file ended inside a page when it was opened, and has not been built afresh since: its tree is not to be read.
+  // The file ended inside a page when it was opened, or a check found it damaged, and it has not been built afresh
+  // since: its tree is not to be read.
   bool asks_for_rebuild() const { return asks_for_rebuild_; }
   // Whether the fault may have left the tree on the disk half changed. A prefix that could not take the table's write
   // counter leaves the tree whole.
@@ -46,6 +49,9 @@ class IndexFile {
 
   const IndexFault& fault() const { return fault_; }
   bool fail(IndexFault fault);
+  // A damaged page that a check met before this process wrote to the file becomes the file's asking for a rebuild, so
+  // that it is reported at the order's first use and the program can rebuild it before. Whether there was one.
+  bool set_aside_damage();
 
   // Takes in what other processes have changed.
   bool diIdxReadHd();
@@ -81,6 +87,7 @@ class IndexFile {
   IndexPrefix stored_;  // as the file has it
   IndexTexts texts_;
   KeyFormat keys_;
+  WrittenOrder written_order_{keys_, texts_};
   PageLayout layout_;
   bool exclusive_;
   bool pages_written_ = false;
