@@ -38,7 +38,8 @@ class IndexFile {
   bool is_empty() const { return header.ulKeyCnt == 0; }
   bool has_written_pages() const { return pages_written_; }
   bool size_agrees() const;
-  // No write of whole pages leaves a file that ends inside a page: see `mark_as_suspect`.
+  // No write of whole pages leaves a file that ends inside a page: see `mark_as_suspect`. The mark that this process
+  // keeps on an exclusive file (below) does not count.
   bool ends_inside_a_page() const;
   // The file ended inside a page when it was opened, or a check found it damaged, and it has not been built afresh
   // since: its tree is not to be read.
@@ -64,6 +65,11 @@ class IndexFile {
   bool diIdxGetNewPg(IndexPage& page);
   bool diIdxFreePg(uint32_t number);
 
+  // An exclusive file's prefix is written only at commit and close, so from the first change of a page, or of a record
+  // of the table, until then the file ends inside a page: a kill in between leaves the mark of a change that stopped
+  // half-way, and the next open asks for a rebuild. Writing the prefix takes the mark away again.
+  void mark_for_changes() { mark_before_writing(0); }
+
   // For a build: empties the file, also after a fault; writes pages that follow each other; writes all of page 0.
   bool start_afresh();
   bool write_run(std::span<const IndexPage> pages);
@@ -78,6 +84,10 @@ class IndexFile {
  private:
   bool read(uint32_t number, IndexPage& page);
   bool write(uint32_t number, std::string_view bytes);
+  bool write_change(const IndexPage& page);
+  bool mark_before_writing(uint32_t number);
+  void remove_own_mark();
+  int64_t whole_size() const;
   void convert(IndexPage& page) const;
   bool caches(uint32_t number, bool is_leaf) const;
   std::unique_ptr<IndexPage>& cache_slot(uint32_t number, bool is_leaf);
@@ -92,6 +102,7 @@ class IndexFile {
   bool exclusive_;
   bool pages_written_ = false;
   bool lost_only_counter_ = false;
+  int64_t own_mark_at_ = -1;  // the size of the pages before the byte of this process's mark, or -1
   bool asks_for_rebuild_;
   IndexFault fault_;
   std::vector<std::unique_ptr<IndexPage>> cache_;

@@ -24,6 +24,7 @@ class IndexDescriptor final : public OpenIndex, Pinned {
   const std::string& path() const override { return acIdxName; }
   bool stamp(uint8_t write_counter, bool counted_writes) override;
   bool write_header() override;
+  void expect_change() override { file.mark_for_changes(); }
   bool sync() override { return file.data().sync(); }
   void close() override;
 
