@@ -208,6 +208,21 @@ TEST(ListBox, SetsOffTheHotKeyOfEachItem) {
   EXPECT_TRUE(script.finish());
 }
 
+// NaN names no item: the list shown keeps all three, and the current one.
+TEST(ListBox, DeletesNothingForAPositionOfNaN) {
+  ScriptSession script(
+      {
+          {"{b := _TLISTBOXN(1, 1, 6, 12), AEVAL({'one', 'two', 'three'}, {|t| b:additem(t)}), b:select(2), "
+           "b:display(), n := 1E308 * 10 - 1E308 * 10}"},
+          {"{b:deleteitem(n), b:delitem(n):itemcount, b:curritemno}", "{.F., 3, 2}"},
+      },
+      k80By24);
+  ASSERT_TRUE(script.wait_for_row(4, " │three     │"));
+  EXPECT_EQ(script.row(3), " │two       │");
+  script.type(" ");
+  EXPECT_TRUE(script.finish());
+}
+
 TEST(ListBox, ShowsTheEndOfItsLongestText) {
   ScriptSession script(
       {
