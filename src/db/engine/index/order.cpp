@@ -231,10 +231,12 @@ void diIdxVerify(IndexDescriptor& order) {
   note_out_of_step(order);
 }
 
-void diIdxCheckTree(IndexDescriptor& order) {
+bool diIdxCheckTree(IndexDescriptor& order) {
   IndexFile& file = order.file;
-  if (!file.diIdxReadHd() || file.asks_for_rebuild() || check_tree(file)) return;
-  if (file.set_aside_damage()) note_out_of_step(order);
+  if (!file.diIdxReadHd() || file.asks_for_rebuild() || check_tree(file)) return true;
+  file.set_aside_damage();
+  note_out_of_step(order);
+  return false;
 }
 
 void diIdxCheckSync(IndexDescriptor& order) {

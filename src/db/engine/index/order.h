@@ -92,9 +92,9 @@ void diIdxCheckSync(IndexDescriptor& order);
 // Where the counters leave doubt, reads the whole order against the table: an order that does not hold what the table
 // does is noted as out of step, to be rebuilt before it is used. The table's record is left to the caller to settle.
 void diIdxVerify(IndexDescriptor& order);
-// Reads every page of the tree and notes an order whose pages are damaged or out of place as out of step. For the
-// integrity check, which reads the whole file: the moves and seeks check only the pages that they enter.
-void diIdxCheckTree(IndexDescriptor& order);
+// Reads every page of the tree and notes an order whose pages are damaged or out of place as out of step, answering
+// false. For the integrity check, which reads the whole file: the moves and seeks check only the pages that they enter.
+bool diIdxCheckTree(IndexDescriptor& order);
 // Reports and clears that note.
 void diIdxReportError(DbfIdxState& table, SourceLine where = SourceLine::here());
 // Traces the counters of the controlling order, and answers what they show.
