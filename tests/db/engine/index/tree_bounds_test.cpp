@@ -23,9 +23,9 @@ class TreeBytes {
   const std::string& bytes() const { return bytes_; }
   uint32_t root() const { return load_le<uint32_t>(&bytes_[16]); }
   int levels() const { return static_cast<unsigned char>(bytes_[5]); }
-  uint32_t child(uint32_t page, int i) const { return load_le<uint32_t>(at(page, i)); }
+  uint32_t child(uint32_t page, int i) const { return load_le<uint32_t>(&bytes_[child_offset(page, i)]); }
   int count(uint32_t page) const { return load_le<int32_t>(&bytes_[page * kPage]); }
-  void set_child(uint32_t page, int i, uint32_t child) { store_le(at(page, i), child); }
+  void set_child(uint32_t page, int i, uint32_t child) { store_le(&bytes_[child_offset(page, i)], child); }
 
   // The page at `depth` on the way down through the first children, then through child `turn` once at `turning`.
   uint32_t down(int depth, int turning = -1, int turn = 0) const {
@@ -35,7 +35,7 @@ class TreeBytes {
   }
 
  private:
-  char* at(uint32_t page, int i) const { return const_cast<char*>(&bytes_[page * kPage + 4 + 4 * i]); }
+  static size_t child_offset(uint32_t page, int i) { return page * kPage + 4 + 4 * i; }
 
   std::string bytes_;
 };
@@ -93,7 +93,7 @@ class TreeBounds : public IndexTest {
     craft("the root names its second child twice", root, 0, sound.child(root, 1));
     const uint32_t left = sound.down(2), right = sound.down(2, 0, 1);
     craft("two parents name one leaf", sound.down(3, 0, 1), 0, sound.down(4));
-    craft("a branch names one of another parent", left, sound.count(left), sound.child(right, 0));
+    craft("a branch names a child of another parent", left, sound.count(left), sound.child(right, 0));
     craft("a branch leads back up to its grandparent", left, 0, sound.down(1));
     return cases;
   }
