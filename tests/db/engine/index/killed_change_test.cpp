@@ -10,6 +10,7 @@ namespace {
 
 constexpr int kRecords = 2000;
 constexpr const char* kReplaceAll = "DBEVAL({|| FIELDPUT(1, STR(VAL(name) * 7 % 100003, 7))})";
+constexpr const char* kReplaceSome = "DBEVAL({|| FIELDPUT(1, STR(VAL(name) * 7 % 100003, 7))}, NIL, NIL, 300)";
 
 class KilledChange : public IndexTest {
  protected:
@@ -47,7 +48,7 @@ class KilledChange : public IndexTest {
 // inside a page until the prefix is written; one left by an older runtime has whole pages, more than its header counts.
 TEST_F(KilledChange, PagesThatTheHeaderDoesNotCountAskForARebuild) {
   ASSERT_TRUE(use(false) && call("ordlistadd", "x").is_true());
-  run(std::string(kReplaceAll).replace(std::string(kReplaceAll).size() - 1, 1, ", NIL, NIL, 300)"));
+  run(kReplaceSome);
   const std::string table = read_file("t.dbf"), index = read_file("x.idx");
   call("dbcloseall");
   ASSERT_EQ(index.size() % 1024, 1U);
