@@ -107,10 +107,21 @@ void wake_pump_on_signals() {
   });
 }
 
+// A window manager gives the keyboard back to the window below a dialog that has gone; without one it stays with
+// nobody, and the menus' Alt+letter and shortcuts would wait for a click.
+void give_keyboard_back() {
+  QWidget* below = QApplication::activeModalWidget();
+  if (!below && dvGuiMainWin && dvGuiMainWin->isVisible()) below = dvGuiMainWin;
+  if (below && !below->isActiveWindow()) below->activateWindow();
+}
+
 }  // namespace
 
 ModalWait::ModalWait() { ++modal_waits; }
-ModalWait::~ModalWait() { --modal_waits; }
+ModalWait::~ModalWait() {
+  --modal_waits;
+  give_keyboard_back();
+}
 
 bool end_is_asked() { return end_asked_by() != kNoSignal; }
 

@@ -12,7 +12,7 @@ void watch_ways_out();
 
 // While one lives, a dialog, a menu or a loop of the toolkit's own waits in place of the pump. Once an end is asked
 // for from outside, every dialog and menu then open is closed as if cancelled, and a menu bar run from the keyboard
-// is left, so that the wait returns and the end can begin.
+// is left, so that the wait returns and the end can begin. When it ends, the keyboard goes back to the window below.
 class [[nodiscard]] ModalWait : Pinned {
  public:
   ModalWait();
