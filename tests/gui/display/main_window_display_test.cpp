@@ -149,7 +149,7 @@ TEST_F(MainWindowOnDisplay, TheKeyboardReachesTheMenusWithoutAClick) {
   script.finish();
 }
 
-// A dialog that goes gives the keyboard back to the main window, which no window manager would do.
+// A dialog that goes gives the keyboard back to the main window, where no window manager is there to do it.
 TEST_F(MainWindowOnDisplay, TheKeyboardComesBackToTheMenusAfterADialog) {
   ASSERT_TRUE(std::system("xdotool mousemove 1020 760") == 0);
   std::vector<std::string> expressions = kMenuScript;
