@@ -57,6 +57,26 @@ TEST(TerminalBrowseCommand, UpFromADeletedFirstRecordStaysOnIt) {
   EXPECT_EQ(read_file(folder.path() + "/dump").substr(0, 40), "1*z1        |10|\n2 p2        |20|note 2\n");
 }
 
+// A move to another column draws every row again: the deleted record's row goes to the next one, which the letter
+// then edits.
+TEST(TerminalBrowseCommand, ARowDrawnAgainAfterADeletedFirstRecordShowsEachRecordOnce) {
+  const TempFolder folder;
+  TerminalSession browse(terminal_program("table_edit"), {"hidden-browse"},
+                         {.rows = 24, .cols = 80, .folder = folder.path()});
+  ASSERT_TRUE(browse.wait_for_row(5, cells("p1", "10", "<memo>")));
+  browse.type(keys::kDelete + keys::kUp + keys::kLeft);
+  ASSERT_TRUE(browse.wait_for_row(5, cells("p2", "20", "<MEMO>")));
+  EXPECT_EQ(browse.row(6), cells("p3", "30", "<MEMO>"));
+  EXPECT_EQ(browse.row(7), cells("p4", "40", "<MEMO>"));
+  browse.type("z" + keys::kDown);
+  ASSERT_TRUE(browse.wait_for_row(5, cells("z2", "20", "<MEMO>")));
+  browse.type(keys::kEscape);
+  ASSERT_TRUE(browse.wait_for("Abort BROWSE"));
+  browse.type(keys::kRight + keys::kEnter);
+  EXPECT_EQ(browse.exit_code(), 0);
+  EXPECT_EQ(read_file(folder.path() + "/dump").substr(0, 40), "1*p1        |10|\n2 z2        |20|note 2\n");
+}
+
 TEST(TerminalBrowseCommand, EditsALogicalByItsLetterAndEndsOnAnEmptyTableWhenTheFirstEditIsLeft) {
   const TempFolder folder;
   ScriptSession script({{"{DBCREATE('e', {{'OK', 'L', 1, 0}}), DBUSEAREA(.T., , 'e')}"},
