@@ -34,6 +34,7 @@ Result<FileInfo> describe(int descriptor, const char* path, int flags) {
   info.mode = status.stx_mode;
   info.group = status.stx_gid;
   info.size = static_cast<std::int64_t>(status.stx_size);
+  info.links = status.stx_nlink;
   info.modified = status.stx_mtime.tv_sec;
   info.accessed = status.stx_atime.tv_sec;
   if ((status.stx_mask & STATX_BTIME) != 0) info.created = status.stx_btime.tv_sec;
