@@ -4,11 +4,19 @@
 #include <random>
 #include <regex>
 
+#include "forms/browse/table_fixture.h"
 #include "support/files.h"
-#include "terminal/support/script_session.h"
 
 namespace dv::test {
 namespace {
+
+// Esc, and "yes" to the question whether to leave.
+testing::AssertionResult leave(TerminalSession& browse) {
+  browse.type(keys::kEscape);
+  if (testing::AssertionResult asked = browse.wait_for("Abort BROWSE"); !asked) return asked;
+  browse.type(keys::kRight + keys::kEnter);
+  return testing::AssertionSuccess();
+}
 
 // A row of the browse, whose columns are set apart by byte 255 (a no-break space).
 std::string cells(const std::string& name, const std::string& age, const std::string& note) {
@@ -33,9 +41,7 @@ TEST(TerminalBrowseCommand, ChangesOnDiskExactlyWhatTheKeysDid) {
   ASSERT_TRUE(browse.wait_for_row(13, cells("", "0", "<memo>")));
   browse.type("new" + keys::kEnter);
   ASSERT_TRUE(browse.wait_for_row(13, cells("new", "0", "<memo>")));
-  browse.type(keys::kEscape);
-  ASSERT_TRUE(browse.wait_for("Abort BROWSE"));
-  browse.type(keys::kRight + keys::kEnter);
+  ASSERT_TRUE(leave(browse));
   EXPECT_EQ(browse.exit_code(), 0);
   EXPECT_EQ(read_file(folder.path() + "/dump"),
             "1 z1        |10|\n2*p2        |20|note 2\n3 p3        |30|xote 3 \n4 p4        |40|note 4\n"
@@ -55,9 +61,7 @@ TEST(TerminalBrowseCommand, UpFromADeletedFirstRecordStaysOnIt) {
   browse.type(keys::kDelete + keys::kUp + "z" + keys::kDown);
   ASSERT_TRUE(browse.wait_for_row(5, cells("p2", "20", "<MEMO>")));
   EXPECT_EQ(browse.row(6), cells("p3", "30", "<MEMO>"));
-  browse.type(keys::kEscape);
-  ASSERT_TRUE(browse.wait_for("Abort BROWSE"));
-  browse.type(keys::kRight + keys::kEnter);
+  ASSERT_TRUE(leave(browse));
   EXPECT_EQ(browse.exit_code(), 0);
   EXPECT_EQ(read_file(folder.path() + "/dump").substr(0, 40), "1*z1        |10|\n2 p2        |20|note 2\n");
 }
@@ -75,9 +79,7 @@ TEST(TerminalBrowseCommand, ARowDrawnAgainAfterADeletedFirstRecordShowsEachRecor
   EXPECT_EQ(browse.row(7), cells("p4", "40", "<MEMO>"));
   browse.type("z" + keys::kDown);
   ASSERT_TRUE(browse.wait_for_row(5, cells("z2", "20", "<MEMO>")));
-  browse.type(keys::kEscape);
-  ASSERT_TRUE(browse.wait_for("Abort BROWSE"));
-  browse.type(keys::kRight + keys::kEnter);
+  ASSERT_TRUE(leave(browse));
   EXPECT_EQ(browse.exit_code(), 0);
   EXPECT_EQ(read_file(folder.path() + "/dump").substr(0, 40), "1*p1        |10|\n2 z2        |20|note 2\n");
 }
@@ -127,15 +129,12 @@ TEST(TerminalBrowseCommand, ARandomWalkShowsEachRecordOnceAndEditsTheRecordsItSh
     std::mt19937 random(seed);
     const TempFolder folder;
     ScriptSession script(
-        {{"{DBCREATE('n', {{'ID', 'N', 3, 0}, {'NAME', 'C', 12, 0}}), DBUSEAREA(.T., , 'n', , .F.)}"},
-         {"AEVAL(ARRAY(40), {|x, i| DBAPPEND(), FIELDPUT(1, i), FIELDPUT(2, 'name' + LTRIM(STR(i)))})"},
-         {"AEVAL({1, 5, 6, 12, 17, 18, 23, 30, 31}, {|n| DBGOTO(n), DBDELETE()})"},
-         {"{SET(11, .T.), DBGOTO(3)}"},
-         {"BROWSE(1, 0, 23, 40)", ".T."},
-         {"{SET(11, .F.), edited := 0, wrong := 0}"},
-         {"DBEVAL({|| IIF(LEFT(NAME, 1) == 'E', (edited++, IIF(VAL(SUBSTR(NAME, AT('@', NAME) + 1)) == ID, NIL, "
-          "wrong++)), NIL)})"},
-         {"{wrong, edited > 0}", "{0, .T.}"}},
+        with_hidden_records(
+            {{"BROWSE(1, 0, 23, 40)", ".T."},
+             {"{SET(11, .F.), edited := 0, wrong := 0}"},
+             {"DBEVAL({|| IIF(LEFT(NAME, 1) == 'E', (edited++, IIF(VAL(SUBSTR(NAME, AT('@', NAME) + 1)) == ID, NIL, "
+              "wrong++)), NIL)})"},
+             {"{wrong, edited > 0}", "{0, .T.}"}}),
         {.rows = 25, .cols = 80, .folder = folder.path()});
     BrowseScreen shown;
     const auto settles = [&] {
@@ -160,9 +159,7 @@ TEST(TerminalBrowseCommand, ARandomWalkShowsEachRecordOnceAndEditsTheRecordsItSh
                     keys::kEnter);
       }
     }
-    script.type(keys::kEscape);
-    ASSERT_TRUE(script.wait_for("Abort BROWSE"));
-    script.type(keys::kRight + keys::kEnter);
+    ASSERT_TRUE(leave(script));
     EXPECT_TRUE(script.finish()) << "seed " << seed;
   }
 }

@@ -3,8 +3,8 @@
 #include <random>
 #include <sstream>
 
+#include "forms/browse/table_fixture.h"
 #include "support/files.h"
-#include "terminal/support/script_session.h"
 
 namespace dv::test {
 namespace {
@@ -238,19 +238,17 @@ TEST(DbEdit, ARandomWalkShowsEachRecordOnceAndEditsTheRecordsItShows) {
       std::mt19937 random(seed);
       const TempFolder folder;
       ScriptSession script(
-          {{"{DBCREATE('n', {{'ID', 'N', 3, 0}, {'NAME', 'C', 12, 0}}), DBUSEAREA(.T., , 'n', , .F.)}"},
-           {"AEVAL(ARRAY(40), {|x, i| DBAPPEND(), FIELDPUT(1, i), FIELDPUT(2, 'name' + LTRIM(STR(i)))})"},
-           {"AEVAL({1, 5, 6, 12, 17, 18, 23, 30, 31}, {|n| DBGOTO(n), DBDELETE()})"},
-           {"{SET(11, .T.), DBGOTO(3), stable := 0}"},
-           {"DBEDIT(1, 0, 20, 40, {'ID', 'NAME'}, {|nMode, nCol, o| IIF(nMode <= 2, (DEVPOS(23, 0), "
-            "DEVOUT(LTRIM(STR(++stable)) + ' ' + LTRIM(STR(RECNO())) + '     ')), NIL), "
-            "_DBEDITUDF(nMode, nCol, o)}, , , , , , , " +
-                scope + ", , {.F., .T.}, .F., .T.)",
-            "NIL"},
-           {"{SET(11, .F.), edited := 0, wrong := 0}"},
-           {"DBEVAL({|| IIF(LEFT(NAME, 1) == 'E', (edited++, IIF(VAL(SUBSTR(NAME, AT('@', NAME) + 1)) == ID, NIL, "
-            "wrong++)), NIL)})"},
-           {"{wrong, edited > 0}", "{0, .T.}"}},
+          with_hidden_records(
+              {{"stable := 0"},
+               {"DBEDIT(1, 0, 20, 40, {'ID', 'NAME'}, {|nMode, nCol, o| IIF(nMode <= 2, (DEVPOS(23, 0), "
+                "DEVOUT(LTRIM(STR(++stable)) + ' ' + LTRIM(STR(RECNO())) + '     ')), NIL), "
+                "_DBEDITUDF(nMode, nCol, o)}, , , , , , , " +
+                    scope + ", , {.F., .T.}, .F., .T.)",
+                "NIL"},
+               {"{SET(11, .F.), edited := 0, wrong := 0}"},
+               {"DBEVAL({|| IIF(LEFT(NAME, 1) == 'E', (edited++, IIF(VAL(SUBSTR(NAME, AT('@', NAME) + 1)) == ID, NIL, "
+                "wrong++)), NIL)})"},
+               {"{wrong, edited > 0}", "{0, .T.}"}}),
           {.rows = 24, .cols = 80, .folder = folder.path()});
       int stable = 0, current = 0;
       const auto settles = [&] {
