@@ -13,6 +13,7 @@
 #include <set>
 #include <thread>
 
+#include "core/memory/sanitizer.h"
 #include "support/child.h"
 #include "support/files.h"
 #include "terminal/support/terminal_session.h"
@@ -540,19 +541,22 @@ TEST_F(Varnel2, AFileThatHasNoRoomIsNamed) {
 
 // More lines than the line table takes below 2 GB: the run stops while the page is copied, as soon as its lines are
 // more, however large the page is; what was copied of it goes, and the tables and the query of the last run stay as
-// they were, byte for byte, with nothing beside them. The page is a sparse gigabyte that begins with its lines, and
-// the run has room for a few megabytes of files.
+// they were, byte for byte, with nothing beside them. The page is a sparse gigabyte that begins with its lines; the run
+// may write 16 MB and take 256 MB of memory.
 TEST_F(Varnel2, APageTooLargeForTheLineTableIsNamed) {
-  constexpr int kMostKilobytes = 16 << 10;
+  constexpr int kMostFileKilobytes = 16 << 10, kMostDataKilobytes = 256 << 10;
   constexpr int64_t kGigabyte = int64_t{1} << 30;
   convert({sample(1), sample(2), sample(3)});
   const auto last_run = results();
   write_file("p2.htm", repeated("x\n", 600'000));
   std::filesystem::resize_file("p2.htm", kGigabyte);
-  const std::string command = "trap '' XFSZ; ulimit -f $0; \"$1\"";
-  const Outcome outcome =
-      run_program("/bin/bash", {"-c", command, std::to_string(kMostKilobytes), built_program("varnel2")},
-                  {.input = "n1\n", .timeout_ms = 20'000});
+  // The sanitizer's own memory passes any limit of the data.
+  const std::string command =
+      std::string("trap '' XFSZ; ulimit -f $0; ") + (kUnderAddressSanitizer ? "" : "ulimit -d $1; ") + "\"$2\"";
+  const Outcome outcome = run_program(
+      "/bin/bash",
+      {"-c", command, std::to_string(kMostFileKilobytes), std::to_string(kMostDataKilobytes), built_program("varnel2")},
+      {.input = "n1\n", .timeout_ms = 20'000});
   EXPECT_EQ(outcome.exit_code, 2);
   EXPECT_THAT(outcome.err, HasSubstr("p2.htm is too large for the line table, which has room for 52"));
   EXPECT_EQ(results(), last_run);

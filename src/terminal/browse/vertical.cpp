@@ -146,8 +146,9 @@ Value up(Method& m) {
   const Tb tb{m.self};
   normalize(tb, false);
   tb.set_flag(kHitBottom, false);
-  // A hidden first record on the first row stays where nothing lies above it.
-  if (tb(kRowPos) > 1) hand_over_hidden_row(tb);
+  // A hidden first record on the first row stays where nothing lies above it. The record before a hidden last one has
+  // the cursor already.
+  if (tb(kRowPos) > 1 && hand_over_hidden_row(tb) == Handover::previous) return m.self;
   if (step_row(tb, false)) return m.self;
   if (skip(tb, -1, SkipMode::report) == 0) {
     tb.set_flag(kHitTop, true);

@@ -142,6 +142,7 @@ TEST(TerminalBrowse, AMoveOffARecordDeletedUnderTheBrowseShowsEachRecordOnce) {
       // The last record goes: the one before keeps its row, and the cursor goes there.
       {"b:goBottom()", "b:pageUp()", "21 22 23 24", "{19, 39}"},
       {"b:goBottom()", "b:down()", "41 42 43 44", "{19, 59}"},
+      {"b:goBottom()", "b:up()", "41 42 43 44", "{19, 59}"},
   };
   for (const Case& c : cases) {
     ScriptSession script(over_table(
