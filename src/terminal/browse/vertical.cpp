@@ -73,9 +73,9 @@ Value stabilize(Method& m) {
     vgs_rte(Err::illegal_instance, "Tbrowse:SkipBlock required");
     return false;
   }
+  if (no_columns(tb)) return false;
   if (const int pending = stable_state(tb); pending == kRedrawRows || pending >= kRedrawAll) hand_over_hidden_row(tb);
   const int before = tb(kState);
-  if (no_columns(tb)) return false;
   set_state(tb, std::min(stable_state(tb), int{kRedrawAll}), false);
   bool marked = before > kHitBottomMark / 2;
   const bool hit_before = tb.is(kHitBottom);
