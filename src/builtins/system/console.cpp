@@ -63,7 +63,8 @@ void measure_window(Value measures) {
   }
 }
 
-Value measure() {
+// `of_window` asks the terminal too, which costs a round trip, or a wait when it does not answer.
+Value measure(bool of_window) {
   const Value measures = unknown_measures();
   if (const auto size = platform::console_size()) {
     measures[kBufferColumns] = measures[kVisibleColumns] = size->columns;
@@ -72,7 +73,7 @@ Value measure() {
       measures[kClientWidth] = size->pixel_width;
       measures[kClientHeight] = size->pixel_height;
     }
-    measure_window(measures);  // a program with no terminal asks nothing more of it
+    if (of_window) measure_window(measures);  // a program with no terminal asks nothing more of it
   }
   return measures;
 }
@@ -188,15 +189,17 @@ DV_BUILTIN(_isopencon) { return vgsIsOpenConsole(); }
 DV_BUILTIN(_isnewcons) { return is_new_console(); }
 
 // CONSOLESIZE([aSize]): 18 measures, -1 where unknown, taken after the terminal was asked to give its text area and
-// its window aSize's size and place. A call made while one runs answers at once with nothing measured.
+// its window aSize's size and place. A call made while one runs answers at once with nothing measured. A text in
+// place of aSize, as every program's start passes, reads what the system tells and asks the terminal nothing.
 DV_BUILTIN(consolesize) {
   static int running = 0;
   if (running > 0) return unknown_measures();
   ++running;
   const ScopeExit done([] { --running; });
-  Value measures = measure();
+  const bool of_window = !args[0].is_text();
+  Value measures = measure(of_window);
   const bool resized = resize(args[0], measures);
-  if (place_window(args[0], measures) || resized) measures = measure();
+  if (place_window(args[0], measures) || resized) measures = measure(of_window);
   if (kTraceConsoleSize.on()) trace_measures(measures);
   return measures;
 }
