@@ -2,6 +2,7 @@
 #include "core/startup/console.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 
 #include "core/runtime.h"
@@ -80,10 +81,11 @@ Value measure(bool of_window) {
 
 Value element_or_nil(Value array, int n) { return array.is_array() && array.size() >= n ? Value(array[n]) : Value(); }
 
-// Waits until the terminal has done what it was asked, or a short while.
+// Waits until the terminal has done what it was asked, or a short while, however long each look at it takes.
 template <typename Done>
 void settle(Done done) {
-  for (int waited = 0; waited < kSettlingMs && !done(); waited += kSettlingStepMs) platform::sleep_ms(kSettlingStepMs);
+  const std::int64_t deadline = platform::steady_ms() + kSettlingMs;
+  while (!done() && platform::steady_ms() < deadline) platform::sleep_ms(kSettlingStepMs);
 }
 
 // Elements 5 and 6 of aSize ask for a text area of so many columns and rows, each at least 10; one that is not given
@@ -166,7 +168,7 @@ bool place_window(Value wanted, Value measured) {
   if (!moves && !sizes) return false;
   settle([&] {
     const platform::TerminalWindow now = platform::ask_terminal_window();
-    return now.place == place && now.size == size;
+    return now.place == place && (!sizes || now.size == size);  // a new text area may have sized it anew
   });
   return true;
 }

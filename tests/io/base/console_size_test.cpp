@@ -85,6 +85,10 @@ TEST(ConsoleSize, TakesThePlaceAndSizeOfDvconsole) {
                         .takes_resize_requests = true,
                         .window_at = std::pair{300, 200}});
   EXPECT_TRUE(script.finish());
+  // The window that has moved is not asked about again and again for the size that it had before.
+  std::size_t questions = 0;
+  for (std::size_t at = 0; (at = script.output().find("\x1B[13t", at)) != std::string::npos; ++at) ++questions;
+  EXPECT_LE(questions, 4U);
 }
 
 }  // namespace
