@@ -122,6 +122,40 @@ TEST(WaysOut, ASecondSignalDuringTheEndCostsNoRecord) {
   }
 }
 
+// Two ending signals back to back while statements append records, before the orderly end has begun: the second is
+// the same request as the first, which names the exit code, and the header counts every record in the file.
+TEST(WaysOut, TwoSignalsBackToBackCostNoRecord) {
+  constexpr int kBatches = 400;
+  constexpr std::size_t kBatchesBeforeTheSignals = 20, kBatchSize = 1000;
+  constexpr std::size_t kHeader = 32 + 2 * 32 + 1, kWidth = 1 + 8 + 9;
+  const std::string kAppendBatch = "AEVAL(ARRAY(" + std::to_string(kBatchSize) +
+                                   R"(), {|| DBAPPEND(), FIELDPUT(1, "rec"), FIELDPUT(2, RECNO())}) != NIL)";
+  const struct { int first, second; } kCases[] = {{SIGTERM, SIGTERM}, {SIGQUIT, SIGQUIT}};
+  for (const auto& end : kCases) {
+    SCOPED_TRACE(testing::Message() << end.first << " then " << end.second);
+    std::vector<Step> steps = {
+        {R"(DBCREATE("t", {{"NAME", "C", 8, 0}, {"N", "N", 9, 0}}) .AND. DBUSEAREA(.T., , "t", , .F.))", ".T."},
+        {R"(DBCREATEINDEX("t", "N"))"}};
+    steps.insert(steps.end(), kBatches, {kAppendBatch});
+    ScriptSession script(steps);
+    const std::string table_path = script.folder() + "/t.dbf";
+    const std::size_t some_batches = kHeader + kBatchesBeforeTheSignals * kBatchSize * kWidth;
+    ASSERT_TRUE(script.wait_until(
+        [&] { return file_exists(table_path) && read_file(table_path).size() > some_batches; }, "the first records"));
+    script.send_signal(end.first);
+    script.send_signal(end.second);
+    EXPECT_EQ(script.exit_code(), 128 + end.first);
+    const std::optional<DbfFile> table = read_dbf(table_path);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->problem, "");
+    EXPECT_EQ(table->counted, (read_file(table_path).size() - kHeader) / kWidth);
+    const CheckedIndex index = check_index(script.folder() + "/t.idx");
+    EXPECT_EQ(index.problem, "");
+    EXPECT_EQ(index.entries.size(), table->counted);
+    EXPECT_EQ(file_names(script.folder()), (std::vector<std::string>{"t.dbf", "t.idx"}));
+  }
+}
+
 TEST(WaysOut, TheBreakStillAsks) {
   ScriptSession script(kTenRecords);
   ASSERT_TRUE(script.finish());
