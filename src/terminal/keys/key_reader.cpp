@@ -51,8 +51,26 @@ int pressed_key(int timeout_ms) {
   }
 }
 
+// With SET 65 off, the keys that have come go into the type-ahead buffer, less each one that equals the key stored
+// just before it: a key held down, or typed twice in haste, counts once.
+void read_without_repeats(int timeout_ms) {
+  for (int stored = key::none; _key_buf.room() > 0; timeout_ms = 0) {
+    const int key = pressed_key(timeout_ms);
+    if (key == key::none) return;
+    if (key == stored) continue;
+    _key_buf.append(key);
+    stored = key;
+  }
+}
+
+int next_pressed_key(int timeout_ms) {
+  if (flags.key_repeat) return pressed_key(timeout_ms);
+  read_without_repeats(timeout_ms);
+  return _key_buf.empty() ? key::none : _key_buf.take();
+}
+
 int update_key_buffer(int timeout_ms) {
-  const int key = _key_buf.empty() ? pressed_key(timeout_ms) : _key_buf.take();
+  const int key = _key_buf.empty() ? next_pressed_key(timeout_ms) : _key_buf.take();
   if (key != key::none) last_keys.push(key);
   return key;
 }
