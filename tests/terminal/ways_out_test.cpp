@@ -93,6 +93,20 @@ TEST(WaysOut, AKeyWaitDuringTheEndOfASignalAnswersAtOnce) {
   }
 }
 
+// An EXIT procedure that waits for keys on and on gets Esc, and then the end at once, with the table closed in order:
+// "k27" is all that its waits leave.
+TEST(WaysOut, AnExitProcedureThatWaitsOnAndOnGetsTheEnd) {
+  std::vector<Step> steps = kTenRecords;
+  steps.push_back({R"(@(waits := {|| FCLOSE(FCREATE("k" + LTRIM(STR(INKEY(0)))))}, .T.))"});
+  steps.push_back({R"(@(at_exit := {|| AEVAL(ARRAY(1000), waits), FCLOSE(FCREATE("waited"))}, .T.))"});
+  ScriptSession script(steps);
+  ASSERT_TRUE(script.finish());
+  script.send_signal(SIGTERM);
+  EXPECT_EQ(script.exit_code(), 128 + SIGTERM);
+  expect_ten_records_whole(script.folder());
+  EXPECT_EQ(file_names(script.folder()), (std::vector<std::string>{"k27", "results", "t.dbf"}));
+}
+
 // A second ending signal during the orderly end, here while an EXIT procedure pauses: a termination or quit signal
 // ends at once, yet with every record counted, the index in step with the table and no spool file left; a hang-up
 // waits for the end. The first signal names the exit code.
