@@ -93,18 +93,27 @@ TEST(WaysOut, AKeyWaitDuringTheEndOfASignalAnswersAtOnce) {
   }
 }
 
-// An EXIT procedure that waits for keys on and on gets Esc, and then the end at once, with the table closed in order:
-// "k27" is all that its waits leave.
+// An EXIT procedure that waits for keys on and on, by INKEY() or in a control that Esc ends, gets Esc, and then the end
+// at once, with the table closed in order: one file of its answer is all that its waits leave.
 TEST(WaysOut, AnExitProcedureThatWaitsOnAndOnGetsTheEnd) {
-  std::vector<Step> steps = kTenRecords;
-  steps.push_back({R"(@(waits := {|| FCLOSE(FCREATE("k" + LTRIM(STR(INKEY(0)))))}, .T.))"});
-  steps.push_back({R"(@(at_exit := {|| AEVAL(ARRAY(1000), waits), FCLOSE(FCREATE("waited"))}, .T.))"});
-  ScriptSession script(steps);
-  ASSERT_TRUE(script.finish());
-  script.send_signal(SIGTERM);
-  EXPECT_EQ(script.exit_code(), 128 + SIGTERM);
-  expect_ten_records_whole(script.folder());
-  EXPECT_EQ(file_names(script.folder()), (std::vector<std::string>{"k27", "results", "t.dbf"}));
+  const struct {
+    const char* wait;
+    const char* answer;
+  } kWaits[] = {{"INKEY(0)", "27"}, {R"(ACHOICE(1, 1, 3, 10, {"a", "b"}))", "0"}, {R"(LEN(MEMOEDIT("text")))", "4"}};
+  for (const auto& on_and_on : kWaits) {
+    SCOPED_TRACE(on_and_on.wait);
+    std::vector<Step> steps = kTenRecords;
+    steps.push_back(
+        {std::string(R"(@(waits := {|| FCLOSE(FCREATE("k" + LTRIM(STR()") + on_and_on.wait + "))))}, .T.)"});
+    steps.push_back({R"(@(at_exit := {|| AEVAL(ARRAY(1000), waits), FCLOSE(FCREATE("waited"))}, .T.))"});
+    ScriptSession script(steps);
+    ASSERT_TRUE(script.finish());
+    script.send_signal(SIGTERM);
+    EXPECT_EQ(script.exit_code(), 128 + SIGTERM);
+    expect_ten_records_whole(script.folder());
+    const std::string left = std::string("k") + on_and_on.answer;
+    EXPECT_EQ(file_names(script.folder()), (std::vector<std::string>{left, "results", "t.dbf"}));
+  }
 }
 
 // A second ending signal during the orderly end, here while an EXIT procedure pauses: a termination or quit signal

@@ -116,7 +116,9 @@ int wait_for(int (*next_key)(int timeout_ms), double seconds, AtEnd at_end = AtE
     const int slice = ending ? 0 : slice_ms(deadline - platform::steady_seconds());
     if (const int key = next_key(slice); key != key::none) return key;
     const bool no_key_comes = input_ended || ending;
-    if (no_key_comes && seconds == kWithoutLimit) return at_end == AtEnd::escape ? key::escape : give_up_waiting();
+    if (no_key_comes && seconds == kWithoutLimit) {
+      return at_end == AtEnd::escape && !ending ? key::escape : give_up_waiting();
+    }
     if (slice == 0) return key::none;
     if (input_ended) platform::sleep_ms(slice);
   }
