@@ -196,8 +196,7 @@ TEST_F(Damage, ACutMemoDoesNotRunOnIntoThoseWrittenLater) {
 
 TEST_F(Damage, AReferenceThatNoWriterCouldHaveMadeIsAnError) {
   const std::tuple<size_t, std::string, const char*> damages[] = {
-      {kMemoField, "9999999999", "t.dbt"},          {kMemoField, "         0", "t.dbt"},
-      {kMemoField, "0000000000", "t.dbt"},          {kMemoField, "abc       ", "t.dbt"},
+      {kMemoField, "9999999999", "t.dbt"},          {kMemoField, "abc       ", "t.dbt"},
       {kMemoField, "    1x    ", "t.dbt"},          {kMemoField, "        -1", "t.dbt"},
       {kMemoField, std::string(10, '\0'), "t.dbt"}, {kVariableField + 4, "\x14", "t.dbv"},
       {kVariableField + 9, "Z", "t.dbv"},
@@ -212,10 +211,11 @@ TEST_F(Damage, AReferenceThatNoWriterCouldHaveMadeIsAnError) {
   }
 }
 
-// Blanks are a memo that was never written; a block number may stand anywhere in the field.
+// Blanks, or block 0, are a memo that was never written; a block number may stand anywhere in the field.
 TEST_F(Damage, AMemoFieldReadsAsEveryWriterLeavesIt) {
-  const std::pair<std::string, const char*> fields[] = {
-      {"          ", ""}, {"0000000001", "first memo"}, {"1         ", "first memo"}, {"  +1      ", "first memo"}};
+  const std::pair<std::string, const char*> fields[] = {{"          ", ""},           {"         0", ""},
+                                                        {"0000000000", ""},           {"0000000001", "first memo"},
+                                                        {"1         ", "first memo"}, {"  +1      ", "first memo"}};
   const auto sound = contents();
   for (const auto& [bytes, memo] : fields) {
     restore(sound);
