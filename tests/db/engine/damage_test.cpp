@@ -43,8 +43,8 @@ class Damage : public TableTest {
 
 TEST_F(Damage, AHeaderThatDoesNotDescribeTheRecordsIsRefused) {
   const std::pair<size_t, std::string> damages[] = {
-      {0, "\x30"},     {8, "\x20\0"s},    {8, "\xA0\0"s},    {8, "\xFF\xFF"},   {10, "\0\0"s},
-      {10, "\x21\0"s}, {32 + 17, "\x01"}, {64 + 16, "\x07"}, {96 + 16, "\x04"},
+      {0, "\x30"},   {8, "\x20\0"s},  {8, "\xA0\0"s},    {8, "\x81\0"s},    {8, "\xFF\xFF"},
+      {10, "\0\0"s}, {10, "\x21\0"s}, {32 + 17, "\x01"}, {64 + 16, "\x07"}, {96 + 16, "\x04"},
   };
   const auto sound = contents();
   for (const auto& [offset, bytes] : damages) {
