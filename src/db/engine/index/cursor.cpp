@@ -2,14 +2,22 @@
 
 #include <cstdlib>
 
+#include "db/engine/index/tree_bounds.h"
+
 namespace dv {
 
 bool IndexCursor::enter(uint32_t page) {
   pxPath.emplace_back();
-  if (file_.diIdxReadPg(page, at_leaf(), pxPath.back().page)) return true;
+  if (file_.diIdxReadPg(page, at_leaf(), pxPath.back().page) && is_in_place()) return true;
   pxPath.back().page = IndexPage(file_.layout(), page);
   reset();
   return false;
+}
+
+bool IndexCursor::is_in_place() {
+  const auto above = std::span<const PathLevel>(pxPath).first(pxPath.size() - 1);
+  if (above.empty() || lies_within(file_, pxPath.back().page, bounds_of_child(above, above.back().index))) return true;
+  return file_.fail({IndexFault::damaged_page, pxPath.back().page.number});
 }
 
 bool IndexCursor::start_at_root() {
