@@ -120,15 +120,15 @@ TEST_F(Damage, ARecordThatCannotBeReadIsBlankAndNotWritable) {
   EXPECT_EQ(read_file("t.dbf"), cut);
 }
 
-// Opening a FIFO would wait for a writer, and a folder holds no records, so a table, memo or index that is one is
-// refused at once, by name.
+// Opening a FIFO would wait for a writer, and a folder holds no records, so a table, memo, value or index file that is
+// one is refused at once, by name.
 TEST_F(Damage, AFileThatIsNotPlainIsRefusedAtOnce) {
   ASSERT_TRUE(use("t"));
   ASSERT_TRUE(call("ordcreate", "x", Value(), "name").is_true());
   close();
   const std::vector<std::string> before = contents();
   const std::string index = read_file("x.idx");
-  for (const char* file : {"t.dbf", "t.dbt", "x.idx"}) {
+  for (const char* file : {"t.dbf", "t.dbt", "t.dbv", "x.idx"}) {
     for (const bool fifo : {true, false}) {
       SCOPED_TRACE(std::string(file) + (fifo ? " FIFO" : " folder"));
       ASSERT_EQ(std::remove(file), 0);
