@@ -5,6 +5,18 @@
 #include "db/engine/index/tree_bounds.h"
 
 namespace dv {
+namespace {
+
+// Equal numbers may stand in either order, so bounds alone let a page that a parent names twice pass among them.
+bool is_named_once(const PathLevel& parent) {
+  const uint32_t page = parent.page.child(parent.index);
+  for (int i = 0; i <= parent.page.count(); ++i) {
+    if (i != parent.index && parent.page.child(i) == page) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 bool IndexCursor::enter(uint32_t page) {
   pxPath.emplace_back();
@@ -16,7 +28,9 @@ bool IndexCursor::enter(uint32_t page) {
 
 bool IndexCursor::is_in_place() {
   const auto above = std::span<const PathLevel>(pxPath).first(pxPath.size() - 1);
-  if (above.empty() || lies_within(file_, pxPath.back().page, bounds_of_child(above, above.back().index))) return true;
+  if (above.empty()) return true;
+  if (is_named_once(above.back()) && lies_within(file_, pxPath.back().page, bounds_of_child(above, above.back().index)))
+    return true;
   return file_.fail({IndexFault::damaged_page, pxPath.back().page.number});
 }
 
