@@ -155,6 +155,19 @@ TEST_F(WaysOutOnDisplay, NoDialogOrKeyWaitHoldsTheEndOfASignal) {
   }
 }
 
+// During that end a key wait without limit answers Esc at once, as when the keys have run out, and an EXIT procedure
+// that waits on and on gets the end at once: "k27" is all that its waits leave, and the table is closed in order.
+TEST_F(WaysOutOnDisplay, AKeyWaitDuringTheEndOfASignalAnswersAtOnce) {
+  test::ScriptOnDisplay script({test::kCreateTable, test::kAppendTenRecords,
+                                R"(@(waits := {|| FCLOSE(FCREATE("k" + LTRIM(STR(INKEY(0)))))}, .T.))",
+                                R"(@(at_exit := {|| AEVAL(ARRAY(1000), waits), FCLOSE(FCREATE("waited"))}, .T.))"});
+  ASSERT_TRUE(script.window_shown());
+  ASSERT_EQ(script.results().size(), 4u);
+  script.send_signal(SIGTERM);
+  EXPECT_EQ(script.ended(kEndMs).exit_code, 128 + SIGTERM);
+  expect_closed_in_order(script, {"k27", "results", "t.dbf"});
+}
+
 // The break's question comes over an open dialog, which stays when it is answered No.
 TEST_F(WaysOutOnDisplay, TheBreakAsksOverAnOpenDialog) {
   test::ScriptOnDisplay script(with_dialog(kDialogs[0].expression));
