@@ -57,8 +57,13 @@ int write_text(Statement where, int handle, std::string_view text) {
 
 unsigned narrowed_permissions(const platform::FileInfo& original, const platform::FileInfo& copy) {
   constexpr unsigned kGroupBits = 070;
-  const unsigned both = original.permissions() & copy.permissions();
+  const unsigned both = original.permissions() & (platform::kDefaultPermissions & ~platform::creation_mask());
   return original.group == copy.group ? both : both & ~kGroupBits;
+}
+
+int create_for_owner(Statement where, const std::string& name) {
+  const platform::OwnerOnlyCreation owner_only;
+  return where.call("fcreate", name).integer();
 }
 
 }  // namespace
@@ -83,6 +88,12 @@ void InputFile::close(Statement where) { where.call("fclose", handle_); }
 OutputFile::OutputFile(Statement where, std::string name)
     : name_(std::move(name)), handle_(where.call("fcreate", name_).integer()) {
   if (handle_ < 0) fail(trouble("create", name_));
+}
+
+OutputFile::OutputFile(Statement where, std::string name, const InputFile& original)
+    : name_(std::move(name)), handle_(create_for_owner(where, name_)) {
+  if (handle_ < 0) fail(trouble("create", name_));
+  limit_permissions_to(original);
 }
 
 void OutputFile::limit_permissions_to(const InputFile& original) {
