@@ -34,9 +34,9 @@ class OutputFile {
  public:
   OutputFile(Statement where, std::string name);
   // A copy is never more readable than what it copies, not even before its first byte: it is made for its owner alone,
-  // then keeps the bits that the original has and a new file gets, and none for its group where that is not the
-  // original's.
-  OutputFile(Statement where, std::string name, const InputFile& original);
+  // then keeps the bits that the source has and a new file gets, and none for its group where that is not the
+  // source's.
+  OutputFile(Statement where, std::string name, const InputFile& source);
 
   void write(Statement where, std::string_view text);
   void close(Statement where);
@@ -46,7 +46,7 @@ class OutputFile {
 
  private:
   [[noreturn]] void give_up();
-  void limit_permissions_to(const InputFile& original);
+  void limit_permissions_to(const InputFile& source);
 
   std::string name_;
   int handle_;
