@@ -40,8 +40,7 @@ void convert_page(int64_t page, PageLines& lines, int64_t room) {
   InputFile html(at(43), page_file(page, ".htm"));
   InputFile::Chunk chunk = html.read(at(48), kChunkSize);
   at(44).call("ferase", text_name);
-  OutputFile text(at(45), text_name);
-  text.limit_permissions_to(html);
+  OutputFile text(at(45), text_name, html);
   html.feeds(text);  // half a page's text would pass for the whole of it in a later run
   CountedText counted(text, page, room);
   for (; chunk.bytes == kChunkSize; chunk = html.read(at(48), kChunkSize)) counted.write(at(62), lines.of(chunk.text));
