@@ -156,6 +156,28 @@ TEST_F(RecordLoop, CallsFromCppAnswerValuesOfTheirOwn) {
   }
 }
 
+// FIELDGET and DBSKIP are tasks that BLOCKSTART and BLOCKDONE are told of, with their names shown while they run, a
+// read of a field that is not there failing; with no block set they answer the same without the bookkeeping.
+TEST_F(RecordLoop, ReadsAndSkipsAreTasksAlikeWithAndWithoutTheShortWay) {
+  const auto answers = [] {
+    return run(
+        "o := DBOBJECT(), names := o:task(), log := {}, DBGOTOP(), o:blockstart({|d, t| AADD(log, {t, names[1]})}),"
+        " o:blockdone({|d, t, a, i, k, r, s| AADD(log, s)}), x := {FIELDGET(1), DBSKIP(), FIELDGET('c'), FIELDGET(3)},"
+        " o:blockstart(NIL), o:blockdone(NIL), y := {FIELDGET(1), DBSKIP(-1), FIELDGET(1), DBSKIP(2), EOF()},"
+        " {x, y, log, LEN(names), o:procname()}");
+  };
+  constexpr const char* kExpected =
+      R"({{2.5, 1, "                    ", NIL}, {-1, -1, 2.5, 2, .T.},)"
+      R"( {{"FIELDGET", "FIELDGET"}, 1001, {"SKIP", "SKIP"}, 1001, {"FIELDGET", "FIELDGET"}, 1001,)"
+      R"( {"FIELDGET", "FIELDGET"}, 1003}, 0, ""})";
+  ASSERT_EQ(run("DBUSEAREA(.T., , 't')"), ".T.");
+  EXPECT_EQ(answers(), kExpected);
+  errors.take();  // FIELDGET(3) names no field
+  const ScopedValue traced(DvDebugMask3, DvDebugMask3 | 0x80000000u);
+  EXPECT_EQ(answers(), kExpected);
+  errors.take();
+}
+
 // Fields by name, in a condition of DBEVAL and outside it, with the tasks that BLOCKSTART and BLOCKDONE are told of:
 // a read is a task of its own, but not within another.
 TEST_F(RecordLoop, ReadsFieldsByNameAlikeWithAndWithoutTheShortWay) {

@@ -142,9 +142,44 @@ Value fieldget(DbfIdxState& table, Args args) {
   return field ? read_field(table, field, args[1]) : task_failed(table, {});
 }
 
+// The types whose decoding reads no file and raises no error.
+constexpr bool decodes_in_place(FieldType type) {
+  switch (type) {
+    case FieldType::character:
+    case FieldType::numeric:
+    case FieldType::floating:
+    case FieldType::date:
+    case FieldType::logical:
+    case FieldType::binary16:
+    case FieldType::binary32:
+    case FieldType::binary_double: return true;
+    default: return false;
+  }
+}
+
+// The fast layer of fieldget: a field of a record that the buffer holds, or that comes from memory, which is decoded
+// already or decodes in place, read while its task is unseen and nothing is converted, runs nothing but the read, which
+// is then all that the task does.
+// Null for any other read, which goes the usual way.
+DVvar* field_read_unseen(DbfIdxState& table, Value which) {
+  if (!table.stat.open || !(which.is_numeric() || which.is_text()) || !task_is_unseen(table)) return nullptr;
+  DVvar* field = variable_of(table, which);
+  if (!field || flags.dbread_iso || (table.recno != table.ulBufRec && !reload_without_file(table))) return nullptr;
+  const size_t index = index_of(field);
+  if (!table.pucFldChg[index]) {
+    if (!decodes_in_place(table.fields[index].type)) return nullptr;
+    decode_field(table, index);
+  }
+  end_unseen_task(table);
+  return field;
+}
+
 // The message for the direct layer, built as one function with what it calls in this file in place, since it runs for
 // every field that a program reads by its number.
-[[gnu::flatten]] Value direct_fieldget(Args args) { return field_task<"fieldget", fieldget>(args); }
+[[gnu::flatten]] Value direct_fieldget(Args args) {
+  if (DVvar* ready = field_read_unseen(table_of(args[0]), args[1])) return ready;
+  return field_task<"fieldget", fieldget>(args);
+}
 
 // fieldput(nField | cField, xValue, [cOptions])
 Value fieldput(DbfIdxState& table, Args args) {
