@@ -221,7 +221,7 @@ Value skip(DbfIdxState& table, Args args) {
   if (!is_count(given) || !task_is_unseen(table) || !steps_at_once(table, count_of(given))) {
     return as_task<"skip", skip>(args);
   }
-  const int moved = diSkip(table, count_of(given));
+  const int moved = step_at_once(table, count_of(given));
   end_unseen_task(table);
   return moved;
 }
@@ -252,11 +252,14 @@ bool steps_at_once(const DbfIdxState& table, int n) {
   return n > 0 && table.stat.open && !table.ucRecStat.changed && skips_without_reading(table, n);
 }
 
-// A walk skips once for every record, and mostly by steps_at_once, which needs no room on the stack.
-int diSkip(DbfIdxState& table, int n) {
-  if (!steps_at_once(table, n)) return skip_generally(table, n);
+int step_at_once(DbfIdxState& table, int n) {
   table.ucRecStat.found = table.bof = false;
   return advance(table, n);
+}
+
+// A walk skips once for every record, and mostly by steps_at_once, which needs no room on the stack.
+int diSkip(DbfIdxState& table, int n) {
+  return steps_at_once(table, n) ? step_at_once(table, n) : skip_generally(table, n);
 }
 
 void add_navigation(Class& c) {
