@@ -16,6 +16,8 @@ namespace fs = std::filesystem;
 std::string old_table, new_table;
 // The table's folder as a PACK writes it in its note. In an input, "@" stands for it.
 std::string folder;
+// An input with this line is a note that is also a file outside the folder, which it must leave as it is.
+constexpr std::string_view kLinkedLine = "\nlinked\n";
 
 using Listing = std::vector<std::pair<std::string, std::string>>;
 
@@ -60,11 +62,19 @@ void try_input(std::string_view input) {
     note.replace(at, 1, folder);
   }
   for (const fs::directory_entry& entry : fs::directory_iterator("data")) {
-    if (entry.path().filename() != "link") fs::remove(entry.path());
+    if (entry.path().filename() != "link") fs::remove_all(entry.path());
   }
   write_file("data/t.dbf", old_table);
   write_file("data/new12345.dbf", new_table);
-  write_file("data/t.dbf.swap", note);
+  fs::create_directory("data/new54321.dbt");  // a folder with a name that a PACK could give a file
+  write_file("data/new54321.dbt/kept", "kept");
+  (void)fs::remove("other/note");
+  if (note.find(kLinkedLine) != note.npos) {
+    write_file("other/note", note);
+    fs::create_hard_link("other/note", "data/t.dbf.swap");
+  } else {
+    write_file("data/t.dbf.swap", note);
+  }
   const Listing before = outside();
   call("dbusearea", true, Value(), "data/t");
   call("dbcloseall");

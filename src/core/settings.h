@@ -76,7 +76,7 @@ enum class Set {
   input = 62,
   no_input_key = 63,
   lastkey_history = 64,
-  spare_65 = 65,
+  key_repeat = 65,  // the terminal keyboard
   nul_replacement = 66,
   key_conversion = 67,
   spare_68 = 68,
@@ -150,7 +150,7 @@ struct Flags {
   bool gui_draw_lines = false;  // DISPBOX draws single and double frames in GUI mode
   bool gui_colors = false;      // a terminal colour argument applies in GUI mode too
   bool input = true;
-  bool spare_65 = true;
+  bool key_repeat = true;  // off, a key that comes in one read with an equal one just before it is dropped
   bool spare_68 = false;
   bool dbread_iso = false;
   bool dbwrite_iso = false;

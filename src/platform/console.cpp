@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <string>
+#include <utility>
 
 #include "platform/posix.h"
 
@@ -67,7 +68,20 @@ bool ask_console_size(int columns, int rows) {
   return terminal->stream.write(request).moved(request.size());
 }
 
+namespace {
+
+std::string given_back;
+
+bool is_standard_input(Handle stream) { return stream.descriptor() == kStandardInput.descriptor(); }
+
+}  // namespace
+
+void give_back_input(std::string_view bytes) { given_back += bytes; }
+
+std::string take_given_back_input() { return std::exchange(given_back, {}); }
+
 Readiness wait_for_input(Handle stream, int timeout_ms) {
+  if (is_standard_input(stream) && !given_back.empty()) return Readiness::ready;
   pollfd watched{stream.descriptor(), POLLIN, 0};
   const int ready = ::poll(&watched, 1, timeout_ms);
   if (ready < 0 && errno == EINTR) return Readiness::interrupted;
@@ -75,6 +89,11 @@ Readiness wait_for_input(Handle stream, int timeout_ms) {
 }
 
 std::optional<unsigned char> read_byte(Handle stream) {
+  if (is_standard_input(stream) && !given_back.empty()) {
+    const auto byte = static_cast<unsigned char>(given_back.front());
+    given_back.erase(0, 1);
+    return byte;
+  }
   for (;;) {
     unsigned char byte = 0;
     const Transfer got = stream.read(&byte, 1);

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "platform/file.h"
 
@@ -41,6 +43,11 @@ Readiness wait_for_input(Handle stream, int timeout_ms);
 
 // One byte, unbuffered, so that what follows is left for the next reader. Waits for it; none at the end of the input.
 std::optional<unsigned char> read_byte(Handle stream);
+
+// Bytes of standard input that a wait for a terminal's answer took and that answer nothing: keys typed ahead. They
+// come before any other, to `read_byte` and `wait_for_input` by themselves and to other readers through the take.
+void give_back_input(std::string_view bytes);
+std::string take_given_back_input();
 
 // Remembers the modes of the terminal on the standard streams, and puts them back. Restoring is safe in a signal
 // handler, and does nothing when no modes were saved.

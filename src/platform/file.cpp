@@ -149,14 +149,15 @@ Result<File> posix::open_at(int folder, const char* path, const OpenMode& mode, 
   // Opening a FIFO waits for its other end unless it is asked not to.
   const int waits = mode.regular_only ? O_NONBLOCK : 0;
   auto file = posix::adopt(retry([&] { return ::openat(folder, path, open_flags(mode) | waits, mode.permissions); }));
-  // That is what a FIFO without a reader, or a device without its hardware, answers a writer that does not wait.
-  if (!file && file.error() == ENXIO && mode.regular_only) return Status(kNotRegularFile);
+  // ENXIO is what a FIFO without a reader, or a device without its hardware, answers a writer that does not wait, and
+  // EISDIR what a folder answers a writer: neither is a plain file.
+  if (!file && mode.regular_only && (file.error() == ENXIO || file.error() == EISDIR)) return Status(kNotRegularFile);
   if (!file) return file;
   // The system itself refuses to open a folder for writing. So only a reader, or whoever wants to know more of what
   // was opened, has to ask for its status.
   if (mode.access != Access::read && !mode.regular_only && identity == nullptr) return file;
   const auto info = file->info();
-  if (info && info->is_folder()) return Status(EISDIR);
+  if (info && info->is_folder()) return Status(mode.regular_only ? kNotRegularFile : EISDIR);
   if (info && identity != nullptr) *identity = info->id;
   if (!mode.regular_only) return file;
   if (!info) return info.status();

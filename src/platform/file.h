@@ -24,7 +24,7 @@ struct OpenMode {
   bool truncate = false;
   bool exclusive = false;  // with `create`: fail with EEXIST when the name is taken
   bool append = false;
-  bool regular_only = false;  // refuse anything but a plain file with kNotRegularFile, and never wait for a writer
+  bool regular_only = false;  // refuse anything but a plain file (a folder too) with kNotRegularFile, never waiting
   bool no_follow = false;     // refuse a symbolic link with ELOOP rather than open what it leads to
   unsigned permissions = kDefaultPermissions;
 };
@@ -47,6 +47,7 @@ struct FileInfo {
   FileKind kind = FileKind::other;
   unsigned mode = 0;  // type and permission bits
   std::int64_t size = 0;
+  std::uint32_t links = 0;    // the names that the file has
   std::int64_t modified = 0;  // the times are Unix seconds
   std::int64_t accessed = 0;
   std::int64_t created = 0;  // 0 where the file system does not record it
@@ -114,8 +115,9 @@ class File : public Handle {
   File& operator=(File&& other) noexcept;
   ~File();
 
-  // The path is used as it stands. A folder is refused with EISDIR. What the open learns of the file's identity goes
-  // to `identity` where one is given, so that the caller need not ask again; it stays as it was when none was learnt.
+  // The path is used as it stands. A folder is refused with EISDIR, or as `regular_only` asks. What the open learns of
+  // the file's identity goes to `identity` where one is given, so that the caller need not ask again; it stays as it
+  // was when none was learnt.
   static Result<File> open(const std::string& path, const OpenMode& mode = {}, FileId* identity = nullptr);
   // A read-write file without a name, gone when closed. An empty `folder` means the system's temporary one.
   static Result<File> open_anonymous(const std::string& folder = {});

@@ -33,6 +33,7 @@ Result<FileInfo> describe(int descriptor, const char* path, int flags) {
   if (S_ISDIR(status.stx_mode)) info.kind = FileKind::folder;
   info.mode = status.stx_mode;
   info.size = static_cast<std::int64_t>(status.stx_size);
+  info.links = status.stx_nlink;
   info.modified = status.stx_mtime.tv_sec;
   info.accessed = status.stx_atime.tv_sec;
   if ((status.stx_mask & STATX_BTIME) != 0) info.created = status.stx_btime.tv_sec;

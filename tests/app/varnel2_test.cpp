@@ -3,11 +3,14 @@
 #include <shapefil.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <random>
 #include <regex>
 #include <set>
+#include <thread>
 
 #include "support/child.h"
 #include "support/files.h"
@@ -295,6 +298,39 @@ TEST_F(Varnel2, AnInterruptedRunEndsWithItsOwnCodeAndLeavesTheLastRunsResults) {
     EXPECT_EQ(session.exit_code(), 4);
     EXPECT_EQ(results(), last_run);
     EXPECT_FALSE(file_exists("data.dbf"));
+  }
+}
+
+// The files of the folder but the pages' texts, which a run makes from the pages as it goes.
+std::vector<std::string> files_but_texts() {
+  std::vector<std::string> names = file_names();
+  std::erase_if(names, [](const std::string& name) { return name.ends_with(".txt"); });
+  return names;
+}
+
+// Two termination signals while the pages are converted, back to back or a little apart: whether the second comes
+// before the orderly end or during it, the run leaves neither its line table, nor its folder of new results, nor the
+// spool file, and the last run's results stay.
+TEST_F(Varnel2, TwoSignalsWhileConvertingLeaveNothingOfTheRun) {
+  constexpr int kPages = 2000;
+  convert({sample(1), sample(2)});
+  const auto last_run = results();
+  for (int page = 1; page <= kPages; ++page) write_file("p" + std::to_string(page) + ".htm", sample(1 + page % 3));
+  const std::vector<std::string> before = files_but_texts();
+  for (const int pause_ms : {0, 20}) {
+    SCOPED_TRACE(pause_ms);
+    TerminalSession session(terminal_program("varnel2"), {}, {.folder = folder_.path()});
+    ASSERT_TRUE(session.wait_for("Run downloading"));
+    session.type("n");
+    ASSERT_TRUE(session.wait_for("Any key >>"));
+    session.type("1" + keys::kEnter);
+    ASSERT_TRUE(session.wait_until([] { return file_exists("data.dbf"); }, "the line table"));
+    session.send_signal(SIGTERM);
+    std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms));
+    session.send_signal(SIGTERM);
+    EXPECT_EQ(session.exit_code(), 128 + SIGTERM);
+    EXPECT_EQ(files_but_texts(), before);
+    EXPECT_EQ(results(), last_run);
   }
 }
 

@@ -40,29 +40,38 @@ TEST(Packing, RoundTripsAcrossDictionaryResets) {
                                "\xEF\xEF" + random_text(random, 20000, 256)};
   for (const std::string& text : texts) {
     for (PackMethod method : {PackMethod::run_length, PackMethod::lzw}) {
-      EXPECT_EQ(unpack_text(pack_text(text, method)), text);
+      const Unpacked unpacked = unpack_text(pack_text(text, method));
+      EXPECT_EQ(unpacked.text, text);
+      EXPECT_EQ(unpacked.length, text.size());
       const std::string escaped = pack_text(text, method, true);
       EXPECT_EQ(escaped.find_first_of("\0\x1A"s), std::string::npos);
-      EXPECT_EQ(unpack_text(escaped), text);
+      EXPECT_EQ(unpack_text(escaped).text, text);
     }
   }
 }
 
-// A few bytes may stand for gigabytes: unpacking stops soon after the text has outgrown what it may be.
-TEST(Packing, UnpackingStopsPastTheLongestText) {
+// A few bytes may stand for gigabytes: a text longer than it may be is measured, and none of it is made.
+TEST(Packing, UnpackingMakesNothingPastTheLongestText) {
   const std::string text(1000000, 'a');
   for (PackMethod method : {PackMethod::run_length, PackMethod::lzw}) {
-    const std::optional<std::string> unpacked = unpack_text(pack_text(text, method), 1000);
-    ASSERT_TRUE(unpacked);
-    EXPECT_GT(unpacked->size(), 1000u);
-    EXPECT_LT(unpacked->size(), 10000u);
+    for (const bool escape : {false, true}) {
+      const Unpacked unpacked = unpack_text(pack_text(text, method, escape), 999999);
+      EXPECT_EQ(unpacked.outcome, Unpacked::too_long);
+      EXPECT_EQ(unpacked.length, text.size());
+      EXPECT_EQ(unpacked.text.capacity(), std::string().capacity());
+      EXPECT_EQ(unpack_text(pack_text(text, method, escape), 1000000).text, text);
+    }
   }
 }
 
 TEST(Packing, DamagedDataGivesAnEmptyText) {
-  EXPECT_EQ(unpack_text("\xEF\xEF\x03\xFF\xFF"), "");
-  EXPECT_EQ(unpack_text("\xEF\xEF\x03\x30\xFF\xFF"), "");
-  EXPECT_EQ(unpack_text("\xEF\xEF\x09"), std::nullopt);
+  for (const char* damaged : {"\xEF\xEF\x03\xFF\xFF", "\xEF\xEF\x03\x30\xFF\xFF"}) {
+    const Unpacked unpacked = unpack_text(damaged);
+    EXPECT_EQ(unpacked.outcome, Unpacked::done);
+    EXPECT_EQ(unpacked.text, "");
+    EXPECT_EQ(unpacked.length, 0u);
+  }
+  EXPECT_EQ(unpack_text("\xEF\xEF\x09").outcome, Unpacked::unknown_method);
 
   // The code that fills the dictionary must be a byte. Any other would become the prefix of entry 256: a cycle.
   std::mt19937 random(2);
@@ -72,6 +81,7 @@ TEST(Packing, DamagedDataGivesAnEmptyText) {
   ASSERT_EQ(lzw_decode(payload).size(), 5000u);
   payload[kBitOf256 / 8] |= 0x80 >> kBitOf256 % 8;
   EXPECT_EQ(lzw_decode(payload), "");
+  EXPECT_EQ(lzw_decoded_length(payload), 0u);
 }
 
 }  // namespace

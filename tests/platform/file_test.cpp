@@ -65,14 +65,16 @@ TEST_F(FileTest, OpenSaysWhyItFailed) {
   EXPECT_EQ(File::open("d/f", {.access = Access::write, .create = true, .exclusive = true}).error(), EEXIST);
 }
 
-// A FIFO would keep the open waiting for a writer that never comes.
+// A FIFO would keep the open waiting for a writer that never comes; a folder is no file of the kind either.
 TEST_F(FileTest, OnlyAPlainFileOpensWhereOneIsAskedFor) {
   write_file("plain", "x");
   write_file("d/f", "");
   ASSERT_EQ(::mkfifo("fifo", 0600), 0);
   EXPECT_EQ(File::open("fifo", {.regular_only = true}).error(), kNotRegularFile);
   EXPECT_EQ(File::open("/dev/null", {.access = Access::read_write, .regular_only = true}).error(), kNotRegularFile);
-  EXPECT_EQ(File::open("d", {.regular_only = true}).error(), EISDIR);
+  for (const Access access : {Access::read, Access::read_write}) {
+    EXPECT_EQ(File::open("d", {.access = access, .regular_only = true}).error(), kNotRegularFile);
+  }
   auto plain = File::open("plain", {.regular_only = true});
   ASSERT_TRUE(plain);
   EXPECT_EQ(::fcntl(plain->descriptor(), F_GETFL) & O_NONBLOCK, 0);

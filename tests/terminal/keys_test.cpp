@@ -133,6 +133,23 @@ TEST(TerminalKeys, CtrlCInterruptsAKeyWait) {
   EXPECT_TRUE(script.modes_restored());
 }
 
+// SET 65, on by default, keeps a key that comes in one read with an equal one just before it.
+TEST(TerminalKeys, ThatRepeatInOneReadCountOnceWithTheRepeatSwitchOff) {
+  ScriptSession script({
+      {"{SET(65), SET(65, .F.)}", "{.T., .T.}"},
+      {"io:qqout('first')"},
+      {"{INKEY(5), INKEY(0.3), INKEY(0.3), INKEY(0.3)}", "{97, 98, 97, 0}"},
+      {"SET(65, .T.)", ".F."},
+      {"io:qqout('second')"},
+      {"{INKEY(5), INKEY(0.3), INKEY(0.3), INKEY(0.3)}", "{97, 97, 98, 97}"},
+  });
+  ASSERT_TRUE(script.wait_for("first"));
+  script.type("aaaba");
+  ASSERT_TRUE(script.wait_for("second"));
+  script.type("aaba");
+  EXPECT_TRUE(script.finish());
+}
+
 TEST(TerminalErrors, AreShownEvenInsideDispBegin) {
   ScriptSession script({{"DISPBEGIN()"}, {"@nosuch()"}});
   EXPECT_TRUE(script.wait_for("308"));

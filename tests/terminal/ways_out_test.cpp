@@ -1,6 +1,7 @@
 // A program ended from outside closes its tables in order, as QUIT does.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <csignal>
 
 #include "db/engine/index/support/checker.h"
@@ -61,33 +62,63 @@ TEST(WaysOut, EachEndsInOrder) {
   }
 }
 
-// A signal that comes while the program ends, here in an EXIT procedure that waits for a key, lets that end close the
-// tables: a termination during the end that a QUIT began gives up the EXIT procedure; a closing terminal's hang-up
-// comes twice, through its shell and from the system, and the second waits for the end that the first began.
-TEST(WaysOut, ASignalDuringTheEndLetsItCloseTheTables) {
+// A termination signal that comes during the end that a QUIT began, here in an EXIT procedure that waits for a key,
+// gives up the EXIT procedure and lets the end close the tables.
+TEST(WaysOut, ASignalDuringTheEndOfQuitLetsItCloseTheTables) {
+  std::vector<Step> steps = kTenRecords;
+  steps.push_back({R"(at_exit := {|| FCLOSE(FCREATE("ending")), INKEY(0)})"});
+  ScriptSession script(steps);
+  ASSERT_TRUE(script.finish());
+  script.type("x");
+  ASSERT_TRUE(script.wait_until([&] { return file_exists(script.folder() + "/ending"); }, "the EXIT procedure"));
+  script.send_signal(SIGTERM);
+  EXPECT_EQ(script.exit_code(), 128 + SIGTERM);
+  expect_ten_records_whole(script.folder());
+  EXPECT_EQ(file_names(script.folder()), (std::vector<std::string>{"ending", "results", "t.dbf"}));
+}
+
+// During an end that a signal asked for, a key wait answers at once, so that an EXIT procedure that waits for keys
+// cannot hold the end up.
+TEST(WaysOut, AKeyWaitDuringTheEndOfASignalAnswersAtOnce) {
+  for (const int signal : {SIGTERM, SIGHUP, SIGQUIT}) {
+    std::vector<Step> steps = kTenRecords;
+    steps.push_back({R"(at_exit := {|| FCLOSE(FCREATE("ending")), INKEY(0), INKEY(60), FCLOSE(FCREATE("waited"))})"});
+    ScriptSession script(steps);
+    ASSERT_TRUE(script.finish()) << signal;
+    script.send_signal(signal);
+    EXPECT_EQ(script.exit_code(), 128 + signal) << signal;
+    expect_ten_records_whole(script.folder());
+    EXPECT_EQ(file_names(script.folder()), (std::vector<std::string>{"ending", "results", "t.dbf", "waited"}))
+        << signal;
+  }
+}
+
+// A second ending signal during the orderly end, here while an EXIT procedure pauses: a termination or quit signal
+// ends at once, yet with every record counted, the index in step with the table and no spool file left; a hang-up
+// waits for the end. The first signal names the exit code.
+TEST(WaysOut, ASecondSignalDuringTheEndCostsNoRecord) {
   const struct {
     const char* how;
-    int first_signal;  // 0: the key that lets the program end
-    int second_signal;
-    int exit_code;
-  } kCases[] = {{"terminated in the end of QUIT", 0, SIGTERM, 128 + SIGTERM},
-                {"hung up twice", SIGHUP, SIGHUP, 128 + SIGHUP}};
+    int first, second;
+    int pause_seconds;
+  } kCases[] = {{"terminated twice", SIGTERM, SIGTERM, 600},
+                {"hung up, then quit", SIGHUP, SIGQUIT, 600},
+                {"terminated, then hung up", SIGTERM, SIGHUP, 1}};
   for (const auto& end : kCases) {
-    std::vector<Step> steps = kTenRecords;
-    steps.push_back({R"(at_exit := {|| FCLOSE(FCREATE("ending")), INKEY(0)})"});
+    std::vector<Step> steps = {{kCreateTable, ".T."}, {R"(DBCREATEINDEX("t", "N"))"}, {kAppendTenRecords, ".T."}};
+    steps.push_back({"at_exit := {|| FCLOSE(FCREATE('ending')), SLEEP(" + std::to_string(end.pause_seconds) + ")}"});
     ScriptSession script(steps);
     ASSERT_TRUE(script.finish()) << end.how;
-    if (end.first_signal != 0) {
-      script.send_signal(end.first_signal);
-    } else {
-      script.type("x");
-    }
+    script.send_signal(end.first);
     ASSERT_TRUE(script.wait_until([&] { return file_exists(script.folder() + "/ending"); }, "the EXIT procedure"));
-    script.send_signal(end.second_signal);
-    if (end.first_signal != 0) script.type("x");  // the EXIT procedure goes on
-    EXPECT_EQ(script.exit_code(), end.exit_code) << end.how;
+    script.send_signal(end.second);
+    EXPECT_EQ(script.exit_code(), 128 + end.first) << end.how;
     expect_ten_records_whole(script.folder());
-    EXPECT_EQ(file_names(script.folder()), (std::vector<std::string>{"ending", "results", "t.dbf"})) << end.how;
+    const CheckedIndex index = check_index(script.folder() + "/t.idx");
+    EXPECT_EQ(index.problem, "") << end.how;
+    EXPECT_EQ(index.entries.size(), 10u) << end.how;
+    EXPECT_EQ(file_names(script.folder()), (std::vector<std::string>{"ending", "results", "t.dbf", "t.idx"}))
+        << end.how;
   }
 }
 
@@ -160,9 +191,9 @@ std::string number_field(long n) {
   return std::string(7 - digits.size(), ' ') + digits;
 }
 
-void write_large_table(const std::string& path, bool deleted_halves) {
+void write_large_table(const std::string& path, bool deleted_halves, int count = kRecords) {
   std::vector<DbfRecord> records;
-  for (int i = 1; i <= kRecords; ++i) {
+  for (int i = 1; i <= count; ++i) {
     records.push_back({deleted_halves && i % 2 == 0, {"n" + std::to_string(i), number_field(i)}});
   }
   write_dbf(path, large_table_fields(), records);
@@ -205,6 +236,123 @@ TEST(WaysOut, ASignalDuringALongCommandLeavesTheTableWhole) {
     }
     EXPECT_EQ(script.exit_code(), 128 + SIGTERM) << command.name;
     expect_whole(folder.path(), command);
+  }
+}
+
+// A command over a million records that a signal meets early on stops within a few records of it, whatever the
+// table's size: the signal comes from a block that the command evaluates at record 1,000. A hang-up follows before
+// the end has begun, as the same request, and the first signal names the exit code. What the command made or changed
+// so far is counted, whole, and its work files are gone.
+struct StoppedCommand {
+  const char* name;
+  std::vector<Step> steps;
+  const char* made = "";  // the table or text file that the command fills, if any
+  bool raises = false;    // the command raises the large table's numbers by a million
+  const char* also = "";  // a file besides the usual ones, which the test or the command made before the signal
+};
+
+constexpr int kMillion = 1'000'000;
+constexpr uint32_t kSignalled = 1'000;
+constexpr uint32_t kMostPastTheSignal = 100;
+const std::string kAtSignal = "IIF(RECNO() == 1000, __RUN(\"./terminate\"), NIL)";
+const std::string kFor = "{|| " + kAtSignal + ", .T.}";
+
+// Opens the large table exclusively, and runs the command over it.
+std::vector<Step> on_large_table(const std::string& command) {
+  return {{R"(DBUSEAREA(.T., , "t", , .F.))", ".T."}, {command}};
+}
+
+// Makes a table "c" of the large table's fields and opens it exclusively, for the command to fill.
+std::vector<Step> into_new_table(const std::string& command) {
+  return {{R"(DBCREATE("c", {{"NAME", "C", 8, 0}, {"N", "N", 7, 0}}))", ".T."},
+          {R"(DBUSEAREA(.T., , "c", , .F.))", ".T."},
+          {command}};
+}
+
+const StoppedCommand kStoppedCommands[] = {
+    {.name = "APPEND FROM", .steps = into_new_table("__DBAPP('t', , " + kFor + ")"), .made = "c.dbf"},
+    {.name = "APPEND FROM SDF",
+     .steps = into_new_table("__DBAPPSDF('t.txt', , " + kFor + ")"),
+     .made = "c.dbf",
+     .also = "t.txt"},
+    {.name = "DBEVAL with REPLACE",
+     .steps = {{R"(DBUSEAREA(.T., , "t", , .F.) .AND. DBCREATEINDEX("t", "N"))", ".T."},
+               {"ORDSETFOCUS(0)"},
+               {"DBEVAL({|| " + kAtSignal + ", FIELDPUT(2, FIELDGET(2) + 1000000)})"}},
+     .raises = true,
+     .also = "t.idx"},
+    {.name = "COPY TO", .steps = on_large_table("__DBCOPY('c', , " + kFor + ")"), .made = "c.dbf"},
+    {.name = "COPY TO SDF", .steps = on_large_table("__DBCOPYSDF('c.txt', , " + kFor + ")"), .made = "c.txt"},
+    {.name = "TOTAL", .steps = on_large_table("__DBTOTAL('c', {|| FIELD->N}, {}, " + kFor + ")"), .made = "c.dbf"},
+    {.name = "SORT", .steps = on_large_table("__DBSORT('c', {'N/D'}, " + kFor + ")")},
+};
+
+void write_large_text(const std::string& path) {
+  std::string text;
+  for (int i = 1; i <= kMillion; ++i)
+    text += ("n" + std::to_string(i) + "       ").substr(0, 8) + number_field(i) + "\r\n";
+  write_file(path, text);
+}
+
+uint32_t lines_in(const std::string& text) { return static_cast<uint32_t>(std::ranges::count(text, '\n')); }
+
+void expect_stopped_soon(uint32_t done) {
+  EXPECT_GE(done, kSignalled - 1);
+  EXPECT_LE(done, kSignalled + kMostPastTheSignal);
+}
+
+void expect_made_whole(const std::string& folder, const StoppedCommand& command) {
+  const std::string made = folder + "/" + command.made;
+  if (made.ends_with(".txt")) return expect_stopped_soon(lines_in(read_file(made)));
+  const std::optional<DbfFile> table = read_dbf(made);
+  ASSERT_TRUE(table);
+  EXPECT_EQ(table->problem, "");
+  expect_stopped_soon(table->counted);
+  for (uint32_t r = 1; r <= table->counted; ++r) {
+    ASSERT_EQ(table->records[r - 1].values[1], number_field(r)) << r;
+  }
+}
+
+// The large table holds its million records, the first ones raised where the command raises them, and its index
+// agrees with it.
+void expect_large_table_whole(const std::string& folder, const StoppedCommand& command) {
+  const std::optional<DbfFile> table = read_dbf(folder + "/t.dbf");
+  ASSERT_TRUE(table);
+  ASSERT_EQ(table->problem, "");
+  ASSERT_EQ(table->counted, static_cast<uint32_t>(kMillion));
+  uint32_t raised = 0;
+  std::vector<CheckedEntry> expected;
+  for (uint32_t r = 1; r <= table->counted; ++r) {
+    const long number = std::stol(table->records[r - 1].values[1]);
+    raised += number > kMillion;
+    ASSERT_EQ(number, r + (r <= raised ? kMillion : 0)) << r;
+    expected.push_back({static_cast<double>(number), r});
+  }
+  if (command.raises) expect_stopped_soon(raised);
+  if (!file_exists(folder + "/t.idx")) return;
+  const CheckedIndex index = check_index(folder + "/t.idx");
+  EXPECT_EQ(index.problem, "");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_TRUE(index.entries == expected) << "the index holds another " << index.entries.size() << " entries";
+}
+
+TEST(WaysOut, ASignalStopsALongCommandWithinAFewRecords) {
+  for (const StoppedCommand& command : kStoppedCommands) {
+    SCOPED_TRACE(command.name);
+    const TempFolder folder;
+    write_large_table(folder.path() + "/t.dbf", false, kMillion);
+    if (command.also == std::string("t.txt")) write_large_text(folder.path() + "/t.txt");
+    write_script(folder.path() + "/terminate", "kill -TERM $PPID; sleep 0.1; kill -HUP $PPID");
+    ScriptSession script(command.steps, {.folder = folder.path()});
+    EXPECT_EQ(script.exit_code(), 128 + SIGTERM);
+    if (*command.made != '\0') expect_made_whole(folder.path(), command);
+    expect_large_table_whole(folder.path(), command);
+    std::vector<std::string> left = {"results", "t.dbf", "terminate"};
+    for (const std::string name : {command.made, command.also}) {
+      if (!name.empty()) left.push_back(name);
+    }
+    std::ranges::sort(left);
+    EXPECT_EQ(file_names(folder.path()), left);
   }
 }
 

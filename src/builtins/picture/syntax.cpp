@@ -66,10 +66,11 @@ class FunctionParser {
   void take_width() {
     wants_width_ = true;
     rest_ = left_trimmed(rest_);
-    const std::string_view width =
-        take(std::min({rest_.find_first_not_of(kWidthCharacters), rest_.size(), kMaxWidthCharacters}));
+    // The number is read from its first 20 characters and held to the longest text. The rest of a longer run is
+    // part of the width too, so that none of it is taken for the template.
+    const std::string_view width = take(std::min(rest_.find_first_not_of(kWidthCharacters), rest_.size()));
     parsed_.functions += width;
-    if (const double columns = vgs_atod(width); columns >= 1) {
+    if (const double columns = vgs_atod(width.substr(0, kMaxWidthCharacters)); columns >= 1) {
       parsed_.options.scroll_width = static_cast<int>(std::min<double>(columns, kMaxText));
     }
   }

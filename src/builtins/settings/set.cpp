@@ -39,7 +39,7 @@ constexpr LogicalSetting kLogicalSettings[] = {
     {Set::gui_draw_box, &flags.gui_draw_box},
     {Set::gui_draw_lines, &flags.gui_draw_lines},
     {Set::gui_colors, &flags.gui_colors},
-    {Set::spare_65, &flags.spare_65},
+    {Set::key_repeat, &flags.key_repeat},
     {Set::spare_68, &flags.spare_68},
     {Set::dbread_iso, &flags.dbread_iso},
     {Set::dbwrite_iso, &flags.dbwrite_iso},

@@ -122,29 +122,55 @@ uint8_t append_string(std::string& text, const Dictionary& entries, Code code) {
   return code;
 }
 
-}  // namespace
-
-std::string lzw_encode(std::string_view text) { return text.empty() ? std::string() : Encoder().encode(text); }
-
-std::string lzw_decode(std::string_view payload, size_t most) {
+// Reads the codes as the unpacker assigns them: `first` is given the first code, then `take` each further one with the
+// code before it and the entry that it adds. False for damaged data.
+template <class First, class Take>
+bool read_codes(std::string_view payload, First first, Take take) {
   BitReader in(payload);
   int width = kFirstWidth;
   std::optional<Code> previous = in.read(width);
-  if (!previous || *previous >= kFirstEntry) return {};
-
-  Dictionary entries{};
-  std::string text;
-  uint8_t first_byte = append_string(text, entries, *previous);
+  if (!previous || *previous >= kFirstEntry) return false;
+  first(*previous);
   Code next = kFirstEntry;
-  for (std::optional<Code> code; text.size() <= most && (code = in.read(width));) {
-    if (*code > next || *previous >= next) return {};
-    entries[next] = {*previous, first_byte};  // already right when the code is this very entry
-    entries[next].last = first_byte = append_string(text, entries, *code);
+  for (std::optional<Code> code; (code = in.read(width));) {
+    if (*code > next || *previous >= next) return false;
+    take(*previous, *code, next);
     if (++next == kCodeCount) next = kFirstEntry;
     width = next_width(width, next);
     previous = code;
   }
-  return text;
+  return true;
+}
+
+}  // namespace
+
+std::string lzw_encode(std::string_view text) { return text.empty() ? std::string() : Encoder().encode(text); }
+
+size_t lzw_decoded_length(std::string_view payload) {
+  std::array<size_t, kCodeCount> lengths;  // of each code's string: 1 for a byte, the prefix's and 1 for an entry
+  lengths.fill(1);
+  size_t total = 0;
+  const bool sound = read_codes(
+      payload, [&](Code) { total = 1; },
+      [&](Code previous, Code code, Code entry) {
+        lengths[entry] = lengths[previous] + 1;
+        total += lengths[code];
+      });
+  return sound ? total : 0;
+}
+
+std::string lzw_decode(std::string_view payload) {
+  Dictionary entries{};
+  std::string text;
+  text.reserve(lzw_decoded_length(payload));
+  uint8_t first_byte = 0;
+  const bool sound = read_codes(
+      payload, [&](Code code) { first_byte = append_string(text, entries, code); },
+      [&](Code previous, Code code, Code entry) {
+        entries[entry] = {previous, first_byte};  // already right when the code is this very entry
+        entries[entry].last = first_byte = append_string(text, entries, code);
+      });
+  return sound ? text : std::string();
 }
 
 }  // namespace dv

@@ -11,7 +11,11 @@ namespace dv {
 
 std::string lzw_encode(std::string_view text);
 
-// "" for damaged data. It stops once the text is longer than `most`, which a few codes make huge.
-std::string lzw_decode(std::string_view payload, size_t most = SIZE_MAX);
+// The length of the text that the payload holds, from its codes alone: a few codes stand for gigabytes, so this is
+// known before any of it is made. 0 for damaged data.
+size_t lzw_decoded_length(std::string_view payload);
+
+// "" for damaged data.
+std::string lzw_decode(std::string_view payload);
 
 }  // namespace dv

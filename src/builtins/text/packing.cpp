@@ -34,13 +34,26 @@ std::string run_length_encode(std::string_view text) {
   return payload;
 }
 
-std::string run_length_decode(std::string_view payload, size_t most) {
-  std::string text;
-  while (!payload.empty() && text.size() <= most) {
+// Each item in turn: the count of bytes that it stands for, and the byte.
+template <class Take>
+void read_items(std::string_view payload, Take take) {
+  while (!payload.empty()) {
     const bool triple = payload.front() == kRunMark && payload.size() >= kTripleLength;
-    text.append(triple ? static_cast<uint8_t>(payload[1]) : 1, payload[triple ? 2 : 0]);
+    take(triple ? static_cast<uint8_t>(payload[1]) : size_t{1}, payload[triple ? 2 : 0]);
     payload.remove_prefix(triple ? kTripleLength : 1);
   }
+}
+
+size_t run_length_decoded_length(std::string_view payload) {
+  size_t length = 0;
+  read_items(payload, [&](size_t count, char) { length += count; });
+  return length;
+}
+
+std::string run_length_decode(std::string_view payload) {
+  std::string text;
+  text.reserve(run_length_decoded_length(payload));
+  read_items(payload, [&](size_t count, char byte) { text.append(count, byte); });
   return text;
 }
 
@@ -72,11 +85,19 @@ std::string unescaped(std::string_view payload) {
 struct Codec {
   char plain_method, escaped_method;  // the header's third byte
   std::string (*encode)(std::string_view text);
-  std::string (*decode)(std::string_view payload, size_t most);
+  std::string (*decode)(std::string_view payload);
+  size_t (*decoded_length)(std::string_view payload);
 };
 
 // In the order of PackMethod.
-constexpr Codec kCodecs[] = {{1, 2, run_length_encode, run_length_decode}, {3, 4, lzw_encode, lzw_decode}};
+constexpr Codec kCodecs[] = {{1, 2, run_length_encode, run_length_decode, run_length_decoded_length},
+                             {3, 4, lzw_encode, lzw_decode, lzw_decoded_length}};
+
+Unpacked decoded(const Codec& codec, std::string_view payload, size_t most) {
+  const size_t length = codec.decoded_length(payload);
+  if (length > most) return {.outcome = Unpacked::too_long, .length = length};
+  return {.text = codec.decode(payload), .length = length};
+}
 
 }  // namespace
 
@@ -92,16 +113,18 @@ std::string pack_text(std::string_view text, PackMethod method, bool escape) {
   return needed || packed.size() <= text.size() ? packed : std::string(text);
 }
 
-std::optional<std::string> unpack_text(std::string_view text, size_t most) {
-  if (!is_packed(text)) return std::string(text);
+Unpacked unpack_text(std::string_view text, size_t most) {
+  if (!is_packed(text)) return {.text = std::string(text), .length = text.size()};
   const char method = text[kSignature.size()];
   const std::string_view payload = text.substr(kHeaderLength);
   for (const Codec& codec : kCodecs) {
-    if (method == codec.plain_method) return codec.decode(payload, most);
-    if (method == codec.escaped_method) return codec.decode(unescaped(payload), most);
+    if (method == codec.plain_method) return decoded(codec, payload, most);
+    if (method == codec.escaped_method) return decoded(codec, unescaped(payload), most);
   }
-  return std::nullopt;
+  return {.outcome = Unpacked::unknown_method};
 }
+
+size_t unpacking_limit() { return std::min(kMaxText, affordable(&Budget::bytes)); }
 
 // __CHRZIP(cText, [nMethod], [lEscape]): method 0 is run-length, any other LZW.
 DV_PURE_BUILTIN(__chrzip) {
@@ -109,9 +132,16 @@ DV_PURE_BUILTIN(__chrzip) {
   return pack_text(args.text_or(0, ""), method, args.logical_or(2, false));
 }
 
-// __CHRUZP(cText): a text longer than may be made is refused as such, unpacked only so far.
+// __CHRUZP(cText): a text longer than may be made is refused as any text of that length is, and none of it is made.
 DV_PURE_BUILTIN(__chruzp) {
-  if (const auto text = unpack_text(args.text_or(0, ""), std::min(kMaxText, affordable(&Budget::bytes)))) return *text;
+  Unpacked unpacked = unpack_text(args.text_or(0, ""), unpacking_limit());
+  switch (unpacked.outcome) {
+    case Unpacked::done: return std::move(unpacked.text);
+    case Unpacked::too_long:
+      (void)resize_text(cre_tmpvar(), unpacked.length);  // which refuses it with the error of any text that long
+      return vgs_empty_str;
+    case Unpacked::unknown_method: break;
+  }
   vgs_rte(Err::developer_warning, "CharUnpack() unknown algorithm");
   return args[0];
 }

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,8 +20,18 @@ bool is_packed(std::string_view text);
 // __CHRZIP: the text itself when packing neither pays nor is needed to get the text back.
 std::string pack_text(std::string_view text, PackMethod method = PackMethod::run_length, bool escape = false);
 
-// __CHRUZP: the text itself when it is not packed, and "" when its LZW data is damaged. Nothing for an unknown method.
-// Unpacking stops once the text is longer than `most`: a short packed text may stand for gigabytes.
-std::optional<std::string> unpack_text(std::string_view text, size_t most = SIZE_MAX);
+// What __CHRUZP makes of a text: the text itself when it is not packed, and "" when its LZW data is damaged. A short
+// packed text may stand for gigabytes, so its length is learnt first, and a text longer than `most` is not made.
+struct Unpacked {
+  enum Outcome { done, unknown_method, too_long };
+  Outcome outcome = done;
+  std::string text;   // when done
+  size_t length = 0;  // of the text, made or not
+};
+Unpacked unpack_text(std::string_view text, size_t most = SIZE_MAX);
+
+// The most that the unpacking of a text or of a field's value may make: the longest text, and no more than an
+// expression that a file brought may still build.
+size_t unpacking_limit();
 
 }  // namespace dv

@@ -39,31 +39,31 @@ constexpr SignalName kSignalNames[] = {{Signal::interrupt, "SIGINT[Interrupt]"},
 
 BreakHandler handlers[kSignalCount];
 volatile std::sig_atomic_t arrived[kSignalCount];
-volatile std::sig_atomic_t ending = 0;     // an orderly end is under way
-volatile std::sig_atomic_t end_asked = 0;  // an ending signal has come
+volatile std::sig_atomic_t ending = 0;                    // an orderly end is under way
+volatile std::sig_atomic_t first_end_signal = kNoSignal;  // the ending signal that came first; it names the exit code
+volatile std::sig_atomic_t end_now = 0;                   // the orderly end is to give way to `quit_at_once`
+bool ending_at_once = false;  // so that a signal served during `quit_at_once` does not cut it short
 
 int interrupt_nesting = 0;
 volatile std::sig_atomic_t disable_count = 0;  // read by the signal handler
-volatile std::sig_atomic_t cut_short_by = 0;   // a signal that ends the program once no write is held off
 bool break_pending = false;                    // served while the break was disabled
 
 bool is_ending(int signal) {
   return std::ranges::find(kEndingSignals, static_cast<Signal>(signal)) != std::end(kEndingSignals);
 }
 
-// Ends at once, though not in the middle of a write that the break is held off around.
-void cut_short(Signal signal) {
-  if (disable_count == 0) platform::die_of(signal);
-  cut_short_by = static_cast<int>(signal);
+// Until the orderly end has begun, another ending signal is the same request. A terminal that closes hangs up twice,
+// through its shell and from the system, so only a termination or quit signal during the end asks to end at once.
+// Either way the end is served where no write is under way, so that no signal costs a record.
+void note_end_asked(Signal signal) {
+  const bool again = first_end_signal != kNoSignal;
+  if (!again) first_end_signal = static_cast<int>(signal);
+  if (again && ending && signal != Signal::hang_up) end_now = 1;
+  if (!(again && ending) || end_now) end_waits = 1;
 }
 
-// A terminal that closes hangs up twice, through its shell and from the system, so only a termination or quit signal
-// asks again for the end.
 void note_arrival(Signal signal) {
-  if (is_ending(static_cast<int>(signal))) {
-    if (end_asked && signal != Signal::hang_up) cut_short(signal);
-    end_asked = 1;
-  }
+  if (is_ending(static_cast<int>(signal))) note_end_asked(signal);
   arrived[static_cast<int>(signal)] = 1;
   signal_pending = 1;
 }
@@ -80,6 +80,9 @@ void serve(int signal) {
 }
 
 void serve_arrivals() {
+  if (end_now && disable_count == 0 && !std::exchange(ending_at_once, true)) {
+    quit_at_once(platform::kSignalExitBase + first_end_signal);
+  }
   for (int signal = 1; signal < kSignalCount; ++signal) serve(signal);
 }
 
@@ -131,10 +134,9 @@ bool release_break(SourceLine where) {
   if (debugger_is_busy()) return false;
   disable_count = std::max(0, disable_count - 1);
   if (disable_count > 0) return false;
-  if (cut_short_by != 0) platform::die_of(static_cast<Signal>(cut_short_by));
   restore_break_handler();
   if (std::exchange(break_pending, false)) note_arrival(Signal::interrupt);
-  if (ending_signal_waits()) signal_pending = 1;
+  if (ending_signal_waits() || end_now) signal_pending = 1;
   return true;
 }
 
@@ -198,7 +200,16 @@ void vgs_enable_break(SourceLine where) {
 void quit_by_signal(int signal) {
   DV_TRACE(kTraceSignals, "%s quit_by_signal(%d=%s) %s\n", vgs_timestr(), signal, signal_text(signal).c_str(),
            vgsCallstack());
-  quit_from_outside(platform::kSignalExitBase + signal);
+  end_waits = end_now;
+  quit_from_outside(platform::kSignalExitBase + (first_end_signal != kNoSignal ? first_end_signal : signal));
+}
+
+int end_asked_by() { return first_end_signal; }
+
+void begin_asked_end() {
+  if (first_end_signal == kNoSignal) return;
+  signal_pending = 1;
+  serve_pending_signal();
 }
 
 // Once the program is ending, what has gone is left to the end of input.

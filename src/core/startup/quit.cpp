@@ -125,6 +125,16 @@ void quit_from_outside(int exit_code) {
   vgs_quit();
 }
 
+void quit_at_once(int exit_code) {
+  static bool ending = false;  // a failed write raises an error, whose handler may end the program again
+  if (!std::exchange(ending, true)) {
+    if (is_function("dbcommitall")) call("dbcommitall", true);
+    vgs_printer_close();
+  }
+  std::fflush(nullptr);
+  quit_hard(exit_code);
+}
+
 void quit_without_screen(int exit_code) {
   screen_gone = true;
   flags.console = false;

@@ -30,6 +30,11 @@ int failure_exit_code();
 // asked for from outside already, it does nothing.
 void quit_from_outside(int exit_code);
 
+// Ends at once, and yet whole: every table's files are brought up to date, header counts included, an empty spool file
+// is removed, the screen is given back and the handlers of an immediate exit run. Only from where no write is under
+// way.
+[[noreturn]] void quit_at_once(int exit_code);
+
 // The orderly end with that exit code once the screen has gone with the window system: from inside a call that must
 // not return, or from an exit handler that the toolkit's own exit() runs, when some of the toolkit is gone already.
 // Nothing more is shown and the i/o objects are left as they are; no exit handler runs.

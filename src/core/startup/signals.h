@@ -2,6 +2,8 @@
 // statement hook or a key wait (`serve_pending_signal`), and so may do anything.
 #pragma once
 
+#include <csignal>
+
 #include "core/trace/trace.h"
 #include "core/util/format.h"
 #include "platform/signals.h"
@@ -37,10 +39,22 @@ void vgs_quit_signal(int signal);
 inline constexpr platform::Signal kEndingSignals[] = {platform::Signal::hang_up, platform::Signal::quit,
                                                       platform::Signal::terminate};
 
-// The hang-up, quit and termination signals end the program in order, as QUIT does, with 128 + the signal's number
-// as the exit code. They are served where the break key is: never while the break is held off. A termination or quit
-// signal that comes after one of them ends the program at once.
+// The hang-up, quit and termination signals end the program in order, as QUIT does, with 128 + the number of the first
+// of them as the exit code. They are served where the break key is: never while the break is held off. Until the
+// orderly end has begun, another of them is the same request; a termination or quit signal during that end ends the
+// program at once, as `quit_at_once` does, at the next statement or key wait outside a write.
 void quit_by_signal(int signal);
+
+// The ending signal that first asked for the end of the program, or kNoSignal while none has.
+int end_asked_by();
+// Serves the end that ending signals have asked for: begins the orderly end, or during it ends at once after a second
+// signal. Returns when none has been asked for, when it has begun already or while the break is held off.
+void begin_asked_end();
+
+// Raised while an ending signal waits to be served: a long command stops at the next record, with the table whole, so
+// that the end begins soon whatever the table's size.
+inline volatile std::sig_atomic_t end_waits = 0;
+
 // Asks for that end as if the signal had come: for a terminal or a window that has gone. Safe in a signal handler;
 // nothing once an orderly end is under way or when the program ignores the signal.
 void end_as_if_signalled(platform::Signal signal);

@@ -1,6 +1,7 @@
 #include "forms/memo/memo_text.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "core/settings.h"
 #include "forms/get/edit_buffer.h"
@@ -38,7 +39,7 @@ MemoText::MemoText(int width, int rows) : width_(std::max(width, 1)) { grow_to_h
 void MemoText::grow_to_hold(int lines) {
   int room = std::max(this->room(), 2);
   while (room < lines) room *= 2;
-  lines_.resize(room, std::string(width_, kBlank));
+  lines_.resize(room);
   marks_.resize(room + 1, kSoft);
 }
 
@@ -50,8 +51,18 @@ bool MemoText::extend_to(int row) {
 }
 
 std::string_view MemoText::line(int row) const { return lines_.at(row); }
-char MemoText::at(Cursor place) const { return lines_.at(place.row).at(place.col); }
-void MemoText::put(Cursor place, char byte) { lines_.at(place.row).at(place.col) = byte; }
+char MemoText::at(Cursor place) const {
+  const std::string& line = lines_.at(place.row);
+  if (place.col < 0 || place.col >= width_) throw std::out_of_range("MemoText::at");
+  return place.col < std::ssize(line) ? line[place.col] : kBlank;
+}
+
+void MemoText::put(Cursor place, char byte) {
+  std::string& line = lines_.at(place.row);
+  if (place.col < 0 || place.col >= width_) throw std::out_of_range("MemoText::put");
+  if (place.col >= std::ssize(line)) line.resize(place.col + 1, kBlank);
+  line[place.col] = byte;
+}
 Mark MemoText::mark(int row) const { return row >= 0 && row < std::ssize(marks_) ? marks_[row] : kSoft; }
 void MemoText::set_mark(int row, Mark mark) { marks_.at(row) = mark; }
 
@@ -80,17 +91,17 @@ void MemoText::load(std::string_view text, int tab_size) {
       while (start > 0 && word > 0 && !separates_words(text[word - 1])) --start, --word;
       set_mark(row, start == 0 ? kBroken : kSoft);
       if (start > 0 && trimlen(row, start) > 0) {
-        std::fill(lines_[row].begin() + start, lines_[row].end(), kBlank);
+        lines_[row].resize(start);
         i = word;
       }
       const int kept = trimlen(row) - 1;
       if (kept >= 0 && dvi_g_inglyph(lines_[row], kept) != GlyphByte::none) set_mark(row, kGlyphBreak);
       next_line();
     } else if (byte == '\t') {
-      for (int blanks = tab_width(col, tab_size); blanks > 0 && col < width_; --blanks) lines_[row][col++] = kBlank;
+      for (int blanks = tab_width(col, tab_size); blanks > 0 && col < width_; --blanks) put({row, col++}, kBlank);
       ++i;
     } else {
-      lines_[row][col++] = byte;
+      put({row, col++}, byte);
       ++i;
     }
   }
@@ -125,13 +136,15 @@ int MemoText::glyph_pos(Cursor place) const { return static_cast<int>(dvi_g_ingl
 
 int MemoText::last_blank(int row, int col) const {
   if (col < 0) return -1;
-  const std::size_t found = line(row).substr(0, col + 1).find_last_of(kBlank);
+  const std::string_view bytes = line(row);
+  if (const int last = std::min(col, width_ - 1); last >= std::ssize(bytes)) return last;  // past the kept bytes
+  const std::size_t found = bytes.substr(0, col + 1).find_last_of(kBlank);
   return found == std::string_view::npos ? -1 : static_cast<int>(found);
 }
 
 int MemoText::word_right(Cursor place) const {
   const std::string_view bytes = line(place.row);
-  for (int col = place.col + 1; col < width_; ++col) {
+  for (int col = place.col + 1; col < std::ssize(bytes); ++col) {
     if (is_word_byte(bytes[col]) && !is_word_byte(bytes[col - 1])) return col;
   }
   return -1;
@@ -141,20 +154,20 @@ int MemoText::word_left(Cursor place) const {
   if (place.col <= 0) return -1;
   const std::string_view bytes = line(place.row);
   bool in_word = false;
-  for (int col = std::min(place.col, width_) - 1; col >= 1; --col) {
+  for (int col = std::min<int>(place.col, std::ssize(bytes)) - 1; col >= 1; --col) {
     if (is_word_byte(bytes[col])) {
       in_word = true;
     } else if (in_word) {
       return col + 1;
     }
   }
-  return in_word || is_word_byte(bytes[0]) ? 0 : -1;
+  return in_word || (!bytes.empty() && is_word_byte(bytes[0])) ? 0 : -1;
 }
 
 // ---- Lines ----
 
 void MemoText::open_line_at(int row) {
-  lines_.insert(lines_.begin() + row, std::string(width_, kBlank));
+  lines_.insert(lines_.begin() + row, std::string());
   lines_.pop_back();
   marks_.insert(marks_.begin() + row, kSoft);
   marks_.pop_back();
@@ -162,7 +175,7 @@ void MemoText::open_line_at(int row) {
 
 void MemoText::drop_line_at(int row) {
   lines_.erase(lines_.begin() + row);
-  lines_.emplace_back(width_, kBlank);
+  lines_.emplace_back();
   marks_.erase(marks_.begin() + row);
   marks_.push_back(kSoft);
 }
@@ -188,15 +201,12 @@ void MemoText::delete_line(int row) {
 
 void MemoText::delete_bytes(Cursor place, int count) {
   std::string& bytes = lines_.at(place.row);
-  const int removed = std::clamp(count, 0, width_ - place.col);
-  bytes.erase(place.col, removed);
-  bytes.append(removed, kBlank);
+  if (count > 0 && place.col < std::ssize(bytes)) bytes.erase(place.col, count);  // the blanks after it are implied
 }
 
 void MemoText::write_line(int row, std::string_view bytes, Mark mark) {
   std::string& line = lines_.at(row);
   line.assign(bytes.substr(0, width_));
-  line.resize(width_, kBlank);
   marks_.at(row) = mark;
 }
 

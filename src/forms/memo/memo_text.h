@@ -1,8 +1,11 @@
-// The text that the memo editor works on: one line of bytes for each line it shows, every one exactly as wide as the
-// memo's lines, and beside each a mark that says how the line ends. Nothing here draws or reads keys.
+// The text that the memo editor works on: one line of bytes for each line it shows, as wide as the memo's lines, and
+// beside each a mark that says how the line ends. Nothing here draws or reads keys.
 //
-// Invariants: at least one line is in use, and room stays for two more (`room() >= lines() + 2`); a line's bytes past
-// its text are blanks; the last line of a paragraph carries `kHard`. Any byte may stand in a line, NUL included.
+// A line keeps its bytes only up to its text, or a little beyond it: blanks stand for the rest of its width, so that
+// the memory follows the text and not the line length, which may be as long as an int allows.
+//
+// Invariants: at least one line is in use, and room stays for two more (`room() >= lines() + 2`); no line keeps more
+// bytes than the width; the last line of a paragraph carries `kHard`. Any byte may stand in a line, NUL included.
 #pragma once
 
 #include <optional>
@@ -53,6 +56,7 @@ class MemoText {
   // Makes the lines up to `row` part of the text; false when that would leave no room.
   bool extend_to(int row);
 
+  // The bytes that the line keeps: its text, and maybe blanks after it, up to at most the width.
   std::string_view line(int row) const;
   char at(Cursor place) const;
   void put(Cursor place, char byte);

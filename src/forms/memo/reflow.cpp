@@ -59,6 +59,7 @@ MemoText::Paragraph MemoText::take_paragraph(Cursor from, int end_row, Placehold
     const std::size_t before = paragraph.text.size();
     if (row == from.row && placeholder != Placeholder::none) {
       paragraph.text.append(bytes.substr(0, from.col));
+      if (from.col > std::ssize(bytes)) paragraph.text.append(from.col - bytes.size(), kBlank);
       paragraph.placeholder_at = paragraph.text.size();
       paragraph.text.append(bytes_of(placeholder));
       if (from.col < length) paragraph.text.append(bytes.substr(from.col, length - from.col));
@@ -67,7 +68,7 @@ MemoText::Paragraph MemoText::take_paragraph(Cursor from, int end_row, Placehold
     }
     const bool copied = paragraph.text.size() > before;
     if (marks_[row] == kSoft && length < width_ && copied && paragraph.text.back() != kBlank) paragraph.text += kBlank;
-    lines_[row].assign(width_, kBlank);
+    lines_[row].clear();
   }
   return paragraph;
 }

@@ -7,6 +7,7 @@
 #include "core/keyboard/keys.h"
 #include "core/runtime.h"
 #include "core/settings.h"
+#include "core/startup/signals.h"
 #include "core/status.h"
 #include "io/base/io_startup.h"
 #include "io/base/members.h"
@@ -39,9 +40,11 @@ int32_t remembered(int32_t code) {
   return code;
 }
 
+// Over at once during an end that a signal asked for, so that no EXIT procedure can hold that end up.
 void pause_for(double seconds) {
   constexpr int kSliceMs = 20;
-  for (const double end = platform::steady_seconds() + seconds; platform::steady_seconds() < end;) {
+  const double end = platform::steady_seconds() + seconds;
+  while (end_asked_by() == kNoSignal && platform::steady_seconds() < end) {
     platform::sleep_ms(kSliceMs);
     serve_pending_signal();
   }

@@ -65,6 +65,9 @@ bool is_button_down(int code) {
   return false;
 }
 
+// The basic and GUI modes put the abstract mouse in `_oMouse`, whose answer is no number: there the mouse stands at 0.
+bool has_mouse_object() { return vgsIoModeLetter() != 'B' && vgsIoModeLetter() != 'G'; }
+
 }  // namespace
 
 DV_CLASS(_Mouse, _mousenew) {
@@ -77,14 +80,14 @@ DV_CLASS(_Mouse, _mousenew) {
   for (const char* name : kAbstractMethods) c.method(lower_case(name), abstract(name));
 }
 
-// MCOL([lPixel], [lExact]), MROW([lPixel], [lExact]). A basic-mode program has no mouse, which stands at 0 there.
+// MCOL([lPixel], [lExact]), MROW([lPixel], [lExact])
 DV_PROCEDURE(mcol) {
   frame.returns(Type::number);
-  return vgsIoModeLetter() == 'B' ? Value(0) : to_mouse("mcol", frame.args, 2);
+  return has_mouse_object() ? to_mouse("mcol", frame.args, 2) : Value(0);
 }
 DV_PROCEDURE(mrow) {
   frame.returns(Type::number);
-  return vgsIoModeLetter() == 'B' ? Value(0) : to_mouse("mrow", frame.args, 2);
+  return has_mouse_object() ? to_mouse("mrow", frame.args, 2) : Value(0);
 }
 
 // MHIDE(), MLEFTDOWN(), MRIGHTDOWN(), MPRESENT(), MSAVESTATE(), MSTATE()

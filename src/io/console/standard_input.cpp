@@ -3,6 +3,7 @@
 #include "core/frame/statement_hook.h"
 #include "core/runtime.h"
 #include "core/startup/console.h"
+#include "core/startup/signals.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 
@@ -17,11 +18,16 @@ int time_left(int64_t deadline_ms) {
   return static_cast<int>(std::max<int64_t>(0, deadline_ms - platform::steady_ms()));
 }
 
-// The terminal's modes are changed only during the wait, so that a break is served under the usual ones.
+// The terminal's modes are changed only during the wait, so that a break is served under the usual ones. During an end
+// that a signal asked for, the input is over at once, so that no EXIT procedure can hold that end up.
 std::optional<unsigned char> read_within(int timeout_ms, bool single_key) {
   const int64_t deadline = platform::steady_ms() + timeout_ms;
   for (;;) {
     serve_pending_signal();
+    if (end_asked_by() != kNoSignal) {
+      input_ended = true;
+      return std::nullopt;
+    }
     std::optional<platform::SingleKeyInput> keys;
     if (single_key) keys.emplace();
     const Readiness state =

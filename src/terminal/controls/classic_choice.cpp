@@ -40,12 +40,12 @@ Direction direction_of(int key) {
     case key::page_up:
     case key::ctrl_page_up:
     case key::ctrl_home:
-    case key::home: return Direction::up;
+    case key::home:
+    case key::end: return Direction::up;
     case key::down:
     case key::page_down:
     case key::ctrl_page_down:
-    case key::ctrl_end:
-    case key::end: return Direction::down;
+    case key::ctrl_end: return Direction::down;
     default: return Direction::none;
   }
 }
@@ -236,7 +236,7 @@ class ClassicChoice {
     }
     switch (key) {
       case key::home: return to_first(), std::nullopt;
-      case key::end: return to_last(), std::nullopt;
+      case key::end: return to_window_end(first_, 1), std::nullopt;  // as Ctrl+Home, not to the last item
       case key::enter: return current_ + 1;
       case key::escape:
       case key::left:

@@ -1,10 +1,13 @@
 #include "terminal/device/keyboard.h"
 
+#include <algorithm>
 #include <cwchar>
+#include <deque>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/keyboard/key_status.h"
 #include "core/keyboard/keys.h"
@@ -73,6 +76,9 @@ struct Keyboard {
   std::map<int, int> raw_of_code;
   std::map<int, uint32_t> modifiers_of_code;  // where the raw code does not tell them
   uint32_t last_modifiers = 0;
+  // Codes to be read before the library's: what a reader looked at and gave back, and keys typed ahead that were
+  // read with a terminal's answers. The library itself finds no key sequence in what it is given back.
+  std::deque<int> given_back;
   bool typed = false;  // a person is at the other end
   bool ended = false;
 } state;
@@ -131,16 +137,23 @@ void learn_keys() {
 }
 
 int next_code(int timeout_ms) {
+  if (!state.given_back.empty()) {
+    const int code = state.given_back.front();
+    state.given_back.pop_front();
+    return code;
+  }
   wtimeout(state.pad, timeout_ms);
   return wgetch(state.pad);
 }
+
+void give_back(int code) { state.given_back.push_front(code); }
 
 // After Esc and "[": a key that nobody knows must not act as Esc and type the rest. False when nothing follows.
 bool skip_control_sequence() {
   int code = next_code(0);
   if (code == ERR) return false;
   while (code >= ' ' && code < '@') code = next_code(kEscapeDelayMs);
-  if (code != ERR && (code < '@' || code > '~')) ungetch(code);
+  if (code != ERR && (code < '@' || code > '~')) give_back(code);
   return true;
 }
 
@@ -153,7 +166,7 @@ int escape_or_alt_key() {
     state.last_modifiers = kAlt;
     return *raw;
   }
-  ungetch(next);
+  give_back(next);
   return key::escape;
 }
 
@@ -171,7 +184,7 @@ int typed_character(int first_byte) {
   while (outcome == kIncomplete) {
     const int code = next_code(kEscapeDelayMs);
     outcome = feed(code);
-    if (outcome == kInvalid && code != ERR) ungetch(code);
+    if (outcome == kInvalid && code != ERR) give_back(code);
   }
   return outcome == kInvalid ? first_byte : byte_of_glyph(character).value_or(kNoKey);
 }
@@ -194,10 +207,33 @@ bool input_is_ready(int timeout_ms) {
   return platform::wait_for_input(platform::kStandardInput, timeout_ms) == platform::Readiness::ready;
 }
 
+// The library's code of the key sequence at the start of `bytes`, and its length; a lone byte is itself. The library
+// also knows a sequence by a text that only begins with it, so the shortest one that it knows is the key.
+std::pair<int, std::size_t> first_key_of(std::string_view bytes) {
+  constexpr std::size_t kLongestSequence = 16;
+  if (bytes.front() == key::escape) {
+    for (std::size_t length = 2; length <= std::min(bytes.size(), kLongestSequence); ++length) {
+      if (const int code = key_defined(std::string(bytes.substr(0, length)).c_str()); code > 0) return {code, length};
+    }
+  }
+  return {static_cast<unsigned char>(bytes.front()), 1};
+}
+
+// Keys typed while the terminal was asked about its window come first, as the keys that their sequences are.
+void take_back_typed_ahead() {
+  const std::string given = platform::take_given_back_input();
+  for (std::string_view bytes = given; !bytes.empty();) {
+    const auto [code, length] = first_key_of(bytes);
+    state.given_back.push_back(code);
+    bytes.remove_prefix(length);
+  }
+}
+
 // Nothing when no byte could be read.
 std::optional<int> take_key() {
   state.last_modifiers = 0;
   if (state.pad == nullptr) return input_is_ready(0) ? platform::read_byte(platform::kStandardInput) : std::nullopt;
+  take_back_typed_ahead();
   const int code = next_code(0);
   return code == ERR ? std::nullopt : std::optional(raw_key(code));
 }

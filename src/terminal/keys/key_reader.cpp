@@ -11,11 +11,13 @@
 #include "core/settings.h"
 #include "core/startup/console.h"
 #include "core/startup/quit.h"
+#include "core/startup/signals.h"
 #include "core/status.h"
 #include "io/base/io_startup.h"
 #include "io/console/key_bindings.h"
 #include "io/console/status_message.h"
 #include "platform/clock.h"
+#include "platform/process.h"
 #include "terminal/device/display.h"
 #include "terminal/device/keyboard.h"
 #include "terminal/keys/input_map.h"
@@ -49,8 +51,26 @@ int pressed_key(int timeout_ms) {
   }
 }
 
+// With SET 65 off, the keys that have come go into the type-ahead buffer, less each one that equals the key stored
+// just before it: a key held down, or typed twice in haste, counts once.
+void read_without_repeats(int timeout_ms) {
+  for (int stored = key::none; _key_buf.room() > 0; timeout_ms = 0) {
+    const int key = pressed_key(timeout_ms);
+    if (key == key::none) return;
+    if (key == stored) continue;
+    _key_buf.append(key);
+    stored = key;
+  }
+}
+
+int next_pressed_key(int timeout_ms) {
+  if (flags.key_repeat) return pressed_key(timeout_ms);
+  read_without_repeats(timeout_ms);
+  return _key_buf.empty() ? key::none : _key_buf.take();
+}
+
 int update_key_buffer(int timeout_ms) {
-  const int key = _key_buf.empty() ? pressed_key(timeout_ms) : _key_buf.take();
+  const int key = _key_buf.empty() ? next_pressed_key(timeout_ms) : _key_buf.take();
   if (key != key::none) last_keys.push(key);
   return key;
 }
@@ -62,11 +82,14 @@ void show_status_clock() {
   if (const Value bar = enabled_status_bar(); bar.is_object()) send(bar, "displaytime");
 }
 
-// No key will ever come. An EXIT procedure that waits for one gets Esc instead, so that the shut-down goes on.
+// No key will ever come. An EXIT procedure that waits for one gets Esc instead, so that the shut-down goes on. One that
+// waits on and on cannot hold up an end that a signal asked for, which then comes at once.
 int give_up_waiting() {
   serve_pending_signal();  // a terminal that has gone ends as its hang-up does
   static int escapes = 0;
-  if (quitting && ++escapes <= kEscapesWhileQuitting) return key::escape;
+  const int signal = end_asked_by();
+  if ((quitting || signal != kNoSignal) && ++escapes <= kEscapesWhileQuitting) return key::escape;
+  if (signal != kNoSignal) quit_at_once(platform::kSignalExitBase + signal);
   if (quitting) call("dbcloseall");  // a second shut-down leaves that out
   display::suspend();
   write_error("\nEnd of keyboard input while waiting for a key, exiting\n");
@@ -81,6 +104,8 @@ int slice_ms(double seconds_left) {
 
 enum class AtEnd { quit, escape };
 
+// During an end that a signal asked for, a wait answers at once, as if the keys had run out, so that no EXIT procedure
+// can hold that end up.
 int wait_for(int (*next_key)(int timeout_ms), double seconds, AtEnd at_end = AtEnd::quit) {
   const double deadline = platform::steady_seconds() + seconds;
   for (int clock_second = -1;;) {
@@ -90,9 +115,12 @@ int wait_for(int (*next_key)(int timeout_ms), double seconds, AtEnd at_end = AtE
       show_status_clock();
     }
     update_terminal();
-    const int slice = slice_ms(deadline - platform::steady_seconds());
-    if (const int key = next_key(slice); key != key::none || slice == 0) return key;
-    if (input_ended && seconds == kWithoutLimit) return at_end == AtEnd::escape ? key::escape : give_up_waiting();
+    const bool ending = end_asked_by() != kNoSignal;
+    const int slice = ending ? 0 : slice_ms(deadline - platform::steady_seconds());
+    if (const int key = next_key(slice); key != key::none) return key;
+    const bool no_key_comes = input_ended || ending;
+    if (no_key_comes && seconds == kWithoutLimit) return at_end == AtEnd::escape ? key::escape : give_up_waiting();
+    if (slice == 0) return key::none;
     if (input_ended) platform::sleep_ms(slice);
   }
 }

@@ -64,9 +64,12 @@ TEST_F(Lifecycle, EachWayOutHasItsCode) {
       {"break_held_in_scope", 0, "[held][exit]\n"},
       {"terminate_held", 128 + SIGTERM, "[held][exit]\n"},
       {"terminate_held_in_scope", 128 + SIGTERM, "[held][exit]\n"},
-      {"hang_up_then_terminate", 128 + SIGTERM,
-       "[start hang_up_then_terminate][exit]"},  // a second signal ends at once
-      {"terminate_twice_held", 128 + SIGTERM, "[start terminate_twice_held][exit][held]"},  // once the write is done
+      // A second signal during the end ends at once, though not inside a write; the first names the exit code.
+      {"hang_up_then_terminate", 128 + SIGHUP, "[start hang_up_then_terminate][exit]"},
+      {"terminate_twice_held", 128 + SIGTERM, "[start terminate_twice_held][exit][held]"},
+      // Before the orderly end has begun, a second signal is the same request.
+      {"terminate_twice", 128 + SIGTERM, "[start terminate_twice][exit]\n"},
+      {"terminate_then_hang_up", 128 + SIGTERM, "[start terminate_then_hang_up][exit]\n"},
   };
   for (const auto& end : kEnds) {
     SCOPED_TRACE(end.scenario);
@@ -86,6 +89,18 @@ TEST_F(Lifecycle, AQuitDuringTheShutDownStillClosesTheTables) {
     EXPECT_EQ(table.substr(4, 4), std::string("\3\0\0\0", 4));  // the record count
     EXPECT_THAT(table, HasSubstr(" abc   def   ghi  "));
   }
+}
+
+// The end at once that a second signal brings still brings the table's header up to date and runs the handlers of an
+// immediate exit.
+TEST_F(Lifecycle, ASecondSignalDuringTheEndKeepsTheRecords) {
+  const Outcome outcome = run({"table_terminate_in_exit"});
+  EXPECT_EQ(outcome.exit_code, 128 + SIGTERM);
+  EXPECT_THAT(outcome.out, EndsWith("[exit][cleaned]"));
+  const std::string table = read_file("t.dbf");
+  ASSERT_GE(table.size(), 8u);
+  EXPECT_EQ(table.substr(4, 4), std::string("\3\0\0\0", 4));
+  EXPECT_THAT(table, HasSubstr(" abc   def   ghi  "));
 }
 
 TEST_F(Lifecycle, AProgramThatCannotStartSaysWhy) {

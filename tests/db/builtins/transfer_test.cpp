@@ -84,7 +84,8 @@ TEST_F(Transfer, ATextCopyLeavesTheProgramsFilesAloneAndReportsFailure) {
   EXPECT_THAT(errors.take(), ElementsAre(103));
 }
 
-// A FIFO would keep the command waiting for its other end, and a device such as /dev/zero has no end.
+// A FIFO would keep the command waiting for its other end, a device such as /dev/zero has no end, and a folder reads
+// as nothing at all.
 TEST_F(Transfer, ASourceOrTargetThatIsNoPlainFileIsRefusedAtOnce) {
   create("t", "{{'n', 'N', 1, 0}}");
   fill("{{1}}");
@@ -94,9 +95,10 @@ TEST_F(Transfer, ASourceOrTargetThatIsNoPlainFileIsRefusedAtOnce) {
       {"__DBAPP('in')", "in.dbf"},        {"__DBCOPY('in')", "in.dbf"},
   };
   for (const auto& [command, file] : kCommands) {
-    for (const bool fifo : {true, false}) {
-      SCOPED_TRACE(std::string(command) + (fifo ? " FIFO" : " device"));
-      ASSERT_EQ(fifo ? mkfifo(file, 0600) : symlink(std::strstr(command, "APP") ? "/dev/zero" : "/dev/null", file), 0);
+    for (const char* kind : {"FIFO", "device", "folder"}) {
+      SCOPED_TRACE(std::string(command) + " " + kind);
+      const char* device = std::strstr(command, "APP") ? "/dev/zero" : "/dev/null";
+      ASSERT_EQ(*kind == 'F' ? mkfifo(file, 0600) : *kind == 'd' ? symlink(device, file) : mkdir(file, 0700), 0);
       const test::Outcome outcome = test::run_in_child(
           [&] {
             const std::string answer = run(command);
@@ -107,7 +109,7 @@ TEST_F(Transfer, ASourceOrTargetThatIsNoPlainFileIsRefusedAtOnce) {
           {.timeout_ms = 5'000});
       EXPECT_FALSE(outcome.timed_out);
       EXPECT_THAT(outcome.out, AllOf(StartsWith(".F. 103 "), HasSubstr(file), HasSubstr("Not a regular file")));
-      ASSERT_EQ(unlink(file), 0);
+      ASSERT_EQ(std::remove(file), 0);
     }
   }
   EXPECT_EQ(rows(), "{1}");

@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "db/engine/memo/dbt.h"
 #include "db/engine/support/table_test.h"
 
 namespace dv::test {
@@ -42,7 +43,7 @@ class Damage : public TableTest {
 
 TEST_F(Damage, AHeaderThatDoesNotDescribeTheRecordsIsRefused) {
   const std::pair<size_t, std::string> damages[] = {
-      {0, "\x30"},     {8, "\x20\0"s},    {8, "\xFF\xFF"},   {10, "\0\0"s},
+      {0, "\x30"},     {8, "\x20\0"s},    {8, "\xA0\0"s},    {8, "\xFF\xFF"},   {10, "\0\0"s},
       {10, "\x21\0"s}, {32 + 17, "\x01"}, {64 + 16, "\x07"}, {96 + 16, "\x04"},
   };
   const auto sound = contents();
@@ -119,27 +120,35 @@ TEST_F(Damage, ARecordThatCannotBeReadIsBlankAndNotWritable) {
   EXPECT_EQ(read_file("t.dbf"), cut);
 }
 
-// Opening a FIFO would wait for a writer, so a table or memo that is one is refused at once, by name.
+// Opening a FIFO would wait for a writer, and a folder holds no records, so a table, memo or index that is one is
+// refused at once, by name.
 TEST_F(Damage, AFileThatIsNotPlainIsRefusedAtOnce) {
-  for (const char* file : {"t.dbf", "t.dbt"}) {
-    SCOPED_TRACE(file);
-    const std::vector<std::string> before = contents();
-    ASSERT_EQ(std::remove(file), 0);
-    ASSERT_EQ(::mkfifo(file, 0600), 0);
-    const Outcome outcome = run_in_child(
-        [this] {
-          const bool opened = use("t");
-          const ErrorLog::Entry last = errors.last();
-          std::printf("%d %s", static_cast<int>(last.number), last.description.c_str());
-          return opened ? 1 : 0;
-        },
-        {.timeout_ms = 5'000});
-    EXPECT_FALSE(outcome.timed_out);
-    EXPECT_EQ(outcome.exit_code, 0);
-    EXPECT_THAT(outcome.out, ::testing::AllOf(::testing::StartsWith("103 "), ::testing::HasSubstr(file),
-                                              ::testing::HasSubstr("Not a regular file")));
-    ASSERT_EQ(std::remove(file), 0);
-    restore(before);
+  ASSERT_TRUE(use("t"));
+  ASSERT_TRUE(call("ordcreate", "x", Value(), "name").is_true());
+  close();
+  const std::vector<std::string> before = contents();
+  const std::string index = read_file("x.idx");
+  for (const char* file : {"t.dbf", "t.dbt", "x.idx"}) {
+    for (const bool fifo : {true, false}) {
+      SCOPED_TRACE(std::string(file) + (fifo ? " FIFO" : " folder"));
+      ASSERT_EQ(std::remove(file), 0);
+      ASSERT_EQ(fifo ? ::mkfifo(file, 0600) : ::mkdir(file, 0700), 0);
+      const Outcome outcome = run_in_child(
+          [this] {
+            const bool opened = use("t") && call("ordlistadd", "x").is_true();
+            const ErrorLog::Entry last = errors.last();
+            std::printf("%d %s", static_cast<int>(last.number), last.description.c_str());
+            return opened ? 1 : 0;
+          },
+          {.timeout_ms = 5'000});
+      EXPECT_FALSE(outcome.timed_out);
+      EXPECT_EQ(outcome.exit_code, 0);
+      EXPECT_THAT(outcome.out, ::testing::AllOf(::testing::StartsWith("103 "), ::testing::HasSubstr(file),
+                                                ::testing::HasSubstr("Not a regular file")));
+      ASSERT_EQ(std::remove(file), 0);
+      restore(before);
+      write_file("x.idx", index);
+    }
   }
 }
 
@@ -186,14 +195,35 @@ TEST_F(Damage, ACutMemoDoesNotRunOnIntoThoseWrittenLater) {
 }
 
 TEST_F(Damage, AReferenceThatNoWriterCouldHaveMadeIsAnError) {
-  const std::pair<size_t, std::string> damages[] = {
-      {kMemoField, "9999999999"}, {kVariableField + 4, "\x14"}, {kVariableField + 9, "Z"}};
+  const std::tuple<size_t, std::string, const char*> damages[] = {
+      {kMemoField, "9999999999", "t.dbt"},          {kMemoField, "         0", "t.dbt"},
+      {kMemoField, "0000000000", "t.dbt"},          {kMemoField, "abc       ", "t.dbt"},
+      {kMemoField, "    1x    ", "t.dbt"},          {kMemoField, "        -1", "t.dbt"},
+      {kMemoField, std::string(10, '\0'), "t.dbt"}, {kVariableField + 4, "\x14", "t.dbv"},
+      {kVariableField + 9, "Z", "t.dbv"},
+  };
   const auto sound = contents();
-  for (const auto& [offset, bytes] : damages) {
+  for (const auto& [offset, bytes, file] : damages) {
     restore(sound);
     patch("t.dbf", offset, bytes);
     read_through();
-    EXPECT_THAT(errors.take(), ElementsAre(103)) << offset;
+    EXPECT_THAT(errors.last().description, ::testing::HasSubstr(file)) << bytes;
+    EXPECT_THAT(errors.take(), ElementsAre(103)) << bytes;
+  }
+}
+
+// Blanks are a memo that was never written; a block number may stand anywhere in the field.
+TEST_F(Damage, AMemoFieldReadsAsEveryWriterLeavesIt) {
+  const std::pair<std::string, const char*> fields[] = {
+      {"          ", ""}, {"0000000001", "first memo"}, {"1         ", "first memo"}, {"  +1      ", "first memo"}};
+  const auto sound = contents();
+  for (const auto& [bytes, memo] : fields) {
+    restore(sound);
+    patch("t.dbf", kMemoField, bytes);
+    EXPECT_EQ(read_through(), format(R"({"one", d:        , "%s", "first value"})", memo) +
+                                  R"({"two", d:        , "second memo", "second value"})")
+        << bytes;
+    EXPECT_THAT(errors.take(), IsEmpty()) << bytes;
   }
 }
 
@@ -201,31 +231,51 @@ TEST_F(Damage, WritingThroughDamagedPointersCostsNoOtherMemo) {
   patch("t.dbt", 0, "\0\0\0\0"s);
   patch("t.dbf", kMemoField, "         3");
   patch("t.dbf", kVariableField, "\x28\0\0\0"s);
+  patch("t.dbf", kMemoField + kRecord, "abc       ");
   ASSERT_TRUE(use("t"));
   ask("fieldput", "m", "mended");
   ask("fieldput", "v", "mended");
+  ask("goto", 2);
+  ask("fieldput", "m", "mended too");
   fill(R"({{"three", CTOD(""), "third memo", "third value"}})");
-  EXPECT_EQ(rows(), R"({"one", d:        , "mended", "mended"}{"two", d:        , "second memo", "second value"})"
+  EXPECT_EQ(rows(), R"({"one", d:        , "mended", "mended"}{"two", d:        , "mended too", "second value"})"
                     R"({"three", d:        , "third memo", "third value"})");
+  EXPECT_THAT(errors.take(), IsEmpty());
 }
 
-TEST_F(Damage, NoMemoGoesWhereItsFieldCouldNotFindItAgain) {
-  patch("t.dbt", 0, "\xFF\xFF\xFF\xFF");
-  const std::string memos = read_file("t.dbt");
+TEST_F(Damage, NoValueGoesWhereItsFieldCouldNotFindItAgain) {
   constexpr int64_t kBeyondOffsets = int64_t{1} << 32;
   ASSERT_TRUE(platform::File::open("t.dbv", {platform::Access::write})->truncate(kBeyondOffsets));
   ASSERT_TRUE(use("t", Use::shared));
   ask("rlock");
-  for (const char* field : {"m", "v"}) {
-    EXPECT_EQ(ask("fieldput", field, std::string(600, 'x')), "NIL") << field;
-    EXPECT_THAT(errors.take(), ElementsAre(104)) << field;
-  }
+  EXPECT_EQ(ask("fieldput", "v", std::string(600, 'x')), "NIL");
+  EXPECT_THAT(errors.take(), ElementsAre(104));
   close();
-  EXPECT_EQ(read_file("t.dbt"), memos);
   EXPECT_EQ(platform::File::open("t.dbv")->size().value_or(0), kBeyondOffsets);
   ASSERT_TRUE(platform::File::open("t.dbv", {platform::Access::write})->truncate(0));
   EXPECT_EQ(run("{DBUSEAREA(.T., NIL, 't'), m}[2]"), R"("first memo")");
   errors.take();
+}
+
+// Every writer's last memo ends where the header's number points. One far beyond would make a file of terabytes.
+TEST_F(Damage, ANextFreeBlockPastTheEndOfTheMemoFileIsTakenForTheEnd) {
+  const auto sound = contents();
+  const size_t end = sound[1].size();
+  for (const char* header : {"\0\0\x80\0", "\xF0\xFF\xFF\xFF", "\xFF\xFF\xFF\xFF"}) {
+    SCOPED_TRACE(header);
+    restore(sound);
+    patch("t.dbt", 0, std::string_view(header, 4));
+    ASSERT_TRUE(use("t"));
+    ask("fieldput", "m", std::string(600, 'x'));
+    close();
+    EXPECT_THAT(errors.take(), IsEmpty());
+    const std::string memos = read_file("t.dbt");
+    const size_t first_block = (end + kMemoBlockSize - 1) / kMemoBlockSize;
+    EXPECT_EQ(memos.size(), first_block * kMemoBlockSize + 601);
+    EXPECT_EQ(load_le<uint32_t>(memos.data()), first_block + 2);
+    EXPECT_EQ(rows_of("t"), R"({"one", d:        , ")" + std::string(600, 'x') +
+                                R"(", "first value"}{"two", d:        , "second memo", "second value"})");
+  }
 }
 
 TEST_F(Damage, AForeignTableOpensWithoutItsMemosAndIsNotPacked) {

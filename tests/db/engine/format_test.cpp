@@ -9,6 +9,7 @@ namespace dv::test {
 namespace {
 
 using namespace std::string_literals;
+using testing::HasSubstr;
 using Format = TableTest;
 
 TEST_F(Format, EveryByteOfATable) {
@@ -90,9 +91,14 @@ TEST_F(Format, AMemoMovesOnlyWhenItOutgrowsItsBlocks) {
   EXPECT_EQ(block_after(70000), "         4");
   EXPECT_EQ(load_le<uint32_t>(read_file("t.dbt").data()), 4U + 137);
 
-  EXPECT_TRUE(call("fieldput", 1, std::string(2'000'000, 'y')).is_nil());
+  // The longest memo is as long as the error says.
+  EXPECT_TRUE(call("fieldput", 1, std::string(1'999'872, 'y')).is_nil());
+  EXPECT_THAT(errors.last().description, HasSubstr("memo content exceeds 1999871 bytes"));
   EXPECT_THAT(errors.take(), ElementsAre(301));
   EXPECT_EQ(call("fieldget", 1).text().size(), 70000U);
+  call("fieldput", 1, std::string(1'999'871, 'y'));
+  EXPECT_THAT(errors.take(), ElementsAre());
+  EXPECT_EQ(call("fieldget", 1).text().size(), 1'999'871U);
 }
 
 // Every byte value: a memo reads back as it was written, here and in another program, or the write is refused and

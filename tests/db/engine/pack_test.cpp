@@ -550,6 +550,51 @@ TEST_F(Pack, ANoteThatIsNoPlainFileIsLeftAlone) {
   }
 }
 
+// A note that has another name, which may be a file anywhere, is not written; a folder that a note names as made is not
+// the replacement's, and is not removed.
+TEST_F(Pack, ANoteWithOtherNamesOrThatWouldRemoveAFolderIsLeftAlone) {
+  const struct {
+    const char* name;
+    void (*craft)();
+    const char* reason;
+  } kCases[] = {
+      {"hard link",
+       [] {
+         ASSERT_TRUE(platform::make_folder("other"));
+         ASSERT_TRUE(platform::rename_file("t.dbf.swap", "other/note", platform::Replace::no));
+         ASSERT_EQ(::link("other/note", "t.dbf.swap"), 0);
+       },
+       "has other names"},
+      {"folder",
+       [] {
+         ASSERT_EQ(::remove("new00001.dbt"), 0);
+         write_file("new00001.dbt/inside", "kept");
+       },
+       "names new00001.dbt, which is a folder"},
+  };
+  for (const auto& [name, craft, reason] : kCases) {
+    SCOPED_TRACE(name);
+    prepare(kMemos);
+    (void)note_a_swap();
+    craft();
+    const std::vector<std::string> names = file_names();
+    const std::string note = read_file("t.dbf.swap");
+    ASSERT_TRUE(use("t"));
+    EXPECT_EQ(rows(), kMemos.before);
+    close();
+    ASSERT_EQ(errors.entries.size(), 1U);
+    EXPECT_EQ(errors.entries[0].number, Err::warning);
+    EXPECT_THAT(errors.entries[0].description, AllOf(HasSubstr("t.dbf.swap"), HasSubstr(reason)));
+    errors.take();
+    EXPECT_EQ(file_names(), names);
+    EXPECT_EQ(read_file("t.dbf.swap"), note);
+    (void)platform::remove_file("other/note");
+    (void)platform::remove_file("new00001.dbt/inside");
+    (void)platform::remove_folder("other");
+    (void)platform::remove_folder("new00001.dbt");
+  }
+}
+
 // A note is a few lines. One of gigabytes, as a sparse file is, is refused unread.
 TEST_F(Pack, ANoteFarLongerThanAnyPackWritesIsLeftAlone) {
   prepare(kPlain);

@@ -55,6 +55,20 @@ TEST(MemoText, LoadsAndWritesBack) {
   EXPECT_GE(one_row.room(), one_row.lines() + 2);
 }
 
+// Lines as long as an int allows keep only the bytes of their text, whatever is typed, deleted or reflowed.
+TEST(MemoText, KeepsOnlyTheBytesOfItsTextInLongLines) {
+  MemoText memo = loaded("one two\r\nthree", INT32_MAX);
+  Cursor at{0, 3};
+  for (const char byte : std::string_view("  and a half")) at = memo.type(at, byte, kInsert);
+  at = memo.type({1, 10}, 'x', kOverwrite);
+  memo.delete_bytes({0, 0}, 4);
+  memo.reformat({0, 0}, Placeholder::none);
+  EXPECT_EQ(lines_of(memo), " and a half two|1;three     x|0;");
+  EXPECT_EQ(memo.last_blank(1, 1'000'000), 1'000'000);
+  EXPECT_EQ(memo.at({1, 2'000'000'000}), ' ');
+  EXPECT_LE(memo.line(0).size() + memo.line(1).size(), 32U);
+}
+
 TEST(MemoText, WritesWithoutLineEndsWhenTold) {
   const MemoText memo = loaded("one two\r\nthree four", 8);
   EXPECT_EQ(memo.text(true, false), "one two \r\nthree four ");

@@ -1,6 +1,10 @@
 // The GUI list box classes on a real display: the widgets keep the items, the current item and the pictures.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <chrono>
+#include <thread>
+
 #include "gui/support/display_session.h"
 #include "support/files.h"
 
@@ -15,6 +19,7 @@ const std::vector<std::string> kBoxes = {
     "@(b:setitem(2, {'deux'}), b:display(), b:getitem(2)[1])",
     "b:topitem",
     "@(b:delitem(4), b:display(), b:itemcount)",
+    "@(n := 1E308 * 10 - 1E308 * 10, {b:deleteitem(n), b:delitem(n):itemcount, b:curritemno})",
     "@(c := _GCOMBOBOX(10, 1, 18, 20), AEVAL({'Red', '&Green', 'Blue'}, {|t| c:additem(t)}), c:select(2), "
     "c:display(), c:curritemno)",
     "@(c:open(), c:isopen)",
@@ -41,10 +46,70 @@ TEST_F(ListBoxOnDisplay, ListAndDropDownBoxesKeepTheirItemsAndCurrentItem) {
   EXPECT_EQ(results[2], "\"deux\"");
   EXPECT_EQ(results[3], "1");
   EXPECT_EQ(results[4], "3");
-  EXPECT_EQ(results[5], "2");
-  EXPECT_EQ(results[6], ".T.");
-  EXPECT_EQ(results[7], ".F.");
-  EXPECT_EQ(results[8], ".T.");
+  EXPECT_EQ(results[5], "{.F., 3, 3}") << "NaN names no item";
+  EXPECT_EQ(results[6], "2");
+  EXPECT_EQ(results[7], ".T.");
+  EXPECT_EQ(results[8], ".F.");
+  EXPECT_EQ(results[9], ".T.");
+  script.finish();
+}
+
+// The white below the items of a list box. The lines of the frames and bars are too thin to count.
+QRect white_area(const QImage& shot) {
+  constexpr int kBlock = 4;
+  const auto white = [&shot](int x, int y) { return (shot.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF; };
+  QRect area;
+  for (int y = 0; y + kBlock < shot.height(); ++y) {
+    for (int x = 0; x + kBlock < shot.width(); ++x) {
+      if (white(x, y) && white(x + kBlock, y) && white(x, y + kBlock) && white(x + kBlock, y + kBlock)) {
+        area |= QRect(x, y, kBlock + 1, kBlock + 1);
+      }
+    }
+  }
+  return area;
+}
+
+// The lowest row of the strip that holds a pixel other than the window's ground; -1 for none.
+int lowest_drawn(const QImage& shot, const QRect& strip, QRgb ground) {
+  for (int y = strip.bottom(); y >= strip.top(); --y) {
+    for (int x = strip.left(); x <= strip.right(); ++x) {
+      if (shot.pixel(x, y) != ground) return y;
+    }
+  }
+  return -1;
+}
+
+// A drop-down list over rows 2 to 10, beside a list box of one item over the same rows, whose white ends where the
+// rows do: closed, the drop-down list is one row high; open, its list takes the rest of the rectangle.
+TEST_F(ListBoxOnDisplay, ADropDownListIsOneRowHighUntilItOpens) {
+  constexpr int kRows = 9;
+  test::ScriptOnDisplay script({"APPOBJECT():rowsize",
+                                "@(c := _GCOMBOBOX(2, 2, 10, 20), AEVAL({'Red', 'Green', 'Blue'}, {|t| c:additem(t)}), "
+                                "c:select(1), c:display(), .T.)",
+                                "@(l := _GLISTBOXN(2, 30, 10, 48), l:additem('x'), l:display(), .T.)"});
+  ASSERT_TRUE(script.window_shown());
+  const std::vector<std::string> results = script.results();
+  ASSERT_EQ(results.size(), 3u);
+  const int row = std::stoi(results[0]);
+  QImage shot;
+  QRect white;
+  for (int tries = 0; tries < 100 && white.height() < (kRows - 2) * row; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    shot = script.screenshot();
+    white = white_area(shot);
+  }
+  ASSERT_GE(white.height(), (kRows - 2) * row) << "the list box did not show";
+  const int top = white.bottom() + 1 - kRows * row;
+  const QRgb ground = shot.pixel(white.right() + 10, white.center().y());
+  const QRect beside(2, top, white.left() - 12, kRows * row);
+  EXPECT_LT(lowest_drawn(shot, beside, ground), top + row);
+
+  ASSERT_TRUE(script.xdotool("mousemove 40 " + std::to_string(top + row / 2) + " click 1"));
+  ASSERT_TRUE(script.dialog_shown());
+  const QRect list = script.dialog_rect();
+  EXPECT_NEAR(list.top(), top + row, 2);
+  EXPECT_NEAR(list.bottom(), white.bottom(), 2);
+  script.xdotool("key Escape");
   script.finish();
 }
 

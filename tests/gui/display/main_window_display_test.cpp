@@ -136,5 +136,18 @@ TEST_F(MainWindowOnDisplay, AnAcceleratorInASubMenuChoosesItsItemOnce) {
   EXPECT_EQ(test::file_exists("hits") ? test::read_file("hits") : "", "1");
 }
 
+// With no window manager to give it, the main window takes the focus itself, so that the menus answer the keyboard
+// before any click; the pointer is away from the window, which would otherwise have its keys.
+TEST_F(MainWindowOnDisplay, TheKeyboardReachesTheMenusWithoutAClick) {
+  ASSERT_TRUE(std::system("xdotool mousemove 1020 760") == 0);
+  test::ScriptOnDisplay script(kMenuScript);
+  ASSERT_TRUE(script.window_mapped());
+  ASSERT_EQ(script.results().size(), kMenuScript.size());
+  EXPECT_TRUE(shows_within([&] { return script.has_focus(); }, 10'000));
+  ASSERT_TRUE(script.xdotool("key ctrl+a"));
+  EXPECT_TRUE(shows_within([] { return test::file_exists("hits"); }, 10'000));
+  script.finish();
+}
+
 }  // namespace
 }  // namespace dv

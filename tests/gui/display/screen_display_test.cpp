@@ -128,6 +128,13 @@ TEST_F(DisplayTest, KeysAndClicksBecomeInkeyCodes) {
   }
 }
 
+// No mouse object stands behind MROW and MCOL, which answer 0 as in the basic mode; the clicks are the application's.
+TEST_F(DisplayTest, MrowAndMcolAnswerNumbers) {
+  auto program = start({"{MROW(), MCOL(), MROW(.T.), MCOL(.T.)}"});
+  EXPECT_EQ(program->results(), std::vector<std::string>{"{0, 0, 0, 0}"});
+  program->finish();
+}
+
 // Shift and the letter come at the same moment, and are two keys all the same.
 TEST_F(DisplayTest, AcceptTakesWhatIsTypedUpToEnter) {
   auto program = start({"FCLOSE(FCREATE(\"ready\"))", "__ACCEPT(\"Name? \")"});

@@ -1,7 +1,9 @@
 // A GUI program ended from outside closes its tables in order, as QUIT does.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 #include "gui/support/display_session.h"
 #include "support/dbf_file.h"
@@ -20,12 +22,13 @@ class WaysOutOnDisplay : public testing::Test {
   }
 
   // The table holds its ten records, and nothing but the table and the results is left.
-  static void expect_closed_in_order(const test::ScriptOnDisplay& script) {
+  static void expect_closed_in_order(const test::ScriptOnDisplay& script,
+                                     const std::vector<std::string>& left = {"results", "t.dbf"}) {
     const std::optional<test::DbfFile> table = test::read_dbf(script.folder() + "/t.dbf");
     ASSERT_TRUE(table);
     EXPECT_EQ(table->problem, "");
     EXPECT_EQ(test::values_of(*table), test::ten_records());
-    EXPECT_EQ(test::file_names(script.folder()), (std::vector<std::string>{"results", "t.dbf"}));
+    EXPECT_EQ(test::file_names(script.folder()), left);
   }
 
   // The table is made and the program waits for a key in the window that takes it, which may have replaced the
@@ -70,6 +73,100 @@ TEST_F(WaysOutOnDisplay, TheWindowSystemGoneEndsInOrder) {
   }
 }
 
+// The program shows its window and waits for a key, and then for the dialog of the expression, which holds it.
+struct DialogCase {
+  const char* dialog;
+  const char* expression;
+};
+constexpr DialogCase kDialogs[] = {
+    {"run-time error box", "@1 + \"a\""},
+    {"ALERT", "ALERT(\"Pick one\", {\"Apple\", \"Banana\"})"},
+    {"ALERT of many buttons", "ALERT(\"Pick one\", {\"a\", \"b\", \"c\", \"d\"})"},
+    {"INFOBOX", "INFOBOXNEW(, \"Caption\", \"Nobody answers\"):exec()"},
+    {"font dialog", "APPOBJECT():font:dialog()"},
+};
+
+bool shows_dialog(test::ScriptOnDisplay& script) {
+  return script.window_shown() && script.file_written("ready") && script.xdotool("key space") && script.dialog_shown();
+}
+
+std::vector<std::string> with_dialog(const char* expression) {
+  return {test::kCreateTable, test::kAppendTenRecords, "FCLOSE(FCREATE(\"ready\"))", "INKEY(0)", expression};
+}
+
+// An end asked for from outside closes the dialog as if cancelled, and the program ends in order with the code of
+// the signal; the results are never written.
+TEST_F(WaysOutOnDisplay, AnOpenDialogGivesWayToASignal) {
+  const int kSignals[] = {SIGTERM, SIGHUP, SIGQUIT};
+  for (const DialogCase& open : kDialogs) {
+    for (const int signal : kSignals) {
+      test::ScriptOnDisplay script(with_dialog(open.expression));
+      ASSERT_TRUE(shows_dialog(script)) << open.dialog;
+      script.send_signal(signal);
+      EXPECT_EQ(script.ended(kEndMs).exit_code, 128 + signal) << open.dialog << " " << signal;
+      expect_closed_in_order(script, {"ready", "t.dbf"});
+    }
+  }
+}
+
+// Abort, the run-time error box's first choice, taken just after a signal came: the signal names the exit code.
+TEST_F(WaysOutOnDisplay, AbortAfterASignalEndsWithTheSignalsCode) {
+  test::ScriptOnDisplay script(with_dialog(kDialogs[0].expression));
+  ASSERT_TRUE(shows_dialog(script));
+  script.send_signal(SIGTERM);
+  script.xdotool("key Return");
+  EXPECT_EQ(script.ended(kEndMs).exit_code, 128 + SIGTERM);
+  expect_closed_in_order(script, {"ready", "t.dbf"});
+}
+
+TEST_F(WaysOutOnDisplay, AnOpenDialogGivesWayToTheWindowDestroyed) {
+  for (const DialogCase& open : kDialogs) {
+    test::ScriptOnDisplay script(with_dialog(open.expression));
+    ASSERT_TRUE(shows_dialog(script)) << open.dialog;
+    ASSERT_TRUE(script.xdotool("windowclose %w"));
+    EXPECT_EQ(script.ended(kEndMs).exit_code, 128 + SIGHUP) << open.dialog;
+    expect_closed_in_order(script, {"ready", "t.dbf"});
+  }
+}
+
+// A menu bar run from the keyboard waits in a loop of its own, which a signal ends as it ends a dialog.
+TEST_F(WaysOutOnDisplay, AMenuBarRunFromTheKeyboardGivesWayToASignal) {
+  test::ScriptOnDisplay script(with_dialog(
+      "(bar := TOPBARNEW(), bar:additem(MENUITEMNEW(\"&File\", POPUPNEW())), FCLOSE(FCREATE(\"run\")), bar:exec())"));
+  ASSERT_TRUE(script.window_shown() && script.file_written("ready") && script.xdotool("key space"));
+  ASSERT_TRUE(script.file_written("run"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // into the bar's loop
+  script.send_signal(SIGTERM);
+  EXPECT_EQ(script.ended(kEndMs).exit_code, 128 + SIGTERM);
+  expect_closed_in_order(script, {"ready", "run", "t.dbf"});
+}
+
+// During the end that a signal began, a dialog of an EXIT procedure does not open, so that nobody has to answer it.
+TEST_F(WaysOutOnDisplay, NoDialogHoldsTheEndOfASignal) {
+  test::ScriptOnDisplay script(
+      {test::kCreateTable, test::kAppendTenRecords, "@(at_exit := {|| ALERT(\"Good bye\")}, .T.)"});
+  ASSERT_TRUE(script.window_shown());
+  ASSERT_EQ(script.results().size(), 3u);
+  script.send_signal(SIGTERM);
+  EXPECT_EQ(script.ended(kEndMs).exit_code, 128 + SIGTERM);
+  expect_closed_in_order(script);
+}
+
+// The break's question comes over an open dialog, which stays when it is answered No.
+TEST_F(WaysOutOnDisplay, TheBreakAsksOverAnOpenDialog) {
+  test::ScriptOnDisplay script(with_dialog(kDialogs[0].expression));
+  ASSERT_TRUE(shows_dialog(script));
+  script.send_signal(SIGINT);
+  ASSERT_TRUE(script.dialog_shown());
+  ASSERT_TRUE(script.xdotool("key Escape"));
+  EXPECT_TRUE(script.dialog_shown()) << "the error box went with the question";
+  script.send_signal(SIGINT);
+  ASSERT_TRUE(script.dialog_shown());
+  ASSERT_TRUE(script.xdotool("key y"));
+  EXPECT_EQ(script.ended(kEndMs).exit_code, 0);
+  expect_closed_in_order(script, {"ready", "t.dbf"});
+}
+
 TEST_F(WaysOutOnDisplay, TheBreakStillAsks) {
   test::ScriptOnDisplay script(kTenRecords);
   ASSERT_TRUE(waits_with_ten_records(script));
@@ -90,6 +187,16 @@ TEST_F(WaysOutOnDisplay, AWindowManagersCloseStillQuits) {
   ASSERT_TRUE(script.ask_to_close());
   EXPECT_EQ(script.ended(kEndMs).exit_code, 0);
   expect_closed_in_order(script);
+}
+
+TEST_F(WaysOutOnDisplay, AWindowManagersCloseQuitsOverAnOpenDialog) {
+  for (const DialogCase& open : kDialogs) {
+    test::ScriptOnDisplay script(with_dialog(open.expression));
+    ASSERT_TRUE(shows_dialog(script)) << open.dialog;
+    ASSERT_TRUE(script.ask_to_close());
+    EXPECT_EQ(script.ended(kEndMs).exit_code, 0) << open.dialog;
+    expect_closed_in_order(script, {"ready", "t.dbf"});
+  }
 }
 
 }  // namespace

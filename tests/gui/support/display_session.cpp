@@ -97,16 +97,28 @@ ScriptOnDisplay::ScriptOnDisplay(const std::vector<std::string>& expressions) {
 }
 
 bool ScriptOnDisplay::window_shown(int timeout_ms) {
-  const std::string search =
-      "xdotool search --onlyvisible --pid " + std::to_string(program_->id()) + " 2>/dev/null | tail -1";
   // A window that has just been found may not take the focus yet on a loaded machine, so both are tried again.
   return poll_until(
       [&] {
-        if ((window_ = first_line_of(search)).empty()) return false;
+        if (!find_window()) return false;
         xdotool("windowactivate --sync %w");
         return xdotool("windowfocus --sync %w");
       },
       timeout_ms);
+}
+
+bool ScriptOnDisplay::window_mapped(int timeout_ms) {
+  return poll_until([&] { return find_window(); }, timeout_ms);
+}
+
+bool ScriptOnDisplay::has_focus() const {
+  return !window_.empty() && first_line_of("xdotool getwindowfocus 2>/dev/null") == window_;
+}
+
+bool ScriptOnDisplay::find_window() {
+  const std::string search =
+      "xdotool search --onlyvisible --pid " + std::to_string(program_->id()) + " 2>/dev/null | tail -1";
+  return !(window_ = first_line_of(search)).empty();
 }
 
 bool ScriptOnDisplay::file_written(const std::string& name, int timeout_ms) const {

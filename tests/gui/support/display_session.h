@@ -42,6 +42,10 @@ class ScriptOnDisplay {
 
   // The main window is mapped and has the keyboard focus; false when it did not come.
   bool window_shown(int timeout_ms = 20'000);
+  // The main window is mapped, with whatever focus the program gave it; false when it did not come.
+  bool window_mapped(int timeout_ms = 20'000);
+  // Whether the main window holds the keyboard focus of the display.
+  bool has_focus() const;
   // Whether the program has written the file (in its folder) by then.
   bool file_written(const std::string& name, int timeout_ms = 20'000) const;
   // The lines of the results file once the program has written it; empty when it did not.
@@ -65,6 +69,9 @@ class ScriptOnDisplay {
   const std::string& folder() const { return folder_.path(); }
 
  private:
+  // Looks for the program's newest visible window.
+  bool find_window();
+
   TempFolder folder_;
   std::string window_;
   std::string dialog_;

@@ -23,11 +23,55 @@ TEST(ConsoleSize, AsksTheTerminalForTheSizeOfItsTextArea) {
   EXPECT_NE(script.output().find("\x1B[8;30;10t"), std::string::npos);
 }
 
-// A terminal that refuses leaves the size as it was.
+// A terminal that refuses leaves the size as it was, and one that does not report its window leaves its measures
+// unknown.
 TEST(ConsoleSize, KeepsTheSizeThatARefusingTerminalHas) {
-  ScriptSession script({{"CONSOLESIZE({NIL, NIL, NIL, NIL, 100, 30})[5]", "80"}}, {.rows = 24, .cols = 80});
+  ScriptSession script({{"CONSOLESIZE({NIL, NIL, NIL, NIL, 100, 30})[5]", "80"},
+                        {"a := CONSOLESIZE({10, 20, 400, 300})",
+                         "{-1, -1, -1, -1, 80, 24, 80, 24, -1, -1, -1, -1, "
+                         "-1, -1, -1, -1, -1, -1}"}},
+                       {.rows = 24, .cols = 80});
   EXPECT_TRUE(script.finish());
   EXPECT_NE(script.output().find("\x1B[8;30;100t"), std::string::npos);
+  EXPECT_EQ(script.output().find("\x1B[3;"), std::string::npos);
+}
+
+// The window of 80 by 24 cells of 10 by 20 pixels is 820 by 520 pixels on a screen of 1920 by 1080.
+TEST(ConsoleSize, MeasuresAndMovesTheTerminalsWindow) {
+  ScriptSession script(
+      {{"CONSOLESIZE()", "{100, 50, 920, 570, 80, 24, 80, 24, 0, 1920, 0, 1080, -1, -1, -1, -1, 800, 480}"},
+       {"ASIZE(CONSOLESIZE({10, 20}), 4)", "{10, 20, 830, 540}"},
+       {"ASIZE(CONSOLESIZE({-1, -1, 5, 5}), 4)", "{550, 280, 1370, 800}"},
+       {"ASIZE(CONSOLESIZE({NIL, -1}), 4)", "{550, 280, 1370, 800}"},
+       {"ASIZE(CONSOLESIZE({NIL, NIL, 1000}), 4)", "{180, 280, 1000, 800}"},
+       {"ASIZE(CONSOLESIZE({0, 0, 500, 300}), 4)", "{0, 0, 500, 300}"},
+       {"ASIZE(CONSOLESIZE({1E308, -7, 3}), 4)", "{1910, 0, 1920, 300}"},
+       {"{oApplic:move(40, 30), ASIZE(CONSOLESIZE(), 4)}[2]", "{30, 40, 40, 340}"}},
+      {.rows = 24, .cols = 80, .window_at = std::pair{100, 50}});
+  EXPECT_TRUE(script.finish());
+}
+
+// Keys typed before the terminal answers are read with its answers, and kept.
+TEST(ConsoleSize, KeepsTheKeysThatComeBeforeTheTerminalsAnswers) {
+  ScriptSession script({{"io:qqout('go')"},
+                        {"SLEEPMS(500)"},
+                        {"CONSOLESIZE()[1]", "100"},
+                        {"{INKEY(0), INKEY(0), INKEY(0), INKEY()}", "{97, 5, 98, 0}"}},
+                       {.rows = 24, .cols = 80, .window_at = std::pair{100, 50}});
+  ASSERT_TRUE(script.wait_for("go"));
+  script.type("a" + keys::kUp + "b");
+  EXPECT_TRUE(script.finish());
+}
+
+// DVCONSOLE places the window and sizes the text area as the program starts.
+TEST(ConsoleSize, TakesThePlaceAndSizeOfDvconsole) {
+  ScriptSession script({{"{a := CONSOLESIZE(), {a[1], a[2], a[5], a[6]}}[2]", "{10, 20, 100, 40}"}},
+                       {.rows = 24,
+                        .cols = 80,
+                        .environment = {"DVCONSOLE=10,20,100,40"},
+                        .takes_resize_requests = true,
+                        .window_at = std::pair{300, 200}});
+  EXPECT_TRUE(script.finish());
 }
 
 }  // namespace

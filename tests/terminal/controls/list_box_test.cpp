@@ -93,13 +93,16 @@ TEST(Achoice, AsksTheUserFunctionWhatToDo) {
   EXPECT_TRUE(script.finish());
 }
 
-// An item's width loses one for any "&" before a letter; an item that is no text takes its flag with it; a flag of the
-// classic choice is a logical or a text.
+// An item's width loses one for any "&" before a letter; the list ends at the first element that is no text, in
+// both choices, and a list that holds nothing is an error; a flag of the classic choice is a logical or a text.
 TEST(Achoice, CountsItsItemsAndFlagsAsGiven) {
   ScriptSession script(
       {
           {"ACHOICE(2, 2, , , {'a& b&c'}, .T., , , , , , 'T')", "1"},
           {"ACHOICE(10, 2, 12, 20, {'a', 5, NIL, 'b'}, {.T., .T., .F., .F.})", "1"},
+          {"ACHOICE(14, 2, 17, 20, {5, 'a'})", "!312"},
+          {"ACHOICE(14, 2, 17, 20, {'a', 5, 'c', 'd'})", "1"},
+          {"{_aGlobSetting[29] := .F., ACHOICE(19, 2, 22, 20, {'a', 5, 'c', 'd'})}[2]", "1"},
           {"{_aGlobSetting[29] := .F., ACHOICE(10, 2, 12, 20, {'a', 'b', 'c'}, {.T., 1, .T.})}[2]", "1"},
           {"ACHOICE(10, 2, 12, 20, {'a', 'b', 'c'}, {.T., '1', .T.})", "2"},
       },
@@ -108,6 +111,12 @@ TEST(Achoice, CountsItsItemsAndFlagsAsGiven) {
   script.type(kEnter);
   ASSERT_TRUE(script.wait_for_row(10, "  a"));
   script.type(kDown + kEnter);
+  ASSERT_TRUE(script.wait_for_row(14, "  a"));
+  EXPECT_EQ(script.row(15), "");
+  script.type(kDown + kEnter);
+  ASSERT_TRUE(script.wait_for_row(19, "  a"));
+  EXPECT_EQ(script.row(20), "");
+  script.type(kDown + kEnter);
   ASSERT_TRUE(script.wait_for_row(12, "  c"));
   script.type(kDown + kEnter);
   ASSERT_TRUE(script.wait_for_row(12, "  c"));
@@ -115,30 +124,34 @@ TEST(Achoice, CountsItsItemsAndFlagsAsGiven) {
   EXPECT_TRUE(script.finish());
 }
 
-// Items 1 to 20, with flags for the first ten only: every third and all beyond the flags cannot be chosen.
-TEST(ClassicAchoice, EndGoesToTheLastItemThatCanBeChosen) {
+// Items 1 to 20, with flags for the first ten only: every third and all beyond the flags cannot be chosen. End goes to
+// the first item of the window that can be chosen, as Ctrl+Home does, and counts as a key that moves up.
+TEST(ClassicAchoice, EndGoesToTheFirstItemOfTheWindowThatCanBeChosen) {
   ScriptSession script(
       {
           {"{_aGlobSetting[29] := .F., a := {}, AEVAL(ARRAY(20), {|x, i| AADD(a, 'Item ' + LTRIM(STR(i)))})}"},
           {"f := {.T., .T., .F., .T., .T., '.F.', .T., .T., 'n > 0', .T.}"},
           {"n := 0"},
-          {"ACHOICE(2, 2, 6, 20, a, f)", "10"},
+          {"ACHOICE(2, 2, 6, 20, a, f)", "5"},
           {"ACHOICE(2, 2, 6, 20, a, f, , 4)", "0"},
-          {"{calls := {}, answers := {2, 1}}"},
-          {"ACHOICE(2, 2, 6, 20, a, .T., 'scripted', 3)", "4"},
-          {"calls", "{{0, 4}, {3, 4}}"},
+          {"{calls := {}, answers := {3, 1}}"},
+          {"ACHOICE(2, 2, 6, 20, a, .T., 'scripted', 3)", "3"},
+          {"calls", "{{3, 3}, {1, 3}}"},
       },
       k80By24);
   ASSERT_TRUE(script.wait_for_row(2, "  Item 1"));
+  script.type(kPageDown + kDown);  // to item 5 on the window's first row, then past item 6 to item 7
+  ASSERT_TRUE(script.wait_for_row(2, "  Item 5"));
+  ASSERT_TRUE(script.wait_for_colour(4, 2, "N/W"));
   script.type(kEnd);
-  ASSERT_TRUE(script.wait_for_row(6, "  Item 10"));
-  EXPECT_TRUE(script.wait_for_colour(6, 2, "N/W"));
+  ASSERT_TRUE(script.wait_for_colour(2, 2, "N/W"));
+  EXPECT_EQ(script.row(6), "  Item 9");
   script.type(kEnter);
   ASSERT_TRUE(script.wait_for_row(2, "  Item 3"));
   EXPECT_TRUE(script.wait_for_colour(3, 2, "N/W"));
   script.type(kDown + kEscape);
   ASSERT_TRUE(script.wait_for_row(2, "  Item 2"));
-  script.type(kDown + kEnter);
+  script.type(kEnd);
   EXPECT_TRUE(script.finish());
 }
 
@@ -204,6 +217,21 @@ TEST(ListBox, SetsOffTheHotKeyOfEachItem) {
   EXPECT_EQ(script.colour(5, 4), "W/N");
   EXPECT_EQ(script.colour(3, 2), "W/N");
   EXPECT_EQ(script.colour(2, 2), "W+/N") << "the current item, without focus";
+  script.type(" ");
+  EXPECT_TRUE(script.finish());
+}
+
+// NaN names no item: the list shown keeps all three, and the current one.
+TEST(ListBox, DeletesNothingForAPositionOfNaN) {
+  ScriptSession script(
+      {
+          {"{b := _TLISTBOXN(1, 1, 6, 12), AEVAL({'one', 'two', 'three'}, {|t| b:additem(t)}), b:select(2), "
+           "b:display(), n := 1E308 * 10 - 1E308 * 10}"},
+          {"{b:deleteitem(n), b:delitem(n):itemcount, b:curritemno}", "{.F., 3, 2}"},
+      },
+      k80By24);
+  ASSERT_TRUE(script.wait_for_row(4, " │three     │"));
+  EXPECT_EQ(script.row(3), " │two       │");
   script.type(" ");
   EXPECT_TRUE(script.finish());
 }

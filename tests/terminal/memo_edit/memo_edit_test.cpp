@@ -107,6 +107,20 @@ TEST(TerminalMemoEdit, ViewModeScrollsAndSavesNothing) {
   EXPECT_EQ(session.edited(), memo);
 }
 
+// However long its lines may be, the editor takes memory for its text alone, in view mode too.
+TEST(TerminalMemoEdit, TakesMemoryForItsTextAndNotForItsLineLength) {
+  std::vector<Step> steps;
+  for (const char* length : {"1E7", "1E8", "1E9", "2^31", "2^32", "1E308 * 10", "1E308"}) {
+    steps.push_back({std::string("MEMOEDIT('one two', 2, 2, 10, 40, .T., , ") + length + ")", "\"xne two \""});
+  }
+  steps.push_back({"MEMOEDIT('one two', 2, 2, 10, 40, .F., , 1E9)", "\"one two\""});
+  ScriptSession script(steps, {.data_limit_mb = 200});
+  std::string keys;
+  for (std::size_t i = 1; i < steps.size(); ++i) keys += "x" + keys::ctrl('W');
+  script.type(keys + keys::kRight + keys::ctrl('W'));
+  EXPECT_TRUE(script.finish());
+}
+
 TEST(TerminalMemoEdit, EndsAsWithEscWhenTheInputEnds) {
   // Also when the input ends at the question whether to drop a change.
   for (const std::string& keys : {std::string(), "X" + keys::kEscape}) {

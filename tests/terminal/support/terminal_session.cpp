@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utmp.h>
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <optional>
 #include <regex>
+#include <sstream>
 
 #include "core/memory/sanitizer.h"
 #include "terminal/support/emulator.h"
@@ -51,6 +53,11 @@ void set_environment(const std::vector<std::string>& changes) {
     close(terminal);
   }
   for (int number : {SIGINT, SIGQUIT, SIGHUP, SIGPIPE}) signal(number, SIG_DFL);
+  if (options.data_limit_mb > 0 && !kUnderAddressSanitizer) {
+    const rlim_t bytes = static_cast<rlim_t>(options.data_limit_mb) << 20;
+    const rlimit limit{bytes, bytes};
+    setrlimit(RLIMIT_DATA, &limit);
+  }
   set_environment(options.environment);
   if (chdir(options.folder.c_str()) != 0) _exit(kNotStarted);
   if (!options.input_file.empty()) dup2(open(options.input_file.c_str(), O_RDONLY), STDIN_FILENO);
@@ -91,23 +98,51 @@ struct TerminalSession::State {
     if (count <= 0) return false;
     output.append(buffer, count);
     emulator.feed({buffer, static_cast<std::size_t>(count)});
-    if (options.takes_resize_requests) take_resize_requests();
+    take_requests();
     return true;
   }
 
-  // CSI 8 ; rows ; columns t. A request may come in two reads, so the end of the output is looked at again.
-  void take_resize_requests() {
-    static const std::regex kRequest("\x1B\\[8;(\\d+);(\\d+)t");
-    constexpr std::size_t kLongestRequest = 16;
+  void answer(const std::string& bytes) const {
+    if (write(master, bytes.data(), bytes.size()) != std::ssize(bytes)) ADD_FAILURE() << "an answer was not sent";
+  }
+  static std::string report(int kind, int a, int b) {
+    return "\x1B[" + std::to_string(kind) + ";" + std::to_string(a) + ";" + std::to_string(b) + "t";
+  }
+
+  // CSI Ps ; ... t and CSI c. A request may come in two reads, so the end of the output is looked at again.
+  void take_requests() {
+    static const std::regex kRequest("\x1B\\[([0-9;]*)([tc])");
+    constexpr std::size_t kLongestRequest = 24;
     auto from = output.cbegin() + static_cast<std::ptrdiff_t>(std::min(scanned, output.size()));
     for (std::smatch request; std::regex_search(from, output.cend(), request, kRequest); from = request[0].second) {
-      const int rows = std::stoi(request[1].str()), cols = std::stoi(request[2].str());
-      const winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(cols)};
-      ioctl(master, TIOCSWINSZ, &size);
-      emulator.resize(rows, cols);
+      take_request(request[1].str(), request[2].str() == "c");
     }
     const std::size_t tail = output.size() > kLongestRequest ? output.size() - kLongestRequest : 0;
     scanned = std::max(static_cast<std::size_t>(from - output.cbegin()), tail);
+  }
+
+  void take_request(const std::string& parameters, bool attributes) {
+    constexpr int kCellWidth = 10, kCellHeight = 20, kFrameWidth = 20, kFrameHeight = 40;
+    if (attributes) return answer("\x1B[?1;2c");
+    std::vector<int> n;
+    std::istringstream numbers(parameters);
+    for (std::string number; std::getline(numbers, number, ';');) n.push_back(std::atoi(number.c_str()));
+    winsize size{};
+    ioctl(master, TIOCGWINSZ, &size);
+    if (n.size() == 3 && n[0] == 8 && options.takes_resize_requests) {
+      size.ws_row = static_cast<unsigned short>(n[1]);
+      size.ws_col = static_cast<unsigned short>(n[2]);
+      ioctl(master, TIOCSWINSZ, &size);
+      emulator.resize(n[1], n[2]);
+    }
+    if (!options.window_at) return;
+    if (!window_size) window_size = {size.ws_col * kCellWidth + kFrameWidth, size.ws_row * kCellHeight + kFrameHeight};
+    if (n == std::vector{13}) answer(report(3, options.window_at->first, options.window_at->second));
+    if (n == std::vector{14, 2}) answer(report(4, window_size->second, window_size->first));
+    if (n == std::vector{14}) answer(report(4, size.ws_row * kCellHeight, size.ws_col * kCellWidth));
+    if (n == std::vector{15}) answer(report(5, 1080, 1920));
+    if (n.size() == 3 && n[0] == 3) options.window_at = {n[1], n[2]};
+    if (n.size() == 3 && n[0] == 4) window_size = {n[2], n[1]};
   }
 
   // Takes a whole burst of output, so that a check rarely sees half an update.
@@ -129,7 +164,8 @@ struct TerminalSession::State {
   pid_t child = -1;
   termios first_modes{};
   std::string output;
-  std::size_t scanned = 0;  // of the output, for resize requests
+  std::size_t scanned = 0;                         // of the output, for requests
+  std::optional<std::pair<int, int>> window_size;  // width and height, once asked for
   std::optional<int> exit_code;
 };
 

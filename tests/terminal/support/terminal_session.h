@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,8 +53,15 @@ struct TerminalOptions {
   std::string error_file;
   // As an xterm that allows window operations: a request for a size of the text area resizes the terminal.
   bool takes_resize_requests = false;
+  // As an xterm that also reports its window, with its top-left corner here on a screen of 1920 by 1080 pixels. Its
+  // cells are 10 by 20 pixels, its frame makes it 20 wider and 40 higher than its text area, and a request moves it
+  // or sizes it. Without it the terminal refuses window reports; a request for its attributes it always answers.
+  std::optional<std::pair<int, int>> window_at;
   // Whether the terminal is the program's controlling one, whose hang-up the system signals to it.
   bool controlling = true;
+  // Above 0, the program's data may take at most so many MB; a sanitizing build, which reserves much more, has no
+  // limit.
+  int data_limit_mb = 0;
 };
 
 class TerminalSession {

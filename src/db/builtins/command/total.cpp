@@ -1,6 +1,7 @@
 // TOTAL: one record for each run of records with the same key.
 #include <vector>
 
+#include "core/startup/signals.h"
 #include "core/text/text.h"
 #include "db/builtins/area/use.h"
 #include "db/builtins/command/create.h"
@@ -82,9 +83,10 @@ class Walk {
   double left_;
 };
 
+// An ending signal that waits stops the sums between two records, so that the end begins soon.
 bool add_up(Value source, Groups& groups, Value key, const CommandScope& scope) {
   Walk walk(source, scope);
-  for (Loop pass; walk.goes_on() && holds(scope.while_condition); walk.skip()) {
+  for (Loop pass; walk.goes_on() && holds(scope.while_condition) && end_waits == 0; walk.skip()) {
     pass.release_temporaries();
     if ((scope.record.is_numeric() || holds(scope.for_condition)) && !groups.add(eval(key))) return false;
   }

@@ -1,4 +1,5 @@
 // UPDATE: changes the records of the current table from those of another that have the same key.
+#include "core/startup/signals.h"
 #include "core/text/text.h"
 #include "db/builtins/current_table.h"
 #include "db/drivers/area/selection.h"
@@ -41,11 +42,12 @@ bool advance_to(const Update& update, Value key) {
   return false;
 }
 
+// An ending signal that waits stops the updates between two records, so that the end begins soon.
 int run(const Update& update) {
   if (!update.random) send(update.target, "gotop");
   send(update.source, "gotop");
   int count = 0;
-  for (Loop pass; !at_eof(update.source); skip(update.source)) {
+  for (Loop pass; !at_eof(update.source) && end_waits == 0; skip(update.source)) {
     pass.release_temporaries();
     const Value key = evaluate_in(update.source, update.key);
     if (!(update.random ? send(update.target, "seek", key).is_true() : advance_to(update, key))) {

@@ -2,6 +2,7 @@
 #include "core/bytes.h"
 #include "core/text/text.h"
 #include "core/util/powers.h"
+#include "core/value/budget.h"
 #include "db/drivers/dbfidx/field_codec.h"
 #include "db/engine/memo/dbt.h"
 #include "db/engine/memo/dbv.h"
@@ -15,6 +16,16 @@ struct StoredText : MemoText {
 
 StoredText read_memo(DbfIdxState& table, const char* field) { return {dbt_read(table, load_memo_block(field))}; }
 
+// An expression that a file brought pays for what it unpacks, and one that would unpack more than it may build has
+// spent its budget, which ends its evaluation; the error is told once, as for any text that it makes.
+[[gnu::cold, gnu::noinline]] void refuse_unpacking(DbfIdxState& table, const DbvReference& value, size_t length) {
+  if (is_spent()) return;
+  table.fail("FieldGet()", Err::string_too_long,
+             format("%s;the packed value at %u unpacks to %zu bytes, more than may be made", table.dbv.path().c_str(),
+                    value.offset, length));
+  (void)afford(&Budget::bytes, length);
+}
+
 StoredText read_variable(DbfIdxState& table, const char* field) {
   const DbvReference value = DbvReference::load(field);
   const auto kind = static_cast<uint8_t>(value.kind);
@@ -22,14 +33,18 @@ StoredText read_variable(DbfIdxState& table, const char* field) {
   if (!bytes) return {};
   if (!value.packed && !is_packed(*bytes)) return {{std::move(*bytes), true}, kind};
 
+  Unpacked unpacked = unpack_text(*bytes, unpacking_limit());
+  if (unpacked.outcome == Unpacked::too_long) return refuse_unpacking(table, value, unpacked.length), StoredText();
+  (void)afford(&Budget::bytes, unpacked.length);
   // A text is only ever packed to make it shorter, so it cannot be empty.
-  std::optional<std::string> text = unpack_text(*bytes);
-  if (value.packed && value.offset != 0 && (!is_packed(*bytes) || !text || text->empty())) {
+  const bool unpacked_whole = unpacked.outcome == Unpacked::done && !unpacked.text.empty();
+  if (value.packed && value.offset != 0 && (!is_packed(*bytes) || !unpacked_whole)) {
     table.fail("FieldGet()", Err::file_read,
                format("%s;the packed value at %u is damaged", table.dbv.path().c_str(), value.offset), ErrorKind::io);
     return {};
   }
-  return {{std::move(text ? *text : *bytes), true}, static_cast<uint8_t>(kind | kPackedKind)};
+  std::string& text = unpacked.outcome == Unpacked::done ? unpacked.text : *bytes;
+  return {{std::move(text), true}, static_cast<uint8_t>(kind | kPackedKind)};
 }
 
 // An error block that looks at the field finds it empty, and does not run into the same error again. Every later read

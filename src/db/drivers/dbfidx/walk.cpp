@@ -8,6 +8,7 @@
 #include "core/eval/evaluator.h"
 #include "core/link/linker.h"
 #include "core/settings.h"
+#include "core/startup/signals.h"
 #include "core/text/text.h"
 #include "core/value/block.h"
 #include "db/drivers/area/field_variable.h"
@@ -204,6 +205,10 @@ bool goes_on(Walk& walk, DbfIdxState& table, uint32_t& visited) {
   return Value(passed_over(walk.sought)).is_true();
 }
 
+// An ending signal that waits to be served stops the walk between two records, as an abort does, so that the end
+// begins at the next statement with the table whole and its indexes in step with it.
+bool stops_for_the_end(DbfIdxState& table) { return end_waits != 0 && (table.tasks.aborted = true); }
+
 // False when it was aborted, or a record could not be read or written. Closing the table sets EOF, and so ends the
 // walk.
 bool run(DbfIdxState& table, Walk walk) {
@@ -221,7 +226,7 @@ bool run(DbfIdxState& table, Walk walk) {
       whole &= !table.ucRecStat.changed || store_or_drop_change(table);
       diSkip(table, 1);
     }
-    if (diTaskEvery(table, ++visited)) return false;
+    if (diTaskEvery(table, ++visited) || stops_for_the_end(table)) return false;
   }
   return whole;
 }

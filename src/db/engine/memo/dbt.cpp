@@ -15,7 +15,7 @@ namespace {
 constexpr char kEndOfMemo = 0x1A;
 constexpr size_t kFieldWidth = 10;
 constexpr size_t kScanLimit = kLongestMemo + 1;
-constexpr const char* kTooLong = "memo content exceeds 65536 bytes";
+std::string too_long() { return format("memo content exceeds %zu bytes", kLongestMemo); }
 
 int64_t offset_of(uint64_t block) { return static_cast<int64_t>(block * kMemoBlockSize); }
 uint64_t blocks_for(uint64_t bytes) { return (bytes + kMemoBlockSize - 1) / kMemoBlockSize; }
@@ -69,11 +69,16 @@ Memo scan_as_reader(DbfIdxState& table, uint32_t block) {
   return scan(table.dbt, block);
 }
 
+// The header's number is where the last memo ended: the end of the file, or beyond it in a file that was cut short,
+// where new memos go behind the cut so that the field of a memo that the cut took finds no other's text there. A number
+// further past the end than the longest memo reaches is damage, which would make a file of terabytes, and one before
+// the end would lead over memos: the end is taken for both. A file without its header is not written.
 std::optional<uint32_t> append_memo(DbfIdxState& table, std::string_view bytes) {
   char header[sizeof(uint32_t)];
   if (!table.dbt.read_all(0, header, sizeof header, "dbt_write() read header")) return std::nullopt;
   const auto size = table.dbt.handle().size();
-  const uint64_t block = std::max<uint64_t>(load_le<uint32_t>(header), blocks_for(size.value_or(0)));
+  const uint64_t end = blocks_for(size.value_or(0)), named = load_le<uint32_t>(header);
+  const uint64_t block = named > end && named - end <= blocks_for(kScanLimit) ? named : end;
   const uint64_t next_free = block + blocks_for(bytes.size());
   if (!size || next_free > UINT32_MAX) {
     table.fail("FieldPut()", Err::file_write, "no free block in " + table.dbt.path(), ErrorKind::io);
@@ -90,10 +95,13 @@ std::optional<uint32_t> append_memo(DbfIdxState& table, std::string_view bytes) 
 }  // namespace
 
 uint32_t load_memo_block(const char* field) {
-  const std::string_view digits = left_trimmed({field, kFieldWidth}, " \t+");
+  const std::string_view digits = right_trimmed(left_trimmed({field, kFieldWidth}, " \t+"));
+  if (digits.empty()) return kNoMemo;  // the blanks of a record whose memo was never written
   uint32_t block = kNoMemo;
-  const std::errc error = std::from_chars(digits.data(), digits.data() + digits.size(), block).ec;
-  return error == std::errc::result_out_of_range ? UINT32_MAX : block;  // in no file, which is not "no memo"
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), block);
+  // No writer leaves anything else: other bytes, or block 0, which is the file's header.
+  const bool names_block = error == std::errc() && end == digits.data() + digits.size() && block != kNoMemo;
+  return names_block ? block : kNoBlock;
 }
 
 void store_memo_block(char* field, uint32_t block) { format("%10u", block).copy(field, kFieldWidth); }
@@ -101,9 +109,13 @@ void store_memo_block(char* field, uint32_t block) { format("%10u", block).copy(
 MemoText dbt_read(DbfIdxState& table, uint32_t block) {
   if (!table.dbt.is_open()) return table.fail("FieldGet()", Err::no_memo_file, "", ErrorKind::fatal), MemoText();
   if (block == kNoMemo) return {"", true};
+  if (block == kNoBlock) {
+    table.fail("FieldGet()", Err::file_read, table.dbt.path() + ";the memo field names no block", ErrorKind::io);
+    return {};
+  }
   Memo memo = scan_as_reader(table, block);
   if (memo.end == MemoEnd::scan_limit) {
-    table.fail("FieldGet()", Err::no_memory, kTooLong);
+    table.fail("FieldGet()", Err::no_memory, too_long());
   } else if (memo.end != MemoEnd::end_byte) {
     const char* fault = memo.end == MemoEnd::cut_short ? "is cut short" : "cannot be read";
     table.fail("FieldGet()", Err::file_read,
@@ -125,7 +137,7 @@ std::optional<uint32_t> dbt_write(DbfIdxState& table, uint32_t block, std::strin
   }
   const std::string bytes = std::string(text) + kEndOfMemo;
   if (bytes.size() > kScanLimit) {
-    table.fail("FieldPut()", Err::no_memory, kTooLong);
+    table.fail("FieldPut()", Err::no_memory, too_long());
     return std::nullopt;
   }
   const MemoLock lock(table, table.dbt, ulDbtLockPos);

@@ -214,6 +214,16 @@ bool settle(const File& note, std::string_view text) {
   return note.write_at(static_cast<std::int64_t>(text.size()), line).moved(line.size()) && vgsSyncFile(note);
 }
 
+// A replacement makes files, which go by one unlink each. A folder under such a name was put there by someone else.
+const std::string* first_folder(const Folder& folder, const std::vector<std::string>& names) {
+  const auto is_folder = [&](const std::string& name) {
+    const auto info = folder.info(name);
+    return info && info->is_folder();
+  };
+  const auto found = std::ranges::find_if(names, is_folder);
+  return found == names.end() ? nullptr : &*found;
+}
+
 bool remove_leftovers(const Folder& folder, const std::vector<std::string>& names) {
   bool removed = true;
   for (const std::string& name : names) {
@@ -336,6 +346,10 @@ Recovery::Outcome follow(const Folder& folder, const File& note, std::string_vie
     reason = "names other files than a PACK or ZAP of the table makes";
     return Outcome::refused;
   }
+  if (const std::string* leftover = first_folder(folder, plan.leftovers)) {
+    reason = "names " + *leftover + ", which is a folder";
+    return Outcome::refused;
+  }
   if (plan.swapped && !plan.settled) {
     if (!only_plain_files(folder, plan.renames)) {
       reason = "names a link or another file that is not a plain one";
@@ -378,8 +392,7 @@ Recovery recover_swap_at_real_path(const std::string& table_path, platform::Wait
   platform::FileId id;
   auto note = folder->open_file(name, {.access = platform::Access::read_write, .regular_only = true}, &id);
   if (!note && note.error() == ENOENT) return outcome(Outcome::clear);
-  // A folder shows as one that cannot be opened for writing.
-  if (!note && (note.error() == ELOOP || note.error() == EISDIR || note.error() == platform::kNotRegularFile)) {
+  if (!note && (note.error() == ELOOP || note.error() == platform::kNotRegularFile)) {
     return outcome(Outcome::refused, "is not a plain file");
   }
   if (!note) return outcome(Outcome::failed);
@@ -391,6 +404,8 @@ Recovery recover_swap_at_real_path(const std::string& table_path, platform::Wait
   // Whoever had it locked before may have finished and removed it.
   const auto named = folder->info(name);
   if (!named || named->id != id) return outcome(Outcome::clear);
+  // Another name may lie anywhere, and what the recovery writes into the note would reach that file too.
+  if (named->links > 1) return outcome(Outcome::refused, "has other names than this one");
   std::string reason;
   const Outcome followed = follow(*folder, *note, table_path, reason);
   return outcome(followed, std::move(reason));

@@ -18,8 +18,9 @@
 // are there, as every point of the way there or back leaves its own set; the rest are made, which reaches the new
 // set, complete since it was put on the disk before the list was ended, and the note then says done. Files that match
 // no point are left alone, and so is the note, and so is a note that names other files than a replacement of this
-// table makes, or in another order, or anything outside the table's folder, or renames a link, or is far longer than a
-// replacement writes. Nothing is removed before the line that allows it is on the disk.
+// table makes, or in another order, or anything outside the table's folder, or renames a link, or would remove a
+// folder, or is far longer than a replacement writes, or has other names. Nothing is removed before the line that
+// allows it is on the disk.
 #pragma once
 
 #include <string>

@@ -221,6 +221,10 @@ bool read_structure(DbfIdxState& table) {
   if (!read_header(table, block, header_length)) return false;
   auto fields = table.pucHdr.fields(table.stat.foreign);
   if (!fields) return refuse_header(table, "has fields that do not fit the record");
+  // The records would start inside the end byte, and every value would be read one byte off.
+  if (kPrefixSize + fields->size() * kDescriptorSize >= header_length) {
+    return refuse_header(table, "is shorter than its fields need");
+  }
   for (const DbfFieldDescriptor& field : *fields) {
     const std::string name(field.name());
     if (!is_plain_name(name)) return refuse_header(table, format("has a field named '%s'", name.c_str()).c_str());

@@ -13,8 +13,8 @@
 namespace dv::dbedit {
 namespace {
 
-// What `onupdate` hears.
-enum Update : int { kAppended = 1, kEdited = 2, kEditedAfterAppend = 3 };
+// What `onupdate` hears after every edit, of an appended record too. The append itself tells it nothing.
+constexpr int kEdited = 2;
 // The entries of the message table.
 enum Entry : int {
   kReadOnlyCell = 5,
@@ -39,10 +39,10 @@ int recno() { return call("recno").integer(); }
 
 void tell(const std::string& text) { call("alert", text); }
 
-void report_update(Value browse, Update what) {
+void report_edit(Value browse) {
   put(browse, "updated", true);
   const Value block = get(browse, "onupdate");
-  if (block.is_block()) eval(block, browse, static_cast<int>(what));
+  if (block.is_block()) eval(block, browse, kEdited);
 }
 
 bool is_read_only(Value browse, Value column, std::optional<bool> appending) {
@@ -159,7 +159,7 @@ Value edit_in_get(Value browse, Value column, Value value, Value row, Value col)
 }
 
 // _DEFAULTED: edits one cell; with `appending`, every column of the new record may be edited.
-void edit_cell(Value browse, int index, std::optional<bool> appending, Update report) {
+void edit_cell(Value browse, int index, std::optional<bool> appending) {
   const Value column = send(browse, "getcolumn", index);
   send(browse, "forcestable");
   const Held colours(call("setcolor")), pixels(call("set", kPixelSwitch, false));
@@ -182,7 +182,7 @@ void edit_cell(Value browse, int index, std::optional<bool> appending, Update re
     // Until it is stable again the refreshed browse stands on its first row; whoever asks for the current record
     // next, as the refresh of DBEDIT() does to keep the highlight there, must find the edited one.
     send(send(browse, "refreshall"), "forcestable");
-    report_update(browse, report);
+    report_edit(browse);
   }
   if (gui_mode()) show_status_message(browse, message_text(kAfterEdit), message_text(kAfterEdit, 2));
   call("setcolor", colours);
@@ -198,7 +198,6 @@ void append_and_edit(Value browse) {
   if (!append_blank()) return;
   const int added = recno();
   const ScopeExit unlock([added] { release_appended(added); });
-  report_update(browse, kAppended);
   refresh_all(browse);
   const int columns = get(browse, "colcount").integer();
   for (int i = 1; i <= columns; ++i) {
@@ -207,7 +206,7 @@ void append_and_edit(Value browse) {
     put(browse, "colpos", i);
     send(browse, "forcestable");
     if (recno() != added) break;
-    edit_cell(browse, i, true, kEditedAfterAppend);
+    edit_cell(browse, i, true);
   }
 }
 
@@ -280,7 +279,7 @@ DV_PROCEDURE(_dbeditudf) {
     case kKey:
       if (key == key::escape) return kEnd;
       if (key == key::enter) {
-        edit_cell(browse, get(browse, "colpos").integer_or(1), std::nullopt, kEdited);
+        edit_cell(browse, get(browse, "colpos").integer_or(1), std::nullopt);
         return kRefresh;
       }
       if (key == key::del) delete_or_recall(browse);

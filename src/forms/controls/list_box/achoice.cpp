@@ -34,6 +34,16 @@ struct ColourPair {
 
 Value items_of(Value given) { return given.is_text() ? call("__splittxt", given) : given; }
 
+// The list ends at the first element that is no text or an empty one, so that an item's number is its element's.
+Value listed_items(Value all) {
+  int count = 0;
+  while (count < all.size() && Value(all[count + 1]).is_text() && !Value(all[count + 1]).is_empty()) ++count;
+  if (count == all.size()) return all;
+  const Value listed = make_array(count);
+  for (int i = 1; i <= count; ++i) listed[i] = all[i];
+  return listed;
+}
+
 // What cannot be chosen shows in its own colour, even where the setting gives it none.
 std::string colour_spec() {
   std::vector<ColourPair> pairs;
@@ -145,12 +155,9 @@ Value list_box_choice(Args args, Value items, std::string_view class_function) {
   const Window w = window_of(args, items, !frame.empty());
   call("setpos", 0, call("maxcol"));
   const Value box = call(class_function, w.top, w.left, w.bottom, w.right);
-  // An item that the box does not take (no text) takes its flag with it.
   for (int i = 1; i <= items.size(); ++i) {
-    const int before = get(box, "itemcount").integer_or(0);
     send(box, "additem", items[i]);
-    const int added = get(box, "itemcount").integer_or(0);
-    if (added > before && is_refused(selectable, i)) send(box, "itemselectable", added, false);
+    if (is_refused(selectable, i)) send(box, "itemselectable", i, false);
   }
   const Value function =
       args[arg::function].is_text() && !args[arg::function].is_empty() ? args[arg::function] : Value();
@@ -174,6 +181,7 @@ Value list_box_choice(Args args, Value items, std::string_view class_function) {
 }  // namespace
 
 Value achoice_with(Args args, std::string_view class_function) {
+  constexpr const char* kNoItems = "Achoice(...p5...) empty, no items";
   const Value given = args[arg::items];
   if (!given.is_array() && !given.is_text()) {
     vgs_rte(Err::argument_type, "Achoice(...p5...) type 'A' or 'C' required");
@@ -181,7 +189,7 @@ Value achoice_with(Args args, std::string_view class_function) {
   }
   const Value items = items_of(given);
   if (items.size() < 1) {
-    vgs_rte(Err::argument_type, "Achoice(...p5...) empty, no items");
+    vgs_rte(Err::argument_type, kNoItems);
     return 0;
   }
   if (!vgsGlobSettingL(gset::achoice_as_list_box, true)) {
@@ -189,7 +197,12 @@ Value achoice_with(Args args, std::string_view class_function) {
     for (int i = 1; i <= kClassicArguments; ++i) passed[i] = i == arg::items + 1 ? items : args[i - 1];
     return call_with("achoice4", Args(std::min(args.count(), kClassicArguments), passed->head()->ARR_BUFF));
   }
-  return list_box_choice(args, items, class_function);
+  const Value listed = listed_items(items);
+  if (listed.size() < 1) {
+    vgs_rte(Err::argument_type, kNoItems);
+    return 0;
+  }
+  return list_box_choice(args, listed, class_function);
 }
 
 }  // namespace dv

@@ -14,7 +14,7 @@ constexpr const char* kFull = "ListBox:AddItem() more items than a list can hold
 // Position 0, or one that is no number where `none_is_current` says so, stands for the current item.
 int position_of(Value box, Value position, bool none_is_current = true) {
   if (!is_position(position)) return none_is_current ? current_item(box) : 0;
-  return position.integer() == 0 ? current_item(box) : position.integer();
+  return named_item(box, position);
 }
 
 void note_change(Value box, std::string_view text) {
@@ -75,7 +75,7 @@ void follow_removal(Value box, LBox which, int removed) {
 Value delete_item(Method& m) {
   set_status(m.self, false);
   const Value position = m.args[1];
-  const int at = is_position(position) && position.integer() != 0 ? position.integer() : current_item(m.self);
+  const int at = is_position(position) ? named_item(m.self, position) : current_item(m.self);
   if (!has_item(m.self, at)) return false;
   call("adel", items_of(m.self), at);
   items_of(m.self).resize(item_count(m.self) - 1);

@@ -2,6 +2,8 @@
 // geometry, focus and the drop-down state in the array `classdata`, and draws nothing: `display` is the subclasses'.
 #pragma once
 
+#include <cmath>
+
 #include "core/runtime.h"
 #include "forms/controls/control_members.h"
 
@@ -82,6 +84,14 @@ bool has_room(Value box, const char* refusal);
 
 // Whether a value is a number of the types that positions take.
 inline bool is_position(Value value) { return value.is_numeric(); }
+
+// The item that a number names, where 0 stands for the current item. NaN names none (0): converted to an integer it
+// would be 0, and a position that is no number must not remove or change the current item.
+inline int named_item(Value box, Value position) {
+  if (std::isnan(position.number())) return 0;
+  const int number = position.integer();
+  return number == 0 ? current_item(box) : number;
+}
 
 // A new record, or one taken from an array whose first two elements are copied and whose flags count when logical.
 Value new_record(Value text, Value data = {});

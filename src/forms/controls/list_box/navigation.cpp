@@ -105,9 +105,9 @@ Value set_top(Method& m) {
   set_status(m.self, false);
   const Value number = m.args[1];
   if (!is_position(number)) return false;
-  const int wanted = number.integer(), current = current_item(m.self);
-  if (wanted < 0 || wanted > item_count(m.self) || (wanted == 0 && current <= 0)) return false;
-  entry(m.self, LBox::top_item) = wanted == 0 ? current : wanted;
+  const int wanted = named_item(m.self, number);
+  if (!has_item(m.self, wanted)) return false;
+  entry(m.self, LBox::top_item) = wanted;
   set_status(m.self, true);
   return true;
 }
@@ -153,7 +153,7 @@ Value clear_selection(Method& m) {
 Value deselect_item(Method& m) {
   set_status(m.self, false);
   const Value number = m.args[1];
-  const int n = is_position(number) && number.integer() != 0 ? number.integer() : current_item(m.self);
+  const int n = is_position(number) ? named_item(m.self, number) : current_item(m.self);
   if (!has_item(m.self, n)) return false;
   if (const Value item = items_of(m.self)[n]; item.size() >= kFieldCount) item[Field::selected] = false;
   set_status(m.self, true);

@@ -85,10 +85,12 @@ void make_widgets(Value box) {
   const int filter = box[kClassData][kFilterKeys].is_true() ? 1 : 0;
   WidgetHandle list = 0;
   if (is_drop_down(box)) {
-    list = DvGuiListBox_Create(gui_io::kCurrentWindow, kOffScreen, kOffScreen, a.width, a.height * 2, 0, font,
+    // Closed, the box is one row high; open, its list takes the rest of the rectangle.
+    const int row = std::min(gui_io::cell_size().height, a.height);
+    list = DvGuiListBox_Create(gui_io::kCurrentWindow, kOffScreen, kOffScreen, a.width, a.height - row, 0, font,
                                tip.c_str(), 0, 0);
     const WidgetHandle combo =
-        DvGuiComboBox_Create(gui_io::kCurrentWindow, a.x, a.y, a.width, a.height, 0, font, tip.c_str());
+        DvGuiComboBox_Create(gui_io::kCurrentWindow, a.x, a.y, a.width, row, 0, font, tip.c_str());
     DvGuiComboBox_SetListBox(combo, list);
     DvGuiQWidget_SetNeedKeys(combo, filter);
     DvGuiComboBox_SetCallbacks(combo, view_of(box), _bb_glistbox_FocusCallback, _bb_glistbox_SelectCallback);

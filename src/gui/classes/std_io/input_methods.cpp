@@ -10,6 +10,7 @@
 #include "core/keyboard/key_status.h"
 #include "core/keyboard/keys.h"
 #include "core/settings.h"
+#include "core/startup/signals.h"
 #include "core/status.h"
 #include "forms/read/key_traps.h"
 #include "gui/classes/std_io/gui_std_io.h"
@@ -59,9 +60,10 @@ int32_t with_click_noted(int32_t code) {
 // No key can come once the toolkit is leaving or while xBase code runs inside a widget's callback.
 bool keys_can_come() { return !DVGUIapplicExiting() && DVGUICurrentWindowId() >= 0 && _BlockProcessEvents == 0; }
 
-// Delivers events until a key is in the buffer, the wait flag drops or no key can come.
+// Delivers events until a key is in the buffer, the wait flag drops or no key can come. None comes during an end that
+// a signal asked for, which no EXIT procedure may hold up.
 void wait_for_key(const int& waiting) {
-  while (_key_buf.empty() && waiting != 0 && keys_can_come()) {
+  while (_key_buf.empty() && waiting != 0 && keys_can_come() && end_asked_by() == kNoSignal) {
     DVGUIapplicProcessEvents(-1);
     serve_pending_signal();
   }

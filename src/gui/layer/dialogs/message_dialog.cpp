@@ -3,6 +3,7 @@
 #include <QPainterPath>
 #include <array>
 
+#include "gui/layer/application/ways_out.h"
 #include "gui/layer/dialogs/message_box.h"
 #include "gui/layer/flat/application.h"
 #include "gui/layer/main_window/main_window.h"
@@ -87,7 +88,7 @@ int DVGUImessageBox(int type, int window_id, const char* text, const char* capti
   for (int i = 0; i < kButtons; ++i) {
     if (codes[i] & kOwnTextBit) box.setButtonText(codes[i] & ~kOwnTextBit, DvGuiFont2String(texts[i], used));
   }
-  const int answer = box.exec(timeout_ms);
+  const int answer = unless_ended(kNoAnswer, [&box, timeout_ms] { return box.exec(timeout_ms); });
   if (answer < 1) return 0;
   for (int i = 0; i < kButtons; ++i) {
     if ((codes[i] & ~kOwnTextBit) == answer) return i + 1;

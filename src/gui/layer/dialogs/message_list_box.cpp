@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "gui/layer/application/ways_out.h"
 #include "gui/layer/dialogs/message_box.h"
 #include "gui/layer/flat/callbacks.h"
 #include "gui/layer/main_window/main_window.h"
@@ -135,7 +136,7 @@ int DvGuiMsgListBox_Exec(DvGuiMsgListBox* box) {
     qDebug("DvGuiMsgListBox_Exec(pBox) : passed pBox is null!");
     return 0;
   }
-  const int answer = box->exec();
+  const int answer = unless_ended(0, [box] { return box->exec(); });
   return answer >= 1 ? answer : 0;
 }
 

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <unordered_set>
 
+#include "gui/layer/application/ways_out.h"
 #include "gui/layer/fonts/charsets.h"
 #include "gui/layer/text/conversion.h"
 
@@ -175,7 +176,8 @@ QFont DVGUIfontStruToQFont(const DvGuiFontStru* record) {
 
 QFont* DVGUIfontDialog(QFont* initial, int* ok) {
   bool accepted = false;
-  auto* chosen = new QFont(QFontDialog::getFont(&accepted, initial ? *initial : QApplication::font()));
+  const QFont first = initial ? *initial : QApplication::font();
+  auto* chosen = new QFont(unless_ended(first, [&] { return QFontDialog::getFont(&accepted, first); }));
   if (ok) *ok = accepted ? 1 : 0;
   return chosen;
 }

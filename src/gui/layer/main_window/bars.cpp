@@ -6,6 +6,7 @@
 #include <QToolBar>
 
 #include "core/runtime.h"
+#include "gui/layer/application/ways_out.h"
 #include "gui/layer/main_window/captions.h"
 #include "gui/layer/main_window/main_window.h"
 
@@ -45,6 +46,7 @@ int DvGuiMainWindow::execWorkspaceContextMenu() {
            static_cast<void*>(&menu), menuBar()->isVisible());
   QAction* entry = menu.addAction(menuBar()->isVisible() ? tr("Hide &menubar") : tr("Show &menubar"), this,
                                   &DvGuiMainWindow::showMenu);
+  const ModalWait counted;
   return menu.exec(QCursor::pos(), entry) == entry ? 0 : -1;
 }
 

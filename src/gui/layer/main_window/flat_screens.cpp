@@ -33,6 +33,13 @@ void set_state(QWidget* window, int action) {
   }
 }
 
+// A window manager gives a new window the focus; without one the window asks for it, or the menu bar's Alt+letter and
+// the shortcuts wait for a click.
+void show_with_focus(QWidget* window) {
+  window->show();
+  window->activateWindow();
+}
+
 // Runs `body` on the screen of the id, or answers `failure`.
 template <class Body, class Result>
 Result on_screen(int window_id, const char* name, Result failure, Body body) {
@@ -68,7 +75,7 @@ bool DVGUICloseWindow(int window_id) {
 
 bool DVGUIDisplayWindow(int window_id) {
   return on_screen(window_id, "DVGUIDisplayWindow", false, [](DvGuiScreen* screen) {
-    if (!dvGuiMainWin->isVisible()) dvGuiMainWin->show();
+    if (!dvGuiMainWin->isVisible()) show_with_focus(dvGuiMainWin);
     dvGuiMainWin->showScreen(screen);
     return true;
   });

@@ -7,6 +7,7 @@
 #include "builtins/system/event_names.h"
 #include "core/frame/statement_hook.h"
 #include "core/runtime.h"
+#include "gui/layer/application/ways_out.h"
 #include "gui/layer/flat/main_window.h"
 #include "gui/layer/main_window/main_window.h"
 #include "gui/layer/menus/key_codes.h"
@@ -88,7 +89,11 @@ bool DVGUIGetMenuItemAccelString(int menu_id, int item_id, char* buffer, int siz
 }
 
 void DVGUIExecMenuBar() {
-  if (dvGuiMainWin) dvGuiMainWin->execMenuBar();
+  if (!dvGuiMainWin) return;
+  unless_ended(false, [] {
+    dvGuiMainWin->execMenuBar();
+    return true;
+  });
 }
 
 void DVGUIMenuBarSetFocus() {

@@ -53,6 +53,7 @@ void DvGuiComboBox::setCallbacks(DVvar* control, ListFocusCallback focus, ListSe
 // From then on the combo box owns the list.
 bool DvGuiComboBox::setListBox(DvGuiListBox* list) {
   if (!list || list_) return list == list_;
+  openHeight_ = list->height();
   setModel(list->model());
   setView(list);
   hidePopup();
@@ -62,6 +63,14 @@ bool DvGuiComboBox::setListBox(DvGuiListBox* list) {
 }
 
 bool DvGuiComboBox::isOpen() const { return list_ && list_->isVisible(); }
+
+// The toolkit sizes the open list by its items; ours takes the room it was given, right below the box.
+void DvGuiComboBox::showPopup() {
+  QComboBox::showPopup();
+  QWidget* popup = list_ ? list_->window() : nullptr;
+  if (!popup || popup == window() || openHeight_ <= 0) return;
+  popup->setGeometry(QRect(mapToGlobal(QPoint(0, height())), QSize(width(), openHeight_)));
+}
 
 // A press and a release on the current item, as a click would give them: the list takes it and closes.
 void DvGuiComboBox::closeByClick() {

@@ -114,10 +114,12 @@ class DvGuiComboBox : public QComboBox, public DvGuiWidget {
 
   DvGuiScreen* screen() const;
   void setCallbacks(DVvar* control, ListFocusCallback focus, ListSelectCallback select);
+  // The list keeps the height it has now: it opens below the box, that high.
   bool setListBox(DvGuiListBox* list);
   DvGuiListBox* listBox() const { return list_; }
   bool isOpen() const;
   void closeByClick();
+  void showPopup() override;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -132,6 +134,7 @@ class DvGuiComboBox : public QComboBox, public DvGuiWidget {
  private:
   QPointer<QWidget> screen_;
   QPointer<DvGuiListBox> list_;
+  int openHeight_ = 0;  // of the open list; 0 leaves it to the toolkit
   ListFocusCallback focusCallback_ = nullptr;
   ListSelectCallback selectCallback_ = nullptr;
 };

@@ -46,6 +46,17 @@ bool tells_destroyed(const void* event, unsigned long window) {
   return static_cast<const xcb_destroy_notify_event_t*>(event)->window == window;
 }
 
+// Atoms are the server's, the same for every connection to it.
+bool asks_to_close(const void* event, unsigned long window) {
+  const auto* generic = static_cast<const xcb_generic_event_t*>(event);
+  if ((generic->response_type & ~kSentByAnotherClient) != XCB_CLIENT_MESSAGE || !own_display()) return false;
+  const auto* message = static_cast<const xcb_client_message_event_t*>(event);
+  static const Atom protocols = XInternAtom(own_display(), "WM_PROTOCOLS", False);
+  static const Atom delete_window = XInternAtom(own_display(), "WM_DELETE_WINDOW", False);
+  return message->window == window && message->format == 32 && message->type == protocols &&
+         message->data.data32[0] == delete_window;
+}
+
 bool display_opens(const std::string& name) {
   Display* display = XOpenDisplay(name.empty() ? nullptr : name.c_str());
   if (!display) return false;

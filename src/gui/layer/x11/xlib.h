@@ -19,6 +19,8 @@ void on_connection_lost(void (*handler)());
 bool has_broken(void* connection);
 // Whether the event (an xcb event) tells that the window was destroyed.
 bool tells_destroyed(const void* event, unsigned long window);
+// Whether the event asks the window to close, as a window manager's close button does.
+bool asks_to_close(const void* event, unsigned long window);
 
 enum LockKey : int { kScrollLock, kCapsLock, kNumLock };
 // Whether the keyboard's light of the lock is on; nothing without an X display.

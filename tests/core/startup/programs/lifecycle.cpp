@@ -25,6 +25,9 @@ void interrupt() { platform::raise_signal(platform::Signal::interrupt); }
 
 void terminate() { platform::raise_signal(platform::Signal::terminate); }
 
+// Runs where nothing may allocate.
+void say_cleaned() { write_output("[cleaned]"); }
+
 void quit_on_interrupt() { variable("_aGlobSetting")[gset::ask_before_quit] = false; }
 
 void swallow_errors() {
@@ -56,6 +59,11 @@ const std::map<std::string, void (*)(Frame&)> kScenarios = {
      }},
     {"table", [](Frame&) { fill_table(); }},
     {"table_quit_in_exit", [](Frame&) { fill_table(); }},
+    {"table_terminate_in_exit",
+     [](Frame& frame) { fill_table(), platform::at_immediate_exit(say_cleaned), terminate(), frame.line(28); }},
+    {"terminate_twice", [](Frame& frame) { terminate(), terminate(), frame.line(28); }},
+    {"terminate_then_hang_up",
+     [](Frame& frame) { terminate(), platform::raise_signal(platform::Signal::hang_up), frame.line(28); }},
     {"break", [](Frame& frame) { interrupt(), frame.line(28); }},
     {"break_off",
      [](Frame& frame) {
@@ -140,10 +148,15 @@ DV_PROGRAM_PROCEDURE("lifecycle", lifecycle, 1) {
 
 DV_EXIT_PROCEDURE(finish) {
   say("exit");
-  if (scenario == "hang_up_then_terminate") terminate(), say("after");
+  if (scenario == "hang_up_then_terminate" || scenario == "table_terminate_in_exit") {
+    terminate(), frame.line(30), say("after");
+  }
   if (scenario == "terminate_twice_held") {
-    const BreakHeld held;  // a write under way
-    terminate(), say("held");
+    {
+      const BreakHeld held;  // a write under way
+      terminate(), say("held");
+    }
+    frame.line(30), say("after");
   }
   if (scenario == "quit_in_exit" || scenario == "table_quit_in_exit") call("__quit");
   return {};

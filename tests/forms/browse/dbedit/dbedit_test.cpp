@@ -187,7 +187,8 @@ TEST(DbEdit, StartsWhereTheProgramStandsWithAWhileConditionAlone) {
   EXPECT_TRUE(script.finish());
 }
 
-TEST(DbEdit, TellsOnUpdateOfAnEditAnAppendAndTheEditsAfterIt) {
+// Every edit, of the appended record too, is told with 2; the append itself is told nothing.
+TEST(DbEdit, TellsOnUpdateOfEveryEditAndNotOfTheAppend) {
   const TempFolder folder;
   ScriptSession script(
       {{"{DBCREATE('u', {{'ID', 'N', 3, 0}, {'NAME', 'C', 5, 0}}), DBUSEAREA(.T., , 'u'), DBAPPEND()}"},
@@ -195,7 +196,7 @@ TEST(DbEdit, TellsOnUpdateOfAnEditAnAppendAndTheEditsAfterIt) {
        {"DBEDIT(1, 0, 10, 40, , {|nMode, nCol, oBrowse| IIF(nMode == 5, oBrowse:onupdate := bUpdate, NIL), "
         "_DBEDITUDF(nMode, nCol, oBrowse)}, , , , , , , , , , , .T., .T.)",
         "NIL"},
-       {"{cUpdates, u->ID, u->NAME, DBGOTO(1), u->ID, RECCOUNT()}", "{\"2133\", 8, \"x    \", .T., 5, 2}"}},
+       {"{cUpdates, u->ID, u->NAME, DBGOTO(1), u->ID, RECCOUNT()}", "{\"222\", 8, \"x    \", .T., 5, 2}"}},
       {.rows = 24, .cols = 80, .folder = folder.path()});
   ASSERT_TRUE(script.wait_for("NAME"));
   script.type(keys::kEnter + "5" + keys::kEnter);
