@@ -72,8 +72,8 @@ Value measure() {
       measures[kClientWidth] = size->pixel_width;
       measures[kClientHeight] = size->pixel_height;
     }
+    measure_window(measures);  // a program with no terminal asks nothing more of it
   }
-  measure_window(measures);
   return measures;
 }
 
