@@ -7,10 +7,8 @@
 #include "app/cut.h"
 #include "app/failure.h"
 #include "app/fields.h"
+#include "app/line_room.h"
 #include "app/stretches.h"
-#include "core/settings.h"
-#include "db/drivers/dbfidx/dbfidx.h"
-#include "db/engine/table/addressing.h"
 
 namespace dv::app {
 namespace {
@@ -25,6 +23,7 @@ constexpr std::string_view kAuthorLink = R"(this author">)";
 constexpr std::string_view kHighlight = R"(<span class="hitHilite">)";
 constexpr std::string_view kHeadingMarker = R"(MESH heading">)";
 constexpr std::string_view kCellEnd = "</td>";
+constexpr char kEndOfMemo = 0x1A;
 
 // A value of ti.dbf that one line holds.
 struct Item {
@@ -108,10 +107,14 @@ void add_source() {
   for (const Item& item : kSourceItems) store(item.source_line, item.field, value_of(item, line));
 }
 
+// The memo file ends a memo at byte 26, where any reader of the abstract would find it ending: a stray one in a page
+// cuts the abstract there, and the run goes on.
+std::string_view up_to_memo_end(std::string_view text) { return text.substr(0, text.find(kEndOfMemo)); }
+
 void add_abstract() {
   if (!at(334).locate(field::line, kAbstractMarker)) return;
   Cut cell = rest_of_cell(338).value_or(Cut(""));
-  store(345, field::abs, cell.after(kAbstractMarker).before(kCellEnd).drop("</span>").text());
+  store(345, field::abs, up_to_memo_end(cell.after(kAbstractMarker).before(kCellEnd).drop("</span>").text()));
 }
 
 std::optional<std::string> located_value(const Item& item) {
@@ -195,13 +198,6 @@ void extract_page(const std::string& key) {
   add_address_parts(split_address(address));
 }
 
-// memchr passes over a line in a few steps, where a count looks at each of its bytes.
-int64_t line_breaks_in(std::string_view bytes) {
-  int64_t breaks = 0;
-  for (size_t at = bytes.find('\n'); at != bytes.npos; at = bytes.find('\n', at + 1)) ++breaks;
-  return breaks;
-}
-
 // The lines of a page's text file, counting a last one without a line break.
 int64_t line_count(const std::string& file) {
   std::ifstream text(file, std::ios::binary);
@@ -216,10 +212,8 @@ int64_t line_count(const std::string& file) {
   return lines + (last != '\n');
 }
 
-// How many records the line table takes before it reaches the size that the engine allows it.
-int64_t line_table_room() { return flags.large_file ? kMaxRecords : diMaxRecCount(table_of(call("dbobject"))); }
-
-// A page that the line table cannot hold stops the run before the table grows to its limit.
+// A page that the line table cannot hold stops the run before the table grows to its limit. Such a page is refused
+// while it is copied; this one is a text file left from an earlier run.
 void check_size(int64_t page, const std::string& file) {
   const int64_t lines = line_count(file), room = line_table_room();
   if (lines <= room) return;

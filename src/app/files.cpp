@@ -55,6 +55,12 @@ int write_text(Statement where, int handle, std::string_view text) {
   return where.call("fwrite", handle, text, text.size()).integer();
 }
 
+unsigned narrowed_permissions(const platform::FileInfo& original, const platform::FileInfo& copy) {
+  constexpr unsigned kGroupBits = 070;
+  const unsigned both = original.permissions() & copy.permissions();
+  return original.group == copy.group ? both : both & ~kGroupBits;
+}
+
 }  // namespace
 
 InputFile::InputFile(Statement where, std::string name) : name_(std::move(name)), handle_(open_plain(where, name_)) {
@@ -66,7 +72,7 @@ InputFile::Chunk InputFile::read(Statement where, size_t size) {
   const int bytes = read_space(where, handle_, chunk_, size);
   if (bytes < 0 || (static_cast<size_t>(bytes) < size && file_error() != 0)) {
     const std::string reason = trouble("read", name_);
-    if (made_ != nullptr) made_->erase();
+    if (made_ != nullptr) made_->refuse(reason);
     fail(reason);
   }
   return {chunk_, static_cast<size_t>(bytes)};
@@ -79,6 +85,18 @@ OutputFile::OutputFile(Statement where, std::string name)
   if (handle_ < 0) fail(trouble("create", name_));
 }
 
+void OutputFile::limit_permissions_to(const InputFile& original) {
+  const platform::Handle copy(handle_);
+  const auto from = platform::Handle(original.handle()).info();
+  const auto made = copy.info();
+  const platform::Status set = !from   ? from.status()
+                               : !made ? made.status()
+                                       : copy.set_permissions(narrowed_permissions(*from, *made));
+  if (!set) {
+    refuse(format("cannot set the permissions of %s: %s", name_.c_str(), platform::error_text(set.error()).c_str()));
+  }
+}
+
 void OutputFile::write(Statement where, std::string_view text) {
   const QuietErrors quiet;  // the runtime's own report does not know the name
   if (!text.empty() && write_text(where, handle_, text) != std::ssize(text)) give_up();
@@ -88,12 +106,13 @@ void OutputFile::close(Statement where) {
   if (!where.call("fclose", handle_).is_true()) give_up();
 }
 
+void OutputFile::refuse(const std::string& message) {
+  erase();
+  fail(message);
+}
+
 void OutputFile::erase() const { call("ferase", name_); }
 
-void OutputFile::give_up() {
-  const std::string reason = trouble("write", name_);
-  erase();
-  fail(reason);
-}
+void OutputFile::give_up() { refuse(trouble("write", name_)); }
 
 }  // namespace dv::app

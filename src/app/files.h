@@ -20,6 +20,7 @@ class InputFile {
   };
   Chunk read(Statement where, size_t size);
   void close(Statement where);
+  int handle() const { return handle_; }
 
  private:
   std::string name_;
@@ -33,8 +34,13 @@ class OutputFile {
  public:
   OutputFile(Statement where, std::string name);
 
+  // A copy is never more readable than what it copies: it keeps the permission bits that both have, and none for its
+  // group where that is not the original's.
+  void limit_permissions_to(const InputFile& original);
   void write(Statement where, std::string_view text);
   void close(Statement where);
+  // Erases the file and ends the program with the message.
+  [[noreturn]] void refuse(const std::string& message);
   void erase() const;
 
  private:

@@ -1,6 +1,7 @@
 // From pages to text files whose lines fit a record of the line table.
 #include "app/files.h"
 #include "app/line_breaks.h"
+#include "app/line_room.h"
 #include "app/stretches.h"
 #include "core/text/text.h"
 
@@ -10,15 +11,41 @@ namespace {
 // Every chunk holds a line break, so no line is longer than two of them.
 constexpr size_t kChunkSize = 2048;
 
-void convert_page(int64_t page, PageLines& lines) {
+// The lines of a text file as it is written, up to the most that the line table takes: past that the page is
+// refused, and what was written of it goes, however much more the page holds.
+class CountedText {
+ public:
+  CountedText(OutputFile& text, int64_t page, int64_t room) : text_(text), page_(page), room_(room) {}
+
+  void write(Statement where, std::string_view lines) {
+    breaks_ += line_breaks_in(lines);
+    if (!lines.empty()) ends_line_ = lines.back() == '\n';
+    // A last line without a break counts too, as the line table takes it.
+    if (breaks_ + (ends_line_ ? 0 : 1) > room_) {
+      text_.refuse(format("%s is too large for the line table, which has room for %lld lines",
+                          page_file(page_, ".htm").c_str(), static_cast<long long>(room_)));
+    }
+    text_.write(where, lines);
+  }
+
+ private:
+  OutputFile& text_;
+  int64_t page_, room_;
+  int64_t breaks_ = 0;
+  bool ends_line_ = true;
+};
+
+void convert_page(int64_t page, PageLines& lines, int64_t room) {
   const std::string text_name = page_file(page, ".txt");
   InputFile html(at(43), page_file(page, ".htm"));
   InputFile::Chunk chunk = html.read(at(48), kChunkSize);
   at(44).call("ferase", text_name);
   OutputFile text(at(45), text_name);
+  text.limit_permissions_to(html);
   html.feeds(text);  // half a page's text would pass for the whole of it in a later run
-  for (; chunk.bytes == kChunkSize; chunk = html.read(at(48), kChunkSize)) text.write(at(62), lines.of(chunk.text));
-  text.write(at(59), right_trimmed(lines.of(chunk.text)));
+  CountedText counted(text, page, room);
+  for (; chunk.bytes == kChunkSize; chunk = html.read(at(48), kChunkSize)) counted.write(at(62), lines.of(chunk.text));
+  counted.write(at(59), right_trimmed(lines.of(chunk.text)));
   html.close(at(65));
   text.close(at(66));
 }
@@ -28,9 +55,10 @@ void convert_page(int64_t page, PageLines& lines) {
 void convert_pages(int64_t first_page) {
   Loop pass;
   PageLines lines;  // whose buffer every page reuses
+  const int64_t room = largest_line_table_room();
   for (int64_t page = first_page; at(37).call("file", page_file(page, ".htm")).is_true(); ++page) {
     pass.release_temporaries();
-    convert_page(page, lines);
+    convert_page(page, lines, room);
   }
 }
 

@@ -45,7 +45,8 @@ enum class FileKind { regular, folder, other };
 struct FileInfo {
   FileId id;
   FileKind kind = FileKind::other;
-  unsigned mode = 0;  // type and permission bits
+  unsigned mode = 0;        // type and permission bits
+  std::uint32_t group = 0;  // that owns it
   std::int64_t size = 0;
   std::uint32_t links = 0;    // the names that the file has
   std::int64_t modified = 0;  // the times are Unix seconds

@@ -32,6 +32,7 @@ Result<FileInfo> describe(int descriptor, const char* path, int flags) {
   if (S_ISREG(status.stx_mode)) info.kind = FileKind::regular;
   if (S_ISDIR(status.stx_mode)) info.kind = FileKind::folder;
   info.mode = status.stx_mode;
+  info.group = status.stx_gid;
   info.size = static_cast<std::int64_t>(status.stx_size);
   info.links = status.stx_nlink;
   info.modified = status.stx_mtime.tv_sec;

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <shapefil.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -12,6 +13,7 @@
 #include <set>
 #include <thread>
 
+#include "core/memory/sanitizer.h"
 #include "support/child.h"
 #include "support/files.h"
 #include "terminal/support/terminal_session.h"
@@ -537,18 +539,78 @@ TEST_F(Varnel2, AFileThatHasNoRoomIsNamed) {
   expect_failure(8, "cannot write data.dbf: File too large");
 }
 
-// More lines than the line table takes below 2 GB: the run stops at once, and the tables and the query of the last run
-// stay as they were, byte for byte, with nothing beside them.
+// More lines than the line table takes below 2 GB: the run stops while the page is copied, as soon as its lines are
+// more, however large the page is; what was copied of it goes, and the tables and the query of the last run stay as
+// they were, byte for byte, with nothing beside them. The page is a sparse gigabyte that begins with its lines; the run
+// may write 16 MB and take 256 MB of memory.
 TEST_F(Varnel2, APageTooLargeForTheLineTableIsNamed) {
+  constexpr int kMostFileKilobytes = 16 << 10, kMostDataKilobytes = 256 << 10;
+  constexpr int64_t kGigabyte = int64_t{1} << 30;
   convert({sample(1), sample(2), sample(3)});
   const auto last_run = results();
   write_file("p2.htm", repeated("x\n", 600'000));
+  std::filesystem::resize_file("p2.htm", kGigabyte);
+  // The sanitizer's own memory passes any limit of the data.
+  const std::string command =
+      std::string("trap '' XFSZ; ulimit -f $0; ") + (kUnderAddressSanitizer ? "" : "ulimit -d $1; ") + "\"$2\"";
+  const Outcome outcome = run_program(
+      "/bin/bash",
+      {"-c", command, std::to_string(kMostFileKilobytes), std::to_string(kMostDataKilobytes), built_program("varnel2")},
+      {.input = "n1\n", .timeout_ms = 20'000});
+  EXPECT_EQ(outcome.exit_code, 2);
+  EXPECT_THAT(outcome.err, HasSubstr("p2.htm is too large for the line table, which has room for 52"));
+  EXPECT_EQ(results(), last_run);
+  EXPECT_THAT(file_names(), ElementsAre("au.dbf", "mh.dbf", "p1.htm", "p1.txt", "p2.htm", "p3.htm", "p3.txt",
+                                        "temp.dbf", "temp.txt", "ti.dbf", "ti.dbt", "wos.txt"));
+}
+
+// A text file of that many lines left from an earlier run is refused as it is loaded.
+TEST_F(Varnel2, ATextFileTooLargeForTheLineTableIsNamed) {
+  convert({sample(1)});
+  const auto last_run = results();
+  std::filesystem::remove("p1.htm");
+  write_file("p1.txt", repeated("x\r\n", 600'000));
   const Outcome outcome = run();
   EXPECT_EQ(outcome.exit_code, 2);
-  EXPECT_THAT(outcome.err, HasSubstr("p2.htm is too large for the line table: 600000 lines, room for "));
+  EXPECT_THAT(outcome.err, HasSubstr("p1.htm is too large for the line table: 600000 lines, room for "));
   EXPECT_EQ(results(), last_run);
-  EXPECT_THAT(file_names(), ElementsAre("au.dbf", "mh.dbf", "p1.htm", "p1.txt", "p2.htm", "p2.txt", "p3.htm", "p3.txt",
-                                        "temp.dbf", "temp.txt", "ti.dbf", "ti.dbt", "wos.txt"));
+}
+
+// A copy of a page is never more readable than the page, which may be a link to a file elsewhere.
+TEST_F(Varnel2, APagesTextIsNoMoreReadableThanThePage) {
+  const auto permissions = [](const std::string& name) {
+    return static_cast<unsigned>(std::filesystem::status(name).permissions() & std::filesystem::perms::mask);
+  };
+  write_file("outside/secret.htm", sample(1));
+  std::filesystem::permissions("outside/secret.htm", std::filesystem::perms(0600));
+  std::filesystem::create_symlink("outside/secret.htm", "p1.htm");
+  write_file("p2.htm", sample(2));
+  std::filesystem::permissions("p2.htm", std::filesystem::perms(0640));
+  write_file("p3.htm", sample(3));
+  const mode_t mask = ::umask(022);
+  const Outcome outcome = run();
+  ::umask(mask);
+  ASSERT_EQ(outcome.exit_code, 0) << outcome.err;
+  EXPECT_EQ(permissions("p1.txt"), 0600U);
+  EXPECT_EQ(permissions("p2.txt"), 0640U);
+  EXPECT_EQ(permissions("p3.txt"), 0644U);
+  EXPECT_EQ(read_file("outside/secret.htm"), sample(1));
+  EXPECT_EQ(permissions("outside/secret.htm"), 0600U);
+  // The system's own secrets, where this user can read them: their group is not that of the copy.
+  std::filesystem::remove("p1.htm");
+  std::filesystem::create_symlink("/etc/shadow", "p1.htm");
+  if (::access("/etc/shadow", R_OK) == 0 && run().exit_code == 0) {
+    EXPECT_EQ(permissions("p1.txt") & 077, 0U);
+  }
+}
+
+// A stray byte 26, which ends a memo, cuts the abstract there; the run goes on.
+TEST_F(Varnel2, AnAbstractEndsAtAByte26) {
+  std::string page = sample(1);
+  page.insert(page.find("Their sleep"), "\x1A");
+  convert({page, sample(2)});
+  EXPECT_EQ(abstract_of(0), "Keepers of nine remote lights wore actigraphs for a year. ");
+  EXPECT_EQ(column("ti.dbf", "NR"), (std::vector<std::string>{"n1", "n2"}));
 }
 
 }  // namespace

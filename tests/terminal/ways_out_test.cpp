@@ -93,6 +93,29 @@ TEST(WaysOut, AKeyWaitDuringTheEndOfASignalAnswersAtOnce) {
   }
 }
 
+// An EXIT procedure that waits for keys on and on, by INKEY() or in a control that Esc ends, gets Esc, and then the end
+// at once, with the table closed in order: one file of its answer is all that its waits leave.
+TEST(WaysOut, AnExitProcedureThatWaitsOnAndOnGetsTheEnd) {
+  const struct {
+    const char* wait;
+    const char* answer;
+  } kWaits[] = {{"INKEY(0)", "27"}, {R"(ACHOICE(1, 1, 3, 10, {"a", "b"}))", "0"}, {R"(LEN(MEMOEDIT("text")))", "4"}};
+  for (const auto& on_and_on : kWaits) {
+    SCOPED_TRACE(on_and_on.wait);
+    std::vector<Step> steps = kTenRecords;
+    steps.push_back(
+        {std::string(R"(@(waits := {|| FCLOSE(FCREATE("k" + LTRIM(STR()") + on_and_on.wait + "))))}, .T.)"});
+    steps.push_back({R"(@(at_exit := {|| AEVAL(ARRAY(1000), waits), FCLOSE(FCREATE("waited"))}, .T.))"});
+    ScriptSession script(steps);
+    ASSERT_TRUE(script.finish());
+    script.send_signal(SIGTERM);
+    EXPECT_EQ(script.exit_code(), 128 + SIGTERM);
+    expect_ten_records_whole(script.folder());
+    const std::string left = std::string("k") + on_and_on.answer;
+    EXPECT_EQ(file_names(script.folder()), (std::vector<std::string>{left, "results", "t.dbf"}));
+  }
+}
+
 // A second ending signal during the orderly end, here while an EXIT procedure pauses: a termination or quit signal
 // ends at once, yet with every record counted, the index in step with the table and no spool file left; a hang-up
 // waits for the end. The first signal names the exit code.
@@ -119,6 +142,40 @@ TEST(WaysOut, ASecondSignalDuringTheEndCostsNoRecord) {
     EXPECT_EQ(index.entries.size(), 10u) << end.how;
     EXPECT_EQ(file_names(script.folder()), (std::vector<std::string>{"ending", "results", "t.dbf", "t.idx"}))
         << end.how;
+  }
+}
+
+// Two ending signals back to back while statements append records, before the orderly end has begun: the second is
+// the same request as the first, which names the exit code, and the header counts every record in the file.
+TEST(WaysOut, TwoSignalsBackToBackCostNoRecord) {
+  constexpr int kBatches = 400;
+  constexpr std::size_t kBatchesBeforeTheSignals = 20, kBatchSize = 1000;
+  constexpr std::size_t kHeader = 32 + 2 * 32 + 1, kWidth = 1 + 8 + 9;
+  const std::string kAppendBatch = "AEVAL(ARRAY(" + std::to_string(kBatchSize) +
+                                   R"(), {|| DBAPPEND(), FIELDPUT(1, "rec"), FIELDPUT(2, RECNO())}) != NIL)";
+  const struct { int first, second; } kCases[] = {{SIGTERM, SIGTERM}, {SIGQUIT, SIGQUIT}};
+  for (const auto& end : kCases) {
+    SCOPED_TRACE(testing::Message() << end.first << " then " << end.second);
+    std::vector<Step> steps = {
+        {R"(DBCREATE("t", {{"NAME", "C", 8, 0}, {"N", "N", 9, 0}}) .AND. DBUSEAREA(.T., , "t", , .F.))", ".T."},
+        {R"(DBCREATEINDEX("t", "N"))"}};
+    steps.insert(steps.end(), kBatches, {kAppendBatch});
+    ScriptSession script(steps);
+    const std::string table_path = script.folder() + "/t.dbf";
+    const std::size_t some_batches = kHeader + kBatchesBeforeTheSignals * kBatchSize * kWidth;
+    ASSERT_TRUE(script.wait_until(
+        [&] { return file_exists(table_path) && read_file(table_path).size() > some_batches; }, "the first records"));
+    script.send_signal(end.first);
+    script.send_signal(end.second);
+    EXPECT_EQ(script.exit_code(), 128 + end.first);
+    const std::optional<DbfFile> table = read_dbf(table_path);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->problem, "");
+    EXPECT_EQ(table->counted, (read_file(table_path).size() - kHeader) / kWidth);
+    const CheckedIndex index = check_index(script.folder() + "/t.idx");
+    EXPECT_EQ(index.problem, "");
+    EXPECT_EQ(index.entries.size(), table->counted);
+    EXPECT_EQ(file_names(script.folder()), (std::vector<std::string>{"t.dbf", "t.idx"}));
   }
 }
 

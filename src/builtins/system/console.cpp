@@ -2,6 +2,7 @@
 #include "core/startup/console.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 
 #include "core/runtime.h"
@@ -63,7 +64,8 @@ void measure_window(Value measures) {
   }
 }
 
-Value measure() {
+// `of_window` asks the terminal too, which costs a round trip, or a wait when it does not answer.
+Value measure(bool of_window) {
   const Value measures = unknown_measures();
   if (const auto size = platform::console_size()) {
     measures[kBufferColumns] = measures[kVisibleColumns] = size->columns;
@@ -72,17 +74,18 @@ Value measure() {
       measures[kClientWidth] = size->pixel_width;
       measures[kClientHeight] = size->pixel_height;
     }
-    measure_window(measures);  // a program with no terminal asks nothing more of it
+    if (of_window) measure_window(measures);  // a program with no terminal asks nothing more of it
   }
   return measures;
 }
 
 Value element_or_nil(Value array, int n) { return array.is_array() && array.size() >= n ? Value(array[n]) : Value(); }
 
-// Waits until the terminal has done what it was asked, or a short while.
+// Waits until the terminal has done what it was asked, or a short while, however long each look at it takes.
 template <typename Done>
 void settle(Done done) {
-  for (int waited = 0; waited < kSettlingMs && !done(); waited += kSettlingStepMs) platform::sleep_ms(kSettlingStepMs);
+  const std::int64_t deadline = platform::steady_ms() + kSettlingMs;
+  while (!done() && platform::steady_ms() < deadline) platform::sleep_ms(kSettlingStepMs);
 }
 
 // Elements 5 and 6 of aSize ask for a text area of so many columns and rows, each at least 10; one that is not given
@@ -165,7 +168,7 @@ bool place_window(Value wanted, Value measured) {
   if (!moves && !sizes) return false;
   settle([&] {
     const platform::TerminalWindow now = platform::ask_terminal_window();
-    return now.place == place && now.size == size;
+    return now.place == place && (!sizes || now.size == size);  // a new text area may have sized it anew
   });
   return true;
 }
@@ -188,15 +191,17 @@ DV_BUILTIN(_isopencon) { return vgsIsOpenConsole(); }
 DV_BUILTIN(_isnewcons) { return is_new_console(); }
 
 // CONSOLESIZE([aSize]): 18 measures, -1 where unknown, taken after the terminal was asked to give its text area and
-// its window aSize's size and place. A call made while one runs answers at once with nothing measured.
+// its window aSize's size and place. A call made while one runs answers at once with nothing measured. A text in
+// place of aSize, as every program's start passes, reads what the system tells and asks the terminal nothing.
 DV_BUILTIN(consolesize) {
   static int running = 0;
   if (running > 0) return unknown_measures();
   ++running;
   const ScopeExit done([] { --running; });
-  Value measures = measure();
+  const bool of_window = !args[0].is_text();
+  Value measures = measure(of_window);
   const bool resized = resize(args[0], measures);
-  if (place_window(args[0], measures) || resized) measures = measure();
+  if (place_window(args[0], measures) || resized) measures = measure(of_window);
   if (kTraceConsoleSize.on()) trace_measures(measures);
   return measures;
 }

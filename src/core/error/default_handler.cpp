@@ -8,6 +8,7 @@
 #include "core/settings.h"
 #include "core/startup/console.h"
 #include "core/startup/quit.h"
+#include "core/startup/signals.h"
 #include "core/status.h"
 
 namespace dv {
@@ -33,7 +34,9 @@ bool is_hidden_warning(Value error) {
          (has_kind(error, ErrorKind::run_time) || has_kind(error, ErrorKind::io));
 }
 
-bool nobody_can_answer() { return input_ended || !flags.input; }
+// Nor is anybody there once a signal has asked for the end: its dialogs answer at once, and an Ignore asked of
+// nobody would keep the error and its confirmation asking each other.
+bool nobody_can_answer() { return input_ended || !flags.input || end_asked_by() != kNoSignal; }
 
 class ErrorDialog {
  public:

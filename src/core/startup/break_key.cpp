@@ -6,6 +6,7 @@
 #include "core/frame/statement_hook.h"
 #include "core/global_setting_ids.h"
 #include "core/global_settings.h"
+#include "core/keyboard/keys.h"
 #include "core/runtime.h"
 #include "core/settings.h"
 #include "core/startup/console.h"
@@ -22,6 +23,7 @@ using platform::Signal;
 constexpr int kSignalCount = 32;
 constexpr int kInterruptQuestion = -11;  // tells INITIOQUIT why it asks
 constexpr int kDefaultInterruptCode = 11;
+constexpr int kEscapesForAnAskedEnd = 100;
 
 struct SignalName {
   Signal signal;
@@ -210,6 +212,13 @@ void begin_asked_end() {
   if (first_end_signal == kNoSignal) return;
   signal_pending = 1;
   serve_pending_signal();
+}
+
+int key_for_asked_end() {
+  serve_pending_signal();  // the end begins here, unless the break is held off or it runs already
+  static int escapes = 0;
+  if (++escapes <= kEscapesForAnAskedEnd) return key::escape;
+  quit_at_once(platform::kSignalExitBase + first_end_signal);
 }
 
 // Once the program is ending, what has gone is left to the end of input.

@@ -50,6 +50,10 @@ int end_asked_by();
 // Serves the end that ending signals have asked for: begins the orderly end, or during it ends at once after a second
 // signal. Returns when none has been asked for, when it has begun already or while the break is held off.
 void begin_asked_end();
+// What a wait for a key without limit answers once an ending signal has asked for the end: Esc, as when the keys have
+// run out, so that the end goes on; to a program that waits on and on, as an EXIT procedure's loop may, the end at
+// once.
+int key_for_asked_end();
 
 // Raised while an ending signal waits to be served: a long command stops at the next record, with the table whole, so
 // that the end begins soon whatever the table's size.

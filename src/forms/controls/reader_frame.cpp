@@ -5,6 +5,7 @@
 #include "core/global_settings.h"
 #include "core/keyboard/keys.h"
 #include "core/startup/console.h"
+#include "core/startup/signals.h"
 #include "core/status.h"
 #include "forms/controls/control_members.h"
 
@@ -84,10 +85,11 @@ int ControlReading::next_key() {
                        ran_dry_);
 }
 
-// In basic mode no key can come once the type-ahead buffer is empty; in terminal mode none after the end of input.
+// In basic mode no key can come once the type-ahead buffer is empty; in terminal mode none after the end of input, nor
+// during an end that a signal asked for.
 bool key_can_come() {
   if (gui_mode() || call("nextkey").integer_or(key::none) != key::none) return true;
-  return !input_ended && terminal_mode();
+  return !input_ended && terminal_mode() && end_asked_by() == kNoSignal;
 }
 
 int key_or_escape(const std::function<Value(Value seconds)>& wait, bool& ran_dry) {
@@ -96,7 +98,7 @@ int key_or_escape(const std::function<Value(Value seconds)>& wait, bool& ran_dry
     if (const int code = wait(seconds).integer_or(key::none); code != key::none) return code;
   }
   ran_dry = true;
-  return key::escape;
+  return end_asked_by() != kNoSignal ? key_for_asked_end() : key::escape;
 }
 
 bool is_of_class(Value object, const char* class_name) {

@@ -141,7 +141,7 @@ class ControlReading {
 bool key_can_come();
 
 // A key wait in slices, so that the end of input is seen while it waits: the key from `wait`(seconds), or Esc once
-// no key can come. `ran_dry` tells which.
+// no key can come, which during an end that a signal asked for is `key_for_asked_end`'s. `ran_dry` tells which.
 int key_or_escape(const std::function<Value(Value seconds)>& wait, bool& ran_dry);
 
 // The text of error 312 for an object that a reader does not read: "<title>(): wrong object class - " and the

@@ -1,5 +1,4 @@
 // The terminal column class, and the browses over an array and over the current work area.
-#include "forms/browse/hidden_record.h"
 #include "terminal/browse/engine.h"
 
 namespace dv::browse {
@@ -46,21 +45,7 @@ Value array_skip(Block& b) { return call("tbrarrskip", b.param(0), b.param(1)); 
 Value array_reader(Block& b) { return call("tbrhandler", b.param(0)); }
 Value table_bottom(Block&) { return call("dbgobottom"); }
 Value table_top(Block&) { return call("dbgotop"); }
-// A pass that draws every row starts with the row where the table stands, and reaches the others by moves, which pass
-// over a record deleted or filtered out under the browse and never come back to it. Such a record would stay on the
-// screen while the moves made another one current there, and that one would be written: the pass starts with the next
-// record shown, or the last one at the end.
-Value table_skip(Block& b) {
-  const Value n = b.param(0), browse = b.param(1);
-  if (n.is_numeric() && n.number() == 0 && browse.is_object()) {
-    const int state = stable_state(Tb{browse});
-    if ((state == kRedrawAll || state == kRedrawRows) && on_hidden_record()) {
-      call("dbskip", 1);
-      if (call("eof").is_true()) call("dbskip", -1);
-    }
-  }
-  return call("__tbroskip", n);
-}
+Value table_skip(Block& b) { return call("__tbroskip", b.param(0)); }
 Value table_reader(Block& b) { return call("tbrdbhandl", b.param(0)); }
 
 // The data source of a browse, as its blocks, and the reader that runs it.
@@ -81,6 +66,8 @@ Value browse_over(Args args, const Source& source) {
 }
 
 }  // namespace
+
+bool reads_work_area(Tb tb) { return runs_body(tb.self[kHandler], table_reader); }
 
 // _T_TBROWAR(nTop, nLeft, nBottom, nRight, ..., aArray): a browse over a two-dimensional array, the tenth argument.
 DV_BUILTIN(_t_tbrowar) {

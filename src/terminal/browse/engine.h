@@ -97,6 +97,13 @@ bool step_row(Tb tb, bool down);
 void drop_colour_rect(Tb tb);
 void align(Tb tb);  // the data source onto the cursor row
 
+// A browse over the current work area, whose record may go hidden under it (see hidden_rows.cpp).
+bool reads_work_area(Tb tb);
+// Who takes the row of a hidden record that the data source stands on.
+enum class Handover { none, next, previous };
+// Before a vertical move, or a pass that draws every row.
+Handover hand_over_hidden_row(Tb tb);
+
 // Members, by the files that define them.
 void define_vertical(Class& c);
 void define_drawing_members(Class& c);

@@ -73,8 +73,9 @@ Value stabilize(Method& m) {
     vgs_rte(Err::illegal_instance, "Tbrowse:SkipBlock required");
     return false;
   }
-  const int before = tb(kState);
   if (no_columns(tb)) return false;
+  if (const int pending = stable_state(tb); pending == kRedrawRows || pending >= kRedrawAll) hand_over_hidden_row(tb);
+  const int before = tb(kState);
   set_state(tb, std::min(stable_state(tb), int{kRedrawAll}), false);
   bool marked = before > kHitBottomMark / 2;
   const bool hit_before = tb.is(kHitBottom);
@@ -121,9 +122,16 @@ void move_rect(Tb tb, int by) {
   }
 }
 
+// From a hidden record the next one has come up to the cursor row: that is the move. Where none follows, the cursor is
+// on the record before, and at the bottom.
 Value down(Method& m) {
   const Tb tb{m.self};
   normalize(tb, false);
+  switch (hand_over_hidden_row(tb)) {
+    case Handover::next: return tb.set_flag(kHitTop, false), m.self;
+    case Handover::previous: return request(tb, kHitBottomMark), m.self;
+    case Handover::none: break;
+  }
   if (skip(tb, 1, SkipMode::measure) != 1) return request(tb, kHitBottomMark), m.self;
   skip(tb, -1, SkipMode::measure);
   skip(tb, 0, SkipMode::align);
@@ -138,6 +146,9 @@ Value up(Method& m) {
   const Tb tb{m.self};
   normalize(tb, false);
   tb.set_flag(kHitBottom, false);
+  // A hidden first record on the first row stays where nothing lies above it. The record before a hidden last one has
+  // the cursor already.
+  if (tb(kRowPos) > 1 && hand_over_hidden_row(tb) == Handover::previous) return m.self;
   if (step_row(tb, false)) return m.self;
   if (skip(tb, -1, SkipMode::report) == 0) {
     tb.set_flag(kHitTop, true);
@@ -189,6 +200,7 @@ Value page_down(Method& m) {
     return m.self;
   }
   normalize(tb, false);
+  hand_over_hidden_row(tb);
   tb.set_flag(kHitTop, false);
   tb.set_flag(kHitBottom, false);
   if (skip(tb, 1, SkipMode::measure) != 1) return request(tb, kHitBottomMark), m.self;
@@ -208,6 +220,7 @@ Value page_down(Method& m) {
 Value page_up(Method& m) {
   const Tb tb{m.self};
   if (tb.is(kHitTop)) return m.self;
+  hand_over_hidden_row(tb);
   const int rows = data_rows(tb), far = -rows - tb(kRowPos);
   tb.set_flag(kHitTop, false);
   tb.set_flag(kHitBottom, false);

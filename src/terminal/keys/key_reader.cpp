@@ -17,7 +17,6 @@
 #include "io/console/key_bindings.h"
 #include "io/console/status_message.h"
 #include "platform/clock.h"
-#include "platform/process.h"
 #include "terminal/device/display.h"
 #include "terminal/device/keyboard.h"
 #include "terminal/keys/input_map.h"
@@ -82,14 +81,12 @@ void show_status_clock() {
   if (const Value bar = enabled_status_bar(); bar.is_object()) send(bar, "displaytime");
 }
 
-// No key will ever come. An EXIT procedure that waits for one gets Esc instead, so that the shut-down goes on. One that
-// waits on and on cannot hold up an end that a signal asked for, which then comes at once.
+// No key will ever come. An EXIT procedure that waits for one gets Esc instead, so that the shut-down goes on.
 int give_up_waiting() {
   serve_pending_signal();  // a terminal that has gone ends as its hang-up does
+  if (end_asked_by() != kNoSignal) return key_for_asked_end();
   static int escapes = 0;
-  const int signal = end_asked_by();
-  if ((quitting || signal != kNoSignal) && ++escapes <= kEscapesWhileQuitting) return key::escape;
-  if (signal != kNoSignal) quit_at_once(platform::kSignalExitBase + signal);
+  if (quitting && ++escapes <= kEscapesWhileQuitting) return key::escape;
   if (quitting) call("dbcloseall");  // a second shut-down leaves that out
   display::suspend();
   write_error("\nEnd of keyboard input while waiting for a key, exiting\n");
@@ -119,7 +116,9 @@ int wait_for(int (*next_key)(int timeout_ms), double seconds, AtEnd at_end = AtE
     const int slice = ending ? 0 : slice_ms(deadline - platform::steady_seconds());
     if (const int key = next_key(slice); key != key::none) return key;
     const bool no_key_comes = input_ended || ending;
-    if (no_key_comes && seconds == kWithoutLimit) return at_end == AtEnd::escape ? key::escape : give_up_waiting();
+    if (no_key_comes && seconds == kWithoutLimit) {
+      return at_end == AtEnd::escape && !ending ? key::escape : give_up_waiting();
+    }
     if (slice == 0) return key::none;
     if (input_ended) platform::sleep_ms(slice);
   }

@@ -43,8 +43,8 @@ class Damage : public TableTest {
 
 TEST_F(Damage, AHeaderThatDoesNotDescribeTheRecordsIsRefused) {
   const std::pair<size_t, std::string> damages[] = {
-      {0, "\x30"},     {8, "\x20\0"s},    {8, "\xA0\0"s},    {8, "\xFF\xFF"},   {10, "\0\0"s},
-      {10, "\x21\0"s}, {32 + 17, "\x01"}, {64 + 16, "\x07"}, {96 + 16, "\x04"},
+      {0, "\x30"},   {8, "\x20\0"s},  {8, "\xA0\0"s},    {8, "\x81\0"s},    {8, "\xFF\xFF"},
+      {10, "\0\0"s}, {10, "\x21\0"s}, {32 + 17, "\x01"}, {64 + 16, "\x07"}, {96 + 16, "\x04"},
   };
   const auto sound = contents();
   for (const auto& [offset, bytes] : damages) {
@@ -120,15 +120,15 @@ TEST_F(Damage, ARecordThatCannotBeReadIsBlankAndNotWritable) {
   EXPECT_EQ(read_file("t.dbf"), cut);
 }
 
-// Opening a FIFO would wait for a writer, and a folder holds no records, so a table, memo or index that is one is
-// refused at once, by name.
+// Opening a FIFO would wait for a writer, and a folder holds no records, so a table, memo, value or index file that is
+// one is refused at once, by name.
 TEST_F(Damage, AFileThatIsNotPlainIsRefusedAtOnce) {
   ASSERT_TRUE(use("t"));
   ASSERT_TRUE(call("ordcreate", "x", Value(), "name").is_true());
   close();
   const std::vector<std::string> before = contents();
   const std::string index = read_file("x.idx");
-  for (const char* file : {"t.dbf", "t.dbt", "x.idx"}) {
+  for (const char* file : {"t.dbf", "t.dbt", "t.dbv", "x.idx"}) {
     for (const bool fifo : {true, false}) {
       SCOPED_TRACE(std::string(file) + (fifo ? " FIFO" : " folder"));
       ASSERT_EQ(std::remove(file), 0);
@@ -196,8 +196,7 @@ TEST_F(Damage, ACutMemoDoesNotRunOnIntoThoseWrittenLater) {
 
 TEST_F(Damage, AReferenceThatNoWriterCouldHaveMadeIsAnError) {
   const std::tuple<size_t, std::string, const char*> damages[] = {
-      {kMemoField, "9999999999", "t.dbt"},          {kMemoField, "         0", "t.dbt"},
-      {kMemoField, "0000000000", "t.dbt"},          {kMemoField, "abc       ", "t.dbt"},
+      {kMemoField, "9999999999", "t.dbt"},          {kMemoField, "abc       ", "t.dbt"},
       {kMemoField, "    1x    ", "t.dbt"},          {kMemoField, "        -1", "t.dbt"},
       {kMemoField, std::string(10, '\0'), "t.dbt"}, {kVariableField + 4, "\x14", "t.dbv"},
       {kVariableField + 9, "Z", "t.dbv"},
@@ -212,10 +211,11 @@ TEST_F(Damage, AReferenceThatNoWriterCouldHaveMadeIsAnError) {
   }
 }
 
-// Blanks are a memo that was never written; a block number may stand anywhere in the field.
+// Blanks, or block 0, are a memo that was never written; a block number may stand anywhere in the field.
 TEST_F(Damage, AMemoFieldReadsAsEveryWriterLeavesIt) {
-  const std::pair<std::string, const char*> fields[] = {
-      {"          ", ""}, {"0000000001", "first memo"}, {"1         ", "first memo"}, {"  +1      ", "first memo"}};
+  const std::pair<std::string, const char*> fields[] = {{"          ", ""},           {"         0", ""},
+                                                        {"0000000000", ""},           {"0000000001", "first memo"},
+                                                        {"1         ", "first memo"}, {"  +1      ", "first memo"}};
   const auto sound = contents();
   for (const auto& [bytes, memo] : fields) {
     restore(sound);

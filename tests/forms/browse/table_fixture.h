@@ -23,4 +23,17 @@ inline std::vector<Step> over_table(const std::vector<Step>& steps, int records 
   return all;
 }
 
+// A table "n" of 40 records, ID 1, 2 ... and NAME "name1" ..., nine of them deleted, opened exclusive under SET DELETED
+// and on record 3, for the browses' random walks. Then the steps.
+inline std::vector<Step> with_hidden_records(const std::vector<Step>& steps) {
+  std::vector<Step> all = {
+      {"{DBCREATE('n', {{'ID', 'N', 3, 0}, {'NAME', 'C', 12, 0}}), DBUSEAREA(.T., , 'n', , .F.)}"},
+      {"AEVAL(ARRAY(40), {|x, i| DBAPPEND(), FIELDPUT(1, i), FIELDPUT(2, 'name' + LTRIM(STR(i)))})"},
+      {"AEVAL({1, 5, 6, 12, 17, 18, 23, 30, 31}, {|n| DBGOTO(n), DBDELETE()})"},
+      {"{SET(11, .T.), DBGOTO(3)}"},
+  };
+  all.insert(all.end(), steps.begin(), steps.end());
+  return all;
+}
+
 }  // namespace dv::test

@@ -149,5 +149,20 @@ TEST_F(MainWindowOnDisplay, TheKeyboardReachesTheMenusWithoutAClick) {
   script.finish();
 }
 
+// A dialog that goes gives the keyboard back to the main window, where no window manager is there to do it.
+TEST_F(MainWindowOnDisplay, TheKeyboardComesBackToTheMenusAfterADialog) {
+  ASSERT_TRUE(std::system("xdotool mousemove 1020 760") == 0);
+  std::vector<std::string> expressions = kMenuScript;
+  expressions.push_back("ALERT('Seen')");
+  test::ScriptOnDisplay script(expressions);
+  ASSERT_TRUE(script.window_mapped());
+  ASSERT_TRUE(script.dialog_shown());
+  ASSERT_TRUE(script.xdotool("key Return"));
+  ASSERT_EQ(script.results().size(), expressions.size());
+  ASSERT_TRUE(script.xdotool("key ctrl+a"));
+  EXPECT_TRUE(shows_within([] { return test::file_exists("hits"); }, 10'000));
+  script.finish();
+}
+
 }  // namespace
 }  // namespace dv

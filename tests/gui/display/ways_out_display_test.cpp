@@ -141,15 +141,31 @@ TEST_F(WaysOutOnDisplay, AMenuBarRunFromTheKeyboardGivesWayToASignal) {
   expect_closed_in_order(script, {"ready", "run", "t.dbf"});
 }
 
-// During the end that a signal began, a dialog of an EXIT procedure does not open, so that nobody has to answer it.
-TEST_F(WaysOutOnDisplay, NoDialogHoldsTheEndOfASignal) {
-  test::ScriptOnDisplay script(
-      {test::kCreateTable, test::kAppendTenRecords, "@(at_exit := {|| ALERT(\"Good bye\")}, .T.)"});
+// During the end that a signal began, a dialog of an EXIT procedure does not open and a key wait answers at once, so
+// that nobody has to answer them.
+TEST_F(WaysOutOnDisplay, NoDialogOrKeyWaitHoldsTheEndOfASignal) {
+  for (const char* wait : {"ALERT(\"Good bye\")", "INKEY(0)"}) {
+    test::ScriptOnDisplay script(
+        {test::kCreateTable, test::kAppendTenRecords, std::string("@(at_exit := {|| ") + wait + "}, .T.)"});
+    ASSERT_TRUE(script.window_shown());
+    ASSERT_EQ(script.results().size(), 3u);
+    script.send_signal(SIGTERM);
+    EXPECT_EQ(script.ended(kEndMs).exit_code, 128 + SIGTERM) << wait;
+    expect_closed_in_order(script);
+  }
+}
+
+// During that end a key wait without limit answers Esc at once, as when the keys have run out, and an EXIT procedure
+// that waits on and on gets the end at once: "k27" is all that its waits leave, and the table is closed in order.
+TEST_F(WaysOutOnDisplay, AKeyWaitDuringTheEndOfASignalAnswersAtOnce) {
+  test::ScriptOnDisplay script({test::kCreateTable, test::kAppendTenRecords,
+                                R"(@(waits := {|| FCLOSE(FCREATE("k" + LTRIM(STR(INKEY(0)))))}, .T.))",
+                                R"(@(at_exit := {|| AEVAL(ARRAY(1000), waits), FCLOSE(FCREATE("waited"))}, .T.))"});
   ASSERT_TRUE(script.window_shown());
-  ASSERT_EQ(script.results().size(), 3u);
+  ASSERT_EQ(script.results().size(), 4u);
   script.send_signal(SIGTERM);
   EXPECT_EQ(script.ended(kEndMs).exit_code, 128 + SIGTERM);
-  expect_closed_in_order(script);
+  expect_closed_in_order(script, {"k27", "results", "t.dbf"});
 }
 
 // The break's question comes over an open dialog, which stays when it is answered No.

@@ -51,6 +51,19 @@ TEST(ConsoleSize, MeasuresAndMovesTheTerminalsWindow) {
   EXPECT_TRUE(script.finish());
 }
 
+// The start of a program asks the terminal nothing, so that one that does not answer holds up no start; a text
+// argument reads what the system tells, and a program that wants the window's measures asks for them.
+TEST(ConsoleSize, AsksTheTerminalNothingAsTheProgramStarts) {
+  ScriptSession script(
+      {{"io:qqout('started')"}, {"INKEY(0)", "13"}, {"{oApplic:currsize(1), CONSOLESIZE('T')[1]}", "{100, -1}"}},
+      {.rows = 24, .cols = 80, .window_at = std::pair{100, 50}});
+  ASSERT_TRUE(script.wait_for("started"));
+  EXPECT_EQ(script.output().find("\x1B[13t"), std::string::npos);
+  script.type(keys::kEnter);
+  EXPECT_TRUE(script.finish());
+  EXPECT_NE(script.output().find("\x1B[13t"), std::string::npos);
+}
+
 // Keys typed before the terminal answers are read with its answers, and kept.
 TEST(ConsoleSize, KeepsTheKeysThatComeBeforeTheTerminalsAnswers) {
   ScriptSession script({{"io:qqout('go')"},
@@ -72,6 +85,10 @@ TEST(ConsoleSize, TakesThePlaceAndSizeOfDvconsole) {
                         .takes_resize_requests = true,
                         .window_at = std::pair{300, 200}});
   EXPECT_TRUE(script.finish());
+  // The window that has moved is not asked about again and again for the size that it had before.
+  std::size_t questions = 0;
+  for (std::size_t at = 0; (at = script.output().find("\x1B[13t", at)) != std::string::npos; ++at) ++questions;
+  EXPECT_LE(questions, 4U);
 }
 
 }  // namespace

@@ -54,8 +54,9 @@ TEST(TerminalBrowse, ABrowseOpenedAtTheEndOfTheTableReachesItsRecords) {
   EXPECT_EQ(script.row(22), "  200 name200");
 }
 
-// Moves, refreshes, deletions, recalls and edits in a random order over a table with hidden records: after each, the
-// highlighted row shows the current record, and each edit, named after the record it was shown on, lands there.
+// Moves, refreshes, deletions, recalls and edits in a random order over a table with hidden records, deleted under SET
+// DELETED or filtered out: after each, no record shows on two rows, the highlighted row shows the current record, and
+// each edit, named after the record it was shown on, lands there.
 TEST(TerminalBrowse, ARandomWalkOverHiddenRecordsEditsTheRecordsItShows) {
   constexpr int kRecords = 30;
   const std::vector<std::string> actions = {
@@ -70,18 +71,27 @@ TEST(TerminalBrowse, ARandomWalkOverHiddenRecordsEditsTheRecordsItShows) {
       "b:forceStable(), DBDELETE(), b:refreshAll()",
       "b:forceStable(), DBDELETE()",
   };
-  for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+  for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
     std::mt19937 random(seed);
+    // Half of the walks hide records by a filter too.
+    const std::string filter = seed % 2 == 0 ? "DBOBJECT():setfilter({|| FIELD->ID % 4 != 2})" : "NIL";
     std::vector<Step> steps = {
         {"AEVAL({3, 7, 8, 11, 15, 19, 23, 27, 29, 30}, {|n| DBGOTO(n), DBDELETE()})"},
         {"SET(11, .T.)"},  // SET DELETED ON
+        {filter},
         {"DBGOTOP()"},
         {"b:refreshAll()"},
         // The record number that the highlighted row shows: the records' IDs are their numbers.
         {"{cells := '', digits := ''}"},
         {"keep := {|x, i| IIF(ISDIGIT(SUBSTR(cells, i, 1)), digits += SUBSTR(cells, i, 1), NIL)}"},
-        {"shown := {|| cells := SCREEN2CHR(SAVESCREEN(2 + b:rowPos, 0, 2 + b:rowPos, 4)), digits := '', "
-         "AEVAL(ARRAY(LEN(cells)), keep), VAL(digits)}"},
+        {"shown := {|r| r := IIF(r == NIL, b:rowPos, r), cells := SCREEN2CHR(SAVESCREEN(2 + r, 0, 2 + r, 4)), "
+         "digits := '', AEVAL(ARRAY(LEN(cells)), keep), VAL(digits)}"},
+        // A record that shows on two rows, or 0. A row shows one when its name begins there.
+        {"{seen := {}, twice := 0}"},
+        {"named := {|r, c| c := SCREEN2CHR(SAVESCREEN(2 + r, 6, 2 + r, 6)), 'n' $ c .OR. 'E' $ c}"},
+        {"note := {|x, i, n| n := IIF(EVAL(named, i), EVAL(shown, i), 0), "
+         "IIF(n > 0 .AND. ASCAN(seen, n) > 0, twice := n, AADD(seen, n))}"},
+        {"doubled := {|| seen := {}, twice := 0, AEVAL(ARRAY(b:rowCount), note), twice}"},
     };
     for (int i = 0; i < 60; ++i) {
       const int choice = static_cast<int>(random() % (actions.size() + 3));
@@ -94,10 +104,11 @@ TEST(TerminalBrowse, ARandomWalkOverHiddenRecordsEditsTheRecordsItShows) {
         action = "b:forceStable(), EVAL(b:getColumn(2):block, 'E" + std::to_string(i) +
                  "@' + LTRIM(STR(EVAL(shown)))), b:refreshCurrent()";
       }
-      // On a mismatch the step answers what the row showed, the record and the row.
-      steps.push_back(
-          {"(" + action + ", b:forceStable(), IIF(EVAL(shown) == RECNO(), .T., {EVAL(shown), RECNO(), b:rowPos}))",
-           ".T."});
+      // On a mismatch the step answers what the row showed, the record, the row and a record shown twice.
+      steps.push_back({"(" + action +
+                           ", b:forceStable(), IIF(EVAL(shown) == RECNO() .AND. EVAL(doubled) == 0, .T., "
+                           "{EVAL(shown), RECNO(), b:rowPos, EVAL(doubled)}))",
+                       ".T."});
     }
     steps.push_back({"DBCLOSEALL()"});
     ScriptSession script(over_table(steps, kRecords));
@@ -114,6 +125,40 @@ TEST(TerminalBrowse, ARandomWalkOverHiddenRecordsEditsTheRecordsItShows) {
           << "seed " << seed << ": " << name << " in the record with ID " << id;
     }
     EXPECT_GT(edited, 0) << "seed " << seed;
+  }
+}
+
+// A record deleted under SET DELETED stays on its row until the browse moves: its row then goes to the next record, and
+// no record shows on two rows.
+TEST(TerminalBrowse, AMoveOffARecordDeletedUnderTheBrowseShowsEachRecordOnce) {
+  struct Case {
+    std::string before, move, rows, where;
+  };
+  const std::vector<Case> cases = {
+      {"", "b:down()", "2 3 4 5", "{1, 2}"},
+      {"b:down():down()", "b:up()", "1 2 4 5", "{2, 2}"},
+      {"b:down():down()", "b:down()", "1 2 4 5", "{3, 4}"},
+      {"b:down()", "b:pageDown()", "22 23 24 25", "{2, 23}"},
+      // The last record goes: the one before keeps its row, and the cursor goes there.
+      {"b:goBottom()", "b:pageUp()", "21 22 23 24", "{19, 39}"},
+      {"b:goBottom()", "b:down()", "41 42 43 44", "{19, 59}"},
+      {"b:goBottom()", "b:up()", "41 42 43 44", "{19, 59}"},
+  };
+  for (const Case& c : cases) {
+    ScriptSession script(over_table(
+        {
+            {"SET(11, .T.)"},  // SET DELETED ON
+            {"b:forceStable()"},
+            {c.before.empty() ? "NIL" : c.before + ":forceStable()"},
+            {"DBDELETE()"},
+            {c.move + ":forceStable()"},
+            {"{b:rowPos, RECNO()}", c.where},
+        },
+        60));
+    EXPECT_TRUE(script.finish()) << c.before << " " << c.move;
+    std::string rows;
+    for (int row = 3; row <= 6; ++row) rows += (rows.empty() ? "" : " ") + std::to_string(std::stoi(script.row(row)));
+    EXPECT_EQ(rows, c.rows) << c.before << " " << c.move;
   }
 }
 

@@ -129,14 +129,18 @@ struct TerminalSession::State {
     for (std::string number; std::getline(numbers, number, ';');) n.push_back(std::atoi(number.c_str()));
     winsize size{};
     ioctl(master, TIOCGWINSZ, &size);
+    const auto window_of = [&] {
+      return std::pair{size.ws_col * kCellWidth + kFrameWidth, size.ws_row * kCellHeight + kFrameHeight};
+    };
     if (n.size() == 3 && n[0] == 8 && options.takes_resize_requests) {
       size.ws_row = static_cast<unsigned short>(n[1]);
       size.ws_col = static_cast<unsigned short>(n[2]);
       ioctl(master, TIOCSWINSZ, &size);
       emulator.resize(n[1], n[2]);
+      if (window_size) window_size = window_of();  // the window grows or shrinks with its text area
     }
     if (!options.window_at) return;
-    if (!window_size) window_size = {size.ws_col * kCellWidth + kFrameWidth, size.ws_row * kCellHeight + kFrameHeight};
+    if (!window_size) window_size = window_of();
     if (n == std::vector{13}) answer(report(3, options.window_at->first, options.window_at->second));
     if (n == std::vector{14, 2}) answer(report(4, window_size->second, window_size->first));
     if (n == std::vector{14}) answer(report(4, size.ws_row * kCellHeight, size.ws_col * kCellWidth));

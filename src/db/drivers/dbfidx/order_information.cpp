@@ -30,10 +30,11 @@ IndexError check(IndexDescriptor& order) {
     const ScopedValue quiet(table.index_error, IndexError::suppressed);
     synchronize_indexes(table, IndexSync::reread_all);
   }
+  const bool whole = diIdxCheckTree(order);
   const ScopedValue own_finding(table.index_error, IndexError::none);
   const ScopedValue own_suspect(table.faulty_index, nullptr);
   diIdxCheckSync(order);
-  return table.index_error;
+  return whole ? table.index_error : IndexError::out_of_step;
 }
 
 // indexcheck([nOrder]): 0 when it is in step with the table, 1 when it may not be, 2 when it is not.

@@ -25,13 +25,22 @@ IndexFile::IndexFile(DataFile file, const IndexPrefix& prefix, const IndexTexts&
       asks_for_rebuild_(ends_inside_a_page()),
       cache_(exclusive ? kCachedBranches + kCachedLeaves : 0) {}
 
-bool IndexFile::size_agrees() const { return file_.handle().size().value_or(0) == offset_of(header.ulHiPg); }
+int64_t IndexFile::whole_size() const { return own_mark_at_ >= 0 ? own_mark_at_ : file_.handle().size().value_or(0); }
 
-bool IndexFile::ends_inside_a_page() const { return file_.handle().size().value_or(0) % kIndexPageSize != 0; }
+bool IndexFile::size_agrees() const { return whole_size() == offset_of(header.ulHiPg); }
+
+bool IndexFile::ends_inside_a_page() const { return whole_size() % kIndexPageSize != 0; }
 
 bool IndexFile::fail(IndexFault fault) {
   if (!fault_) fault_ = fault;
   return false;
+}
+
+bool IndexFile::set_aside_damage() {
+  if (fault_.kind != IndexFault::damaged_page || pages_written_) return false;
+  fault_ = {};
+  asks_for_rebuild_ = true;
+  return true;
 }
 
 bool IndexFile::diIdxReadHd() {
@@ -45,17 +54,42 @@ bool IndexFile::diIdxReadHd() {
 }
 
 bool IndexFile::diIdxWriteHd() {
-  if (fault_ || header == stored_) return !fault_;
-  IndexPrefix restamped = stored_;
-  restamped.ucDbfWrCnt = header.ucDbfWrCnt;
-  char bytes[kIndexPrefixSize];
-  header.store(bytes);
-  if (!write(0, {bytes, sizeof bytes})) {
-    lost_only_counter_ = restamped == header;
-    return false;
+  if (fault_) return false;
+  if (header != stored_) {
+    IndexPrefix restamped = stored_;
+    restamped.ucDbfWrCnt = header.ucDbfWrCnt;
+    char bytes[kIndexPrefixSize];
+    header.store(bytes);
+    if (!write(0, {bytes, sizeof bytes})) {
+      lost_only_counter_ = restamped == header;
+      return false;
+    }
+    stored_ = header;
   }
-  stored_ = header;
+  remove_own_mark();
   return true;
+}
+
+// The mark stands behind every page that the change may write, before the page is: a page at the end does not cover it.
+bool IndexFile::mark_before_writing(uint32_t number) {
+  if (!exclusive_ || asks_for_rebuild_ || fault_) return !fault_;
+  const int64_t pages = whole_size();
+  if (own_mark_at_ < 0 && pages % kIndexPageSize != 0) return true;  // marked already by a fault
+  const int64_t end = std::max(pages, offset_of(number + 1));
+  if (end == own_mark_at_) return true;
+  const platform::Status marked = file_.truncate(end + 1);
+  if (!marked) return fail({IndexFault::failed_write, number, marked.error()});
+  own_mark_at_ = end;
+  return true;
+}
+
+// A disk that refuses leaves the mark, and the next open asks for a rebuild that was not needed.
+void IndexFile::remove_own_mark() {
+  if (own_mark_at_ >= 0 && file_.truncate(own_mark_at_)) own_mark_at_ = -1;
+}
+
+bool IndexFile::write_change(const IndexPage& page) {
+  return mark_before_writing(page.number) && write_run({&page, 1});
 }
 
 std::unique_ptr<IndexPage>& IndexFile::cache_slot(uint32_t number, bool is_leaf) {
@@ -112,7 +146,7 @@ bool IndexFile::diIdxReadPg(uint32_t number, bool is_leaf, IndexPage& page) {
 
 bool IndexFile::diIdxWritePg(const IndexPage& page) {
   uncache(page.number);
-  if (!write_run({&page, 1})) return false;
+  if (!write_change(page)) return false;
   if (exclusive_ && page.is_sound(page.is_leaf(), header.ulHiPg)) {
     if (const auto& slot = cache_slot(page.number, page.is_leaf())) *slot = page;
   }
@@ -125,7 +159,7 @@ bool IndexFile::diIdxGetNewPg(IndexPage& page) {
     if (header.ulHiPg == UINT32_MAX) return fail({IndexFault::failed_write, header.ulHiPg, EFBIG});
     // A page at the end would cover the mark of a change that another user could not finish, or the pages that such
     // a change wrote without counting them, which the tree may already lead to.
-    const int64_t size = file_.handle().size().value_or(0);
+    const int64_t size = whole_size();
     if (size % kIndexPageSize != 0 || size > offset_of(header.ulHiPg)) {
       return fail({IndexFault::damaged_page, header.ulHiPg});
     }
@@ -147,7 +181,7 @@ bool IndexFile::diIdxFreePg(uint32_t number) {
   IndexPage page(layout_, number);
   store_le(page.bytes.data(), std::exchange(header.ulFreePg, number));
   uncache(number);
-  return write_run({&page, 1});
+  return write_change(page);
 }
 
 bool IndexFile::start_afresh() {
@@ -157,6 +191,7 @@ bool IndexFile::start_afresh() {
   asks_for_rebuild_ = false;
   header.forget_tree();
   for (auto& slot : cache_) slot.reset();
+  own_mark_at_ = -1;
   const platform::Status emptied = file_.truncate(0);
   return emptied || fail({IndexFault::failed_write, 0, emptied.error()});
 }
@@ -183,7 +218,9 @@ bool IndexFile::write_first_page() {
   return write(0, view_of(page));
 }
 
+// This process's own mark becomes one that it does not take away.
 void IndexFile::mark_as_suspect() {
+  own_mark_at_ = -1;
   const int64_t size = file_.handle().size().value_or(0);
   if (size > 0 && size % kIndexPageSize == 0) (void)file_.truncate(size + 1);
 }

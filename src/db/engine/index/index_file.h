@@ -8,6 +8,7 @@
 
 #include "db/engine/file/data_file.h"
 #include "db/engine/index/page.h"
+#include "db/engine/index/written_order.h"
 
 namespace dv {
 
@@ -31,14 +32,17 @@ class IndexFile {
   const DataFile& data() const { return file_; }
   const IndexTexts& texts() const { return texts_; }
   const KeyFormat& keys() const { return keys_; }
+  const WrittenOrder& written_order() const { return written_order_; }
   PageLayout layout() const { return layout_; }
   bool is_exclusive() const { return exclusive_; }
   bool is_empty() const { return header.ulKeyCnt == 0; }
   bool has_written_pages() const { return pages_written_; }
   bool size_agrees() const;
-  // No write of whole pages leaves a file that ends inside a page: see `mark_as_suspect`.
+  // No write of whole pages leaves a file that ends inside a page: see `mark_as_suspect`. The mark that this process
+  // keeps on an exclusive file (below) does not count.
   bool ends_inside_a_page() const;
-  // The file ended inside a page when it was opened, and has not been built afresh since: its tree is not to be read.
+  // The file ended inside a page when it was opened, or a check found it damaged, and it has not been built afresh
+  // since: its tree is not to be read.
   bool asks_for_rebuild() const { return asks_for_rebuild_; }
   // Whether the fault may have left the tree on the disk half changed. A prefix that could not take the table's write
   // counter leaves the tree whole.
@@ -46,6 +50,9 @@ class IndexFile {
 
   const IndexFault& fault() const { return fault_; }
   bool fail(IndexFault fault);
+  // A damaged page that a check met before this process wrote to the file becomes the file's asking for a rebuild, so
+  // that it is reported at the order's first use and the program can rebuild it before. Whether there was one.
+  bool set_aside_damage();
 
   // Takes in what other processes have changed.
   bool diIdxReadHd();
@@ -57,6 +64,11 @@ class IndexFile {
   // An empty page: the first free one, or else a new one at the end.
   bool diIdxGetNewPg(IndexPage& page);
   bool diIdxFreePg(uint32_t number);
+
+  // An exclusive file's prefix is written only at commit and close, so from the first change of a page, or of a record
+  // of the table, until then the file ends inside a page: a kill in between leaves the mark of a change that stopped
+  // half-way, and the next open asks for a rebuild. Writing the prefix takes the mark away again.
+  void mark_for_changes() { mark_before_writing(0); }
 
   // For a build: empties the file, also after a fault; writes pages that follow each other; writes all of page 0.
   bool start_afresh();
@@ -72,6 +84,10 @@ class IndexFile {
  private:
   bool read(uint32_t number, IndexPage& page);
   bool write(uint32_t number, std::string_view bytes);
+  bool write_change(const IndexPage& page);
+  bool mark_before_writing(uint32_t number);
+  void remove_own_mark();
+  int64_t whole_size() const;
   void convert(IndexPage& page) const;
   bool caches(uint32_t number, bool is_leaf) const;
   std::unique_ptr<IndexPage>& cache_slot(uint32_t number, bool is_leaf);
@@ -81,10 +97,12 @@ class IndexFile {
   IndexPrefix stored_;  // as the file has it
   IndexTexts texts_;
   KeyFormat keys_;
+  WrittenOrder written_order_{keys_, texts_};
   PageLayout layout_;
   bool exclusive_;
   bool pages_written_ = false;
   bool lost_only_counter_ = false;
+  int64_t own_mark_at_ = -1;  // the size of the pages before the byte of this process's mark, or -1
   bool asks_for_rebuild_;
   IndexFault fault_;
   std::vector<std::unique_ptr<IndexPage>> cache_;

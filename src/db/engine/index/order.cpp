@@ -3,6 +3,7 @@
 #include "core/eval/evaluator.h"
 #include "core/runtime.h"
 #include "core/settings.h"
+#include "db/engine/index/tree_bounds.h"
 #include "db/engine/table/records.h"
 
 namespace dv {
@@ -11,10 +12,16 @@ namespace {
 constexpr size_t kMaxOrderName = 14;
 constexpr const char* kSourceName = "dxindex";
 
-std::string whereabouts(const IndexDescriptor& order, const std::string& key) {
-  return format("WA alias '%s', order # %d;key = %s;index = '%s'", order.table.acAlias.c_str(), order.table.order,
-                key.c_str(), order.path().c_str());
+std::string whereabouts(const DbfIdxState& table, int order, const std::string& key, const std::string& path) {
+  return format("WA alias '%s', order # %d;key = %s;index = '%s'", table.acAlias.c_str(), order, key.c_str(),
+                path.c_str());
 }
+
+std::string whereabouts(const IndexDescriptor& order, const std::string& key) {
+  return whereabouts(order.table, order.table.order, key, order.path());
+}
+
+constexpr const char* kAskForRebuild = ";  Note: REINDEX required";
 
 void report_out_of_step(DbfIdxState& table, SourceLine where) {
   const auto& order =
@@ -23,8 +30,8 @@ void report_out_of_step(DbfIdxState& table, SourceLine where) {
   if (const uint32_t keys = order.file.header.ulKeyCnt; table.faulty_index && keys != table.lastrec) {
     text = format("Reason: database = %u records, index = %u keys;", table.lastrec, keys);
   }
-  text += format("Index error in %s/%d;%s;  Note: REINDEX required", kSourceName, where.line,
-                 whereabouts(order, std::string(order.file.texts().acKeyExp())).c_str());
+  text += format("Index error in %s/%d;%s%s", kSourceName, where.line,
+                 whereabouts(order, std::string(order.file.texts().acKeyExp())).c_str(), kAskForRebuild);
   give_up_orders(table);
   table.fail(kIndexOperation, Err::index_corrupted, text, ErrorKind::fatal);
 }
@@ -115,7 +122,7 @@ bool IndexDescriptor::is_sound() {
   if (!file.fault()) return true;
   if (is_open() && !std::exchange(fault_reported, true)) {
     if (file.may_be_half_changed()) file.mark_as_suspect();
-    report_index_fault(table, file, path());
+    report_index_fault(table, file, path(), SourceLine::here());
   }
   return false;
 }
@@ -146,7 +153,18 @@ void give_up_orders(DbfIdxState& table) {
   table.DiNdxOp = IndexSync::flush;
 }
 
-void report_index_fault(DbfIdxState& table, const IndexFile& file, const std::string& path) {
+// A page that no sound writer makes, or one that the header does not count: what a change that was cut short, by a
+// kill or a power loss, leaves as well. The table has the records; the index is rebuilt from them.
+void report_damaged_page(DbfIdxState& table, const IndexFile& file, const std::string& path, int order,
+                         SourceLine where) {
+  const std::string key(file.texts().acKeyExp());
+  table.fail(kIndexOperation, Err::index_corrupted,
+             format("Reason: damaged page %u;Index error in %s/%d;%s%s", file.fault().page, kSourceName, where.line,
+                    whereabouts(table, order, key, path).c_str(), kAskForRebuild),
+             ErrorKind::fatal);
+}
+
+void report_index_fault(DbfIdxState& table, const IndexFile& file, const std::string& path, SourceLine where) {
   const IndexFault fault = file.fault();
   const int order = table.order;
   give_up_orders(table);
@@ -156,9 +174,7 @@ void report_index_fault(DbfIdxState& table, const IndexFile& file, const std::st
     table.fail(kIndexOperation, Err::illegal_value,
                format("internal index error %d for index %s", fault.detail, path.c_str()), ErrorKind::internal);
   } else {
-    table.fail(kIndexOperation, Err::no_such_index_page,
-               format("alias %s, index %s;order %d;page %u", table.acAlias.c_str(), path.c_str(), order, fault.page),
-               ErrorKind::fatal);
+    report_damaged_page(table, file, path, order, where);
   }
 }
 
@@ -177,8 +193,10 @@ bool entries_agree(IndexDescriptor& order) {
   std::vector<bool> seen(table.lastrec + size_t{1});
   IndexCursor walk(order.file);
   Loop pass;
+  uint32_t entries = 0;
   for (bool more = walk.first(); more; more = walk.next()) {
     pass.release_temporaries();
+    ++entries;
     const IndexEntry entry = walk.entry();
     if (entry.record == 0 || entry.record > table.lastrec || seen[entry.record]) return false;
     seen[entry.record] = true;
@@ -186,7 +204,14 @@ bool entries_agree(IndexDescriptor& order) {
     if (!fetch_rec(table, entry.record) || !order.meets_condition()) return false;
     if (order.diIdxEvalKeyExp() != stored) return false;
   }
-  return order.file.fault().kind == IndexFault::none;
+  // A root that the header names from before the tree grew leads to a part of it only.
+  return order.file.fault().kind == IndexFault::none && entries == order.file.header.ulKeyCnt;
+}
+
+// The table reports it at the order's first use.
+void note_out_of_step(IndexDescriptor& order) {
+  order.table.index_error = IndexError::out_of_step;
+  order.table.faulty_index = &order;
 }
 
 }  // namespace
@@ -202,19 +227,26 @@ void diIdxVerify(IndexDescriptor& order) {
     agree = entries_agree(order);
   }
   if (agree) return;
-  table.index_error = IndexError::out_of_step;
-  table.faulty_index = &order;
+  order.file.set_aside_damage();
+  note_out_of_step(order);
+}
+
+bool diIdxCheckTree(IndexDescriptor& order) {
+  IndexFile& file = order.file;
+  if (!file.diIdxReadHd() || file.asks_for_rebuild() || check_tree(file)) return true;
+  file.set_aside_damage();
+  note_out_of_step(order);
+  return false;
 }
 
 void diIdxCheckSync(IndexDescriptor& order) {
   DbfIdxState& table = order.table;
   const IndexPrefix& header = order.file.header;
   if (table.index_error == IndexError::none && leaves_doubt(order)) table.index_error = IndexError::maybe_corrupted;
-  // Marked by a change that stopped half-way, whatever the counts say.
-  const bool half_changed = order.file.ends_inside_a_page();
-  if (!half_changed && (order.hides_duplicates() || order.has_condition() || header.ulKeyCnt == table.lastrec)) return;
-  table.index_error = IndexError::out_of_step;
-  table.faulty_index = &order;
+  // Marked by a change that stopped half-way, or found damaged, whatever the counts say.
+  const bool damaged = order.file.ends_inside_a_page() || order.file.asks_for_rebuild();
+  if (!damaged && (order.hides_duplicates() || order.has_condition() || header.ulKeyCnt == table.lastrec)) return;
+  note_out_of_step(order);
 }
 
 void diIdxReportError(DbfIdxState& table, SourceLine where) {

@@ -24,6 +24,7 @@ class IndexDescriptor final : public OpenIndex, Pinned {
   const std::string& path() const override { return acIdxName; }
   bool stamp(uint8_t write_counter, bool counted_writes) override;
   bool write_header() override;
+  void expect_change() override { file.mark_for_changes(); }
   bool sync() override { return file.data().sync(); }
   void close() override;
 
@@ -82,14 +83,18 @@ OrderLink diIdxOpen(DbfIdxState& table, std::string_view file_name, bool lock_ex
 // From now on the table is in natural order and keeps none of its orders up.
 void give_up_orders(DbfIdxState& table);
 
-// Raises the error that belongs to the fault of a file.
-void report_index_fault(DbfIdxState& table, const IndexFile& file, const std::string& path);
+// Raises the error that belongs to the fault of a file. A damaged page asks for a rebuild.
+void report_index_fault(DbfIdxState& table, const IndexFile& file, const std::string& path,
+                        SourceLine where = SourceLine::here());
 
 // Notes in the table's `index_error` what the counters and the size of an order give away.
 void diIdxCheckSync(IndexDescriptor& order);
 // Where the counters leave doubt, reads the whole order against the table: an order that does not hold what the table
 // does is noted as out of step, to be rebuilt before it is used. The table's record is left to the caller to settle.
 void diIdxVerify(IndexDescriptor& order);
+// Reads every page of the tree and notes an order whose pages are damaged or out of place as out of step, answering
+// false. For the integrity check, which reads the whole file: the moves and seeks check only the pages that they enter.
+bool diIdxCheckTree(IndexDescriptor& order);
 // Reports and clears that note.
 void diIdxReportError(DbfIdxState& table, SourceLine where = SourceLine::here());
 // Traces the counters of the controlling order, and answers what they show.

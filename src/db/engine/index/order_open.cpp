@@ -156,8 +156,9 @@ OrderLink diIdxOpen(DbfIdxState& table, std::string_view file_name, bool lock_ex
     return nullptr;
   }
   warn_of_other_origin(*order);
-  // A file that a change left half made is not read until it is rebuilt.
+  // A file that a change left half made is not read until it is rebuilt; damage met here is reported at the first use.
   if (table.lastrec >= order->file.header.ulKeyCnt && !order->file.asks_for_rebuild()) order->cursor.first();
+  order->file.set_aside_damage();
   return table.stat.open ? order : nullptr;
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "db/engine/index/tree_bounds.h"
+
 namespace dv {
 namespace {
 
@@ -12,17 +14,21 @@ constexpr int kFreeSlotsWorthShifting = 3;
 // moves, the path keeps to its place in that row.
 class Neighbours {
  public:
-  Neighbours(IndexFile& file, PathLevel& parent, PathLevel& level) : file_(file), parent_(parent), level_(level) {}
+  // Of the page at `depth` of the path, below the root.
+  Neighbours(IndexFile& file, TreePath& path, size_t depth)
+      : file_(file), way_(std::span(path).first(depth)), parent_(path[depth - 1]), level_(path[depth]) {}
 
   // Takes the right neighbour, or for the last child the left.
   bool read() {
     const bool path_is_left = parent_.index < parent_.page.count();
     separator_ = path_is_left ? parent_.index : parent_.index - 1;
     (path_is_left ? left_ : right_) = level_.page;
-    const uint32_t other = parent_.page.child(path_is_left ? separator_ + 1 : separator_);
-    if (!file_.diIdxReadPg(other, level_.page.is_leaf(), path_is_left ? right_ : left_)) return false;
+    const int other = path_is_left ? separator_ + 1 : separator_;
+    IndexPage& read = path_is_left ? right_ : left_;
+    if (!file_.diIdxReadPg(parent_.page.child(other), level_.page.is_leaf(), read)) return false;
     place_ = path_is_left ? level_.index : left_.count() + 1 + level_.index;
-    return left_.number != right_.number || file_.fail({IndexFault::damaged_page, parent_.page.number});
+    const bool in_place = left_.number != right_.number && lies_within(file_, read, bounds_of_child(way_, other));
+    return in_place || file_.fail({IndexFault::damaged_page, read.number});
   }
 
   int keys() const { return left_.count() + right_.count(); }
@@ -84,6 +90,7 @@ class Neighbours {
   }
 
   IndexFile& file_;
+  std::span<const PathLevel> way_;  // down to the parent
   PathLevel &parent_, &level_;
   IndexPage left_, right_;
   int separator_ = 0;
@@ -98,7 +105,7 @@ bool split_root(IndexFile& file, TreePath& path) {
   root.set_child(0, lowered.number);
   path.insert(path.begin(), {root});
   ++file.header.ucLevels;
-  return Neighbours(file, path[0], path[1]).diIdxSplit();
+  return Neighbours(file, path, 1).diIdxSplit();
 }
 
 bool make_room(IndexFile& file, TreePath& path) {
@@ -106,7 +113,7 @@ bool make_room(IndexFile& file, TreePath& path) {
   if (path[0].page.count() == most && !split_root(file, path)) return false;
   for (size_t i = 1; i < path.size(); ++i) {
     if (path[i].page.count() < most) continue;
-    Neighbours pair(file, path[i - 1], path[i]);
+    Neighbours pair(file, path, i);
     if (!pair.read()) return false;
     if (!(2 * most - pair.keys() >= kFreeSlotsWorthShifting ? pair.diIdxShift() : pair.diIdxSplit())) return false;
   }
@@ -117,7 +124,7 @@ bool make_keys_to_spare(IndexFile& file, TreePath& path) {
   const PageLayout layout = file.layout();
   for (size_t i = 1; i < path.size(); ++i) {
     if (path[i].page.count() > layout.half()) continue;
-    Neighbours pair(file, path[i - 1], path[i]);
+    Neighbours pair(file, path, i);
     if (!pair.read() || !(pair.keys() < layout.most_keys ? pair.diIdxMerge() : pair.diIdxShift())) return false;
   }
   if (path[0].page.count() > 0) return true;

@@ -99,9 +99,9 @@ uint32_t load_memo_block(const char* field) {
   if (digits.empty()) return kNoMemo;  // the blanks of a record whose memo was never written
   uint32_t block = kNoMemo;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), block);
-  // No writer leaves anything else: other bytes, or block 0, which is the file's header.
-  const bool names_block = error == std::errc() && end == digits.data() + digits.size() && block != kNoMemo;
-  return names_block ? block : kNoBlock;
+  // No writer leaves anything but a number there. Block 0 is the file's header, where no memo starts: it reads as none.
+  const bool is_number = error == std::errc() && end == digits.data() + digits.size();
+  return is_number ? block : kNoBlock;
 }
 
 void store_memo_block(char* field, uint32_t block) { format("%10u", block).copy(field, kFieldWidth); }

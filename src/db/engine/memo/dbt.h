@@ -27,7 +27,7 @@ constexpr uint32_t kNoMemo = 0;
 constexpr uint32_t kNoBlock = UINT32_MAX;
 inline constexpr std::string_view kEmptyDbt{"\1\0\0\0", 4};
 
-// The block number in the bytes of an M field, and back. Blanks are kNoMemo.
+// The block number in the bytes of an M field, and back. Blanks, and 0, are kNoMemo.
 uint32_t load_memo_block(const char* field);
 void store_memo_block(char* field, uint32_t block);
 

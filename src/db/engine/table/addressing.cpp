@@ -33,18 +33,18 @@ LargePlace large_place(const DbfIdxState& table, uint32_t n) {
 // Negative for a table beyond the boundary.
 int64_t records_left(const DbfIdxState& table) { return int64_t{diMaxRecCount(table)} - table.lastrec; }
 
-uint32_t room_below_boundary(const DbfIdxState& table) {
-  if (table.iLockMode > kOldLockMode) {
-    return static_cast<uint32_t>(ulFlockPos - table.usHdrLen - kGapBelowLocks) / (table.usRecSize + 1U);
-  }
-  return static_cast<uint32_t>(kTopOfFirstRegion - kOldSchemeReserve - table.usHdrLen) /
-         std::max<uint32_t>(table.usRecSize, 1);
-}
-
 }  // namespace
 
+uint32_t records_below_boundary(uint16_t header_length, uint16_t record_length, bool new_scheme) {
+  if (new_scheme) return static_cast<uint32_t>(ulFlockPos - header_length - kGapBelowLocks) / (record_length + 1U);
+  return static_cast<uint32_t>(kTopOfFirstRegion - kOldSchemeReserve - header_length) /
+         std::max<uint32_t>(record_length, 1);
+}
+
 uint32_t settle_record_room(const DbfIdxState& table) {
-  table.record_room = {table.usHdrLen, table.usRecSize, table.iLockMode > kOldLockMode, room_below_boundary(table)};
+  const bool new_scheme = table.iLockMode > kOldLockMode;
+  table.record_room = {table.usHdrLen, table.usRecSize, new_scheme,
+                       records_below_boundary(table.usHdrLen, table.usRecSize, new_scheme)};
   return table.record_room.records;
 }
 

@@ -18,6 +18,8 @@ constexpr int64_t kLargeFileStart = 0x80000000;
 // Whether the last `diRecordPos` failed for want of SET LARGEFILE.
 inline bool record_limit_hit = false;
 
+// The records below 2 GB of a table whose header and records are that long, in the new lock scheme or the old one.
+uint32_t records_below_boundary(uint16_t header_length, uint16_t record_length, bool new_scheme);
 // Works out the room below 2 GB and keeps it in `record_room`.
 uint32_t settle_record_room(const DbfIdxState& table);
 // Below 2 GB. Inline, as appends and walks ask it several times for every record, and mostly get the kept answer.

@@ -10,7 +10,6 @@ namespace {
 enum PrefixOffset { kFlags = 0, kYear, kMonth, kDay, kCount, kHeaderLength = 8, kRecordLength = 10, kCounter = 31 };
 enum DescriptorOffset { kName = 0, kType = 11, kLength = 16, kDecimals = 17 };
 
-constexpr char kEndOfDescriptors = 0x0D;
 constexpr int kFirstYear = 1900;
 
 struct TypeFacts {

@@ -30,6 +30,7 @@ namespace dv {
 
 constexpr size_t kPrefixSize = 32;
 constexpr size_t kDescriptorSize = 32;
+constexpr char kEndOfDescriptors = 0x0D;  // the header's last byte
 constexpr size_t kMaxFieldName = 10;
 constexpr size_t kMaxRecordSize = 65535;
 constexpr size_t kMaxFields = 2046;  // more would not fit the header length

@@ -221,8 +221,9 @@ bool read_structure(DbfIdxState& table) {
   if (!read_header(table, block, header_length)) return false;
   auto fields = table.pucHdr.fields(table.stat.foreign);
   if (!fields) return refuse_header(table, "has fields that do not fit the record");
-  // The records would start inside the end byte, and every value would be read one byte off.
-  if (kPrefixSize + fields->size() * kDescriptorSize >= header_length) {
+  // The records would start inside the end byte or a descriptor, and every value would be read off its place.
+  const size_t end_byte = kPrefixSize + fields->size() * kDescriptorSize;
+  if (end_byte >= header_length || table.pucHdr.bytes()[end_byte] != kEndOfDescriptors) {
     return refuse_header(table, "is shorter than its fields need");
   }
   for (const DbfFieldDescriptor& field : *fields) {

@@ -19,6 +19,8 @@ class OpenIndex {
   // `counted_writes`: the counter has just taken this process's own writes, which the index has followed.
   virtual bool stamp(uint8_t write_counter, bool counted_writes) = 0;
   virtual bool write_header() = 0;  // both header pages
+  // Comes before a change of the table's records reaches its file, which may be before the keys change.
+  virtual void expect_change() = 0;
   virtual bool sync() = 0;
   // Called while the table still lists the index; the table then deletes it.
   virtual void close() = 0;

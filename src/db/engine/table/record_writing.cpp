@@ -168,6 +168,7 @@ Stored put_rec(DbfIdxState& table) {
     reload_record(table);
     return Stored::failed;
   }
+  for (int i = 0; i < table.index_count; ++i) table.papIdx[i]->expect_change();
   const bool is_current = table.recno == table.ulBufRec && !table.eof;
   if (is_current && gathers_current_change(table))
     return write_gathered_change(table) ? Stored::written : Stored::failed;

@@ -2,11 +2,9 @@
 // more than the record limit from the start record on. The browse reaches them only through these movers, and no
 // record that fails the FOR condition is ever one that they stop on.
 #include <algorithm>
-#include <utility>
 
 #include "core/runtime.h"
 #include "forms/browse/dbedit/dbedit.h"
-#include "forms/browse/hidden_record.h"
 
 namespace dv::dbedit {
 namespace {
@@ -145,13 +143,6 @@ bool my_go_bottom(DbEdit& edit) {
 void refresh_all(Value browse) {
   DbEdit* const edit = edit_of_browse(browse);
   if (edit != nullptr) edit->cached_top = edit->cached_bottom = 0;
-  // A record deleted or filtered out under the browse gives its row to the next one shown, or to the one before at the
-  // end, but never to the blank one past it: the moves that draw the rows never come back to it.
-  if (edit != nullptr && browse::on_hidden_record()) {
-    const bool appending = std::exchange(edit->append_mode, false);
-    if (skip_dbedit(*edit, 1) == 0) skip_dbedit(*edit, -1);
-    edit->append_mode = appending;
-  }
   const int remembered = recno();
   send(browse, "refreshall");
   send(browse, "forcestable");

@@ -90,8 +90,9 @@ int32_t read_key(Value seconds, int mask) {
     wait_for_key(waiting);
     DVGUIinkeyStopTimer(kCurrentWindow, &waiting);
   }
-  if (_key_buf.empty() && seconds.is_numeric() && seconds.number() <= 0 && !keys_can_come()) return key::escape;
-  return _key_buf.take();
+  if (!_key_buf.empty() || !seconds.is_numeric() || seconds.number() > 0) return _key_buf.take();
+  if (end_asked_by() != kNoSignal) return key_for_asked_end();
+  return keys_can_come() ? _key_buf.take() : key::escape;
 }
 
 // inkey([nSeconds], [nMask], [lShowName])

@@ -109,8 +109,15 @@ void wake_pump_on_signals() {
 
 }  // namespace
 
-ModalWait::ModalWait() { ++modal_waits; }
-ModalWait::~ModalWait() { --modal_waits; }
+ModalWait::ModalWait() : had_keyboard_(QApplication::activeWindow()) { ++modal_waits; }
+
+// A window manager gives the keyboard back to the window below a dialog that has gone; without one it stays with
+// nobody, and the menus' Alt+letter and shortcuts would wait for a click. A window that did not have it before the
+// wait does not take it, so that no other program loses it.
+ModalWait::~ModalWait() {
+  --modal_waits;
+  if (had_keyboard_ && had_keyboard_->isVisible() && !had_keyboard_->isActiveWindow()) had_keyboard_->activateWindow();
+}
 
 bool end_is_asked() { return end_asked_by() != kNoSignal; }
 

@@ -3,6 +3,9 @@
 // another client. A dialog or menu that waits in a loop of the toolkit's own gives way to them.
 #pragma once
 
+#include <QPointer>
+#include <QWidget>
+
 #include "core/util/scope.h"
 
 namespace dv {
@@ -12,11 +15,15 @@ void watch_ways_out();
 
 // While one lives, a dialog, a menu or a loop of the toolkit's own waits in place of the pump. Once an end is asked
 // for from outside, every dialog and menu then open is closed as if cancelled, and a menu bar run from the keyboard
-// is left, so that the wait returns and the end can begin.
+// is left, so that the wait returns and the end can begin. When it ends, the keyboard goes back to the window that
+// had it as the wait began.
 class [[nodiscard]] ModalWait : Pinned {
  public:
   ModalWait();
   ~ModalWait();
+
+ private:
+  QPointer<QWidget> had_keyboard_;
 };
 
 // Whether an end has been asked for from outside, so that no dialog should open.

@@ -74,7 +74,8 @@ TEST_F(IndexDamage, ABadPageStopsTheOrderUntilItIsRebuilt) {
   for (const std::string& bytes : damaged) {
     ASSERT_TRUE(open_with(bytes));
     walk(true);
-    EXPECT_EQ(errors.take(), std::vector{412}) << &bytes - damaged;
+    EXPECT_THAT(errors.last().description, testing::AllOf(testing::HasSubstr("x.idx"), testing::HasSubstr("REINDEX")));
+    EXPECT_EQ(errors.take(), std::vector{331}) << &bytes - damaged;
     EXPECT_EQ(run("{INDEXORD(), DBREINDEX()}"), "{0, .T.}");
     verify(order);
   }
@@ -266,7 +267,7 @@ TEST_F(IndexDamage, AKeyChangeThatMissesAWriteIsNeverTakenForWhole) {
         ASSERT_TRUE(use(false) && call("ordlistadd", "x").is_true());
         run("DBGOTOP()");
         const std::vector<int> first_use = errors.take();
-        if (first_use == std::vector{331} || first_use == std::vector{412}) {
+        if (first_use == std::vector{331}) {
           EXPECT_EQ(run("{INDEXORD(), DBREINDEX()}"), "{0, .T.}");
         } else if (!first_use.empty()) {
           // It has missed no more than the table's write counter, which the next write brings it.
@@ -310,7 +311,7 @@ TEST_F(IndexDamage, NobodyGrowsAnIndexOverItsMark) {
   EXPECT_EQ(errors.take(), std::vector{104});
   run("DBSELECTAREA('other')");
   for (int i = 0; i < 30 && call("indexord").integer() == 1; ++i) append_random();
-  EXPECT_EQ(errors.take(), std::vector{412});
+  EXPECT_EQ(errors.take(), std::vector{331});
   call("dbcloseall");
   EXPECT_EQ(read_file("x.idx").size() % kPage, 1U);
 }
@@ -359,7 +360,7 @@ TEST_F(IndexDamage, AnAppendWhoseKeyIsLostKeepsTheRecord) {
     run("DBGOTOP()");
     const std::vector<int> first_use = errors.take();
     if (appended == ".T." && struck) {
-      EXPECT_TRUE(first_use == std::vector{331} || first_use == std::vector{412});
+      EXPECT_EQ(first_use, std::vector{331});
       EXPECT_EQ(run("{INDEXORD(), DBREINDEX()}"), "{0, .T.}");
     } else {
       EXPECT_EQ(first_use, std::vector<int>{});
@@ -383,7 +384,7 @@ TEST_F(IndexDamage, NobodyGrowsAnIndexOverPagesThatItsHeaderDoesNotCount) {
   for (const bool shared : {false, true}) {
     ASSERT_TRUE(open_with(index + unfinished, shared));
     for (int i = 0; i < 30 && call("indexord").integer() == 1; ++i) append_random();
-    EXPECT_EQ(errors.take(), (std::vector{902, 412})) << shared;
+    EXPECT_EQ(errors.take(), (std::vector{902, 331})) << shared;
     call("dbcloseall");
     EXPECT_EQ(read_file("x.idx").substr(index.size(), kPage), unfinished) << shared;
   }

@@ -1,6 +1,10 @@
 // DBEDIT() on a shared table: what the keys change on disk, locks held elsewhere, FOR and WHILE, and the end of input.
+#include <algorithm>
+#include <random>
+#include <sstream>
+
+#include "forms/browse/table_fixture.h"
 #include "support/files.h"
-#include "terminal/support/script_session.h"
 
 namespace dv::test {
 namespace {
@@ -170,6 +174,118 @@ TEST(DbEdit, ShowsNoMoreThanTheRecordLimitFromTheStartRecord) {
   }
   script.type(keys::kEscape);
   EXPECT_TRUE(script.finish());
+}
+
+// Under SET DELETED, the first record deleted within a record limit or a WHILE condition: the top of the browse is the
+// next record then, shown once.
+TEST(DbEdit, TheTopAfterTheFirstRecordIsDeletedShowsEachRecordOnce) {
+  for (const std::string scope : {", , 5", ", 'ID < 6', "}) {
+    const TempFolder folder;
+    ScriptSession script({{"{DBCREATE('n', {{'ID', 'N', 3, 0}}), DBUSEAREA(.T., , 'n', , .F.)}"},
+                          {"AEVAL(ARRAY(8), {|x, i| DBAPPEND(), FIELDPUT(1, i)})"},
+                          {"{SET(11, .T.), DBGOTOP()}"},
+                          {"DBEDIT(1, 0, 20, 40, {'ID'}, , , , , , , , " + scope + ", , .T., .F., .T.)", "NIL"}},
+                         {.rows = 24, .cols = 80, .folder = folder.path()});
+    const auto shown = [&] { return script.row(3) + "|" + script.row(4) + "|" + script.row(5) + "|" + script.row(6); };
+    ASSERT_TRUE(script.wait_until([&] { return shown() == "  1|  2|  3|  4"; }, "the first rows")) << scope;
+    script.type(keys::kDelete);
+    ASSERT_TRUE(script.wait_for("Are you sure to delete record# 1"));
+    script.type(keys::kRight + keys::kEnter);
+    ASSERT_TRUE(script.wait_until([&] { return shown() == "  2|  3|  4|  5"; }, "the rows left")) << scope;
+    script.type(keys::kDown);
+    ASSERT_TRUE(script.wait_for_colour(4, 2, "N/W")) << scope;
+    script.type(keys::kCtrlPageUp);
+    ASSERT_TRUE(script.wait_for_colour(3, 2, "N/W")) << scope;
+    script.wait_until([] { return true; });  // what is painted just after
+    EXPECT_EQ(shown(), "  2|  3|  4|  5") << scope;
+    script.type(keys::kEscape);
+    EXPECT_TRUE(script.finish()) << scope;
+  }
+}
+
+// The records that the rows of a DBEDIT() from screen row 1 on show, by their IDs in the first column, and the row
+// highlighted in the second column (0 for none).
+struct ShownRows {
+  std::vector<int> ids;
+  int highlighted = 0;
+};
+ShownRows shown_rows(const TerminalSession& screen) {
+  constexpr int kFirst = 3, kLast = 22, kNameColumn = 6;
+  ShownRows shown;
+  for (int row = kFirst; row <= kLast; ++row) {
+    const std::string id = screen.text(row, 0, 3);
+    if (id.find_first_not_of(' ') == std::string::npos) continue;
+    shown.ids.push_back(std::stoi(id));
+    if (screen.colour(row, kNameColumn) == "N/W") shown.highlighted = shown.ids.back();
+  }
+  return shown;
+}
+
+// Moves, deletions and edits in a random order under SET DELETED and each kind of scope, each typed once the browse is
+// stable (its user function counts the times it was told so, and the current record, on the last row). After each: no
+// record shows on two rows, the highlighted one is the current record, a deletion asks about the record shown, and each
+// edit, named after the record it was shown on, lands there.
+TEST(DbEdit, ARandomWalkShowsEachRecordOnceAndEditsTheRecordsItShows) {
+  // The arguments FOR, WHILE and the record limit.
+  const std::vector<std::string> scopes = {"'ID % 3 != 0', , ", ", 'ID < 33', ", ", , 25",
+                                           "'ID % 4 != 0', 'ID < 36', 20"};
+  const std::vector<std::string> moves = {keys::kUp,       keys::kDown,       keys::kPageUp,
+                                          keys::kPageDown, keys::kCtrlPageUp, keys::kCtrlPageDown};
+  constexpr int kSteps = 40;
+  for (const std::string& scope : scopes) {
+    for (const unsigned seed : {1u, 2u}) {
+      const std::string where = scope + ", seed " + std::to_string(seed);
+      std::mt19937 random(seed);
+      const TempFolder folder;
+      ScriptSession script(
+          with_hidden_records(
+              {{"stable := 0"},
+               {"DBEDIT(1, 0, 20, 40, {'ID', 'NAME'}, {|nMode, nCol, o| IIF(nMode <= 2, (DEVPOS(23, 0), "
+                "DEVOUT(LTRIM(STR(++stable)) + ' ' + LTRIM(STR(RECNO())) + '     ')), NIL), "
+                "_DBEDITUDF(nMode, nCol, o)}, , , , , , , " +
+                    scope + ", , {.F., .T.}, .F., .T.)",
+                "NIL"},
+               {"{SET(11, .F.), edited := 0, wrong := 0}"},
+               {"DBEVAL({|| IIF(LEFT(NAME, 1) == 'E', (edited++, IIF(VAL(SUBSTR(NAME, AT('@', NAME) + 1)) == ID, NIL, "
+                "wrong++)), NIL)})"},
+               {"{wrong, edited > 0}", "{0, .T.}"}}),
+          {.rows = 24, .cols = 80, .folder = folder.path()});
+      int stable = 0, current = 0;
+      const auto settles = [&] {
+        return script.wait_until([&] {
+          std::istringstream last(script.row(23));
+          int count = 0;
+          last >> count >> current;
+          return count > stable && (stable = count, true);
+        });
+      };
+      ASSERT_TRUE(settles()) << where;
+      script.type(keys::kRight);  // to the NAME column
+      ASSERT_TRUE(settles()) << where;
+      for (int i = 0; i < kSteps; ++i) {
+        script.wait_until([] { return true; });  // what is painted just after
+        const ShownRows shown = shown_rows(script);
+        std::vector<int> sorted = shown.ids;
+        std::ranges::sort(sorted);
+        EXPECT_EQ(std::ranges::adjacent_find(sorted), sorted.end()) << where << ", step " << i << ": twice";
+        ASSERT_EQ(shown.highlighted, current) << where << ", step " << i;
+        const size_t choice = random() % (moves.size() + 2);
+        if (choice < moves.size()) {
+          script.type(moves[choice]);
+        } else if (choice == moves.size()) {
+          script.type(keys::kEnter + keys::ctrl('Y') + "E" + std::to_string(i) + "@" + std::to_string(current) +
+                      keys::kEnter);
+        } else {
+          script.type(keys::kDelete);
+          ASSERT_TRUE(script.wait_for("Are you sure to delete record# " + std::to_string(current) + " ")) << where;
+          script.type(keys::kRight + keys::kEnter);
+        }
+        ASSERT_TRUE(settles()) << where << ", step " << i;
+      }
+      script.type(keys::kEscape);
+      EXPECT_TRUE(script.finish()) << where;
+    }
+  }
 }
 
 // A WHILE condition alone does not move the start: the record there is shown, and the scope ends after it.

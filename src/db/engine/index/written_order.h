@@ -1,0 +1,27 @@
+// The order of an index file's entries as its writer compared them: texts by the collation weights stored in the file,
+// whatever the current language, so that a file sorted for another language is still read as sound.
+#pragma once
+
+#include <array>
+
+#include "db/engine/index/format.h"
+
+namespace dv {
+
+class WrittenOrder {
+ public:
+  WrittenOrder(const KeyFormat& keys, const IndexTexts& texts);
+
+  // False only where `a` plainly does not stand before `b`. Numbers that agree within a few tolerances may stand in
+  // either order.
+  bool may_precede(IndexEntry a, IndexEntry b) const;
+
+ private:
+  int compare_texts(std::string_view a, std::string_view b) const;
+
+  KeyFormat keys_;
+  std::array<unsigned char, 256> weights_{};
+  bool by_weights_;
+};
+
+}  // namespace dv
