@@ -5,7 +5,7 @@ BUILD_PACKAGES=(g++ cmake ninja-build ccache mold libncurses-dev ncurses-base qt
 # The GUI tests that need a real display start a virtual one and type on it.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libvterm-dev libshp-dev python3-dbfread clang-format xvfb xdotool imagemagick
                poppler-utils tmux python3)
-BENCH_PACKAGES=(libbenchmark-dev libsqlite3-dev libshp-dev strace)
+BENCH_PACKAGES=(libbenchmark-dev libsqlite3-dev libshp-dev strace valgrind)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 # install_packages NAME...: installs those that are missing, through sudo when not root.

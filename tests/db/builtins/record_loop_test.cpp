@@ -46,6 +46,16 @@ class RecordLoop : public CommandTest {
               ".T.");
   }
 
+  // What `answers` gives, and again with a trace on, so that the messages take the general way. The errors that they
+  // raise are let go.
+  void expect_answers_alike(const std::function<std::string()>& answers, const char* expected) {
+    EXPECT_EQ(answers(), expected);
+    errors.take();
+    const ScopedValue traced(DvDebugMask3, DvDebugMask3 | 0x80000000u);
+    EXPECT_EQ(answers(), expected);
+    errors.take();
+  }
+
   // A loop over the table as programs write it, with what each step answered.
   static std::string loop_answers() {
     return run(
@@ -75,12 +85,7 @@ TEST_F(RecordLoop, AnswersAlikeWithAndWithoutTheShortWay) {
   constexpr const char* kExpected =
       R"({{.F., 2.5, "twenty characters!!!", NIL, 1, 2}, {.F., -1, "                    ", 1, .T., 0, .T., -3, 1}})";
   ASSERT_EQ(run("DBUSEAREA(.T., , 't')"), ".T.");
-  EXPECT_EQ(loop_answers(), kExpected);
-  errors.take();  // FIELDGET(3) names no field
-  // While a trace is on, the messages take the general way.
-  const ScopedValue traced(DvDebugMask3, DvDebugMask3 | 0x80000000u);
-  EXPECT_EQ(loop_answers(), kExpected);
-  errors.take();
+  expect_answers_alike(loop_answers, kExpected);  // FIELDGET(3) names no field
 }
 
 // Each kind of field, a value too long for its field, a value of the wrong type and a field that is not there.
@@ -154,6 +159,24 @@ TEST_F(RecordLoop, CallsFromCppAnswerValuesOfTheirOwn) {
     EXPECT_EQ(call("dbskip", -1).integer(), -1);
     EXPECT_EQ(show(call("fieldget", 2)), R"("twenty characters!!!")");
   }
+}
+
+// FIELDGET and DBSKIP are tasks that BLOCKSTART and BLOCKDONE are told of, with their names shown while they run, a
+// read of a field that is not there failing; with no block set they answer the same without the bookkeeping.
+TEST_F(RecordLoop, ReadsAndSkipsAreTasksAlikeWithAndWithoutTheShortWay) {
+  const auto answers = [] {
+    return run(
+        "o := DBOBJECT(), names := o:task(), log := {}, DBGOTOP(), o:blockstart({|d, t| AADD(log, {t, names[1]})}),"
+        " o:blockdone({|d, t, a, i, k, r, s| AADD(log, s)}), x := {FIELDGET(1), DBSKIP(), FIELDGET('c'), FIELDGET(3)},"
+        " o:blockstart(NIL), o:blockdone(NIL), y := {FIELDGET(1), DBSKIP(-1), FIELDGET(1), DBSKIP(2), EOF()},"
+        " {x, y, log, LEN(names), o:procname()}");
+  };
+  constexpr const char* kExpected =
+      R"({{2.5, 1, "                    ", NIL}, {-1, -1, 2.5, 2, .T.},)"
+      R"( {{"FIELDGET", "FIELDGET"}, 1001, {"SKIP", "SKIP"}, 1001, {"FIELDGET", "FIELDGET"}, 1001,)"
+      R"( {"FIELDGET", "FIELDGET"}, 1003}, 0, ""})";
+  ASSERT_EQ(run("DBUSEAREA(.T., , 't')"), ".T.");
+  expect_answers_alike(answers, kExpected);  // FIELDGET(3) names no field
 }
 
 // Fields by name, in a condition of DBEVAL and outside it, with the tasks that BLOCKSTART and BLOCKDONE are told of:
