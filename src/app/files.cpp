@@ -83,6 +83,12 @@ InputFile::Chunk InputFile::read(Statement where, size_t size) {
   return {chunk_, static_cast<size_t>(bytes)};
 }
 
+int64_t InputFile::size() const {
+  const auto info = platform::Handle(handle_).info();
+  if (!info) fail(format("cannot read %s: %s", name_.c_str(), platform::error_text(info.status().error()).c_str()));
+  return info->size;
+}
+
 void InputFile::close(Statement where) { where.call("fclose", handle_); }
 
 OutputFile::OutputFile(Statement where, std::string name)

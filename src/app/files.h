@@ -21,6 +21,8 @@ class InputFile {
   Chunk read(Statement where, size_t size);
   void close(Statement where);
   int handle() const { return handle_; }
+  // In bytes, as the file is now.
+  int64_t size() const;
 
  private:
   std::string name_;

@@ -546,28 +546,47 @@ TEST_F(Varnel2, AFileThatHasNoRoomIsNamed) {
 }
 
 // More lines than the line table takes below 2 GB: the run stops while the page is copied, as soon as its lines are
-// more, however large the page is; what was copied of it goes, and the tables and the query of the last run stay as
-// they were, byte for byte, with nothing beside them. The page is a sparse gigabyte that begins with its lines; the run
-// may write 16 MB and take 256 MB of memory.
+// more, however large the page is, and a page whose size alone shows as much is refused before a byte of it is copied.
+// Either way nothing of its copy stays, and the tables and the query of the last run stay as they were, byte for byte,
+// with nothing beside them. The pages are sparse; the run may take 256 MB of memory.
 TEST_F(Varnel2, APageTooLargeForTheLineTableIsNamed) {
-  constexpr int kMostFileKilobytes = 16 << 10, kMostDataKilobytes = 256 << 10;
-  constexpr int64_t kGigabyte = int64_t{1} << 30;
+  constexpr int kMostDataKilobytes = 256 << 10;
+  constexpr int64_t kChunk = 2048;  // of the copy, each of which ends a line
   convert({sample(1), sample(2), sample(3)});
   const auto last_run = results();
+  // The room that the refusal names.
+  const auto refused = [&](int most_file_kilobytes) {
+    // The sanitizer's own memory passes any limit of the data.
+    const std::string command =
+        std::string("trap '' XFSZ; ulimit -f $0; ") + (kUnderAddressSanitizer ? "" : "ulimit -d $1; ") + "\"$2\"";
+    const Outcome outcome = run_program("/bin/bash",
+                                        {"-c", command, std::to_string(most_file_kilobytes),
+                                         std::to_string(kMostDataKilobytes), built_program("varnel2")},
+                                        {.input = "n1\n", .timeout_ms = 20'000});
+    EXPECT_EQ(outcome.exit_code, 2);
+    std::smatch room;
+    EXPECT_TRUE(std::regex_search(
+        outcome.err, room, std::regex("p2.htm is too large for the line table, which has room for (52\\d+) lines")))
+        << outcome.err;
+    EXPECT_EQ(results(), last_run);
+    EXPECT_THAT(file_names(), ElementsAre("au.dbf", "mh.dbf", "p1.htm", "p1.txt", "p2.htm", "p3.htm", "p3.txt",
+                                          "temp.dbf", "temp.txt", "ti.dbf", "ti.dbt", "wos.txt"));
+    return room.empty() ? int64_t{0} : std::stoll(room[1]);
+  };
+  constexpr int kLinesKilobytes = 16 << 10;
   write_file("p2.htm", repeated("x\n", 600'000));
-  std::filesystem::resize_file("p2.htm", kGigabyte);
-  // The sanitizer's own memory passes any limit of the data.
-  const std::string command =
-      std::string("trap '' XFSZ; ulimit -f $0; ") + (kUnderAddressSanitizer ? "" : "ulimit -d $1; ") + "\"$2\"";
-  const Outcome outcome = run_program(
-      "/bin/bash",
-      {"-c", command, std::to_string(kMostFileKilobytes), std::to_string(kMostDataKilobytes), built_program("varnel2")},
-      {.input = "n1\n", .timeout_ms = 20'000});
-  EXPECT_EQ(outcome.exit_code, 2);
-  EXPECT_THAT(outcome.err, HasSubstr("p2.htm is too large for the line table, which has room for 52"));
-  EXPECT_EQ(results(), last_run);
-  EXPECT_THAT(file_names(), ElementsAre("au.dbf", "mh.dbf", "p1.htm", "p1.txt", "p2.htm", "p3.htm", "p3.txt",
-                                        "temp.dbf", "temp.txt", "ti.dbf", "ti.dbt", "wos.txt"));
+  const int64_t room = refused(kLinesKilobytes);
+  ASSERT_GT(room, 0);
+  // The largest page that the room may take, the rest of it a gigabyte of zeros, is copied until its lines are more.
+  std::filesystem::resize_file("p2.htm", room * kChunk - 1);
+  refused(kLinesKilobytes);
+  // One byte more: zeros alone would be a line for each chunk and one after them. The copy of the page before is gone
+  // too, and none of this page is written, where a copy would write a gigabyte for 16 s.
+  constexpr int kZerosKilobytes = 4;
+  write_file("p2.txt", "an earlier copy\r\n");
+  write_file("p2.htm", "");
+  std::filesystem::resize_file("p2.htm", room * kChunk);
+  refused(kZerosKilobytes);
 }
 
 // A text file of that many lines left from an earlier run is refused as it is loaded.
