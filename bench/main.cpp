@@ -31,10 +31,23 @@ constexpr Comparison kComparisons[] = {
     {"  the loop searching unpadded text", "pages/ours", "pages/plain_text"},
     {"varnel2, 2000 pages / 500 pages", "pages/many", "pages/ours", 4.5, 16, kLevel},
     {"APPEND FROM SDF / INSERT", "append/ours", "append/sqlite", 2},
-    {"DBAPPEND, FIELDPUT / shapelib", "put/ours", "put/shapelib", 0.7},
-    {"DBEVAL count / stepping", "count/ours", "count/sqlite", 0.8},
+    // The record loops are ahead of their references in time, and in the instructions that are the same on any machine.
+    {.work = "DBAPPEND, FIELDPUT / shapelib",
+     .ours = "put/ours",
+     .reference = "put/shapelib",
+     .most_ratio = 1,
+     .most_instructions = 0.8},
+    {.work = "DBEVAL count / stepping",
+     .ours = "count/ours",
+     .reference = "count/sqlite",
+     .most_ratio = 1,
+     .most_instructions = 0.9},
     {"  SQLite with its file mapped", "count/ours", "count/mapped"},
-    {"FIELDGET, DBSKIP / shapelib", "scan/ours", "scan/shapelib", 0.7},
+    {.work = "FIELDGET, DBSKIP / shapelib",
+     .ours = "scan/ours",
+     .reference = "scan/shapelib",
+     .most_ratio = 1,
+     .most_instructions = 0.8},
     {"INDEX ON / CREATE INDEX", "index/ours", "index/sqlite", 2, 64},
     {"DBSEEK / prepared SELECT", "seek/ours", "seek/sqlite", 2},
     {"  SQLite with its file mapped", "seek/ours", "seek/mapped", 1},
@@ -52,6 +65,8 @@ const fs::path kLoaded = kInputs / "loaded", kIndexed = kInputs / "indexed";
 const fs::path kCallSummary = fs::absolute("calls.txt");
 const fs::path kPagesTrace = fs::absolute("pages.trace"), kPagesPlan = kInputs / "pages.plan";
 const fs::path kTracer = "/usr/bin/strace";
+const fs::path kCounter = "/usr/bin/valgrind", kCounterLog = fs::absolute("instructions.log");
+constexpr std::string_view kCollected = "Collected : ";  // the counter's line of the instructions run
 
 struct Job {
   std::vector<std::string> command;
@@ -165,6 +180,30 @@ void add_call_count() {
   benchmark::RegisterBenchmark(kCounts[0].job, measure)->Iterations(1)->UseManualTime();
 }
 
+// The instructions that a job runs in user space, counted by callgrind over the whole process. They do not vary from
+// run to run, so one run of each side gives them.
+double counted_instructions(const Job& job) {
+  Job counted = job;
+  counted.command.insert(counted.command.begin(), {kCounter, "--tool=callgrind", "--callgrind-out-file=/dev/null",
+                                                   "--log-file=" + kCounterLog.string()});
+  run(counted);
+  std::ifstream log(kCounterLog);
+  for (std::string line; std::getline(log, line);) {
+    const size_t at = line.find(kCollected);
+    if (at != std::string::npos) return std::stod(line.substr(at + kCollected.size()));
+  }
+  throw std::runtime_error("no count of instructions in " + kCounterLog.string());
+}
+
+void count_instructions(Report& report) {
+  for (const Comparison& c : kComparisons) {
+    if (c.most_instructions == kNoLimit || !report.ran(c)) continue;
+    PairedRuns& runs = report.runs_of(c);
+    runs.our_instructions = counted_instructions(job_named(c.ours));
+    runs.reference_instructions = counted_instructions(job_named(c.reference));
+  }
+}
+
 void write_inputs() {
   for (const fs::path& folder : {kLoaded, kIndexed, kUsed}) fs::create_directories(folder);
   std::ofstream(kKeys) << "n1\n";
@@ -250,6 +289,7 @@ bool compare() {
   Report report;
   for (const Comparison& c : kComparisons) add_pair(c, report.runs_of(c));
   benchmark::RunSpecifiedBenchmarks(&report);
+  count_instructions(report);
   return report.print(kComparisons, kCounts);
 }
 

@@ -38,11 +38,22 @@ Ratios paired_ratios(const std::vector<Usage>& ours, const std::vector<Usage>& r
 
 void print_limit(double limit) { limit == kNoLimit ? std::printf(" %6s", "-") : std::printf(" %6g", limit); }
 
+// The ratio of the instructions that the two sides ran, where they were counted, and whether it meets its limit.
+bool print_instructions(const Comparison& c, const PairedRuns& runs) {
+  if (runs.reference_instructions == 0) {
+    std::printf(" %11s %6s", "-", "-");
+    return true;
+  }
+  const double ratio = runs.our_instructions / runs.reference_instructions;
+  std::printf(" %5.0fM %4.2f %6g", runs.our_instructions / 1e6, ratio, c.most_instructions);
+  return ratio <= c.most_instructions;
+}
+
 bool print_row(const Comparison& c, const PairedRuns& runs) {
   const std::vector<Usage>&our_runs = runs.ours, &reference_runs = runs.reference;
   const Usage ours = typical(our_runs), reference = typical(reference_runs);
   const Ratios ratio = paired_ratios(our_runs, reference_runs, &Usage::seconds);
-  const bool met =
+  bool met =
       ratio.median <= c.most_ratio && ours.peak_mb < c.most_mb && ours.peak_mb <= reference.peak_mb * c.most_growth;
   std::printf("%-38s %8.3f %8.3f %6.2f (%.2f-%.2f)", c.work, ours.seconds, reference.seconds, ratio.median, ratio.least,
               ratio.most);
@@ -50,6 +61,7 @@ bool print_row(const Comparison& c, const PairedRuns& runs) {
   std::printf(" %10.2f %8.1f %7.1f", paired_ratios(our_runs, reference_runs, &Usage::cpu_seconds).median, ours.peak_mb,
               reference.peak_mb);
   print_limit(c.most_mb);
+  met &= print_instructions(c, runs);
   std::puts(met ? "" : "  MISSED");
   return met;
 }
@@ -78,11 +90,11 @@ void Report::ReportRuns(const std::vector<Run>& runs) {
 }
 
 bool Report::print(std::span<const Comparison> comparisons, std::span<const CallCount> counts) const {
-  std::printf("\n%-38s %8s %8s %18s %6s %10s %8s %7s %6s\n", "work / reference", "ours s", "ref s", "ratio (range)",
-              "limit", "CPU ratio", "ours MB", "ref MB", "limit");
+  std::printf("\n%-38s %8s %8s %18s %6s %10s %8s %7s %6s %11s %6s\n", "work / reference", "ours s", "ref s",
+              "ratio (range)", "limit", "CPU ratio", "ours MB", "ref MB", "limit", "instr ratio", "limit");
   bool met = true;
   for (const Comparison& c : comparisons) {
-    if (!pairs_.contains(&c) || pairs_.at(&c).ours.empty()) continue;
+    if (!ran(c)) continue;
     met &= print_row(c, pairs_.at(&c));
   }
   std::printf("\n%-38s %8s %8s %8s %8s\n", "counted work", "calls", "limit", "syncs", "least");

@@ -24,6 +24,9 @@ struct Comparison {
   double most_ratio = kNoLimit;
   double most_mb = kNoLimit;
   double most_growth = kNoLimit;  // of the peak memory over the reference's
+  // Of the instructions that each side runs in user space, counted once: the same on any machine, however dear its
+  // system calls are.
+  double most_instructions = kNoLimit;
 };
 
 // The system calls of a run against a limit, and its syncs, of which there must be no fewer.
@@ -37,6 +40,7 @@ struct CallCount {
 // The usages of the two sides of a comparison, a pair of runs at a time, in the order in which the pairs ran.
 struct PairedRuns {
   std::vector<Usage> ours, reference;
+  double our_instructions = 0, reference_instructions = 0;  // 0 while not counted
 };
 
 // Keeps the pairs of every comparison as they run, and the counts of the counted runs.
@@ -47,6 +51,9 @@ class Report : public benchmark::BenchmarkReporter {
 
   // Where the pairs of the comparison are kept as they run.
   PairedRuns& runs_of(const Comparison& comparison) { return pairs_[&comparison]; }
+  bool ran(const Comparison& comparison) const {
+    return pairs_.contains(&comparison) && !pairs_.at(&comparison).ours.empty();
+  }
 
   // Prints the comparisons that ran, and the counts that ran. False when one misses a limit.
   bool print(std::span<const Comparison> comparisons, std::span<const CallCount> counts) const;

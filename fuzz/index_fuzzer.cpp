@@ -1,4 +1,4 @@
-// A damaged index of a sound table, its key and condition included: walk it both ways and seek in it.
+// A damaged index of a sound table, its key and condition included: check it, walk it both ways and seek in it.
 #include "harness.h"
 
 namespace dv::fuzz {
@@ -38,6 +38,7 @@ void try_input(std::string_view input) {
   specimens.write();
   call("dbusearea", true, Value(), "t", Value(), (mode & 1) != 0, (mode & 2) != 0);
   call("ordlistadd", "k");
+  call("indexcheck");
   walk("dbgotop", "eof", 1);
   walk("dbgobottom", "bof", -1);
   for (int n = 0; n < kRecords; n += 9) call("dbseek", key_of(n), (mode & 4) != 0);

@@ -7,7 +7,7 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libvterm-dev libshp-dev python3-dbfread
                poppler-utils tmux python3)
 # Two monospace fonts of other shapes, under each of which CI runs the GUI tests.
 FONT_PACKAGES=(fonts-dejavu-core fonts-noto-mono fontconfig)
-BENCH_PACKAGES=(libbenchmark-dev libsqlite3-dev libshp-dev strace)
+BENCH_PACKAGES=(libbenchmark-dev libsqlite3-dev libshp-dev strace valgrind)
 CLANG_PACKAGES=(clang)
 FUZZ_PACKAGES=("${CLANG_PACKAGES[@]}" libclang-rt-14-dev)
 

@@ -55,10 +55,15 @@ int write_text(Statement where, int handle, std::string_view text) {
   return where.call("fwrite", handle, text, text.size()).integer();
 }
 
-unsigned narrowed_permissions(const platform::FileInfo& original, const platform::FileInfo& copy) {
+unsigned narrowed_permissions(const platform::FileInfo& source, const platform::FileInfo& copy) {
   constexpr unsigned kGroupBits = 070;
-  const unsigned both = original.permissions() & copy.permissions();
-  return original.group == copy.group ? both : both & ~kGroupBits;
+  const unsigned both = source.permissions() & (platform::kDefaultPermissions & ~platform::creation_mask());
+  return source.group == copy.group ? both : both & ~kGroupBits;
+}
+
+int create_for_owner(Statement where, const std::string& name) {
+  const platform::OwnerOnlyCreation owner_only;
+  return where.call("fcreate", name).integer();
 }
 
 }  // namespace
@@ -78,6 +83,12 @@ InputFile::Chunk InputFile::read(Statement where, size_t size) {
   return {chunk_, static_cast<size_t>(bytes)};
 }
 
+int64_t InputFile::size() const {
+  const auto info = platform::Handle(handle_).info();
+  if (!info) fail(format("cannot read %s: %s", name_.c_str(), platform::error_text(info.status().error()).c_str()));
+  return info->size;
+}
+
 void InputFile::close(Statement where) { where.call("fclose", handle_); }
 
 OutputFile::OutputFile(Statement where, std::string name)
@@ -85,9 +96,15 @@ OutputFile::OutputFile(Statement where, std::string name)
   if (handle_ < 0) fail(trouble("create", name_));
 }
 
-void OutputFile::limit_permissions_to(const InputFile& original) {
+OutputFile::OutputFile(Statement where, std::string name, const InputFile& source)
+    : name_(std::move(name)), handle_(create_for_owner(where, name_)) {
+  if (handle_ < 0) fail(trouble("create", name_));
+  limit_permissions_to(source);
+}
+
+void OutputFile::limit_permissions_to(const InputFile& source) {
   const platform::Handle copy(handle_);
-  const auto from = platform::Handle(original.handle()).info();
+  const auto from = platform::Handle(source.handle()).info();
   const auto made = copy.info();
   const platform::Status set = !from   ? from.status()
                                : !made ? made.status()

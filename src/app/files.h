@@ -21,6 +21,8 @@ class InputFile {
   Chunk read(Statement where, size_t size);
   void close(Statement where);
   int handle() const { return handle_; }
+  // In bytes, as the file is now.
+  int64_t size() const;
 
  private:
   std::string name_;
@@ -33,10 +35,11 @@ class InputFile {
 class OutputFile {
  public:
   OutputFile(Statement where, std::string name);
+  // A copy is never more readable than what it copies, not even before its first byte: it is made for its owner alone,
+  // then keeps the bits that the source has and a new file gets, and none for its group where that is not the
+  // source's.
+  OutputFile(Statement where, std::string name, const InputFile& source);
 
-  // A copy is never more readable than what it copies: it keeps the permission bits that both have, and none for its
-  // group where that is not the original's.
-  void limit_permissions_to(const InputFile& original);
   void write(Statement where, std::string_view text);
   void close(Statement where);
   // Erases the file and ends the program with the message.
@@ -45,6 +48,7 @@ class OutputFile {
 
  private:
   [[noreturn]] void give_up();
+  void limit_permissions_to(const InputFile& source);
 
   std::string name_;
   int handle_;

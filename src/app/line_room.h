@@ -1,6 +1,7 @@
 // How many lines of a page the line table takes: one record each.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -11,6 +12,14 @@ int64_t line_table_room();
 // Before the line table is made: the most it could take, whichever lock scheme it gets when it opens. A page of more
 // lines is refused while it is copied.
 int64_t largest_line_table_room();
+
+// A page is copied this many bytes at a time, and each piece ends at least one line of its text: one with a line feed
+// ends as many, one without is broken at its last blank, and the last piece, filled up with blanks where the page runs
+// out (all of it where the page fills its pieces), ends one too.
+constexpr size_t kPageChunkSize = 2048;
+// So the most bytes of a page whose text can have no more than `lines` lines: one byte fewer than `lines` pieces,
+// which a last piece would follow. Any larger page is refused before a byte of it is copied.
+constexpr int64_t largest_page_size(int64_t lines) { return lines * static_cast<int64_t>(kPageChunkSize) - 1; }
 
 // memchr passes over a line in a few steps, where a count looks at each of its bytes.
 int64_t line_breaks_in(std::string_view bytes);

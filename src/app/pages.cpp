@@ -1,4 +1,5 @@
 // From pages to text files whose lines fit a record of the line table.
+#include "app/failure.h"
 #include "app/files.h"
 #include "app/line_breaks.h"
 #include "app/line_room.h"
@@ -8,8 +9,10 @@
 namespace dv::app {
 namespace {
 
-// Every chunk holds a line break, so no line is longer than two of them.
-constexpr size_t kChunkSize = 2048;
+std::string too_large(int64_t page, int64_t room) {
+  return format("%s is too large for the line table, which has room for %lld lines", page_file(page, ".htm").c_str(),
+                static_cast<long long>(room));
+}
 
 // The lines of a text file as it is written, up to the most that the line table takes: past that the page is
 // refused, and what was written of it goes, however much more the page holds.
@@ -22,8 +25,7 @@ class CountedText {
     if (!lines.empty()) ends_line_ = lines.back() == '\n';
     // A last line without a break counts too, as the line table takes it.
     if (breaks_ + (ends_line_ ? 0 : 1) > room_) {
-      text_.refuse(format("%s is too large for the line table, which has room for %lld lines",
-                          page_file(page_, ".htm").c_str(), static_cast<long long>(room_)));
+      text_.refuse(too_large(page_, room_));
     }
     text_.write(where, lines);
   }
@@ -38,13 +40,15 @@ class CountedText {
 void convert_page(int64_t page, PageLines& lines, int64_t room) {
   const std::string text_name = page_file(page, ".txt");
   InputFile html(at(43), page_file(page, ".htm"));
-  InputFile::Chunk chunk = html.read(at(48), kChunkSize);
+  InputFile::Chunk chunk = html.read(at(48), kPageChunkSize);
   at(44).call("ferase", text_name);
-  OutputFile text(at(45), text_name);
-  text.limit_permissions_to(html);
+  if (html.size() > largest_page_size(room)) fail(too_large(page, room));
+  OutputFile text(at(45), text_name, html);
   html.feeds(text);  // half a page's text would pass for the whole of it in a later run
   CountedText counted(text, page, room);
-  for (; chunk.bytes == kChunkSize; chunk = html.read(at(48), kChunkSize)) counted.write(at(62), lines.of(chunk.text));
+  for (; chunk.bytes == kPageChunkSize; chunk = html.read(at(48), kPageChunkSize)) {
+    counted.write(at(62), lines.of(chunk.text));
+  }
   counted.write(at(59), right_trimmed(lines.of(chunk.text)));
   html.close(at(65));
   text.close(at(66));

@@ -127,6 +127,10 @@ unsigned creation_mask() {
   return mask;
 }
 
+OwnerOnlyCreation::OwnerOnlyCreation() : before_(::umask(S_IRWXG | S_IRWXO)) { ::umask(before_ | S_IRWXG | S_IRWXO); }
+
+OwnerOnlyCreation::~OwnerOnlyCreation() { ::umask(before_); }
+
 // The kernel names an open file by its one true path, in three calls however deep it lies; resolving the path ourselves
 // costs a call for each of its folders. Without /proc, or for a file removed meanwhile, resolving it is what is left.
 Result<std::string> real_path(const std::string& path) {

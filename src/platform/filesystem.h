@@ -46,6 +46,18 @@ Status set_permissions(const std::string& path, unsigned permissions);
 // The permission bits that new files do not get.
 unsigned creation_mask();
 
+// While it lives, new files get no permission bits beyond their owner's; the mask before it comes back after.
+class OwnerOnlyCreation {
+ public:
+  OwnerOnlyCreation();
+  OwnerOnlyCreation(const OwnerOnlyCreation&) = delete;
+  OwnerOnlyCreation& operator=(const OwnerOnlyCreation&) = delete;
+  ~OwnerOnlyCreation();
+
+ private:
+  unsigned before_;
+};
+
 // Absolute, with symbolic links resolved. The file must exist.
 Result<std::string> real_path(const std::string& path);
 

@@ -1,17 +1,23 @@
 // The whole program, judged by the files it leaves. The tables are read with shapelib, not with our own engine.
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <poll.h>
 #include <shapefil.h>
+#include <sys/fanotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <random>
 #include <regex>
 #include <set>
 #include <thread>
+#include <utility>
 
 #include "core/memory/sanitizer.h"
 #include "support/child.h"
@@ -557,28 +563,47 @@ TEST_F(Varnel2, AFileThatHasNoRoomIsNamed) {
 }
 
 // More lines than the line table takes below 2 GB: the run stops while the page is copied, as soon as its lines are
-// more, however large the page is; what was copied of it goes, and the tables and the query of the last run stay as
-// they were, byte for byte, with nothing beside them. The page is a sparse gigabyte that begins with its lines; the run
-// may write 16 MB and take 256 MB of memory.
+// more, however large the page is, and a page whose size alone shows as much is refused before a byte of it is copied.
+// Either way nothing of its copy stays, and the tables and the query of the last run stay as they were, byte for byte,
+// with nothing beside them. The pages are sparse; the run may take 256 MB of memory.
 TEST_F(Varnel2, APageTooLargeForTheLineTableIsNamed) {
-  constexpr int kMostFileKilobytes = 16 << 10, kMostDataKilobytes = 256 << 10;
-  constexpr int64_t kGigabyte = int64_t{1} << 30;
+  constexpr int kMostDataKilobytes = 256 << 10;
+  constexpr int64_t kChunk = 2048;  // of the copy, each of which ends a line
   convert({sample(1), sample(2), sample(3)});
   const auto last_run = results();
+  // The room that the refusal names.
+  const auto refused = [&](int most_file_kilobytes) {
+    // The sanitizer's own memory passes any limit of the data.
+    const std::string command =
+        std::string("trap '' XFSZ; ulimit -f $0; ") + (kUnderAddressSanitizer ? "" : "ulimit -d $1; ") + "\"$2\"";
+    const Outcome outcome = run_program("/bin/bash",
+                                        {"-c", command, std::to_string(most_file_kilobytes),
+                                         std::to_string(kMostDataKilobytes), built_program("varnel2")},
+                                        {.input = "n1\n", .timeout_ms = 20'000});
+    EXPECT_EQ(outcome.exit_code, 2);
+    std::smatch room;
+    EXPECT_TRUE(std::regex_search(
+        outcome.err, room, std::regex("p2.htm is too large for the line table, which has room for (52\\d+) lines")))
+        << outcome.err;
+    EXPECT_EQ(results(), last_run);
+    EXPECT_THAT(file_names(), ElementsAre("au.dbf", "mh.dbf", "p1.htm", "p1.txt", "p2.htm", "p3.htm", "p3.txt",
+                                          "temp.dbf", "temp.txt", "ti.dbf", "ti.dbt", "wos.txt"));
+    return room.empty() ? int64_t{0} : std::stoll(room[1]);
+  };
+  constexpr int kLinesKilobytes = 16 << 10;
   write_file("p2.htm", repeated("x\n", 600'000));
-  std::filesystem::resize_file("p2.htm", kGigabyte);
-  // The sanitizer's own memory passes any limit of the data.
-  const std::string command =
-      std::string("trap '' XFSZ; ulimit -f $0; ") + (kUnderAddressSanitizer ? "" : "ulimit -d $1; ") + "\"$2\"";
-  const Outcome outcome = run_program(
-      "/bin/bash",
-      {"-c", command, std::to_string(kMostFileKilobytes), std::to_string(kMostDataKilobytes), built_program("varnel2")},
-      {.input = "n1\n", .timeout_ms = 20'000});
-  EXPECT_EQ(outcome.exit_code, 2);
-  EXPECT_THAT(outcome.err, HasSubstr("p2.htm is too large for the line table, which has room for 52"));
-  EXPECT_EQ(results(), last_run);
-  EXPECT_THAT(file_names(), ElementsAre("au.dbf", "mh.dbf", "p1.htm", "p1.txt", "p2.htm", "p3.htm", "p3.txt",
-                                        "temp.dbf", "temp.txt", "ti.dbf", "ti.dbt", "wos.txt"));
+  const int64_t room = refused(kLinesKilobytes);
+  ASSERT_GT(room, 0);
+  // The largest page that the room may take, the rest of it a gigabyte of zeros, is copied until its lines are more.
+  std::filesystem::resize_file("p2.htm", room * kChunk - 1);
+  refused(kLinesKilobytes);
+  // One byte more: zeros alone would be a line for each chunk and one after them. The copy of the page before is gone
+  // too, and none of this page is written, where a copy would write a gigabyte for 16 s.
+  constexpr int kZerosKilobytes = 4;
+  write_file("p2.txt", "an earlier copy\r\n");
+  write_file("p2.htm", "");
+  std::filesystem::resize_file("p2.htm", room * kChunk);
+  refused(kZerosKilobytes);
 }
 
 // A text file of that many lines left from an earlier run is refused as it is loaded.
@@ -619,6 +644,79 @@ TEST_F(Varnel2, APagesTextIsNoMoreReadableThanThePage) {
   if (::access("/etc/shadow", R_OK) == 0 && run().exit_code == 0) {
     EXPECT_EQ(permissions("p1.txt") & 077, 0U);
   }
+}
+
+// The permission bits of each file of a folder as it is opened, seen before the opener goes on: where the system lets
+// this user watch opens.
+class OpenWatch {
+ public:
+  explicit OpenWatch(const std::string& folder) : watch_(::fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY)) {
+    if (watch_ >= 0 &&
+        ::fanotify_mark(watch_, FAN_MARK_ADD, FAN_OPEN_PERM | FAN_EVENT_ON_CHILD, AT_FDCWD, folder.c_str()) != 0) {
+      ::close(std::exchange(watch_, -1));
+    }
+    if (watch_ >= 0) answering_ = std::thread([this] { answer(); });
+  }
+  OpenWatch(const OpenWatch&) = delete;
+  OpenWatch& operator=(const OpenWatch&) = delete;
+  ~OpenWatch() {
+    done_ = true;
+    if (answering_.joinable()) answering_.join();
+    if (watch_ >= 0) ::close(watch_);
+  }
+
+  bool watching() const { return watch_ >= 0; }
+  // The bits of the file at each of its opens, by its name.
+  std::vector<unsigned> opened(const std::string& name) const {
+    const std::lock_guard lock(mutex_);
+    const auto found = seen_.find(name);
+    return found == seen_.end() ? std::vector<unsigned>{} : found->second;
+  }
+
+ private:
+  void answer() {
+    constexpr int kPollMs = 20;
+    pollfd ready{.fd = watch_, .events = POLLIN, .revents = 0};
+    while (!done_) {
+      if (::poll(&ready, 1, kPollMs) <= 0) continue;
+      alignas(fanotify_event_metadata) char events[4096];
+      const ssize_t length = ::read(watch_, events, sizeof events);
+      auto* event = reinterpret_cast<fanotify_event_metadata*>(events);
+      for (ssize_t left = length; FAN_EVENT_OK(event, left); event = FAN_EVENT_NEXT(event, left)) note(event->fd);
+    }
+  }
+  void note(int file) {
+    struct stat status {};
+    if (::fstat(file, &status) == 0) {
+      const auto name = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(file)).filename().string();
+      const std::lock_guard lock(mutex_);
+      seen_[name].push_back(status.st_mode & 07777);
+    }
+    const fanotify_response allowed{.fd = file, .response = FAN_ALLOW};
+    (void)!::write(watch_, &allowed, sizeof allowed);
+    ::close(file);
+  }
+
+  int watch_;
+  std::atomic<bool> done_ = false;
+  std::thread answering_;
+  mutable std::mutex mutex_;
+  std::map<std::string, std::vector<unsigned>> seen_;
+};
+
+// Not even for the moment between its creation and its first byte is a copy more readable than its page.
+TEST_F(Varnel2, APagesTextIsNoMoreReadableThanThePageFromItsCreationOn) {
+  write_file("p1.htm", sample(1));
+  std::filesystem::permissions("p1.htm", std::filesystem::perms(0600));
+  const OpenWatch watch(folder_.path());
+  if (!watch.watching()) GTEST_SKIP() << "opens cannot be watched here";
+  const mode_t mask = ::umask(022);
+  const Outcome outcome = run();
+  ::umask(mask);
+  ASSERT_EQ(outcome.exit_code, 0) << outcome.err;
+  const std::vector<unsigned> modes = watch.opened("p1.txt");
+  ASSERT_FALSE(modes.empty());
+  for (const unsigned mode : modes) EXPECT_EQ(mode & 077, 0U) << std::oct << mode;
 }
 
 // A stray byte 26, which ends a memo, cuts the abstract there; the run goes on.

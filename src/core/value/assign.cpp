@@ -62,9 +62,8 @@ bool overwrite_text(DVvar& target, const DVvar& source) {
   return true;
 }
 
-DVvar copy_of_text(const DVvar& source) {
-  const std::string_view text = source.text();
-  DVvar copy{.VAR_TYPE = Type::short_text, .dec = source.dec, .len = static_cast<int32_t>(text.size() + 1)};
+DVvar copy_of_text(std::string_view text, uint8_t decimals) {
+  DVvar copy{.VAR_TYPE = Type::short_text, .dec = decimals, .len = static_cast<int32_t>(text.size() + 1)};
   if (text.size() > kInlineText) {
     copy.VAR_TYPE = Type::text;
     copy.payload.text = {static_cast<char*>(Mmalloc(text.size() + 1, kForText)), text.size()};
@@ -72,6 +71,7 @@ DVvar copy_of_text(const DVvar& source) {
   text.copy(copy.chars(), text.size());  // both kinds of storage start as zeros
   return copy;
 }
+DVvar copy_of_text(const DVvar& source) { return copy_of_text(source.text(), source.dec); }
 
 // Only the standard i/o object knows what a saved screen is made of.
 DVvar copy_of_screen(DVvar* source) {
@@ -163,6 +163,11 @@ DVvar* cpy_var(DVvar* target, DVvar* source) {
   if (fresh.VAR_TYPE == Type::property) become_property(target, source);
   if (target->VAR_LINKS == 0) target->VAR_LINKS = 1;
   free_contents(old);
+  return target;
+}
+
+DVvar* copy_text_to_new(DVvar* target, std::string_view text, uint8_t decimals) {
+  move_contents(*target, copy_of_text(text, decimals));
   return target;
 }
 

@@ -110,6 +110,9 @@ inline DVvar* keep_call_answer(int mark, DVvar* v) {
 DVvar* cpy_var(DVvar* target, DVvar* source);
 // The same for a temporary just made, which holds nothing yet: what cpy_var would do, without its checks of the target.
 DVvar* cpy_var_to_new(DVvar* target, DVvar* source);
+// Its fast layer for a text, as a call is given one and a field read answers one: the text copied into the record or
+// into a buffer of its own, with the decimals that a text keeps.
+DVvar* copy_text_to_new(DVvar* target, std::string_view text, uint8_t decimals);
 
 // Empties `v` for a value of the incoming type, and answers the record that is to receive it, or `vgs_errval`.
 DVvar* release_v_cont(DVvar* v, Type incoming);

@@ -30,7 +30,6 @@ DVvar* temporary(const DVvar& contents) {
 }
 
 DVvar* assign(DVvar* target, DVvar source) { return cpy_var(target, &source); }
-DVvar* assign_to_new(DVvar* target, DVvar source) { return cpy_var_to_new(target, &source); }
 
 bool is_fixed_double(const DVvar* v) { return owning(v->VAR_STYPE) == Mode::fixed && is_double(v->VAR_TYPE); }
 
@@ -99,7 +98,7 @@ DVvar* cre_tmpchr(const char* text) {
 }
 
 DVvar* cre_tmptext(std::string_view text) {
-  return too_long(text.size(), text.size()) ? vgs_errval : assign_to_new(cre_tmpvar(), text_record(text));
+  return too_long(text.size(), text.size()) ? vgs_errval : copy_text_to_new(cre_tmpvar(), text, 0);
 }
 
 DVvar* cre_tmpdate(int32_t day) { return temporary(date_record(day)); }

@@ -56,6 +56,8 @@ DVvar* copy_to_tmpvar(DVvar* v) {
   // A number, logical or date owns nothing, so its bits are the copy: what cpy_var_to_new does, without its tests.
   if (is_numeric_or_logical(v->VAR_TYPE) || v->VAR_TYPE == Type::date) {
     move_contents(*copy, *v);
+  } else if (v->VAR_TYPE == Type::text || v->VAR_TYPE == Type::short_text) {
+    copy_text_to_new(copy, v->text(), v->dec);
   } else {
     cpy_var_to_new(copy, v);
   }

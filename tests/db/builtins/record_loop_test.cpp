@@ -4,6 +4,7 @@
 // either way.
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "core/trace/trace.h"
 #include "db/builtins/support/command_test.h"
@@ -11,6 +12,13 @@
 
 namespace dv::test {
 namespace {
+
+// A trace that writes nothing but follows the tree of calls: the built-ins send the messages, and the tasks keep the
+// bookkeeping that a trace of calls looks at, so that everything goes the general way.
+class GeneralWay {
+  ScopedValue<uint32_t> calls_{DvDebugMask, DvDebugMask | 0x80000000u};
+  ScopedValue<uint32_t> messages_{DvDebugMask3, DvDebugMask3 | 0x80000000u};
+};
 
 // A driver that answers the messages itself.
 DV_CLASS(_Stubborndbf, stubborndbfnew) {
@@ -46,6 +54,16 @@ class RecordLoop : public CommandTest {
               ".T.");
   }
 
+  // What `answers` gives, and again with a trace on, so that the messages take the general way. The errors that they
+  // raise are let go.
+  void expect_answers_alike(const std::function<std::string()>& answers, const char* expected) {
+    EXPECT_EQ(answers(), expected);
+    errors.take();
+    const GeneralWay traced;
+    EXPECT_EQ(answers(), expected);
+    errors.take();
+  }
+
   // A loop over the table as programs write it, with what each step answered.
   static std::string loop_answers() {
     return run(
@@ -66,7 +84,7 @@ class RecordLoop : public CommandTest {
       return {answers, errors.take(), rows()};
     };
     EXPECT_EQ(writes("short"), expected);
-    const ScopedValue traced(DvDebugMask3, DvDebugMask3 | 0x80000000u);
+    const GeneralWay traced;
     EXPECT_EQ(writes("general"), expected);
   }
 };
@@ -75,12 +93,7 @@ TEST_F(RecordLoop, AnswersAlikeWithAndWithoutTheShortWay) {
   constexpr const char* kExpected =
       R"({{.F., 2.5, "twenty characters!!!", NIL, 1, 2}, {.F., -1, "                    ", 1, .T., 0, .T., -3, 1}})";
   ASSERT_EQ(run("DBUSEAREA(.T., , 't')"), ".T.");
-  EXPECT_EQ(loop_answers(), kExpected);
-  errors.take();  // FIELDGET(3) names no field
-  // While a trace is on, the messages take the general way.
-  const ScopedValue traced(DvDebugMask3, DvDebugMask3 | 0x80000000u);
-  EXPECT_EQ(loop_answers(), kExpected);
-  errors.take();
+  expect_answers_alike(loop_answers, kExpected);  // FIELDGET(3) names no field
 }
 
 // Each kind of field, a value too long for its field, a value of the wrong type and a field that is not there.
@@ -135,7 +148,8 @@ TEST_F(RecordLoop, WritesAlikeWhenABlockTakesTheTableAway) {
 TEST_F(RecordLoop, CallsFromCppAnswerValuesOfTheirOwn) {
   ASSERT_EQ(run("DBUSEAREA(.T., , 't')"), ".T.");
   for (const bool traced : {false, true}) {
-    const ScopedValue trace(DvDebugMask3, traced ? DvDebugMask3 | 0x80000000u : DvDebugMask3);
+    std::optional<GeneralWay> general;
+    if (traced) general.emplace();
     const TemporaryScope temporaries;
     call("dbgotop");
     const int mark = tmpvar_cnt;
@@ -156,6 +170,62 @@ TEST_F(RecordLoop, CallsFromCppAnswerValuesOfTheirOwn) {
   }
 }
 
+// FIELDGET and DBSKIP are tasks that BLOCKSTART and BLOCKDONE are told of, with their names shown while they run, a
+// read of a field that is not there failing; with no block set they answer the same without the bookkeeping.
+TEST_F(RecordLoop, ReadsAndSkipsAreTasksAlikeWithAndWithoutTheShortWay) {
+  const auto answers = [] {
+    return run(
+        "o := DBOBJECT(), names := o:task(), log := {}, DBGOTOP(), o:blockstart({|d, t| AADD(log, {t, names[1]})}),"
+        " o:blockdone({|d, t, a, i, k, r, s| AADD(log, s)}), x := {FIELDGET(1), DBSKIP(), FIELDGET('c'), FIELDGET(3)},"
+        " o:blockstart(NIL), o:blockdone(NIL), y := {FIELDGET(1), DBSKIP(-1), FIELDGET(1), DBSKIP(2), EOF()},"
+        " {x, y, log, LEN(names), o:procname()}");
+  };
+  constexpr const char* kExpected =
+      R"({{2.5, 1, "                    ", NIL}, {-1, -1, 2.5, 2, .T.},)"
+      R"( {{"FIELDGET", "FIELDGET"}, 1001, {"SKIP", "SKIP"}, 1001, {"FIELDGET", "FIELDGET"}, 1001,)"
+      R"( {"FIELDGET", "FIELDGET"}, 1003}, 0, ""})";
+  ASSERT_EQ(run("DBUSEAREA(.T., , 't')"), ".T.");
+  expect_answers_alike(answers, kExpected);  // FIELDGET(3) names no field
+}
+
+// A field of every type read by its number and by its name, a record at a time as a loop steps: on an exclusive table
+// whose records come from memory, under SET DELETED and a filter, and on a shared one whose record another area writes
+// meanwhile, which the buffer keeps until the step of 0 reads it again.
+TEST_F(RecordLoop, ReadsEveryTypeOfFieldAlikeWithAndWithoutTheShortWay) {
+  ASSERT_EQ(run("DBCREATE('all', {{'c', 'C', 5, 0}, {'n', 'N', 7, 2}, {'f', 'F', 9, 3}, {'d', 'D', 8, 0},"
+                " {'l', 'L', 1, 0}, {'m', 'M', 10, 0}, {'v', 'V', 10, 0}, {'i', '2', 2, 0}, {'j', '4', 4, 0},"
+                " {'b', '8', 8, 0}}), DBUSEAREA(.T., , 'all')"),
+            ".T.");
+  for (const char* record : {"'ab', 1.25, -0.5, CTOD('02/29/24'), .T., 'memo', 'var', 7, -70000, 0.125",
+                             "'cd', -3, 100000, CTOD(''), .F., '', 'x', 0, 1, -2",
+                             "'ef', 0, 0, CTOD('01/01/00'), .T., REPLICATE('m', 600), '', 65535, 0, 12345678.125"}) {
+    ASSERT_EQ(run(std::string("w := {") + record + "}, DBAPPEND(), AEVAL(w, {|x, i| FIELDPUT(i, x)}), LEN(w)"), "10");
+  }
+  ASSERT_EQ(run("DBGOTO(2), DBDELETE(), DBCLOSEAREA()"), ".T.");
+  const auto answers = [] {
+    const char* const loop =
+        "a := {}, DBGOTOP(), AEVAL({1, 2, 3, 4}, {|| AADD(a, {RECNO(), EOF(), FIELDGET(1), FIELDGET(2), FIELDGET(3),"
+        " FIELDGET(4), FIELDGET(5), FIELDGET(6), FIELDGET(7), FIELDGET(8), FIELDGET(9), FIELDGET(10), FIELDGET('B'),"
+        " c, n, f, d, l, m, v, i, j, b, DBSKIP()})}), a";
+    std::string all = run(std::string("DBUSEAREA(.T., , 'all'), ") + loop);
+    all += run(std::string("SET(11, .T.), ") + loop + ", SET(11, .F.), a");
+    all += run(std::string("DBOBJECT():setfilter({|| n >= 0}), ") + loop + ", DBOBJECT():setfilter(), a");
+    all += run(
+        "DBCLOSEAREA(), DBUSEAREA(.T., , 'all', 'one', .T.), DBUSEAREA(.T., , 'all', 'two', .T.), one->(DBGOTOP()),"
+        " x := {one->(FIELDGET(1)), one->(FIELDGET(2))}, two->(RLOCK()), two->(FIELDPUT(1, 'new')),"
+        " two->(FIELDPUT(2, 9)), two->(DBCOMMIT()), two->(DBUNLOCK()), SELECT('one'),"
+        " {x, FIELDGET(1), FIELDGET(2), c, DBSKIP(0), FIELDGET(1), FIELDGET(2), n, DBSKIP(), FIELDGET(1), DBSKIP(-1),"
+        " FIELDGET(1), two->(DBGOTOP(), RLOCK(), FIELDPUT(1, 'ab'), FIELDPUT(2, 1.25), DBUNLOCK())}");
+    run("DBCLOSEALL()");
+    return all;
+  };
+  const std::string quick = answers();
+  EXPECT_EQ(errors.take(), std::vector<int>{});
+  const GeneralWay traced;
+  EXPECT_EQ(answers(), quick);
+  EXPECT_EQ(errors.take(), std::vector<int>{});
+}
+
 // Fields by name, in a condition of DBEVAL and outside it, with the tasks that BLOCKSTART and BLOCKDONE are told of:
 // a read is a task of its own, but not within another.
 TEST_F(RecordLoop, ReadsFieldsByNameAlikeWithAndWithoutTheShortWay) {
@@ -169,7 +239,7 @@ TEST_F(RecordLoop, ReadsFieldsByNameAlikeWithAndWithoutTheShortWay) {
       R"({{2.5, "twenty characters!!!"}, 2.5, {"QUICKFIELDGET", 1001, "QUICKFIELDGET", 1001, "EVAL", "GOTOP", 1001, 1001}})";
   ASSERT_EQ(run("DBUSEAREA(.T., , 't')"), ".T.");
   EXPECT_EQ(answers(), kExpected);
-  const ScopedValue traced(DvDebugMask3, DvDebugMask3 | 0x80000000u);
+  const GeneralWay traced;
   EXPECT_EQ(answers(), kExpected);
 }
 
@@ -191,7 +261,7 @@ TEST_F(RecordLoop, ReadsFieldsOfTheBufferedRecordAgainAlikeWithAndWithoutTheShor
       R"({{{1.5, "caf\xE9", 1.5, "caf\xE9", "oth", "oth", "caf\xE9", "new ", "new ", 1.5},)"
       R"( {-2.25, "two ", -2.25, "two ", "oth", "oth", "two ", "new ", "new ", -2.25}}, "    "})";
   ASSERT_EQ(answers("short"), kExpected);
-  const ScopedValue traced(DvDebugMask3, DvDebugMask3 | 0x80000000u);
+  const GeneralWay traced;
   EXPECT_EQ(answers("general"), kExpected);
 }
 
@@ -212,7 +282,7 @@ TEST_F(RecordLoop, ReadsAFieldByNameAlikeWhenABlockTakesTheTableAway) {
   };
   constexpr const char* kExpected = "{NIL, .F.}{{103, 201}, 0, .F.}";
   EXPECT_EQ(answers("cut"), kExpected);
-  const ScopedValue traced(DvDebugMask3, DvDebugMask3 | 0x80000000u);
+  const GeneralWay traced;
   EXPECT_EQ(answers("traced"), kExpected);
 }
 
@@ -254,7 +324,7 @@ TEST_F(RecordLoop, ReadsAFieldInAConditionAlikeWhenTheErrorBlockReplacesTheTable
   std::string expected;
   for (const Case& c : cases) expected += std::string(c.expected) + "|";
   EXPECT_EQ(answers("cut"), expected);
-  const ScopedValue traced(DvDebugMask3, DvDebugMask3 | 0x80000000u);
+  const GeneralWay traced;
   EXPECT_EQ(answers("traced"), expected);
 }
 
@@ -271,7 +341,7 @@ TEST_F(RecordLoop, ReadsAFieldByNameAsStoredWhileAKeyIsMade) {
   constexpr const char* kExpected = R"({"caf\xE9", {"    ", "caf\x82"}, "caf\xE9"})";
   EXPECT_EQ(answers("", "plain"), kExpected);
   EXPECT_EQ(answers("'rawdbf'", "derived"), std::string(kExpected) + "NIL .T. NIL ");
-  const ScopedValue traced(DvDebugMask3, DvDebugMask3 | 0x80000000u);
+  const GeneralWay traced;
   EXPECT_EQ(answers("", "traced"), kExpected);
 }
 

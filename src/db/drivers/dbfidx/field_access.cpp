@@ -89,17 +89,32 @@ Value quickfieldget(DbfIdxState& table, Args args) { return read_field(table, ar
   return field_task<"quickfieldget", quickfieldget>({std::size(arguments), arguments});
 }
 
-// The read of a field of the record in the buffer that is decoded already or of type C, as the later fields that a
-// condition reads mostly are: it runs nothing that could close the table, so it needs nothing to hold it. Null for
-// any other read, and while fields are converted as they are read.
-DVvar* field_in_buffer(DbfIdxState& table, DVvar* field) {
-  const size_t index = index_of(field);
-  if (table.recno != table.ulBufRec || !is_own_field(table, field, index) || !table.stat.open || flags.dbread_iso) {
-    return nullptr;
+// The types whose decoding reads no file and raises no error.
+constexpr bool decodes_in_place(FieldType type) {
+  switch (type) {
+    case FieldType::character:
+    case FieldType::numeric:
+    case FieldType::floating:
+    case FieldType::date:
+    case FieldType::logical:
+    case FieldType::binary16:
+    case FieldType::binary32:
+    case FieldType::binary_double: return true;
+    default: return false;
   }
-  if (table.pucFldChg[index]) return field;
-  if (table.fields[index].type != FieldType::character) return nullptr;
-  table.pucFldChg[index] = true;  // as decode_field marks it
+}
+
+// The read of a field of a record that the buffer holds, or that comes from memory, which is decoded already or
+// decodes in place, as the fields that record loops and conditions read mostly are: it runs nothing that could close
+// the table, so it needs nothing to hold it. Null for any other read, and while fields are converted as they are read.
+DVvar* field_in_place(DbfIdxState& table, DVvar* field) {
+  const size_t index = index_of(field);
+  if (!table.stat.open || !is_own_field(table, field, index) || flags.dbread_iso) return nullptr;
+  if (table.recno != table.ulBufRec && !reload_without_file(table)) return nullptr;
+  if (!table.pucFldChg[index]) {
+    if (!decodes_in_place(table.fields[index].type)) return nullptr;
+    decode_field(table, index);
+  }
   return field;
 }
 
@@ -110,7 +125,7 @@ DVvar* field_in_buffer(DbfIdxState& table, DVvar* field) {
 [[gnu::flatten]] Value direct_quickfieldget(Value self, DVvar* field, Value raw) {
   DbfIdxState& table = plain_table_of(self);
   if (table.iTaskDepth == 0) return read_in_own_task(field, raw);
-  if (DVvar* ready = field_in_buffer(table, field)) return ready;
+  if (DVvar* ready = field_in_place(table, field)) return ready;
   const TableLink link(table);
   const Value result = read_field(table, field, raw);
   return unless_closed(table, result->is_field(), result);
@@ -142,9 +157,21 @@ Value fieldget(DbfIdxState& table, Args args) {
   return field ? read_field(table, field, args[1]) : task_failed(table, {});
 }
 
+// The fast layer of fieldget: a read in place while its task is unseen is all that the task does.
+DVvar* field_read_unseen(DbfIdxState& table, Value which) {
+  if (!table.stat.open || !(which.is_numeric() || which.is_text()) || !task_is_unseen(table)) return nullptr;
+  DVvar* field = variable_of(table, which);
+  if (!field || !field_in_place(table, field)) return nullptr;
+  end_unseen_task(table);
+  return field;
+}
+
 // The message for the direct layer, built as one function with what it calls in this file in place, since it runs for
 // every field that a program reads by its number.
-[[gnu::flatten]] Value direct_fieldget(Args args) { return field_task<"fieldget", fieldget>(args); }
+[[gnu::flatten]] Value direct_fieldget(Args args) {
+  if (DVvar* ready = field_read_unseen(table_of(args[0]), args[1])) return ready;
+  return field_task<"fieldget", fieldget>(args);
+}
 
 // fieldput(nField | cField, xValue, [cOptions])
 Value fieldput(DbfIdxState& table, Args args) {

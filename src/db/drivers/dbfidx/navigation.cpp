@@ -197,16 +197,33 @@ Value go_to(DbfIdxState& table, Args args) {
 
 Value set_recno(DbfIdxState& table, Args args) { return go_to_number(table, args[0], "Recno Assign"), args[0]; }
 
+bool is_count(Args args) { return !args.has(0) || args.is_numeric(0); }
+int count_of(Args args) { return args.has(0) ? args.integer(0) : 1; }
+
 // skip([nCount]): how many records it moved. A count of 0 writes the record and reads it again.
 Value skip(DbfIdxState& table, Args args) {
   if (!table.stat.open) return 0;
-  if (args.has(0) && !args.is_numeric(0)) {
+  if (!is_count(args)) {
     table.fail("Skip()", Err::argument_type, "");
     return task_failed(table, 0);
   }
-  const int n = args.has(0) ? args.integer(0) : 1;
+  const int n = count_of(args);
   if (n == 0) commit_table(table);
   return diSkip(table, n);
+}
+
+// The message for the direct layer, as a record loop sends it for every record: a step forward that steps_at_once
+// takes reads, writes and runs nothing, so while its task is unseen the step is all that the task does. Built as one
+// function, with the steps of this file in place.
+[[gnu::flatten]] Value direct_skip(Args args) {
+  DbfIdxState& table = table_of(args[0]);
+  const Args given = args.from(1);
+  if (!is_count(given) || !task_is_unseen(table) || !steps_at_once(table, count_of(given))) {
+    return as_task<"skip", skip>(args);
+  }
+  const int moved = step_at_once(table, count_of(given));
+  end_unseen_task(table);
+  return moved;
 }
 
 }  // namespace
@@ -235,18 +252,21 @@ bool steps_at_once(const DbfIdxState& table, int n) {
   return n > 0 && table.stat.open && !table.ucRecStat.changed && skips_without_reading(table, n);
 }
 
-// A walk skips once for every record, and mostly by steps_at_once, which needs no room on the stack.
-int diSkip(DbfIdxState& table, int n) {
-  if (!steps_at_once(table, n)) return skip_generally(table, n);
+int step_at_once(DbfIdxState& table, int n) {
   table.ucRecStat.found = table.bof = false;
   return advance(table, n);
+}
+
+// A walk skips once for every record, and mostly by steps_at_once, which needs no room on the stack.
+int diSkip(DbfIdxState& table, int n) {
+  return steps_at_once(table, n) ? step_at_once(table, n) : skip_generally(table, n);
 }
 
 void add_navigation(Class& c) {
   add_task<"gotop", gotop>(c);
   add_task<"gobottom", gobottom>(c);
   add_task<"goto", go_to>(c);
-  common_driver_members.skip = as_task<"skip", skip>;
+  common_driver_members.skip = direct_skip;
   c.method("skip", common_driver_members.skip);
   c.assign("recno", on_table<set_recno>);
 }

@@ -17,6 +17,8 @@ int diSkip(DbfIdxState& table, int n);
 // Whether diSkip(table, n) moves straight to the record `n` on, which exists, reading, writing, locking and following
 // nothing: as `n` steps of one record each would.
 bool steps_at_once(const DbfIdxState& table, int n);
+// That move, where steps_at_once has said so.
+int step_at_once(DbfIdxState& table, int n);
 
 // The field variable, filled from the current record without code-page conversion. NIL when the table closed meanwhile.
 Value diSelfFieldGet(DbfIdxState& table, DVvar* field);

@@ -44,6 +44,17 @@ inline Value task_failed(DbfIdxState& table, Value result = false) {
   return result;
 }
 
+// The fast layer of a task whose body runs nothing of the program's: where it would not be nested, would tell no block,
+// and nobody follows the names or traces the calls, beginning and ending it leaves nothing behind but its cleared
+// flags. A caller that sees this true, and then runs a body that reads no file and raises no error, ends it by
+// end_unseen_task, where the usual task would have begun.
+inline bool task_is_unseen(const DbfIdxState& table) {
+  const TaskState& tasks = table.tasks;
+  return table.iTaskDepth == 0 && !tasks.start_block.is_block() && !tasks.done_block.is_block() &&
+         !tasks.shown_names.is_array() && !kTraceCallTree.on();
+}
+inline void end_unseen_task(DbfIdxState& table) { table.tasks.aborted = table.tasks.failed = false; }
+
 // Messages sent in its scope are part of the running task.
 class [[nodiscard]] NestedTasks : ScopedValue<int> {
  public:

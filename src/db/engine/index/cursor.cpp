@@ -5,6 +5,22 @@
 #include "db/engine/index/tree_bounds.h"
 
 namespace dv {
+namespace {
+
+// Equal numbers may stand in either order, so where a page's keys reach its bounds within the tolerance, the bounds
+// cannot tell its places apart and its parent has to name it once. The bounds of other keys leave it outside one place.
+bool is_named_once(const KeyFormat& keys, const PathLevel& parent, const IndexPage& page, const EntryBounds& bounds) {
+  const bool reaches_a_bound = keys.type() == KeyType::number &&
+                               ((bounds.low && keys.are_close(bounds.low->key, page.entry(0).key)) ||
+                                (bounds.high && keys.are_close(page.entry(page.count() - 1).key, bounds.high->key)));
+  if (!reaches_a_bound) return true;
+  for (int i = 0; i <= parent.page.count(); ++i) {
+    if (i != parent.index && parent.page.child(i) == page.number) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 bool IndexCursor::enter(uint32_t page) {
   pxPath.emplace_back();
@@ -16,8 +32,11 @@ bool IndexCursor::enter(uint32_t page) {
 
 bool IndexCursor::is_in_place() {
   const auto above = std::span<const PathLevel>(pxPath).first(pxPath.size() - 1);
-  if (above.empty() || lies_within(file_, pxPath.back().page, bounds_of_child(above, above.back().index))) return true;
-  return file_.fail({IndexFault::damaged_page, pxPath.back().page.number});
+  if (above.empty()) return true;
+  const IndexPage& page = pxPath.back().page;
+  const EntryBounds bounds = bounds_of_child(above, above.back().index);
+  if (lies_within(file_, page, bounds) && is_named_once(file_.keys(), above.back(), page, bounds)) return true;
+  return file_.fail({IndexFault::damaged_page, page.number});
 }
 
 bool IndexCursor::start_at_root() {

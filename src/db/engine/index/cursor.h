@@ -53,7 +53,7 @@ class IndexCursor {
 
   bool at_leaf() const { return pxPath.size() >= file_.header.ucLevels; }
   bool enter(uint32_t page);
-  // Whether the page just entered lies within the bounds that the pages above give it.
+  // Whether the page just entered lies within the bounds that the pages above give it, and its parent names it once.
   bool is_in_place();
   bool start_at_root();
   bool diIdxDownLevel() { return enter(pxPath.back().page.child(pxPath.back().index)); }

@@ -1,6 +1,6 @@
 // Where a page belongs in the tree. A sound file has every entry of child i between entries i - 1 and i of its parent,
-// so a page that a parent names twice, or that leads back up, lies outside the bounds of one of its places. Each check
-// costs two comparisons of a page entered.
+// so a page that a parent names twice, or that leads back up, lies outside the bounds of one of its places, unless its
+// keys are numbers equal to the bounds within the tolerance. Each check costs two comparisons of a page entered.
 #pragma once
 
 #include <optional>

@@ -82,6 +82,8 @@ bool fetch_rec(DbfIdxState& table, uint32_t n) {
   return read;
 }
 
+bool reload_without_file(DbfIdxState& table) { return reload_from_memory(table); }
+
 void reload_record(DbfIdxState& table) {
   if (reload_from_memory(table)) return;
   if (!table.stat.open) return;

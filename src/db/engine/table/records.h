@@ -15,6 +15,9 @@ bool fetch_rec(DbfIdxState& table, uint32_t n);
 
 // Brings the current record into the buffer, after writing a pending change.
 void reload_record(DbfIdxState& table);
+// Its fast layer, for the current record of an exclusive table with no change pending, that the trimmed copies or the
+// read window hold: it needs no file, no lock and no write, and cannot fail. False, having done nothing, for any other.
+bool reload_without_file(DbfIdxState& table);
 // The same unless it is there already.
 inline void get_rec(DbfIdxState& table) {
   if (table.recno != table.ulBufRec) reload_record(table);

@@ -149,10 +149,13 @@ void refresh_all(Value browse) {
   if (remembered > lastrec()) return;
   if (recno() != remembered && (call("set", 11).is_true() || !call("dbfilter").is_empty())) return;
   const int most = std::max(get(browse, "rowcount").integer_or(1), 1);
+  // Counts the moves that were made: an Up that meets the top moves nothing, and going back down past it would leave
+  // the cursor a record below where the refresh put it.
   int steps = 0;
-  for (; recno() != remembered && !get(browse, "hittop").is_true() && steps < most; ++steps) {
+  while (recno() != remembered && !get(browse, "hittop").is_true() && steps < most) {
     send(browse, "up");
     send(browse, "forcestable");
+    if (!get(browse, "hittop").is_true()) ++steps;
   }
   if (recno() == remembered) return;
   for (; steps > 0; --steps) {

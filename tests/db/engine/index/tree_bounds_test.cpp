@@ -151,6 +151,27 @@ TEST_F(TreeBounds, AppendsStopAtAPageOutOfPlace) {
   }
 }
 
+// Equal numbers may stand in either order, so their bounds cannot tell the two places of a page apart.
+TEST_F(TreeBounds, APageThatAParentNamesTwiceIsOutOfPlaceAlsoAmongEqualKeys) {
+  ASSERT_TRUE(use(false));
+  run("DBEVAL({|| FIELDPUT(2, 1)})");
+  const Order equal{"x", "N"};
+  ASSERT_TRUE(build(equal));
+  call("dbcloseall");
+  table = read_file("t.dbf");
+  TreeBytes crafted(read_file("x.idx"));
+  ASSERT_GE(crafted.levels(), 2);
+  crafted.set_child(crafted.root(), 1, crafted.child(crafted.root(), 0));
+  open_with(crafted.bytes());
+  const Records seen = walk_while_ordered();
+  EXPECT_EQ(std::set(seen.begin(), seen.end()).size(), seen.size());
+  EXPECT_LT(seen.size(), size_t{kRecords});
+  EXPECT_THAT(errors.last().description, testing::HasSubstr("x.idx'"));
+  EXPECT_EQ(errors.take(), std::vector{331});
+  EXPECT_EQ(run("{INDEXORD(), DBREINDEX()}"), "{0, .T.}");
+  verify(equal);
+}
+
 // A page that leads back up, used in every way, in a child that may take 20 s and 64 MB more than it holds.
 TEST_F(TreeBounds, ACycleCostsNeitherMemoryNorTime) {
   constexpr rlim_t kSeconds = 20;

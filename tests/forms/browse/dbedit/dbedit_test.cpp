@@ -203,6 +203,31 @@ TEST(DbEdit, TheTopAfterTheFirstRecordIsDeletedShowsEachRecordOnce) {
   }
 }
 
+// A user function's edit takes the record out of the FOR condition near the top: the refresh gives its row to the next
+// record shown, and the cursor stays on that one, whose row the search for the edited record comes back to.
+TEST(DbEdit, AnEditThatFailsTheForConditionLeavesTheCursorOnTheRecordAfterIt) {
+  const TempFolder folder;
+  ScriptSession script(
+      {{"{DBCREATE('n', {{'ID', 'N', 3, 0}}), DBUSEAREA(.T., , 'n', , .F.)}"},
+       {"AEVAL(ARRAY(8), {|x, i| DBAPPEND(), FIELDPUT(1, i)})"},
+       {"DBGOTOP()"},
+       {"DBEDIT(1, 0, 20, 40, {'ID'}, {|nMode| IIF(nMode != 4, 1, IIF(LASTKEY() == 27, 0, (FIELDPUT(1, 3), 2)))}, , , "
+        ", , , , 'ID % 3 != 0')",
+        "NIL"},
+       {"RECNO()", "5"}},
+      {.rows = 24, .cols = 80, .folder = folder.path()});
+  const auto shown = [&] { return script.row(3) + "|" + script.row(4) + "|" + script.row(5) + "|" + script.row(6); };
+  ASSERT_TRUE(script.wait_until([&] { return shown() == "  1|  2|  4|  5"; }, "the first rows"));
+  script.type(keys::kDown + keys::kDown);
+  ASSERT_TRUE(script.wait_for_colour(5, 2, "N/W"));
+  script.type("x");
+  ASSERT_TRUE(script.wait_until([&] { return shown() == "  1|  2|  5|  7"; }, "the rows left"));
+  script.wait_until([] { return true; });  // what is painted just after
+  EXPECT_EQ(script.colour(5, 2), "N/W");
+  script.type(keys::kEscape);
+  EXPECT_TRUE(script.finish());
+}
+
 // The records that the rows of a DBEDIT() from screen row 1 on show, by their IDs in the first column, and the row
 // highlighted in the second column (0 for none).
 struct ShownRows {
