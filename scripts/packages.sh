@@ -5,8 +5,11 @@ BUILD_PACKAGES=(g++ cmake ninja-build ccache mold libncurses-dev ncurses-base qt
 # The GUI tests that need a real display start a virtual one and type on it.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libvterm-dev libshp-dev python3-dbfread clang-format xvfb xdotool imagemagick
                poppler-utils tmux python3)
+# Two monospace fonts of other shapes, under each of which CI runs the GUI tests.
+FONT_PACKAGES=(fonts-dejavu-core fonts-noto-mono fontconfig)
 BENCH_PACKAGES=(libbenchmark-dev libsqlite3-dev libshp-dev strace valgrind)
-FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+CLANG_PACKAGES=(clang)
+FUZZ_PACKAGES=("${CLANG_PACKAGES[@]}" libclang-rt-14-dev)
 
 # install_packages NAME...: installs those that are missing, through sudo when not root.
 install_packages() {

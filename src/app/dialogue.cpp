@@ -32,8 +32,9 @@ void offer_download() {
 
 namespace {
 
-// The places of the second question on a screen of fewer than 21 rows or 58 columns: "Any key >>" on the last row and
-// two rows below the question, and the number's field, ten wide, ending on the last column at most.
+// The places of the second question on a screen of fewer than 22 rows or 58 columns: "Any key >>" two rows below the
+// question and above the last row, on which the query is printed once READ has left the cursor on the row before it;
+// and the number's field, ten wide, ending on the last column at most.
 struct SecondQuestion {
   int question_row = 11, prompt_row = 20, blanks = 28;
 };
@@ -42,7 +43,7 @@ SecondQuestion fitted_to_screen() {
   constexpr int kNumberWidth = 10, kLabelWidth = 17, kLeft = 2, kRowsBetween = 2;
   const int last_row = call("maxrow").integer(), columns = call("maxcol").integer() + 1;
   SecondQuestion places;
-  places.prompt_row = std::min(places.prompt_row, last_row);
+  places.prompt_row = std::max(0, std::min(places.prompt_row, last_row - 1));
   places.question_row = std::max(0, std::min(places.question_row, places.prompt_row - kRowsBetween));
   places.blanks = std::clamp(columns - kLeft - kLabelWidth - 1 - kNumberWidth, 0, places.blanks);
   return places;

@@ -10,6 +10,7 @@
 #include "core/author/value.h"
 #include "core/error/raise.h"
 #include "core/error/sequence.h"
+#include "core/settings.h"
 #include "core/trace/callstack.h"
 #include "core/trace/trace.h"
 #include "core/util/format.h"

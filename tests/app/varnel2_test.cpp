@@ -211,13 +211,14 @@ TEST_F(Varnel2, AsksItsTwoQuestionsOnATerminal) {
 }
 
 // At the least size the page number ends on the last column; on a smaller screen, which DVTERM_SMALL allows, the
-// questions keep apart.
+// questions keep apart. The query, printed on the last row, leaves the prompt as it was.
 TEST_F(Varnel2, FitsTheSecondQuestionToTheScreen) {
+  write_file("p1.htm", sample(1));
   struct Case {
     int cols, rows;
     int question_row, prompt_row;
   };
-  for (const Case& c : {Case{80, 24, 11, 20}, Case{56, 15, 11, 14}, Case{70, 12, 9, 11}}) {
+  for (const Case& c : {Case{80, 24, 11, 20}, Case{56, 15, 11, 13}, Case{70, 12, 8, 10}}) {
     TerminalSession session(
         terminal_program("varnel2"), {},
         {.rows = c.rows, .cols = c.cols, .environment = {"DVTERM_SMALL=1"}, .folder = folder_.path()});
@@ -230,6 +231,10 @@ TEST_F(Varnel2, FitsTheSecondQuestionToTheScreen) {
     EXPECT_EQ(question.back(), '1') << c.cols;
     EXPECT_EQ(session.row(c.prompt_row), "  Any key >>") << c.cols;
     session.type(keys::kEnter);
+    ASSERT_TRUE(session.wait_for(" )"));
+    std::vector<std::string> rows;
+    for (int row = 0; row < c.rows; ++row) rows.push_back(session.row(row));
+    EXPECT_THAT(rows, testing::IsSupersetOf({"  Any key >>", "UT=("})) << c.cols;
     EXPECT_EQ(session.exit_code(), 0);
   }
 
@@ -237,7 +242,7 @@ TEST_F(Varnel2, FitsTheSecondQuestionToTheScreen) {
   TerminalSession narrow(terminal_program("varnel2"), {},
                          {.rows = 10, .cols = 40, .environment = {"DVTERM_SMALL=1"}, .folder = folder_.path()});
   ASSERT_TRUE(narrow.wait_for("Any key >>"));
-  EXPECT_EQ(narrow.row(7), "  Begin with number                    1");
+  EXPECT_EQ(narrow.row(6), "  Begin with number                    1");
   narrow.type(keys::kEnter);
   EXPECT_EQ(narrow.exit_code(), 0);
 }
@@ -262,8 +267,8 @@ TEST_F(Varnel2, StartsWithoutASpoolFileOnlyWhenAsked) {
   EXPECT_THAT(column("ti.dbf", "NR"), ElementsAre("n1"));
 }
 
-// The keys that end a READ go on as Enter does, with the number as it stands; the others stay in the number, which the
-// next digit replaces.
+// The keys that end a READ go on as Enter does, with the number as it stands, but Esc with the number as it was before
+// the typing; the others stay in the number, which the next digit replaces.
 TEST_F(Varnel2, TheKeysThatEndAReadGoOnFromTheSecondQuestion) {
   write_file("p1.htm", sample(1));
   write_file("p2.htm", sample(2));
@@ -282,13 +287,25 @@ TEST_F(Varnel2, TheKeysThatEndAReadGoOnFromTheSecondQuestion) {
   for (const std::string& key : {keys::kUp, keys::kDown, keys::kTab}) {
     EXPECT_THAT(answer(key + "2" + keys::kEnter), ElementsAre("n2")) << testing::PrintToString(key);
   }
+  for (const std::string& key : {keys::kPageUp, keys::kPageDown, keys::ctrl('W'), keys::kCtrlEnd}) {
+    EXPECT_THAT(answer("2" + key), ElementsAre("n2")) << testing::PrintToString(key);
+  }
+  EXPECT_THAT(answer("2" + keys::kEscape), ElementsAre("n1", "n2"));
 }
 
+// At level 1 the marks run together on one line; above it each step of the start-up has a line of its own.
 TEST_F(Varnel2, TracesItsStartToStandardError) {
-  const Outcome outcome = run_program("varnel2", {}, {.input = "n1\n", .environment = {{"DVDEBUGPROGRESS", "1"}}});
-  EXPECT_EQ(outcome.exit_code, 0);
-  EXPECT_THAT(outcome.err, HasSubstr("Durvanta_start() -> start applic"));
-  EXPECT_THAT(outcome.out, testing::Not(HasSubstr(">>>")));
+  for (const char* level : {"1", "3"}) {
+    SCOPED_TRACE(level);
+    const Outcome outcome = run_program("varnel2", {}, {.input = "n1\n", .environment = {{"DVDEBUGPROGRESS", level}}});
+    EXPECT_EQ(outcome.exit_code, 0);
+    const bool lines = std::string(level) != "1";
+    EXPECT_THAT(outcome.err, HasSubstr("main()>>>"));
+    EXPECT_EQ(outcome.err.find("Durvanta_start() -> start applic") != std::string::npos, !lines);
+    EXPECT_EQ(outcome.err.find(" -> vgs_init()\n") != std::string::npos, lines);
+    EXPECT_EQ(outcome.err.find('\n') != std::string::npos, lines);
+    EXPECT_THAT(outcome.out, testing::Not(HasSubstr(">>>")));
+  }
 }
 
 // Ctrl+C asks first; Yes, or Ctrl+C again, ends the run with a code of its own, and what the last run made stays as it

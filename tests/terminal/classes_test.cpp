@@ -115,7 +115,7 @@ TEST(TerminalObjects, AFontOutsideTheTerminalModeEndsTheProgram) {
                 {kGuiMode, "_tFont{...} is not usable for GUI mode."},
                 {kNoIoMode, "Cannot instantiate Font before Application."}};
   for (const auto& [mode, reason] : kModes) {
-    const Outcome outcome = run_in_child([mode] {
+    const Outcome outcome = run_in_child([mode = mode] {
       vgsRuntimeStatus._GlobAppInit = mode;
       call("_tfontnew");
       return 0;

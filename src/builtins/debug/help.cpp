@@ -21,7 +21,7 @@ bool memo_editor_runs() {
 
 }  // namespace
 
-// HELP(...): shows the memo editor's help while one runs.
+// HELP(cProcedure, nLine, cReadVar, nKey): shows the memo editor's help while one runs; F1's block is given these.
 DV_BUILTIN(help) {
   if (memo_editor_runs()) call_with("_memoedhel", args);
   return vgs_zero;

@@ -30,13 +30,21 @@ struct IoSelector {
   IoMode modes;
   char letter;
   std::string_view initialiser;
+  std::string_view library;  // the CMake target that brings the initialiser
 };
 
 // The first whose modes are all linked is taken. A program for all modes names its own initialiser.
-constexpr IoSelector kIoSelectors[] = {{kAllIoModes, 'a', ""},
-                                       {kGuiMode, 'g', "_gInitIo"},
-                                       {kTerminalMode, 't', "_tInitIo"},
-                                       {kBasicMode, 'b', "_bInitIo"}};
+constexpr IoSelector kIoSelectors[] = {{kAllIoModes, 'a', "", ""},
+                                       {kGuiMode, 'g', "_gInitIo", "Durvanta::durvanta_gui"},
+                                       {kTerminalMode, 't', "_tInitIo", "Durvanta::durvanta_terminal"},
+                                       {kBasicMode, 'b', "_bInitIo", "Durvanta::durvanta"}};
+
+// The mode's classes are in a library of their own, which a program that names the mode may still lack.
+std::string mode_not_linked(const IoSelector& selector) {
+  std::string message = format("\r\nERROR 1103 -io=%c switch of main/link does not match\n\r", selector.letter);
+  if (!selector.library.empty()) message += "link the program with " + std::string(selector.library) + "\n";
+  return message;
+}
 
 bool is_linked(IoMode modes) { return (vgsRuntimeStatus._GlobAppMode & modes) == modes; }
 
@@ -79,8 +87,7 @@ void start_io_mode(Value arguments) {
   if (linked) call(initialiser, arguments);
   debug_log("%s %s/%d vgs_init() ok=%d\n", vgs_timestr(), SourceLine::here().file_name(), __LINE__, linked ? 0 : -1);
   if (!linked) {
-    exit_with_message(format("\r\nERROR 1103 -io=%c switch of main/link does not match\n\r", selector->letter),
-                      kShortPause, kExitIoModeNotLinked);
+    exit_with_message(mode_not_linked(*selector), kShortPause, kExitIoModeNotLinked);
   }
 }
 

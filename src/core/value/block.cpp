@@ -73,10 +73,10 @@ DVvar* vgsWABlockEval(WorkArea* area, DVvar* block) {
   if (!area_hooks) return vgsBlockEval(block);
   DV_TRACE(kTraceAreas | kTraceAreaBlocks, "vgsWABlockEval(%p,%p):%d vgsSelectedArea=%p pArea=%p alias=%s  %s\n", area,
            block, __LINE__, area_hooks->current(), area, alias_of(area), vgsCallstack());
-  const bool switches = area && area != area_hooks->current();
-  WorkArea* saved = switches ? area_hooks->push(area) : nullptr;
+  const bool other_area = area && area != area_hooks->current();
+  WorkArea* saved = other_area ? area_hooks->push(area) : nullptr;
   const ScopeExit select_again([&] {
-    if (switches) area_hooks->pop(saved);
+    if (other_area) area_hooks->pop(saved);
   });
   DV_TRACE(kTraceAreaBlocks, "vgsWABlockEval(%p,%p):%d pCurArea=%p alias=%s %s\n", area, block, __LINE__, saved,
            alias_of(saved), vgsCallstack());

@@ -67,9 +67,13 @@ Value new_variant(Frame& frame, const ModeVariants& variants) {
 
 }  // namespace
 
-// TOPBARNEW(...), POPUPNEW(...), MENUITEMNEW(...): hand their arguments on as they are.
+// The menu objects of the running i/o mode, from the arguments as they are.
+
+// TOPBARNEW([nRow], [nLeft], [nRight], [lInPixel])
 DV_PROCEDURE(topbarnew) { return new_variant(frame, {"_gTopBarNew", "_tTopBarNew", "_bTopBarNew"}); }
+// POPUPNEW([nTop], [nLeft], [nBottom], [nRight], [lInPixel])
 DV_PROCEDURE(popupnew) { return new_variant(frame, {"_gPopUpNew", "_tPopUpNew", "_bPopUpNew"}); }
+// MENUITEMNEW(cCaption, [bAction | oPopUp | nNumber | cName], [nKey], [cMessage | bMessage], [nId])
 DV_PROCEDURE(menuitemnew) { return new_variant(frame, {"_gMenuItemNew", "_tMenuItemNew", "_bMenuItemNew"}); }
 
 // TOPBAR([nRow], [nLeft], [nRight], [lInPixel])

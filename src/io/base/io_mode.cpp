@@ -97,21 +97,31 @@ DV_BUILTIN(appmdimode) {
 // SETGUICURSOR([nRow], [nCol], [nShape], ...)
 DV_BUILTIN(setguicursor) { return forward_to_std_io("setguicursor", args.first(6)); }
 
-// COLORNEW(...), COLORPAIRNEW(...), FONTNEW(...), GETNEW(...)
+// The functions below hand their arguments on to the class function or function of the running i/o mode; one that
+// the program lacks raises 308 and answers NIL.
+
+// COLORNEW(nRed, nGreen, nBlue): a colour object of the running mode.
 DV_BUILTIN(colornew) { return call_variant({"_gcolornew", "_tcolornew", "_bcolornew"}, args); }
+// COLORPAIRNEW(oForeground, oBackground): a pair of colour objects of the running mode.
 DV_BUILTIN(colorpairnew) { return call_variant({"_gcolorpai", "_tcolorpai", "_bcolorpai"}, args); }
+// FONTNEW([cName], [nSize], [cAttributes]): a font object of the running mode.
 DV_BUILTIN(fontnew) { return call_variant({"_gfontnew", "_tfontnew", "_bfontnew"}, args); }
+// GETNEW([nRow], [nColumn], [bVariable], [cName], [cPicture], [cColors], [lPixel]): a Get of the running mode.
 DV_BUILTIN(getnew) { return call_variant({"_gGetNew", "_tGetNew", "_bGetNew"}, args); }
 
-// TBROWSENEW(...), TBCOLUMNNEW(...), TBROWSEDB(...)
+// TBROWSENEW(nTop, nLeft, nBottom, nRight): a browse of the running mode, which its blocks move through the data.
 DV_BUILTIN(tbrowsenew) { return call_variant({"_gTbrowseNew", "_tTbrowseNew", "_bTbrowseNew"}, args); }
+// TBCOLUMNNEW(cHeading, bBlock): a browse column of the running mode.
 DV_BUILTIN(tbcolumnnew) { return call_variant({"_gTbColumnNew", "_tTbColumnNew", "_bTbColumnNew"}, args); }
+// TBROWSEDB(nTop, nLeft, nBottom, nRight): a browse over the current work area.
 DV_BUILTIN(tbrowsedb) { return call_variant({"_g_tbrowdb", "_t_tbrowdb", "_b_tbrowdb"}, args); }
 
-// BROWSE(...)
+// BROWSE([nTop], [nLeft], [nBottom], [nRight], [aColours], [lConfirmAbort], [lAppendWhenEmpty], [xFootSep]): the
+// records of the current work area, to move through and edit.
 DV_BUILTIN(browse) { return call_variant({"_g_browse", "_t_browse", "_b_browse"}, args); }
 
-// MEMOEDIT(...)
+// MEMOEDIT([cText], [nTop], [nLeft], [nBottom], [nRight], [lEditMode], [cUserFunction | lShowOnly], [nLineLength],
+// [nTabSize], [nTextRow], [nTextColumn], [nWindowRow], [nWindowColumn]): edits the text in a window and answers it.
 DV_BUILTIN(memoedit) {
   if (flags.multibyte) vgs_initCharClasses();
   return call_variant({"_gmemoedit", "_tmemoedit", "_bmemoedit"}, args);

@@ -54,10 +54,13 @@ struct Request {
 // MESSAGEBOX([cText], [nType], [xButtons], , [cCaption], ...)
 DV_BUILTIN(messagebox) { return new_box(kMessageBox, args); }
 
-// TEXTBOXNEW([oOwner], [cCaption], [cText]), INFOBOXNEW(...), WARNINGBOXNEW(...), ERRORBOXNEW([oOwner], [cText])
+// TEXTBOXNEW([oOwner], [cCaption], [cText])
 DV_BUILTIN(textboxnew) { return new_box(kTextBox, args); }
+// INFOBOXNEW([oOwner], [cCaption], [cText])
 DV_BUILTIN(infoboxnew) { return new_box(kInfoBox, args); }
+// WARNINGBOXNEW([oOwner], [cCaption], [cText])
 DV_BUILTIN(warningboxnew) { return new_box(kWarningBox, args); }
+// ERRORBOXNEW([oOwner], [cText])
 DV_BUILTIN(errorboxnew) { return new_box(kErrorBox, args); }
 
 // ERRBOX(cText, [cCaption], [nTimeout]): shows the box and answers the choice.

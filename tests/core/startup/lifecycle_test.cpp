@@ -109,9 +109,13 @@ TEST_F(Lifecycle, AProgramThatCannotStartSaysWhy) {
     int code;
     const char* message;
   } kFailures[] = {
-      {"nameless", 2, "Start procedure not available"},         {"wrong_start", 2, "Run-time error 308"},
-      {"no_application", 1101 % 256, "ERROR 1101 in IoInit()"}, {"no_mode", 1102 % 256, "ERROR 1102 unknown -io="},
-      {"terminal", 1103 % 256, "ERROR 1103 -io=t switch"},
+      {"nameless", 2, "Start procedure not available"},
+      {"wrong_start", 2, "Run-time error 308"},
+      {"no_application", 1101 % 256, "ERROR 1101 in IoInit()"},
+      {"no_mode", 1102 % 256, "ERROR 1102 unknown -io="},
+      {"terminal", 1103 % 256,
+       "ERROR 1103 -io=t switch of main/link does not match\n\rlink the program with "
+       "Durvanta::durvanta_terminal\n"},
   };
   for (const auto& failure : kFailures) {
     const Outcome outcome = run({}, {.environment = {{"LIFECYCLE_BUILD", failure.build}}});

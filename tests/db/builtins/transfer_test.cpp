@@ -100,7 +100,7 @@ TEST_F(Transfer, ASourceOrTargetThatIsNoPlainFileIsRefusedAtOnce) {
       const char* device = std::strstr(command, "APP") ? "/dev/zero" : "/dev/null";
       ASSERT_EQ(*kind == 'F' ? mkfifo(file, 0600) : *kind == 'd' ? symlink(device, file) : mkdir(file, 0700), 0);
       const test::Outcome outcome = test::run_in_child(
-          [&] {
+          [&, command = command] {
             const std::string answer = run(command);
             std::printf("%s %d %s", answer.c_str(), static_cast<int>(errors.last().number),
                         errors.last().description.c_str());

@@ -118,7 +118,7 @@ TEST_F(PackedValue, AKeyThatReadsAValueLongerThanItMayBuildIsRefused) {
     ASSERT_EQ(run("ORDCREATE('x', , 'PADR(v, 5)')"), ".T.");
     close();
     pack_into(record, kPastBudget);
-    const std::string shown = within_bounds([&] {
+    const std::string shown = within_bounds([&, commands = commands] {
       use("t");
       const std::string out = run(commands);
       return out + " " + told();

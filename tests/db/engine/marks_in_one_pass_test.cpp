@@ -96,8 +96,8 @@ TEST_F(MarksInOnePass, FromRandomStatesAsOneAfterAnother) {
   close();
   for (uint32_t seed = 1; seed <= 100; ++seed) {
     std::mt19937 random(seed);
-    const auto [texts, setup] = random_table(random, 120, 200);
-    const auto records = static_cast<uint32_t>(texts.size());
+    const RandomTable filling = random_table(random, 120, 200);
+    const auto records = static_cast<uint32_t>(filling.texts.size());
     const std::string gathered_changes = changes(random, records, random() % 6);
     const uint32_t buffer = 1 + random() % records;
     const uint32_t any_first = 2 + random() % (records + 3);
@@ -108,7 +108,7 @@ TEST_F(MarksInOnePass, FromRandomStatesAsOneAfterAnother) {
         .effect = random() % 2 ? platform::FaultEffect::tear : platform::FaultEffect::fail};
 
     const auto marked = [&](bool in_one_pass) {
-      fill_randomly(kStructures[seed % 3], texts, setup);
+      fill_randomly(kStructures[seed % 3], filling.texts, filling.setup);
       std::string seen;
       {
         GatheredWrites gathered(state());
@@ -158,9 +158,9 @@ TEST_F(MarksInOnePass, FromRandomStatesAsOneAfterAnother) {
       close();
       return seen + read_file("m.dbf");
     };
-    expect_same(
-        marked(false), marked(true),
-        format("seed %u: %s / %s, buffer %u, most %u", seed, setup.c_str(), gathered_changes.c_str(), buffer, most));
+    expect_same(marked(false), marked(true),
+                format("seed %u: %s / %s, buffer %u, most %u", seed, filling.setup.c_str(), gathered_changes.c_str(),
+                       buffer, most));
   }
 }
 
@@ -170,8 +170,8 @@ TEST_F(MarksInOnePass, DeletingWalksFromRandomStatesAsTheGeneralStep) {
   close();
   for (uint32_t seed = 1; seed <= 60; ++seed) {
     std::mt19937 random(seed);
-    const auto [texts, setup] = random_table(random, 100, 250);
-    const auto records = static_cast<uint32_t>(texts.size());
+    const RandomTable filling = random_table(random, 100, 250);
+    const auto records = static_cast<uint32_t>(filling.texts.size());
     std::string start = random() % 4 == 0 ? "SET(11, .T.)" : "SET(11, .F.)";
     start += random() % 3 == 0 ? ", DBGOTOP()" : format(", DBGOTO(%u)", static_cast<uint32_t>(1 + random() % records));
     if (random() % 3 == 0) start += ", line";
@@ -182,7 +182,7 @@ TEST_F(MarksInOnePass, DeletingWalksFromRandomStatesAsTheGeneralStep) {
 
     const auto emptied = [&](Value step) {
       run("SET(11, .F.)");
-      fill_randomly(kStructures[seed % 3], texts, setup);
+      fill_randomly(kStructures[seed % 3], filling.texts, filling.setup);
       run(start);
       std::string seen;
       {
@@ -197,7 +197,7 @@ TEST_F(MarksInOnePass, DeletingWalksFromRandomStatesAsTheGeneralStep) {
     const BlockInfo info{.name = "emptying", .line = 7};
     const std::string stepped = emptied(make_block(info, [](Block&) { return call("dbdelete"); }));
     expect_same(stepped, emptied(make_block(info, delete_current_record)),
-                format("seed %u: %s / %s", seed, setup.c_str(), start.c_str()));
+                format("seed %u: %s / %s", seed, filling.setup.c_str(), start.c_str()));
   }
 }
 

@@ -94,14 +94,17 @@ TEST(GuiStdIo, ColourTablesAndObjectsChangeTheColoursDrawnIn) {
              {"b[1] == io:background()[1] .AND. b[3] == io:background()[3]", ".T."}});
 }
 
+// The picture's bytes are the font's and the compressor's: the header gives their count, which is checked, not one.
 TEST(GuiStdIo, SavedScreensBecomeTextAndTextBecomesASavedScreenAgain) {
-  run_steps({{"s := SAVESCREEN(0, 0, 1, 1)", "SCREEN"},
-             {"c := SCREEN2CHR(s)", "-"},
-             {"LEFT(c, 30)", "\"---img=00000172 500 058    PNG\""},
-             {"VALTYPE(t := CHR2SCREEN(c))", "\"S\""},
-             {"SCREEN2CHR(t) == c", ".T."},
-             {"CHR2SCREEN(\"no picture\")", "NIL"},
-             {"SCREEN2CHR(\"no screen\")", "NIL"}});
+  run_steps(
+      {{"s := SAVESCREEN(0, 0, 1, 1)", "SCREEN"},
+       {"c := SCREEN2CHR(s)", "-"},
+       {"{LEFT(c, 7), VAL(SUBSTR(c, 8, 8)) == LEN(c), SUBSTR(c, 16, 15)}", "{\"---img=\", .T., \" 500 058    PNG\"}"},
+       {"LEN(c) > 58", ".T."},
+       {"VALTYPE(t := CHR2SCREEN(c))", "\"S\""},
+       {"SCREEN2CHR(t) == c", ".T."},
+       {"CHR2SCREEN(\"no picture\")", "NIL"},
+       {"SCREEN2CHR(\"no screen\")", "NIL"}});
 }
 
 TEST(GuiStdIo, InputOffHidesTheKeysTyped) {

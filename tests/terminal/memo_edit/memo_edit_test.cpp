@@ -7,7 +7,7 @@
 namespace dv::test {
 namespace {
 
-constexpr TerminalOptions kScreen{.rows = 24, .cols = 80};
+const TerminalOptions kScreen{.rows = 24, .cols = 80};
 
 // The window begins at row 2, column 10.
 class MemoSession {

@@ -17,7 +17,6 @@ namespace {
 
 using namespace browse;
 
-constexpr int kWholeScreen = 0;
 constexpr int kLongSkip = 1000;
 enum ClickAction : int { kClickLine = 1, kClickPage = 2 };
 enum MoveKey : int { kKeyUp = 5, kKeyDown = 24, kKeyPageUp = 18, kKeyPageDown = 3 };

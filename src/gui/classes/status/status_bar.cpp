@@ -94,8 +94,7 @@ Value axit(Method& m) {
 }
 
 // col() and width() move the box by making it afresh.
-template <const char* measure>
-Value remeasure(Method& m) {
+Value remeasure(Method& m, Name measure) {
   const Value answer = m.super(measure, m.args[1], m.args[2]);
   if (m.args.has(1) && has_box(m.self)) {
     DVGUIStatusBarRemoveBox(kBoxId.in(m.self).integer());
@@ -104,8 +103,10 @@ Value remeasure(Method& m) {
   }
   return answer;
 }
-constexpr char kCol[] = "col";
-constexpr char kWidthName[] = "width";
+
+Value col(Method& m) { return remeasure(m, "col"); }
+
+Value width(Method& m) { return remeasure(m, "width"); }
 
 void show(Method& m) {
   status_bar::kEnabled.in(m.self) = true;
@@ -160,8 +161,8 @@ DV_CLASS(_gStatBarItem, _gstatbari) {
       .method("init", init, 6)
       .method("display", display, 1)
       .method("axit", axit)
-      .method("col", remeasure<kCol>, 2)
-      .method("width", remeasure<kWidthName>, 2);
+      .method("col", col, 2)
+      .method("width", width, 2);
 }
 
 DV_CLASS(_gStatusBar, _gstatusba) {

@@ -61,6 +61,9 @@ class DvGuiMessageBox : public QMessageBox {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // A box runs only with its time-out, through exec above.
+  using QMessageBox::exec;
+
   void stopTimer();
   void endBy(int code, bool byKey);
   void fitTextToScreen();

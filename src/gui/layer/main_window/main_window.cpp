@@ -158,8 +158,8 @@ DvGuiScreen* DvGuiMainWindow::createScreen(const char* caption, bool mdi, bool m
   if (mdiMode_ && mdi) {
     made = userWindow_->newScreen(text.toLatin1().constData(), id);
   } else {
-    const Qt::WindowFlags flags = modal ? Qt::Window : Qt::Tool;
-    made = new DvGuiScreen(dvGuiMainWin ? dvGuiMainWin.data() : this, id, flags);
+    const Qt::WindowFlags window_flags = modal ? Qt::Window : Qt::Tool;
+    made = new DvGuiScreen(dvGuiMainWin ? dvGuiMainWin.data() : this, id, window_flags);
     if (modal) made->setWindowModality(Qt::ApplicationModal);
     set_caption(made, text);
   }
