@@ -109,11 +109,13 @@ DV_BUILTIN(fontnew) { return call_variant({"_gfontnew", "_tfontnew", "_bfontnew"
 // GETNEW([nRow], [nColumn], [bVariable], [cName], [cPicture], [cColors], [lPixel]): a Get of the running mode.
 DV_BUILTIN(getnew) { return call_variant({"_gGetNew", "_tGetNew", "_bGetNew"}, args); }
 
-// TBROWSENEW(nTop, nLeft, nBottom, nRight): a browse of the running mode, which its blocks move through the data.
+// TBROWSENEW([nTop], [nLeft], [nBottom], [nRight]): a browse of the running mode, the whole screen by default, which
+// its blocks move through the data.
 DV_BUILTIN(tbrowsenew) { return call_variant({"_gTbrowseNew", "_tTbrowseNew", "_bTbrowseNew"}, args); }
-// TBCOLUMNNEW(cHeading, bBlock): a browse column of the running mode.
+// TBCOLUMNNEW(cHeading, bBlock | lArray): a browse column of the running mode; with .T. it shows its own element of
+// the current row of an array browse.
 DV_BUILTIN(tbcolumnnew) { return call_variant({"_gTbColumnNew", "_tTbColumnNew", "_bTbColumnNew"}, args); }
-// TBROWSEDB(nTop, nLeft, nBottom, nRight): a browse over the current work area.
+// TBROWSEDB([nTop], [nLeft], [nBottom], [nRight]): a browse over the current work area.
 DV_BUILTIN(tbrowsedb) { return call_variant({"_g_tbrowdb", "_t_tbrowdb", "_b_tbrowdb"}, args); }
 
 // BROWSE([nTop], [nLeft], [nBottom], [nRight], [aColours], [lConfirmAbort], [lAppendWhenEmpty], [xFootSep]): the
