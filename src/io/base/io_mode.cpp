@@ -100,9 +100,9 @@ DV_BUILTIN(setguicursor) { return forward_to_std_io("setguicursor", args.first(6
 // The functions below hand their arguments on to the class function or function of the running i/o mode; one that
 // the program lacks raises 308 and answers NIL.
 
-// COLORNEW(nRed, nGreen, nBlue): a colour object of the running mode.
+// COLORNEW([nRed | aRgb], [nGreen], [nBlue]): a colour object of the running mode.
 DV_BUILTIN(colornew) { return call_variant({"_gcolornew", "_tcolornew", "_bcolornew"}, args); }
-// COLORPAIRNEW(oForeground, oBackground): a pair of colour objects of the running mode.
+// COLORPAIRNEW([oForeground], [oBackground]): a pair of colour objects of the running mode.
 DV_BUILTIN(colorpairnew) { return call_variant({"_gcolorpai", "_tcolorpai", "_bcolorpai"}, args); }
 // FONTNEW([cName], [nSize], [cAttributes]): a font object of the running mode.
 DV_BUILTIN(fontnew) { return call_variant({"_gfontnew", "_tfontnew", "_bfontnew"}, args); }
