@@ -100,20 +100,22 @@ DV_BUILTIN(setguicursor) { return forward_to_std_io("setguicursor", args.first(6
 // The functions below hand their arguments on to the class function or function of the running i/o mode; one that
 // the program lacks raises 308 and answers NIL.
 
-// COLORNEW(nRed, nGreen, nBlue): a colour object of the running mode.
+// COLORNEW([nRed | aRgb], [nGreen], [nBlue]): a colour object of the running mode.
 DV_BUILTIN(colornew) { return call_variant({"_gcolornew", "_tcolornew", "_bcolornew"}, args); }
-// COLORPAIRNEW(oForeground, oBackground): a pair of colour objects of the running mode.
+// COLORPAIRNEW([oForeground], [oBackground]): a pair of colour objects of the running mode.
 DV_BUILTIN(colorpairnew) { return call_variant({"_gcolorpai", "_tcolorpai", "_bcolorpai"}, args); }
 // FONTNEW([cName], [nSize], [cAttributes]): a font object of the running mode.
 DV_BUILTIN(fontnew) { return call_variant({"_gfontnew", "_tfontnew", "_bfontnew"}, args); }
 // GETNEW([nRow], [nColumn], [bVariable], [cName], [cPicture], [cColors], [lPixel]): a Get of the running mode.
 DV_BUILTIN(getnew) { return call_variant({"_gGetNew", "_tGetNew", "_bGetNew"}, args); }
 
-// TBROWSENEW(nTop, nLeft, nBottom, nRight): a browse of the running mode, which its blocks move through the data.
+// TBROWSENEW([nTop], [nLeft], [nBottom], [nRight]): a browse of the running mode, the whole screen by default, which
+// its blocks move through the data.
 DV_BUILTIN(tbrowsenew) { return call_variant({"_gTbrowseNew", "_tTbrowseNew", "_bTbrowseNew"}, args); }
-// TBCOLUMNNEW(cHeading, bBlock): a browse column of the running mode.
+// TBCOLUMNNEW(cHeading, bBlock | lArray): a browse column of the running mode; with .T. it shows its own element of
+// the current row of an array browse.
 DV_BUILTIN(tbcolumnnew) { return call_variant({"_gTbColumnNew", "_tTbColumnNew", "_bTbColumnNew"}, args); }
-// TBROWSEDB(nTop, nLeft, nBottom, nRight): a browse over the current work area.
+// TBROWSEDB([nTop], [nLeft], [nBottom], [nRight]): a browse over the current work area.
 DV_BUILTIN(tbrowsedb) { return call_variant({"_g_tbrowdb", "_t_tbrowdb", "_b_tbrowdb"}, args); }
 
 // BROWSE([nTop], [nLeft], [nBottom], [nRight], [aColours], [lConfirmAbort], [lAppendWhenEmpty], [xFootSep]): the

@@ -158,5 +158,15 @@ TEST(GuiApplication, TheMainWindowsSizeIsHeldBetweenAFewLinesAndTheDesktop) {
              {"oApplic:currsize(4) * oApplic:rowsize <= APPOBJECT():desktopheight(1)", ".T."}});
 }
 
+// A GUI program has no browse over a table: each way to one is an undefined function, with the table open.
+TEST(GuiApplication, HasNoBrowseOverATable) {
+  run_steps({{"DBCREATE(\"t\", {{\"A\", \"C\", 3, 0}})", "-"},
+             {"DBUSEAREA(.T., , \"t\")", "-"},
+             {"DBAPPEND()", "-"},
+             {"TBROWSEDB()", "!308"},
+             {"BROWSE()", "!308"},
+             {"DBEDIT()", "!308"}});
+}
+
 }  // namespace
 }  // namespace dv

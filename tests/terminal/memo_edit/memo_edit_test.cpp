@@ -84,9 +84,9 @@ TEST(TerminalMemoEdit, F1ShowsTheHelpInTwoBoxesOnA24RowScreen) {
   MemoSession session("text");
   ASSERT_TRUE(session->wait_for("text"));
   session->type(keys::function(1));
-  ASSERT_TRUE(session->wait_for("MemoEdit Help"));
-  EXPECT_TRUE(session->shows("Function keys for this embedded editor"));
-  EXPECT_TRUE(session->shows("Ctrl-PgUp,-PgDn       begin/end of text"));
+  ASSERT_TRUE(session->wait_for("MemoEdit Help"));  // the title comes before the rest of the box
+  EXPECT_TRUE(session->wait_for("Function keys for this embedded editor"));
+  EXPECT_TRUE(session->wait_for("Ctrl-PgUp,-PgDn       begin/end of text"));
   EXPECT_FALSE(session->shows("delete word right"));
   session->type(keys::kEnter);
   ASSERT_TRUE(session->wait_for("delete word right"));
