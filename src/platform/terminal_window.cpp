@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <string>
 #include <string_view>
@@ -17,7 +18,9 @@
 namespace dv::platform {
 namespace {
 
-constexpr int kAnswerWaitMs = 300;  // for a terminal at the far end of a slow line
+constexpr int kAnswerWaitMs = 300;             // for a terminal at the far end of a slow line
+constexpr int kLargestReported = 100'000'000;  // pixels; a longer run of digits stops growing the number
+constexpr std::size_t kReadPiece = 256;
 constexpr char kEscape = '\x1B';
 constexpr std::string_view kAttributesRequest = "\x1B[c";
 constexpr std::string_view kPlaceAndSizesRequest = "\x1B[13t\x1B[14;2t\x1B[15t";
@@ -49,7 +52,7 @@ std::vector<int> numbers_of(std::string_view parameters) {
   for (const char c : parameters) {
     if (c == ';') {
       numbers.push_back(0);
-    } else if (c >= '0' && c <= '9' && numbers.back() < 100'000'000) {
+    } else if (c >= '0' && c <= '9' && numbers.back() < kLargestReported) {
       numbers.back() = numbers.back() * 10 + (c - '0');
     }
   }
@@ -112,11 +115,11 @@ std::vector<std::vector<int>> ask(std::string_view requests) {
     // The terminal itself, not what was given back before: a read that finds nothing there would wait for good.
     pollfd watched{kStandardInput.descriptor(), POLLIN, 0};
     if (::poll(&watched, 1, static_cast<int>(left)) <= 0) continue;  // a signal, or the time is up
-    char bytes[256];
-    const ssize_t got = ::read(kStandardInput.descriptor(), bytes, sizeof bytes);
+    std::array<char, kReadPiece> bytes;
+    const ssize_t got = ::read(kStandardInput.descriptor(), bytes.data(), bytes.size());
     if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (got <= 0) break;
-    waiting = answers.take({bytes, static_cast<std::size_t>(got)});
+    waiting = answers.take({bytes.data(), static_cast<std::size_t>(got)});
   }
   give_back_input(answers.rest());
   silent = !answers.complete();
