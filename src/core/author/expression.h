@@ -22,8 +22,11 @@ concept Operands = (Handle<L> || Handle<R>)&&std::convertible_to<L, Value>&& std
 template <class T>
 constexpr bool kExpendable = !Handle<T> && !std::convertible_to<T, DVvar*>;
 
-// Stores the result of a compound assignment, unless the operator refused.
-inline Var store_result(Var place, Value result) { return result.is_error() ? place : place = result; }
+// Stores the result of a compound assignment, unless the operator refused or already wrote it into the place, where
+// the assignment would do nothing.
+inline Var store_result(Var place, Value result) {
+  return result.is_error() || result.record() == place.record() ? place : place = result;
+}
 
 template <class T>
 DVvar* operand(T&& value) {
