@@ -23,11 +23,13 @@ bool is_own_field(const DbfIdxState& table, const DVvar* field, size_t index) {
 
 size_t index_of(const DVvar* field) { return static_cast<size_t>(field->symbol) - 1; }
 
-// From 1; 0 when a number or a name is no field's.
+// From 1; 0 when a number or a name is no field's, and for any other value. A whole number, as programs mostly name a
+// field by, is looked at first.
 int number_of(const DbfIdxState& table, Value field) {
+  const auto numbered = [&](int number) { return number >= 1 && number <= std::ssize(table.fields) ? number : 0; };
+  if (is_integer(field.type())) return numbered(field->payload.integer);
   if (field.is_text()) return field_position(table, field.text());
-  const int number = field.integer_or(0);
-  return number >= 1 && number <= std::ssize(table.fields) ? number : 0;
+  return numbered(field.integer_or(0));
 }
 
 DVvar* variable_of(const DbfIdxState& table, Value field) {
@@ -164,7 +166,7 @@ Value fieldget(DbfIdxState& table, Args args) {
 
 // The fast layer of fieldget: a read in place while its task is unseen is all that the task does.
 DVvar* field_read_unseen(DbfIdxState& table, Value which) {
-  if (!table.stat.open || !(which.is_numeric() || which.is_text()) || !task_is_unseen(table)) return nullptr;
+  if (!table.stat.open || !task_is_unseen(table)) return nullptr;
   const int number = number_of(table, which);
   if (number == 0 || !reads_in_place(table, number - 1)) return nullptr;
   end_unseen_task(table);

@@ -216,8 +216,10 @@ Value skip(DbfIdxState& table, Args args) {
 // writes and runs nothing, so while its task is unseen the step is all that the task does. Built as one function,
 // with the steps of this file in place.
 [[gnu::flatten]] std::optional<int> skip_unseen(DbfIdxState& table, Args given) {
-  if (!is_count(given) || !task_is_unseen(table) || !steps_at_once(table, count_of(given))) return std::nullopt;
-  const int moved = step_at_once(table, count_of(given));
+  if (!is_count(given) || !task_is_unseen(table)) return std::nullopt;
+  const int n = count_of(given);
+  if (!steps_at_once(table, n)) return std::nullopt;
+  const int moved = step_at_once(table, n);
   end_unseen_task(table);
   return moved;
 }
