@@ -106,10 +106,7 @@ constexpr bool decodes_in_place(FieldType type) {
   }
 }
 
-// The read of a field of a record that the buffer holds, or that comes from memory, which is decoded already or
-// decodes in place, as the fields that record loops and conditions read mostly are: it runs nothing that could close
-// the table, so it needs nothing to hold it. Null for any other read, and while fields are converted as they are read.
-// Whether field `index` of an open table could be so read, which it then is.
+// Whether field `index` of an open table can be read as field_in_place reads, which it then is.
 bool reads_in_place(DbfIdxState& table, size_t index) {
   if (flags.dbread_iso) return false;
   if (table.recno != table.ulBufRec && !reload_without_file(table)) return false;
@@ -119,6 +116,9 @@ bool reads_in_place(DbfIdxState& table, size_t index) {
   return true;
 }
 
+// The read of a field of a record that the buffer holds, or that comes from memory, which is decoded already or
+// decodes in place, as the fields that record loops and conditions read mostly are: it runs nothing that could close
+// the table, so it needs nothing to hold it. Null for any other read, and while fields are converted as they are read.
 DVvar* field_in_place(DbfIdxState& table, DVvar* field) {
   const size_t index = index_of(field);
   const bool is_open_own = table.stat.open && is_own_field(table, field, index);
