@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "core/memory/allocator.h"
 #include "core/runtime.h"
 #include "db/drivers/area/work_area.h"
 #include "db/drivers/dbfidx/direct.h"
@@ -47,10 +48,11 @@ inline Value table_property(Value fallback, Name property) {
 }
 
 // The member of the current area's common driver for a layer of direct.h that needs no holder of the driver, which
-// the member takes as self; null where the built-in must go its usual way.
+// the member takes as self; null where the built-in must go its usual way, as it does while the allocation log looks
+// on.
 template <class Member>
 Member current_direct_member(Member CommonDriverMembers::*member) {
-  return current_area ? direct_member(*current_area, member) : nullptr;
+  return current_area && !logging_allocations ? direct_member(*current_area, member) : nullptr;
 }
 
 // The fast layer of direct.h: the common driver's own member answers in place of the message, or of reading the
