@@ -7,6 +7,7 @@
 #include "app/cut.h"
 #include "app/failure.h"
 #include "app/fields.h"
+#include "app/line_breaks.h"
 #include "app/line_room.h"
 #include "app/stretches.h"
 

@@ -20,14 +20,14 @@ class CountedText {
  public:
   CountedText(OutputFile& text, int64_t page, int64_t room) : text_(text), page_(page), room_(room) {}
 
-  void write(Statement where, std::string_view lines) {
-    breaks_ += line_breaks_in(lines);
-    if (!lines.empty()) ends_line_ = lines.back() == '\n';
+  void write(Statement where, Lines lines) {
+    breaks_ += lines.breaks;
+    if (!lines.text.empty()) ends_line_ = lines.text.back() == '\n';
     // A last line without a break counts too, as the line table takes it.
     if (breaks_ + (ends_line_ ? 0 : 1) > room_) {
       text_.refuse(too_large(page_, room_));
     }
-    text_.write(where, lines);
+    text_.write(where, lines.text);
   }
 
  private:
@@ -36,6 +36,9 @@ class CountedText {
   int64_t breaks_ = 0;
   bool ends_line_ = true;
 };
+
+// Blanks hold no line break.
+Lines right_trimmed(Lines lines) { return {dv::right_trimmed(lines.text), lines.breaks}; }
 
 void convert_page(int64_t page, PageLines& lines, int64_t room) {
   const std::string text_name = page_file(page, ".txt");
