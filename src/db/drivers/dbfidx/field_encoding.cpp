@@ -26,25 +26,31 @@ namespace {
 constexpr const char* kOperation = "FieldPut()";
 constexpr char kTextKind = 'C', kScreenKind = 'S', kPackOption = 'Z';
 
-// One field of the record that is current when the write begins.
+// One field of the record that is current when the write begins. A write that declines errors gives up, with the
+// record as it was, where it would raise one or run code of the program's, and says so.
 class FieldWrite {
  public:
-  FieldWrite(DbfIdxState& table, size_t index)
-      : table_(table), index_(index), field_(table.fields[index]), record_(table.recno) {}
+  enum class Errors { raised, declined };
+
+  FieldWrite(DbfIdxState& table, size_t index, Errors errors = Errors::raised)
+      : table_(table), index_(index), field_(table.fields[index]), record_(table.recno), errors_(errors) {}
+
+  bool was_declined() const { return declined_; }
 
   bool store(Value value, Value options) {
     switch (field_.type) {
       case FieldType::character: return store_text(value);
       case FieldType::numeric: return store_fixed(value.number());
       case FieldType::floating: return store_floating(value.number());
-      case FieldType::date: return store_padded(vgsDate2Dtos(value.day()));
+      case FieldType::date: return store_date(value.day());
       case FieldType::logical: return store_padded(value.logical() ? "T" : "F");
       case FieldType::binary16: return store_binary(static_cast<uint16_t>(value.integer()));
       case FieldType::binary32: return store_binary(value.integer());
       case FieldType::binary_double: return store_binary(load_le<uint64_t>(vgs_double2ieee(value.number()).data()));
-      case FieldType::memo: return store_memo(value);
-      case FieldType::variable: return store_variable(value, options);
+      case FieldType::memo: return !declines() && store_memo(value);
+      case FieldType::variable: return !declines() && store_variable(value, options);
     }
+    if (declines()) return false;
     return table_.fail(kOperation, Err::illegal_field_type, format("variable data type '%c'", letter(value.type())));
   }
 
@@ -52,6 +58,13 @@ class FieldWrite {
   // only what the record buffer does not know to be blank is blanked. Of a text that is a field variable, what its
   // driver knows to be blank is not looked at, once the change has read the record it needs.
   bool store_padded(std::string_view text, const DVvar* field_variable = nullptr) {
+    if (!pad_into_field(text, field_variable)) return false;
+    decode_field(table_, index_);
+    return changed();
+  }
+
+ private:
+  bool pad_into_field(std::string_view text, const DVvar* field_variable = nullptr) {
     if (!open_field()) return false;
     if (field_variable) text = text_before_known_blanks(field_variable).value_or(text);
     const size_t kept = right_trimmed(text.substr(0, field_.width())).size();
@@ -60,11 +73,20 @@ class FieldWrite {
     char* bytes = field_to_write(kept);
     if (kept > 0) std::memmove(bytes, text.data(), kept);
     if (padded > kept) std::memset(bytes + kept, ' ', padded - kept);
-    decode_field(table_, index_);
+    return true;
+  }
+
+  // The digits of a day from the first of year 1 to the last of 9999, read again, give that day: a write that declines
+  // errors, as the fast layer's do, gives the variable the day without reading them. Any other day is stored as blanks.
+  bool store_date(int32_t day) {
+    const std::string digits = vgsDate2Dtos(day);
+    if (errors_ == Errors::raised || digits[0] == ' ') return store_padded(digits);
+    if (!pad_into_field(digits)) return false;
+    table_.papFields[index_]->payload.integer = day;
+    table_.pucFldChg[index_] = true;
     return changed();
   }
 
- private:
   // Null after an error, and when an error block has taken the table away from the record or its lock.
   char* open_field() {
     if (!table_.stat.open || table_.recno != record_ || !may_write(table_, record_)) return nullptr;
@@ -94,8 +116,9 @@ class FieldWrite {
   bool store_text(Value value) {
     const std::string_view text = value.text();
     const size_t needed = text.size() > field_.width() ? right_trimmed(text).size() : 0;
-    if (needed <= field_.width() || !vgsGlobSettingL(gset::report_text_overflow, true))
-      return store_padded(text, value);
+    if (needed <= field_.width()) return store_padded(text, value);
+    if (declines()) return false;
+    if (!vgsGlobSettingL(gset::report_text_overflow, true)) return store_padded(text, value);
     const std::string kept(text);
     table_.fail(kOperation, Err::illegal_field_value,
                 format("Character field overflow, loosing data;'%.20s...' trimmed lenght=%zu > C%zu.0 field",
@@ -110,6 +133,7 @@ class FieldWrite {
       digits.copy(std::fill_n(aligned, field_.width() - digits.size(), ' '), digits.size());
       return store_padded({aligned, field_.width()});
     }
+    if (declines()) return false;
     if (!vgsGlobSettingL(gset::report_number_overflow, true)) return store_padded(digits);
     const int decimals = field_.decimals();
     table_.fail(kOperation, Err::illegal_field_value,
@@ -209,10 +233,16 @@ class FieldWrite {
     return packed;
   }
 
+  // Whether the write gives up where an error may come, as the writes of memos and V fields, which go to files of
+  // their own, always may. It notes that it did.
+  bool declines() { return declined_ = errors_ == Errors::declined; }
+
   DbfIdxState& table_;
   size_t index_;
   DbfFieldDescriptor field_;
   uint32_t record_;
+  Errors errors_;
+  bool declined_ = false;
 };
 
 // A count of units of the last decimal place, with the point set `decimals` digits from the right and at least one
@@ -276,6 +306,13 @@ bool encode_field(DbfIdxState& table, size_t index, Value value, Value options) 
     value = converted;
   }
   return FieldWrite(table, index).store(value, options);
+}
+
+std::optional<bool> encode_field_quietly(DbfIdxState& table, size_t index, Value value) {
+  if (!accepts(table.papFields[index]->VAR_TYPE, value.type()) || (flags.dbwrite_iso && value.is_text())) return {};
+  FieldWrite write(table, index, FieldWrite::Errors::declined);
+  const bool written = write.store(value, {});
+  return write.was_declined() ? std::nullopt : std::optional(written);
 }
 
 }  // namespace dv
