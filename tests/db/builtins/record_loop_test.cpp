@@ -120,7 +120,7 @@ TEST_F(RecordLoop, PutsEveryTypeOfFieldAlikeWithAndWithoutTheShortWay) {
       [](const std::string&) {
         return "o := DBOBJECT(), names := {}, DBAPPEND(),"
                " a := {FIELDPUT(1, 'ab   '), FIELDPUT(1, 'abcde   '), FIELDPUT(1, ''), FIELDPUT(2, 1.255),"
-               " FIELDPUT(2, -999.99), FIELDPUT(2, .T.), FIELDPUT(3, -0.5), FIELDPUT(4, CTOD('')),"
+               " FIELDPUT(2, -999.99), FIELDPUT(2, -0.001), FIELDPUT(2, .T.), FIELDPUT(3, -0.5), FIELDPUT(4, CTOD('')),"
                " FIELDPUT(4, CTOD('12/31/99')), FIELDPUT(4, CTOD('') + 1),"
                " FIELDPUT(4, CTOD('') + 3652060), FIELDPUT(4, CTOD('') + 3652059), FIELDPUT(5, .T.), FIELDPUT(6, "
                "'memo'),"
@@ -129,7 +129,7 @@ TEST_F(RecordLoop, PutsEveryTypeOfFieldAlikeWithAndWithoutTheShortWay) {
                " old := ERRORBLOCK({|e| AADD(names, o:procname())}), AADD(a, FIELDPUT(2, 123456.7)), ERRORBLOCK(old),"
                " {a, names}";
       },
-      {R"({{"ab   ", "abcde", "     ", 1.25, -999.99, 1, -0.5, d:        , d:19991231, d:00010101, d:        ,)"
+      {R"({{"ab   ", "abcde", "     ", 1.25, -999.99, 0, 1, -0.5, d:        , d:19991231, d:00010101, d:        ,)"
        R"( d:99991231, .T., "memo", "var", 7, -70000, 0.125, NIL, NIL, "abcde", 0}, {"ERROR"}})",
        {201, 205},
        R"({"abcde", 0, -0.5, d:99991231, .T., "memo", "var", 7, -70000, 0.125})"});

@@ -26,6 +26,47 @@ namespace {
 constexpr const char* kOperation = "FieldPut()";
 constexpr char kTextKind = 'C', kScreenKind = 'S', kPackOption = 'Z';
 
+// A number as a count of units of its last decimal place, where the count is exact.
+struct Units {
+  bool negative;
+  uint64_t count;
+};
+
+// The most characters that a count's digits take with a sign and a point: 20 digits, or one more than the decimals.
+constexpr size_t kMostUnitsChars = std::numeric_limits<uint64_t>::digits10 + 3;
+constexpr int kMostExactDecimals = 16;
+
+// Where `x` is a count of units of the `decimals`-th decimal place, as it is once rounded to them, and that count fits
+// 50 bits: below that a double is off its exact product with a power of ten by an eighth at the most.
+std::optional<Units> exact_units(double x, int decimals) {
+  static constexpr double kPowers[kMostExactDecimals] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  constexpr double kExactBelow = 0x1p50;
+  constexpr double kNearWhole = 0.25;
+  if (decimals < 0 || decimals >= kMostExactDecimals) return std::nullopt;
+  const double scaled = x * kPowers[decimals];
+  const double whole = std::round(scaled);
+  if (!(std::abs(scaled) < kExactBelow && std::abs(scaled - whole) <= kNearWhole)) return std::nullopt;
+  return Units{std::signbit(x), static_cast<uint64_t>(std::abs(whole))};
+}
+
+// The digits of a count of units, with the point set `decimals` digits from the right, at least one digit before it,
+// and the sign, written from the right so that they end at `end`: answers where they begin. `decimals` is below
+// kMostExactDecimals.
+char* units_ending_at(char* end, Units units, int decimals) {
+  constexpr uint64_t kBase = 10;
+  char* out = end;
+  for (int place = 0; place < decimals; ++place, units.count /= kBase)
+    *--out = static_cast<char>('0' + units.count % kBase);
+  if (decimals > 0) *--out = '.';
+  do {
+    *--out = static_cast<char>('0' + units.count % kBase);
+    units.count /= kBase;
+  } while (units.count > 0);
+  if (units.negative) *--out = '-';
+  return out;
+}
+
 // One field of the record that is current when the write begins. A write that declines errors gives up, with the
 // record as it was, where it would raise one or run code of the program's, and says so.
 class FieldWrite {
@@ -145,8 +186,24 @@ class FieldWrite {
   bool store_fixed(double number) {
     char digits[2 * UINT8_MAX + 128];  // any double with any decimals
     const double rounded = cc_round(number, field_.decimals());
+    if (const std::optional<Units> units = exact_units(rounded, field_.decimals())) {
+      return store_units(*units, number, rounded);
+    }
     char* end = fixed_digits(digits, std::end(digits), rounded, field_.decimals());
     return store_digits({digits, end}, number, rounded);
+  }
+
+  // What store_digits makes of the digits that fixed_digits writes of the count, which are written in place, at the
+  // end of the field, with the blanks before them.
+  bool store_units(Units units, double given, double rounded) {
+    char aligned[UINT8_MAX + kMostUnitsChars];
+    char* const end = std::end(aligned);
+    char* const first = units_ending_at(end, units, field_.decimals());
+    const auto count = static_cast<size_t>(end - first);
+    if (count > field_.width() || !std::isfinite(given)) return store_digits({first, count}, given, rounded);
+    char* const start = end - field_.width();
+    std::fill(start, first, ' ');
+    return store_padded({start, field_.width()});
   }
 
   bool store_floating(double number) {
@@ -245,26 +302,6 @@ class FieldWrite {
   bool declined_ = false;
 };
 
-// A count of units of the last decimal place, with the point set `decimals` digits from the right and at least one
-// digit before it. The count has fewer digits than a 64-bit number, and `decimals` fewer still.
-char* write_units(char* out, bool negative, uint64_t units, int decimals) {
-  const auto places = static_cast<size_t>(decimals);
-  char digits[std::numeric_limits<uint64_t>::digits10 + 1];
-  auto count = static_cast<size_t>(std::to_chars(digits, std::end(digits), units).ptr - digits);
-  if (count <= places) {
-    const size_t zeros = places + 1 - count;
-    std::memmove(digits + zeros, digits, count);
-    std::fill_n(digits, zeros, '0');
-    count += zeros;
-  }
-  const std::string_view shown(digits, count);
-  if (negative) *out++ = '-';
-  out = std::ranges::copy(shown.substr(0, count - places), out).out;
-  if (places == 0) return out;
-  *out++ = '.';
-  return std::ranges::copy(shown.substr(count - places), out).out;
-}
-
 bool accepts(Type field, Type value) {
   return field == value || (is_text(field) && is_text(value)) ||
          (is_numeric_or_logical(field) && is_numeric_or_logical(value)) ||
@@ -274,17 +311,9 @@ bool accepts(Type field, Type value) {
 }  // namespace
 
 char* fixed_digits(char* first, char* last, double x, int decimals) {
-  static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  // Below this a double is off its exact product with a power of ten by an eighth at the most.
-  constexpr double kExactBelow = 0x1p50;
-  constexpr double kNearWhole = 0.25;
-  if (decimals >= 0 && decimals < std::ssize(kPowers)) {
-    const double scaled = x * kPowers[decimals];
-    const double whole = std::round(scaled);
-    if (std::abs(scaled) < kExactBelow && std::abs(scaled - whole) <= kNearWhole) {
-      return write_units(first, std::signbit(x), static_cast<uint64_t>(std::abs(whole)), decimals);
-    }
+  if (const std::optional<Units> units = exact_units(x, decimals)) {
+    char digits[kMostUnitsChars];
+    return std::copy(units_ending_at(std::end(digits), *units, decimals), std::end(digits), first);
   }
   return std::to_chars(first, last, x, std::chars_format::fixed, decimals).ptr;
 }
