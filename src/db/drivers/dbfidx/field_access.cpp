@@ -1,5 +1,6 @@
 // The messages that read, write and describe fields.
 #include <algorithm>
+#include <array>
 
 #include "core/language/code_page.h"
 #include "core/memory/allocator.h"
@@ -144,7 +145,13 @@ Value quickfieldput(DbfIdxState& table, Args args) {
 
 // The types of the values that fieldput takes. Any other is an error.
 constexpr std::string_view kStorableTypes = "CEMVINFDLS";
-bool is_storable(Value value) { return kStorableTypes.find(letter(value.type())) != std::string_view::npos; }
+// The same as a table by type letter, as the fast layer asks it of every value.
+constexpr auto kIsStorable = [] {
+  std::array<bool, UINT8_MAX + 1> storable{};
+  for (const char type : kStorableTypes) storable[static_cast<uint8_t>(type)] = true;
+  return storable;
+}();
+bool is_storable(Value value) { return kIsStorable[static_cast<uint8_t>(letter(value.type()))]; }
 
 // Argument 0 of the message is self, which the errors count. Inline, so that the check of a value that passes, as
 // FIELDPUT's nearly always does, is a short loop over the letters.
