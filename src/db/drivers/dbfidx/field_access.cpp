@@ -225,8 +225,15 @@ std::optional<Value> field_write_unseen(DbfIdxState& table, Args args) {
   return *written ? Value(field) : Value();
 }
 
-// The message for the direct layer, built as one function with what it calls in this file in place, since it runs for
-// every field that a program writes.
+// The same for a driver of the class itself, which a built-in asks before the message. Built as one function with what
+// it calls in this file in place, since it runs for every field that a program writes.
+[[gnu::flatten]] DVvar* write_unseen(Value self, Value which, Value value) {
+  DVvar* arguments[] = {which, value};
+  const std::optional<Value> stored = field_write_unseen(plain_table_of(self), {std::size(arguments), arguments});
+  return stored ? stored->record() : nullptr;
+}
+
+// The message for the direct layer.
 [[gnu::flatten]] Value direct_fieldput(Args args) {
   if (const std::optional<Value> stored = field_write_unseen(table_of(args[0]), args.from(1))) return *stored;
   return field_task<"fieldput", fieldput>(args);
@@ -287,6 +294,7 @@ void add_field_access(Class& c) {
   common_driver_members.fieldget = direct_fieldget;
   common_driver_members.field_in_place = read_unseen;
   common_driver_members.fieldput = direct_fieldput;
+  common_driver_members.field_write_in_place = write_unseen;
   common_driver_members.quickfieldget = direct_quickfieldget;
   common_driver_members.quickfieldput = direct_quickfieldput;
   c.method("quickfieldget", field_task<"quickfieldget", quickfieldget>)
