@@ -148,6 +148,27 @@ TEST_F(RecordLoop, PutsEveryTypeOfFieldAlikeWithAndWithoutTheShortWay) {
        R"({"abcde", 0, -0.5, d:99991231, .T., "memo", "var", 7, -70000, 0.125})"});
 }
 
+// Field puts that the table refuses or that come to nothing, and those around them: on a shared table while another
+// area of the program holds the record's lock and then under a lock of its own, on a read-only table and at EOF; of
+// days before the first of year 1, with options, and of a value of another type than the field's.
+TEST_F(RecordLoop, PutsThatTheTableRefusesAlikeWithAndWithoutTheShortWay) {
+  expect_writes_alike(
+      "{{'n', 'N', 5, 1}, {'c', 'C', 3, 0}, {'d', 'D', 8, 0}}",
+      [](const std::string& table) {
+        const std::string use = "DBUSEAREA(.T., , '" + table + "'";
+        return "DBAPPEND(), DBAPPEND(), DBCLOSEAREA(), " + use + ", 'one', .T.), " + use +
+               ", 'two', .T.), two->(DBGOTOP(), RLOCK()), SELECT('one'), DBGOTOP(),"
+               " a := {FIELDPUT(1, 1), FIELDPUT(2, 'x')}, two->(DBUNLOCK()), RLOCK(),"
+               " AADD(a, {FIELDPUT(1, 2), FIELDPUT(2, 'abc', 'Z'), FIELDPUT(3, CTOD('') - 1),"
+               " FIELDPUT(3, CTOD('') - 800000), FIELDPUT(1, 'x'), FIELDPUT(2, 3), FIELDPUT(3, .T.),"
+               " FIELDPUT(1, CTOD(''))}), DBUNLOCK(), DBGOTO(3), AADD(a, {EOF(), FIELDPUT(1, 4)}), DBCLOSEALL(), " +
+               use + ", , .F., .T.), DBGOTOP(), AADD(a, FIELDPUT(1, 5)), DBCLOSEAREA(), " + use + "), a";
+      },
+      {R"({1, "x  ", {2, "abc", d:        , d:        , NIL, NIL, NIL, NIL}, {.T., NIL}, NIL})",
+       {201, 201, 201, 201, 334, 104},
+       R"({2, "abc", d:        }{0, "", d:        })"});
+}
+
 // Assignments to fields by name, of each kind, too long and of the wrong type.
 TEST_F(RecordLoop, AssignsFieldsByNameAlikeWithAndWithoutTheShortWay) {
   expect_writes_alike(
