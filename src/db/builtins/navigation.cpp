@@ -54,7 +54,8 @@ DV_BUILTIN(dbskip) {
 
 // EOF(), BOF(): whether the last move ran past the end, or the start.
 DV_PURE_BUILTIN(eof) {
-  const FlagRead at_end = current_direct_member(&CommonDriverMembers::at_end);
+  // The read of the flag makes no record, so it stands in front of the ACCESS while the allocation log looks on too.
+  const FlagRead at_end = current_area ? direct_member(*current_area, &CommonDriverMembers::at_end) : nullptr;
   return at_end ? Value(at_end(current_area->driverObject)) : table_property(true, "eof");
 }
 DV_PURE_BUILTIN(bof) { return table_property(true, "bof"); }

@@ -2,10 +2,13 @@
 // a text file adds, which record loops ask for every record, reach the driver's members by a short way when the driver
 // is a plain dbfidx. A subclass still gets every message, and the answers, the errors and the records are the same
 // either way.
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <sstream>
 
+#include "core/memory/diagnosis.h"
 #include "core/trace/trace.h"
 #include "db/builtins/support/command_test.h"
 #include "support/files.h"
@@ -199,6 +202,45 @@ TEST_F(RecordLoop, WritesAlikeWhenABlockTakesTheTableAway) {
        R"( 205, {NIL, .F.}, 322, {NIL, .F., .T.}})",
        {},
        R"({5, "abc"}{0, ""})"});
+}
+
+// The kinds of the lines that the allocation log writes while `body` runs: MV for a record made, FV for one given
+// back. Each line begins with an address and a sequence number.
+std::string allocation_log_of(const std::function<void()>& body) {
+  std::FILE* const log = std::tmpfile();
+  start_diagnosis(0, "M", log);
+  body();
+  start_diagnosis(0, "", nullptr);
+  std::rewind(log);
+  std::string kinds;
+  for (char line[512]; std::fgets(line, sizeof line, log);) {
+    std::istringstream words(line);
+    std::string address, sequence, kind;
+    words >> address >> sequence >> kind;
+    kinds += (kinds.empty() ? "" : " ") + kind;
+  }
+  std::fclose(log);
+  return kinds;
+}
+
+// While the allocation log looks on, the built-ins of a record loop make and give back the records that they always
+// did: EOF() none, as it reads the flag without a message.
+TEST_F(RecordLoop, TheAllocationLogSeesTheRecordsItAlwaysSaw) {
+  ASSERT_EQ(run("DBUSEAREA(.T., , 't'), DBGOTOP(), .T."), ".T.");
+  const struct {
+    const char* expression;
+    const char* logged;
+  } cases[] = {
+      {"EOF()", ""},
+      {"DBSKIP()", "MV"},
+      {"DBSKIP(0)", "MV MV FV"},
+      {"FIELDGET(1)", "MV MV FV"},
+      {"FIELDPUT(1, 3)", "MV MV MV FV FV"},
+  };
+  for (const auto& c : cases) {
+    run("DBGOTOP()");
+    EXPECT_EQ(allocation_log_of([&] { run(c.expression); }), c.logged) << c.expression;
+  }
 }
 
 // By call() from C++, each answer is the only temporary that the call leaves, and a value of its own, which the caller
