@@ -122,7 +122,8 @@ TEST(Temporaries, ATextGoesBackToThePoolAtOnceUnlessItIsHeld) {
 }
 
 // A call's answer takes the place of the arguments that it was given, with one holder, whatever they held and whether
-// the records trace looks on; a number among them goes back to the pool, and only the trace shows the steps.
+// the records trace looks on; the argument goes back to the pool, a text's buffer freed, and only the trace shows the
+// steps.
 TEST(Temporaries, AnAnswerTakesThePlaceOfItsArguments) {
   for (const bool traced : {false, true}) {
     for (const bool number : {true, false}) {
@@ -140,8 +141,9 @@ TEST(Temporaries, AnAnswerTakesThePlaceOfItsArguments) {
       EXPECT_EQ(tmpvar_at(mark), answer);
       EXPECT_EQ(answer->VAR_LINKS, 1U);
       EXPECT_EQ(answer->text(), "an answer too long to be inline");
-      if (!kUnderAddressSanitizer && number) {
-        EXPECT_EQ(free_records().front(), argument);
+      if (!kUnderAddressSanitizer) {
+        EXPECT_EQ(free_records().front(), argument) << "traced " << traced;
+        EXPECT_TRUE(argument->is_nil());
       }
       EXPECT_EQ(lines.find("-> add_tmpvar() #") != std::string::npos, traced) << lines;
     }
