@@ -256,6 +256,20 @@ TEST(Blocks, AnEvaluationTakesLittleStack) {
   EXPECT_LE(reached - evaluated, static_cast<ptrdiff_t>(sizeof(DVvar) + 32));
 }
 
+// A text of any length is copied whole, character for character, and terminated: short texts go by moves of a fixed
+// size, which overlap, and the longer ones by the C library.
+TEST(Texts, ACopyHoldsEveryCharacterAtEachLength) {
+  std::string characters;
+  for (int i = 0; i < 80; ++i) characters += static_cast<char>('!' + i);
+  for (size_t length = 0; length <= characters.size(); ++length) {
+    const TemporaryScope temporaries;
+    const std::string_view text = std::string_view(characters).substr(0, length);
+    const Value copy = text;
+    EXPECT_EQ(copy.text(), text) << length;
+    EXPECT_EQ(copy->chars()[length], '\0') << length;
+  }
+}
+
 TEST(Texts, ResizingMakesBorrowedTextItsOwn) {
   static const char kLent[] = "lent to the record";
   const Value text = cre_tmpchr(kLent);
