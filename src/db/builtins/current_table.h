@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "core/memory/allocator.h"
 #include "core/runtime.h"
 #include "db/drivers/area/work_area.h"
 #include "db/drivers/dbfidx/direct.h"
@@ -46,6 +47,14 @@ inline Value table_property(Value fallback, Name property) {
   return table.is_missing() ? fallback : get(table, property);
 }
 
+// The member of the current area's common driver for a layer of direct.h that needs no holder of the driver, which
+// the member takes as self; null where the built-in must go its usual way, as it does while the allocation log looks
+// on.
+template <class Member>
+Member current_direct_member(Member CommonDriverMembers::*member) {
+  return current_area && !logging_allocations ? direct_member(*current_area, member) : nullptr;
+}
+
 // The fast layer of direct.h: the common driver's own member answers in place of the message, or of reading the
 // property. Either way the answer is the only temporary left behind.
 template <class... A>
@@ -84,16 +93,6 @@ Value table_message_direct_with(WhenUnused need, Value fallback, DirectMember Co
                                 const Name& message, Args arguments) {
   const CurrentTable table(need);
   return table.is_missing() ? fallback : send_direct_with<kMost>(table, member, message, arguments);
-}
-
-inline Value table_property_direct(Value fallback, DirectMember CommonDriverMembers::*member, const Name& property) {
-  const CurrentTable table(kOptional);
-  if (table.is_missing()) return fallback;
-  const DirectMember direct = direct_member(table.area(), member);
-  if (!direct) return get(table, property);
-  const int mark = tmpvar_cnt;
-  DVvar* self[] = {table};
-  return keep_call_answer(mark, direct({1, self}));
 }
 
 // USED()

@@ -25,6 +25,9 @@ DV_BUILTIN(dbstruct) { return table_message(kOptional, make_array(), "dbstruct")
 // FIELDGET(xField): the value in the current record.
 DV_PURE_BUILTIN(fieldget) {
   if (!names_a_field(args[0])) return {};
+  const FieldReadInPlace read = current_direct_member(&CommonDriverMembers::field_in_place);
+  const int mark = tmpvar_cnt;
+  if (DVvar* ready = read ? read(current_area->driverObject, args[0]) : nullptr) return keep_call_answer(mark, ready);
   return table_message_direct(kRequired, {}, &CommonDriverMembers::fieldget, "fieldget", args[0]);
 }
 

@@ -13,6 +13,12 @@ bool has_one_to_many_relation(Value driver) {
   return call("dbrelmulti").logical_or(false);
 }
 
+// The usual skip moves in a related table too, so the fast one is asked only while no relation was ever set.
+std::optional<int> step_at_once(Args args) {
+  const StepAtOnce step = relations_ever_set == 0 ? current_direct_member(&CommonDriverMembers::step_at_once) : nullptr;
+  return step ? step(current_area->driverObject, args.first(1)) : std::nullopt;
+}
+
 }  // namespace
 
 // DBGOTOP(): moves to the first visible record.
@@ -39,6 +45,7 @@ DV_BUILTIN(dbgoto) {
 // DBSKIP([nCount]): moves forward or back, and answers how far.
 DV_BUILTIN(dbskip) {
   if (is_given_but_no_number(args, 0)) return false;
+  if (const std::optional<int> moved = step_at_once(args)) return *moved;
   const CurrentTable table(kRequired);
   if (table.is_missing()) return false;
   if (has_one_to_many_relation(table)) return call_with("dbskiprelation", args);
@@ -46,7 +53,10 @@ DV_BUILTIN(dbskip) {
 }
 
 // EOF(), BOF(): whether the last move ran past the end, or the start.
-DV_PURE_BUILTIN(eof) { return table_property_direct(true, &CommonDriverMembers::eof, "eof"); }
+DV_PURE_BUILTIN(eof) {
+  const FlagRead at_end = current_direct_member(&CommonDriverMembers::at_end);
+  return at_end ? Value(at_end(current_area->driverObject)) : table_property(true, "eof");
+}
 DV_PURE_BUILTIN(bof) { return table_property(true, "bof"); }
 
 // RECNO(): the number of the current record.

@@ -96,6 +96,19 @@ TEST_F(RecordLoop, AnswersAlikeWithAndWithoutTheShortWay) {
   expect_answers_alike(loop_answers, kExpected);  // FIELDGET(3) names no field
 }
 
+// A field named by a number with a fraction, by a name with blanks around it, and by values that name no field, also
+// on a table that was closed.
+TEST_F(RecordLoop, NamesFieldsAlikeWithAndWithoutTheShortWay) {
+  ASSERT_EQ(run("DBUSEAREA(.T., , 't')"), ".T.");
+  expect_answers_alike(
+      [] {
+        return run(
+            "DBGOTOP(), {FIELDGET(1.9), FIELDGET(' c '), FIELDGET(0), FIELDGET(-1), FIELDGET(.T.),"
+            " FIELDGET(3), FIELDGET('x'), FIELDGET(2 ^ 40), DBSKIP(1.5), FIELDGET(1), DBSKIP(0), RECNO()}");
+      },
+      R"({2.5, "twenty characters!!!", NIL, NIL, NIL, NIL, NIL, NIL, 1, -1, 0, 2})");
+}
+
 // Each kind of field, a value too long for its field, a value of the wrong type and a field that is not there.
 TEST_F(RecordLoop, WritesAlikeWithAndWithoutTheShortWay) {
   expect_writes_alike(

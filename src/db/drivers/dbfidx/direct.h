@@ -8,6 +8,8 @@
 // a trace shows every step as before.
 #pragma once
 
+#include <optional>
+
 #include "core/runtime.h"
 #include "core/trace/trace.h"
 #include "db/drivers/area/work_area.h"
@@ -19,6 +21,13 @@ using DirectMember = Value (*)(Args args);  // args[0] is self
 // message gets them, without the list. The caller does not hold self for it: the member keeps what it needs.
 using DirectFieldRead = Value (*)(Value self, DVvar* field, Value raw);
 
+// The layers in front of fieldget, skip and the ACCESS of eof, which a built-in asks before it sends the message: each
+// runs nothing of the program's and nothing that could close the table, so the caller holds nothing for it. Null
+// (nullopt) where the message must be sent: the member then does what the message would, as before.
+using FieldReadInPlace = DVvar* (*)(Value self, Value which);       // the field variable, decoded; which is as given
+using StepAtOnce = std::optional<int> (*)(Value self, Args count);  // how far it moved; count is as given
+using FlagRead = bool (*)(Value self);
+
 // The members, as the class registers them.
 struct CommonDriverMembers {
   DirectMember fieldget = nullptr;
@@ -29,7 +38,9 @@ struct CommonDriverMembers {
   DirectMember skip = nullptr;
   DirectMember append = nullptr;
   DirectMember delete_record = nullptr;  // the message "delete"
-  DirectMember eof = nullptr;            // the ACCESS of the property
+  FieldReadInPlace field_in_place = nullptr;
+  StepAtOnce step_at_once = nullptr;
+  FlagRead at_end = nullptr;  // the ACCESS of eof
 };
 inline CommonDriverMembers common_driver_members;
 

@@ -23,11 +23,13 @@ bool is_own_field(const DbfIdxState& table, const DVvar* field, size_t index) {
 
 size_t index_of(const DVvar* field) { return static_cast<size_t>(field->symbol) - 1; }
 
-// From 1; 0 when a number or a name is no field's.
+// From 1; 0 when a number or a name is no field's, and for any other value. A whole number, as programs mostly name a
+// field by, is looked at first.
 int number_of(const DbfIdxState& table, Value field) {
+  const auto numbered = [&](int number) { return number >= 1 && number <= std::ssize(table.fields) ? number : 0; };
+  if (is_integer(field.type())) return numbered(field->payload.integer);
   if (field.is_text()) return field_position(table, field.text());
-  const int number = field.integer_or(0);
-  return number >= 1 && number <= std::ssize(table.fields) ? number : 0;
+  return numbered(field.integer_or(0));
 }
 
 DVvar* variable_of(const DbfIdxState& table, Value field) {
@@ -104,18 +106,23 @@ constexpr bool decodes_in_place(FieldType type) {
   }
 }
 
+// Whether field `index` of an open table can be read as field_in_place reads, which it then is.
+bool reads_in_place(DbfIdxState& table, size_t index) {
+  if (flags.dbread_iso) return false;
+  if (table.recno != table.ulBufRec && !reload_without_file(table)) return false;
+  if (table.pucFldChg[index]) return true;
+  if (!decodes_in_place(table.fields[index].type)) return false;
+  decode_field(table, index);
+  return true;
+}
+
 // The read of a field of a record that the buffer holds, or that comes from memory, which is decoded already or
 // decodes in place, as the fields that record loops and conditions read mostly are: it runs nothing that could close
 // the table, so it needs nothing to hold it. Null for any other read, and while fields are converted as they are read.
 DVvar* field_in_place(DbfIdxState& table, DVvar* field) {
   const size_t index = index_of(field);
-  if (!table.stat.open || !is_own_field(table, field, index) || flags.dbread_iso) return nullptr;
-  if (table.recno != table.ulBufRec && !reload_without_file(table)) return nullptr;
-  if (!table.pucFldChg[index]) {
-    if (!decodes_in_place(table.fields[index].type)) return nullptr;
-    decode_field(table, index);
-  }
-  return field;
+  const bool is_open_own = table.stat.open && is_own_field(table, field, index);
+  return is_open_own && reads_in_place(table, index) ? field : nullptr;
 }
 
 // The message for the direct layer. Within another task, as a condition of DBEVAL or LOCATE runs, a task keeps no
@@ -159,15 +166,18 @@ Value fieldget(DbfIdxState& table, Args args) {
 
 // The fast layer of fieldget: a read in place while its task is unseen is all that the task does.
 DVvar* field_read_unseen(DbfIdxState& table, Value which) {
-  if (!table.stat.open || !(which.is_numeric() || which.is_text()) || !task_is_unseen(table)) return nullptr;
-  DVvar* field = variable_of(table, which);
-  if (!field || !field_in_place(table, field)) return nullptr;
+  if (!table.stat.open || !task_is_unseen(table)) return nullptr;
+  const int number = number_of(table, which);
+  if (number == 0 || !reads_in_place(table, number - 1)) return nullptr;
   end_unseen_task(table);
-  return field;
+  return table.papFields[number - 1];
 }
 
-// The message for the direct layer, built as one function with what it calls in this file in place, since it runs for
-// every field that a program reads by its number.
+// The same for a driver of the class itself, which a built-in asks before the message. Built as one function with what
+// it calls in this file in place, since it runs for every field that a program reads by its number.
+[[gnu::flatten]] DVvar* read_unseen(Value self, Value which) { return field_read_unseen(plain_table_of(self), which); }
+
+// The message for the direct layer.
 [[gnu::flatten]] Value direct_fieldget(Args args) {
   if (DVvar* ready = field_read_unseen(table_of(args[0]), args[1])) return ready;
   return field_task<"fieldget", fieldget>(args);
@@ -240,6 +250,7 @@ int field_position(const DbfIdxState& table, std::string_view name) {
 
 void add_field_access(Class& c) {
   common_driver_members.fieldget = direct_fieldget;
+  common_driver_members.field_in_place = read_unseen;
   common_driver_members.fieldput = direct_fieldput;
   common_driver_members.quickfieldget = direct_quickfieldget;
   common_driver_members.quickfieldput = direct_quickfieldput;

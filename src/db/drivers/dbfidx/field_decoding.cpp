@@ -134,7 +134,7 @@ std::optional<double> written_field_number(std::string_view bytes, size_t decima
   // No more than 19 digits fit in the width, so they have not overflowed.
   if (digits > kExactSignificand) return std::nullopt;
   const double value = static_cast<double>(digits) / kPowersOfTen[decimals];
-  return negative && value != 0 ? -value : value;
+  return negative && digits != 0 ? -value : value;
 }
 
 double field_number(std::string_view bytes, size_t decimals) {

@@ -212,18 +212,24 @@ Value skip(DbfIdxState& table, Args args) {
   return diSkip(table, n);
 }
 
-// The message for the direct layer, as a record loop sends it for every record: a step forward that steps_at_once
-// takes reads, writes and runs nothing, so while its task is unseen the step is all that the task does. Built as one
-// function, with the steps of this file in place.
-[[gnu::flatten]] Value direct_skip(Args args) {
-  DbfIdxState& table = table_of(args[0]);
-  const Args given = args.from(1);
-  if (!is_count(given) || !task_is_unseen(table) || !steps_at_once(table, count_of(given))) {
-    return as_task<"skip", skip>(args);
-  }
-  const int moved = step_at_once(table, count_of(given));
+// The fast layer of skip, as a record loop asks for every record: a step forward that steps_at_once takes reads,
+// writes and runs nothing, so while its task is unseen the step is all that the task does. Built as one function,
+// with the steps of this file in place.
+[[gnu::flatten]] std::optional<int> skip_unseen(DbfIdxState& table, Args given) {
+  if (!is_count(given) || !task_is_unseen(table)) return std::nullopt;
+  const int n = count_of(given);
+  if (!steps_at_once(table, n)) return std::nullopt;
+  const int moved = step_at_once(table, n);
   end_unseen_task(table);
   return moved;
+}
+
+std::optional<int> step_unseen(Value self, Args given) { return skip_unseen(plain_table_of(self), given); }
+
+// The message for the direct layer.
+[[gnu::flatten]] Value direct_skip(Args args) {
+  if (const std::optional<int> moved = skip_unseen(table_of(args[0]), args.from(1))) return *moved;
+  return as_task<"skip", skip>(args);
 }
 
 }  // namespace
@@ -267,6 +273,7 @@ void add_navigation(Class& c) {
   add_task<"gobottom", gobottom>(c);
   add_task<"goto", go_to>(c);
   common_driver_members.skip = direct_skip;
+  common_driver_members.step_at_once = step_unseen;
   c.method("skip", common_driver_members.skip);
   c.assign("recno", on_table<set_recno>);
 }

@@ -23,6 +23,9 @@ Value flag_of(Args args) {
   return table_of(args[0]).*flag;
 }
 
+// The same read of EOF for a driver of the class itself, which a record loop makes without the message.
+bool at_end(Value self) { return plain_table_of(self).eof; }
+
 Value used(DbfIdxState& table, Args) { return table.stat.open; }
 Value shared(DbfIdxState& table, Args) { return !table.stat.exclusive; }
 Value readonly(DbfIdxState& table, Args) { return table.stat.read_only; }
@@ -74,11 +77,11 @@ Value set_found(DbfIdxState& table, Args args) {
 }  // namespace
 
 void add_properties(Class& c) {
-  common_driver_members.eof = flag_of<&DbfIdxState::eof>;
+  common_driver_members.at_end = at_end;
   c.access("alias", on_table<state<&DbfIdxState::acAlias>>)
       .assign("alias", on_table<set_alias>)
       .access("bof", on_table<state<&DbfIdxState::bof>>)
-      .access("eof", common_driver_members.eof)
+      .access("eof", flag_of<&DbfIdxState::eof>)
       .access("filespec", on_table<state<&DbfIdxState::acFileName>>)
       .access("header", on_table<state<&DbfIdxState::usHdrLen>>)
       .access("recsize", on_table<state<&DbfIdxState::usRecSize>>)
