@@ -7,6 +7,7 @@
 #include "app/cut.h"
 #include "app/failure.h"
 #include "app/fields.h"
+#include "app/line_breaks.h"
 #include "app/line_room.h"
 #include "app/stretches.h"
 
@@ -212,10 +213,11 @@ int64_t line_count(const std::string& file) {
   return lines + (last != '\n');
 }
 
-// A page that the line table cannot hold stops the run before the table grows to its limit. Such a page is refused
-// while it is copied; this one is a text file left from an earlier run.
-void check_size(int64_t page, const std::string& file) {
-  const int64_t lines = line_count(file), room = line_table_room();
+// A page that the line table cannot hold stops the run before the table grows to its limit. Its copy refuses a page
+// that no lock scheme's table could hold; this refuses one that this table cannot, and a text file left from an
+// earlier run. The lines of a text file that this run wrote were counted as it was written.
+void check_size(int64_t page, const std::string& file, std::optional<int64_t> written_lines) {
+  const int64_t lines = written_lines ? *written_lines : line_count(file), room = line_table_room();
   if (lines <= room) return;
   fail(format("%s is too large for the line table: %lld lines, room for %lld", page_file(page, ".htm").c_str(),
               static_cast<long long>(lines), static_cast<long long>(room)));
@@ -223,14 +225,15 @@ void check_size(int64_t page, const std::string& file) {
 
 }  // namespace
 
-void extract_records(int64_t first_page) {
+void extract_records(int64_t first_page, const WrittenLines& written) {
   at(254).select(Area::lines);
   for (int64_t page = first_page;; ++page) {
     const TemporaryScope temporaries;
     at(258).empty_table();
     const std::string file = page_file(page, ".txt");
     if (!at(261).call("file", file).is_true()) return;
-    check_size(page, file);
+    const auto nth = static_cast<size_t>(page - first_page);
+    check_size(page, file, nth < written.size() ? std::optional(written[nth]) : std::nullopt);
     at(264).append_sdf(file);
     at(265).call("dbgotop");
     extract_page("n" + std::to_string(page));

@@ -55,14 +55,16 @@ int write_text(Statement where, int handle, std::string_view text) {
   return where.call("fwrite", handle, text, text.size()).integer();
 }
 
-unsigned narrowed_permissions(const platform::FileInfo& source, const platform::FileInfo& copy) {
+unsigned narrowed_permissions(const platform::FileInfo& source, const platform::FileInfo& copy, unsigned mask) {
   constexpr unsigned kGroupBits = 070;
-  const unsigned both = source.permissions() & (platform::kDefaultPermissions & ~platform::creation_mask());
+  const unsigned both = source.permissions() & (platform::kDefaultPermissions & ~mask);
   return source.group == copy.group ? both : both & ~kGroupBits;
 }
 
-int create_for_owner(Statement where, const std::string& name) {
+// FCREATE, with the creation mask that holds before and after it, which only this process could change.
+int create_for_owner(Statement where, const std::string& name, unsigned& creation_mask) {
   const platform::OwnerOnlyCreation owner_only;
+  creation_mask = owner_only.mask_before();
   return where.call("fcreate", name).integer();
 }
 
@@ -83,10 +85,17 @@ InputFile::Chunk InputFile::read(Statement where, size_t size) {
   return {chunk_, static_cast<size_t>(bytes)};
 }
 
+const platform::Result<platform::FileInfo>& InputFile::info() const {
+  if (!info_) info_ = platform::Handle(handle_).info();
+  return *info_;
+}
+
 int64_t InputFile::size() const {
-  const auto info = platform::Handle(handle_).info();
-  if (!info) fail(format("cannot read %s: %s", name_.c_str(), platform::error_text(info.status().error()).c_str()));
-  return info->size;
+  const auto& described = info();
+  if (!described) {
+    fail(format("cannot read %s: %s", name_.c_str(), platform::error_text(described.status().error()).c_str()));
+  }
+  return described->size;
 }
 
 void InputFile::close(Statement where) { where.call("fclose", handle_); }
@@ -96,19 +105,20 @@ OutputFile::OutputFile(Statement where, std::string name)
   if (handle_ < 0) fail(trouble("create", name_));
 }
 
-OutputFile::OutputFile(Statement where, std::string name, const InputFile& source)
-    : name_(std::move(name)), handle_(create_for_owner(where, name_)) {
+OutputFile::OutputFile(Statement where, std::string name, const InputFile& source) : name_(std::move(name)) {
+  unsigned creation_mask = 0;
+  handle_ = create_for_owner(where, name_, creation_mask);
   if (handle_ < 0) fail(trouble("create", name_));
-  limit_permissions_to(source);
+  limit_permissions_to(source, creation_mask);
 }
 
-void OutputFile::limit_permissions_to(const InputFile& source) {
+void OutputFile::limit_permissions_to(const InputFile& source, unsigned creation_mask) {
   const platform::Handle copy(handle_);
-  const auto from = platform::Handle(source.handle()).info();
+  const auto& from = source.info();
   const auto made = copy.info();
   const platform::Status set = !from   ? from.status()
                                : !made ? made.status()
-                                       : copy.set_permissions(narrowed_permissions(*from, *made));
+                                       : copy.set_permissions(narrowed_permissions(*from, *made, creation_mask));
   if (!set) {
     refuse(format("cannot set the permissions of %s: %s", name_.c_str(), platform::error_text(set.error()).c_str()));
   }

@@ -1,7 +1,10 @@
 // The runtime's low-level files, checked: whatever fails ends the program with a message that names the file.
 #pragma once
 
+#include <optional>
+
 #include "app/statements.h"
+#include "platform/file.h"
 
 namespace dv::app {
 
@@ -21,7 +24,9 @@ class InputFile {
   Chunk read(Statement where, size_t size);
   void close(Statement where);
   int handle() const { return handle_; }
-  // In bytes, as the file is now.
+  // As the file was when it was first asked for: its size, and the permissions and group that a copy keeps to.
+  const platform::Result<platform::FileInfo>& info() const;
+  // In bytes, the same way.
   int64_t size() const;
 
  private:
@@ -29,6 +34,7 @@ class InputFile {
   int handle_;
   OutputFile* made_ = nullptr;
   std::string chunk_;  // which every read reuses
+  mutable std::optional<platform::Result<platform::FileInfo>> info_;
 };
 
 // One that cannot be completed is erased, so that no later run takes it for whole.
@@ -48,7 +54,7 @@ class OutputFile {
 
  private:
   [[noreturn]] void give_up();
-  void limit_permissions_to(const InputFile& source);
+  void limit_permissions_to(const InputFile& source, unsigned creation_mask);
 
   std::string name_;
   int handle_;

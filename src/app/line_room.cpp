@@ -35,10 +35,4 @@ int64_t largest_line_table_room() {
   return std::max(room(true), room(false));
 }
 
-int64_t line_breaks_in(std::string_view bytes) {
-  int64_t breaks = 0;
-  for (size_t at = bytes.find('\n'); at != bytes.npos; at = bytes.find('\n', at + 1)) ++breaks;
-  return breaks;
-}
-
 }  // namespace dv::app

@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 
 namespace dv::app {
 
@@ -20,8 +19,5 @@ constexpr size_t kPageChunkSize = 2048;
 // So the most bytes of a page whose text can have no more than `lines` lines: one byte fewer than `lines` pieces,
 // which a last piece would follow. Any larger page is refused before a byte of it is copied.
 constexpr int64_t largest_page_size(int64_t lines) { return lines * static_cast<int64_t>(kPageChunkSize) - 1; }
-
-// memchr passes over a line in a few steps, where a count looks at each of its bytes.
-int64_t line_breaks_in(std::string_view bytes);
 
 }  // namespace dv::app

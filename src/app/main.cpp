@@ -17,11 +17,11 @@ DV_PROGRAM_PROCEDURE(kModuleName, varnel2, 14) {
   set_global_setting(gset::interrupt_exit_code, kExitInterrupted);
   offer_download();
   const int64_t first_page = ask_first_page();
-  convert_pages(first_page);
+  const WrittenLines written = convert_pages(first_page);
   stop_at_failed_writes();
   set_results_aside();
   create_tables();
-  extract_records(first_page);
+  extract_records(first_page, written);
   write_query();
   at(549).clear_all();
   move_results_in();

@@ -20,15 +20,15 @@ class CountedText {
  public:
   CountedText(OutputFile& text, int64_t page, int64_t room) : text_(text), page_(page), room_(room) {}
 
-  void write(Statement where, std::string_view lines) {
-    breaks_ += line_breaks_in(lines);
-    if (!lines.empty()) ends_line_ = lines.back() == '\n';
-    // A last line without a break counts too, as the line table takes it.
-    if (breaks_ + (ends_line_ ? 0 : 1) > room_) {
-      text_.refuse(too_large(page_, room_));
-    }
-    text_.write(where, lines);
+  void write(Statement where, Lines piece) {
+    breaks_ += piece.breaks;
+    if (!piece.text.empty()) ends_line_ = piece.text.back() == '\n';
+    if (lines() > room_) text_.refuse(too_large(page_, room_));
+    text_.write(where, piece.text);
   }
+
+  // A last line without a break counts too, as the line table takes it.
+  int64_t lines() const { return breaks_ + (ends_line_ ? 0 : 1); }
 
  private:
   OutputFile& text_;
@@ -37,7 +37,11 @@ class CountedText {
   bool ends_line_ = true;
 };
 
-void convert_page(int64_t page, PageLines& lines, int64_t room) {
+// Blanks hold no line break.
+Lines right_trimmed(Lines lines) { return {dv::right_trimmed(lines.text), lines.breaks}; }
+
+// Answers the lines of the text file.
+int64_t convert_page(int64_t page, PageLines& lines, int64_t room) {
   const std::string text_name = page_file(page, ".txt");
   InputFile html(at(43), page_file(page, ".htm"));
   InputFile::Chunk chunk = html.read(at(48), kPageChunkSize);
@@ -52,18 +56,21 @@ void convert_page(int64_t page, PageLines& lines, int64_t room) {
   counted.write(at(59), right_trimmed(lines.of(chunk.text)));
   html.close(at(65));
   text.close(at(66));
+  return counted.lines();
 }
 
 }  // namespace
 
-void convert_pages(int64_t first_page) {
+WrittenLines convert_pages(int64_t first_page) {
   Loop pass;
   PageLines lines;  // whose buffer every page reuses
   const int64_t room = largest_line_table_room();
+  WrittenLines written;
   for (int64_t page = first_page; at(37).call("file", page_file(page, ".htm")).is_true(); ++page) {
     pass.release_temporaries();
-    convert_page(page, lines, room);
+    written.push_back(convert_page(page, lines, room));
   }
+  return written;
 }
 
 }  // namespace dv::app

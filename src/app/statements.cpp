@@ -30,10 +30,12 @@ Area selected_area = Area::lines;
 
 Value default_unit() { return call("_stdunitpi", Value(), false, false); }
 
-// A frame only borrows its name.
+// A frame only borrows its name, which is made once: a statement makes its block on each run.
 const char* block_name(int number, int line) {
   static std::map<std::pair<int, int>, std::string> names;
-  return names.try_emplace({number, line}, format("cb_%d_%d_21", number, line)).first->second.c_str();
+  const auto [place, first] = names.try_emplace({number, line});
+  if (first) place->second = format("cb_%d_%d_21", number, line);
+  return place->second.c_str();
 }
 
 // {|x| IIF(x == NIL, variable, variable := x)}

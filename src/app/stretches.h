@@ -3,20 +3,24 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace dv::app {
 
 void offer_download();
 int64_t ask_first_page();
 
+// The lines of the text files that a run wrote, from its first page on, as it counted them while it wrote them.
+using WrittenLines = std::vector<int64_t>;
+
 // p<n>.htm to p<n>.txt, from the first page up to the first that is missing.
-void convert_pages(int64_t first_page);
+WrittenLines convert_pages(int64_t first_page);
 
 // Leaves the four tables empty and open, each in its work area.
 void create_tables();
 
 // p<n>.txt to records, from the first page up to the first that is missing.
-void extract_records(int64_t first_page);
+void extract_records(int64_t first_page, const WrittenLines& written);
 
 // Closes the tables and writes wos.txt.
 void write_query();

@@ -127,7 +127,10 @@ unsigned creation_mask() {
   return mask;
 }
 
-OwnerOnlyCreation::OwnerOnlyCreation() : before_(::umask(S_IRWXG | S_IRWXO)) { ::umask(before_ | S_IRWXG | S_IRWXO); }
+// The first call answers the mask before it; a second keeps the owner's bits that it masked, where it masked any.
+OwnerOnlyCreation::OwnerOnlyCreation() : before_(::umask(S_IRWXG | S_IRWXO)) {
+  if ((before_ & S_IRWXU) != 0) ::umask(before_ | S_IRWXG | S_IRWXO);
+}
 
 OwnerOnlyCreation::~OwnerOnlyCreation() { ::umask(before_); }
 

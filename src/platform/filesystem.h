@@ -54,6 +54,8 @@ class OwnerOnlyCreation {
   OwnerOnlyCreation& operator=(const OwnerOnlyCreation&) = delete;
   ~OwnerOnlyCreation();
 
+  unsigned mask_before() const { return before_; }
+
  private:
   unsigned before_;
 };

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <random>
 
 namespace dv::app {
@@ -9,7 +10,14 @@ namespace {
 
 using namespace std::string_literals;
 
-// Each chunk goes through a page's lines and through with_line_breaks alone, and both give what it becomes.
+// The lines of a chunk, checked against the line feeds that they hold.
+std::string_view counted(Lines lines) {
+  EXPECT_EQ(lines.breaks, std::ranges::count(lines.text, '\n')) << testing::PrintToString(lines.text);
+  return lines.text;
+}
+
+// Each chunk goes through a page's lines and through with_line_breaks alone, and both give what it becomes; the page's
+// lines know how many line feeds it then holds.
 TEST(PageLines, BreakChunksAsWithLineBreaksDoes) {
   const struct {
     std::string chunk, lines;
@@ -29,7 +37,7 @@ TEST(PageLines, BreakChunksAsWithLineBreaksDoes) {
   PageLines page;
   for (const auto& c : cases) {
     EXPECT_EQ(with_line_breaks(c.chunk), c.lines) << testing::PrintToString(c.chunk);
-    EXPECT_EQ(page.of(c.chunk), c.lines) << testing::PrintToString(c.chunk);
+    EXPECT_EQ(counted(page.of(c.chunk)), c.lines) << testing::PrintToString(c.chunk);
   }
 }
 
@@ -47,7 +55,7 @@ TEST(PageLines, ReusesItsBufferForEveryKindOfChunk) {
       byte = random() % feed_odds == 0 ? '\n' : alphabet[random() % (alphabet.size() - 1)];
     }
     if (chunk_number % 7 == 3) chunk[random() % size] = "\r\0"[chunk_number % 2];
-    EXPECT_EQ(page.of(chunk), with_line_breaks(chunk)) << "chunk " << chunk_number;
+    EXPECT_EQ(counted(page.of(chunk)), with_line_breaks(chunk)) << "chunk " << chunk_number;
   }
 }
 

@@ -618,6 +618,25 @@ TEST_F(Varnel2, ATextFileTooLargeForTheLineTableIsNamed) {
   EXPECT_EQ(results(), last_run);
 }
 
+// A page that a table of the other lock scheme could hold, but not the line table, is copied and then refused before
+// it is loaded, by the lines that its copy counted.
+TEST_F(Varnel2, APageTooLargeForThisLineTableIsNamedBeforeItIsLoaded) {
+  convert({sample(1)});
+  const auto last_run = results();
+  write_file("p1.txt", repeated("x\r\n", 600'000));
+  std::filesystem::remove("p1.htm");
+  const Outcome left = run();
+  std::smatch room;
+  ASSERT_TRUE(std::regex_search(left.err, room, std::regex("room for (\\d+)"))) << left.err;
+  const int lines = std::stoi(room[1]) + 1;
+  write_file("p1.htm", repeated("x\n", lines));
+  const Outcome outcome = run();
+  EXPECT_EQ(outcome.exit_code, 2);
+  EXPECT_THAT(outcome.err, HasSubstr("p1.htm is too large for the line table: " + std::to_string(lines) +
+                                     " lines, room for " + room[1].str()));
+  EXPECT_EQ(results(), last_run);
+}
+
 // A copy of a page is never more readable than the page, which may be a link to a file elsewhere.
 TEST_F(Varnel2, APagesTextIsNoMoreReadableThanThePage) {
   const auto permissions = [](const std::string& name) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <tuple>
@@ -209,16 +210,12 @@ TEST(Temporaries, ACallsAnswerTakesThePlaceOfTheNumbersItWasGiven) {
 }
 
 // A C++ number that is only compared makes no temporary, and compares as the temporary that it converts to: the same
-// answers, and the same refusals with the same words. Under the records trace it is that temporary again.
+// answers, and the same refusals with the same words, also where a number beside it is ordered in place. Under the
+// records trace it is that temporary again.
 TEST(Comparisons, ACppNumberComparesAsItsTemporaryWithoutMakingOne) {
   const TemporaryScope temporaries;
-  const Held places[] = {Held(Value(7)),
-                         Held(Value(-0.5)),
-                         Held(Value(int64_t{1} << 40)),
-                         Held(Value(true)),
-                         Held(Value("seven")),
-                         Held(make_date(2)),
-                         Held()};
+  const Held places[] = {Held(Value(7)),       Held(Value(-0.5)),  Held(Value(int64_t{1} << 40)), Held(Value(true)),
+                         Held(Value("seven")), Held(make_date(2)), Held(Value(std::nan(""))),     Held()};
   const auto descriptions = [](test::ErrorLog& log) {
     std::vector<std::string> words;
     for (const test::ErrorLog::Entry& entry : std::exchange(log.entries, {})) words.push_back(entry.description);
@@ -242,6 +239,8 @@ TEST(Comparisons, ACppNumberComparesAsItsTemporaryWithoutMakingOne) {
     check(place, -0.5);
     check(place, int64_t{1} << 40);
     check(place, uint8_t{0});
+    check(place, std::nan(""));
+    check(place, ~uint64_t{0});  // wraps as the temporary's integer does
   }
 
   const ScopedValue traced(DvDebugMask, DvDebugMask | kTraceRecords.first);

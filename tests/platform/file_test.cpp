@@ -103,6 +103,22 @@ TEST_F(FileTest, RenameReplacesOnlyWhenAsked) {
   EXPECT_EQ(read_file("c"), "new");
 }
 
+// Whatever the mask before, group and others get nothing while it holds, the owner's masked bits stay masked, and the
+// mask before comes back after.
+TEST_F(FileTest, OwnerOnlyCreationKeepsTheMaskOfTheOwnersBits) {
+  const mode_t outside = ::umask(0);
+  for (const unsigned before : {0U, 022U, 0277U}) {
+    ::umask(before);
+    {
+      const OwnerOnlyCreation owner_only;
+      EXPECT_EQ(owner_only.mask_before(), before);
+      EXPECT_EQ(creation_mask(), before | 077U) << std::oct << before;
+    }
+    EXPECT_EQ(creation_mask(), before);
+  }
+  ::umask(outside);
+}
+
 TEST_F(FileTest, CopyRefusesAnotherNameOfTheSameFile) {
   write_file("a", "data");
   write_file("b", "longer than that");

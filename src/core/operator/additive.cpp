@@ -84,6 +84,10 @@ DVvar* difference(DVvar* left, DVvar* right, bool in_place) {
 }  // namespace
 
 DVvar* csuaddu(DVvar* left, DVvar* right, bool in_place) {
+  // Two integers, as a counter and its step are, pass none of the tests that the types of a sum take.
+  if (both_integers(left, right)) {
+    return deliver(store_integer(result_record(left, in_place, right), whole(left) + whole(right)), left, in_place);
+  }
   warn_of_logicals(left, right, "addition on logicals");
   return deliver(sum(left, right, in_place), left, in_place);
 }

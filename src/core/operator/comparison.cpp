@@ -115,7 +115,8 @@ DVvar* occurs(std::string_view part, std::string_view text) { return answer(vgs_
 
 }  // namespace
 
-DVvar* csuequu(DVvar* left, DVvar* right) { return answer(are_equal<kEquals>(left, right)); }
+bool values_equal(DVvar* left, DVvar* right) { return are_equal<kEquals>(left, right); }
+DVvar* csuequu(DVvar* left, DVvar* right) { return answer(values_equal(left, right)); }
 
 DVvar* csueequu(DVvar* left, DVvar* right) { return answer(are_equal<kExactlyEquals>(left, right)); }
 

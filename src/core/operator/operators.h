@@ -13,9 +13,10 @@ DVvar* csudivu(DVvar* left, DVvar* right, bool in_place);
 DVvar* csumodu(DVvar* left, DVvar* right, bool in_place);
 DVvar* csupowu(DVvar* left, DVvar* right, bool in_place);
 
-DVvar* csuequu(DVvar* left, DVvar* right);   // =
-DVvar* csueequu(DVvar* left, DVvar* right);  // ==
-DVvar* csunequ(DVvar* left, DVvar* right);   // #
+DVvar* csuequu(DVvar* left, DVvar* right);     // =
+bool values_equal(DVvar* left, DVvar* right);  // its answer, for a caller that only asks whether it holds
+DVvar* csueequu(DVvar* left, DVvar* right);    // ==
+DVvar* csunequ(DVvar* left, DVvar* right);     // #
 DVvar* csultu(DVvar* left, DVvar* right);
 DVvar* csulequ(DVvar* left, DVvar* right);
 DVvar* csugtu(DVvar* left, DVvar* right);

@@ -14,6 +14,22 @@ Value field_size(Args args, StructureItem item) {
   return table_message(kOptional, vgs_int_zero, "fieldinfo", item, args[0], args[1].is_logical() ? args[1] : Value());
 }
 
+// FIELDPUT's write by the layer in front of the driver's message, with its answer as the only temporary; null where
+// the message must be sent.
+DVvar* written_in_place(Value which, Value value) {
+  const FieldWriteInPlace write = current_direct_member(&CommonDriverMembers::field_write_in_place);
+  const int mark = tmpvar_cnt;
+  DVvar* stored = write ? write(current_area->driverObject, which, value) : nullptr;
+  return stored ? keep_call_answer(mark, stored) : nullptr;
+}
+
+// FIELDPUT of a value that it takes, by the layer in front of the driver's message or by the message, in which blocks
+// of the program may run. Out of line, and called last, so that the built-in leaves them no frame of its own.
+[[gnu::noinline]] Value put_field(Args args) {
+  if (DVvar* stored = written_in_place(args[0], args[1])) return stored;
+  return table_message_direct_with<3>(kRequired, {}, &CommonDriverMembers::fieldput, "fieldput", args);
+}
+
 }  // namespace
 
 // FCOUNT(): how many fields there are.
@@ -36,7 +52,7 @@ DV_BUILTIN(fieldput) {
   const Value value = args[1];
   const bool storable = value.is_text() || value.is_numeric_or_logical() || value.is_date();
   if (!names_a_field(args[0]) || !storable) return {};
-  return table_message_direct_with<3>(kRequired, {}, &CommonDriverMembers::fieldput, "fieldput", args);
+  return put_field(args);
 }
 
 // FIELDNAME(nField), FIELD(nField): the name, or "".

@@ -28,6 +28,25 @@ TEST(Operators, AFixedIntegerWrapsAndWarnsOnlyInDevelopMode) {
   EXPECT_THAT(log.take(), ElementsAre(902, 902, 902));
 }
 
+// Two integers add by the shortest way: where the result goes, and what a sum beyond 32 bits becomes, are still what
+// they are for any sum.
+TEST(Operators, TwoIntegersAddWhereAndAsAnySumDoes) {
+  ErrorLog log;
+  const Held counter(INT32_MAX);
+  EXPECT_EQ(csuaddu(counter, Value(1), true), counter.record());
+  EXPECT_EQ(counter.type(), Type::number);
+  EXPECT_EQ(show(counter), "2147483648");
+
+  const Held left(2), right(3);
+  DVvar* sum = csuaddu(left, right, false);
+  EXPECT_NE(sum, left.record());
+  EXPECT_EQ(show(sum), "5");
+  EXPECT_EQ(show(left), "2");
+  EXPECT_EQ(show(csuaddu(vgs_int_one, Value(1), true)), "2");
+  EXPECT_EQ(show(vgs_int_one), "1");
+  EXPECT_THAT(log.take(), ElementsAre());
+}
+
 TEST(Operators, EveryStoreMarksAVariableAsAssigned) {
   EXPECT_FALSE(csincu(fixed(Type::number))->is_nil());
   EXPECT_FALSE(csdecu(fixed(Type::integer))->is_nil());

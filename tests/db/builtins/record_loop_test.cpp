@@ -124,6 +124,30 @@ TEST_F(RecordLoop, WritesAlikeWithAndWithoutTheShortWay) {
        R"({12.35, "longe", d:20240229, .T.}{0, "", d:        , .F.})"});
 }
 
+// A field put of every type: those that are written in place, and those that write a file, raise an error or have an
+// error block ask the task for its name meanwhile; a blank text, a date of every kind and a number at its widest.
+TEST_F(RecordLoop, PutsEveryTypeOfFieldAlikeWithAndWithoutTheShortWay) {
+  expect_writes_alike(
+      "{{'c', 'C', 5, 0}, {'n', 'N', 7, 2}, {'f', 'F', 9, 3}, {'d', 'D', 8, 0}, {'l', 'L', 1, 0}, {'m', 'M', 10, 0},"
+      " {'v', 'V', 10, 0}, {'i', '2', 2, 0}, {'j', '4', 4, 0}, {'b', '8', 8, 0}}",
+      [](const std::string&) {
+        return "o := DBOBJECT(), names := {}, DBAPPEND(),"
+               " a := {FIELDPUT(1, 'ab   '), FIELDPUT(1, 'abcde   '), FIELDPUT(1, ''), FIELDPUT(2, 1.255),"
+               " FIELDPUT(2, -999.99), FIELDPUT(2, -0.001), FIELDPUT(2, .T.), FIELDPUT(3, -0.5), FIELDPUT(4, CTOD('')),"
+               " FIELDPUT(4, CTOD('12/31/99')), FIELDPUT(4, CTOD('') + 1),"
+               " FIELDPUT(4, CTOD('') + 3652060), FIELDPUT(4, CTOD('') + 3652059), FIELDPUT(5, .T.), FIELDPUT(6, "
+               "'memo'),"
+               " FIELDPUT(7, 'var'), FIELDPUT(8, 7), FIELDPUT(9, -70000), FIELDPUT(10, 0.125), FIELDPUT(11, 1),"
+               " FIELDPUT('L', 'x'), FIELDPUT(1, 'abcdef')},"
+               " old := ERRORBLOCK({|e| AADD(names, o:procname())}), AADD(a, FIELDPUT(2, 123456.7)), ERRORBLOCK(old),"
+               " {a, names}";
+      },
+      {R"({{"ab   ", "abcde", "     ", 1.25, -999.99, 0, 1, -0.5, d:        , d:19991231, d:00010101, d:        ,)"
+       R"( d:99991231, .T., "memo", "var", 7, -70000, 0.125, NIL, NIL, "abcde", 0}, {"ERROR"}})",
+       {201, 205},
+       R"({"abcde", 0, -0.5, d:99991231, .T., "memo", "var", 7, -70000, 0.125})"});
+}
+
 // Assignments to fields by name, of each kind, too long and of the wrong type.
 TEST_F(RecordLoop, AssignsFieldsByNameAlikeWithAndWithoutTheShortWay) {
   expect_writes_alike(

@@ -27,6 +27,8 @@ using DirectFieldRead = Value (*)(Value self, DVvar* field, Value raw);
 using FieldReadInPlace = DVvar* (*)(Value self, Value which);       // the field variable, decoded; which is as given
 using StepAtOnce = std::optional<int> (*)(Value self, Args count);  // how far it moved; count is as given
 using FlagRead = bool (*)(Value self);
+// The same in front of fieldput, given the field and the value: the answer, which is the field or NIL.
+using FieldWriteInPlace = DVvar* (*)(Value self, Value which, Value value);
 
 // The members, as the class registers them.
 struct CommonDriverMembers {
@@ -39,6 +41,7 @@ struct CommonDriverMembers {
   DirectMember append = nullptr;
   DirectMember delete_record = nullptr;  // the message "delete"
   FieldReadInPlace field_in_place = nullptr;
+  FieldWriteInPlace field_write_in_place = nullptr;
   StepAtOnce step_at_once = nullptr;
   FlagRead at_end = nullptr;  // the ACCESS of eof
 };

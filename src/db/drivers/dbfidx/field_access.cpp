@@ -1,7 +1,9 @@
 // The messages that read, write and describe fields.
 #include <algorithm>
+#include <array>
 
 #include "core/language/code_page.h"
+#include "core/memory/allocator.h"
 #include "core/native/parcheck.h"
 #include "core/settings.h"
 #include "core/text/text.h"
@@ -148,6 +150,16 @@ Value quickfieldput(DbfIdxState& table, Args args) {
 // every field that a program assigns to or a command copies into.
 [[gnu::flatten]] Value direct_quickfieldput(Args args) { return field_task<"quickfieldput", quickfieldput>(args); }
 
+// The types of the values that fieldput takes. Any other is an error.
+constexpr std::string_view kStorableTypes = "CEMVINFDLS";
+// The same as a table by type letter, as the fast layer asks it of every value.
+constexpr auto kIsStorable = [] {
+  std::array<bool, UINT8_MAX + 1> storable{};
+  for (const char type : kStorableTypes) storable[static_cast<uint8_t>(type)] = true;
+  return storable;
+}();
+bool is_storable(Value value) { return kIsStorable[static_cast<uint8_t>(letter(value.type()))]; }
+
 // Argument 0 of the message is self, which the errors count. Inline, so that the check of a value that passes, as
 // FIELDPUT's nearly always does, is a short loop over the letters.
 inline bool has_argument(Args args, int index, std::string_view types) {
@@ -188,14 +200,44 @@ Value fieldput(DbfIdxState& table, Args args) {
   if (!names_field(args)) return task_failed(table);
   DVvar* field = variable_of(table, args[0]);
   if (!field) return task_failed(table, {});
-  if (!has_argument(args, 1, "CEMVINFDLS")) return task_failed(table);
+  if (!has_argument(args, 1, kStorableTypes)) return task_failed(table);
   DVvar* arguments[] = {field, args[1], args[2]};
   return quickfieldput(table, {std::size(arguments), arguments});
 }
 
-// The message for the direct layer, built as one function with what it calls in this file in place, since it runs for
-// every field that a program writes.
-[[gnu::flatten]] Value direct_fieldput(Args args) { return field_task<"fieldput", fieldput>(args); }
+// Whether write_field would find the current record in the buffer and may change it, without asking anybody or
+// raising an error: diCheckReplace grants the write, and get_rec and begin_change have nothing to read.
+bool writes_in_place(const DbfIdxState& table) {
+  return !table.stat.read_only && !table.eof && table.lastrec != 0 && may_write(table, table.recno) &&
+         table.recno == table.ulBufRec && !table.ucRecStat.unreadable && table.ulBufRec <= table.lastrec;
+}
+
+// The fast layer of fieldput: a value of a type that it takes, written in place by encode_field_quietly while its
+// task is unseen, is all that the task does, which then answers the field, or NIL where the write came to nothing.
+// Nothing for any other write, which goes the usual way, and while the allocation log looks on.
+std::optional<Value> field_write_unseen(DbfIdxState& table, Args args) {
+  if (!table.stat.open || !(args.is_numeric(0) || args.is_text(0)) || !task_is_unseen(table)) return {};
+  if (logging_allocations || !is_storable(args[1]) || !writes_in_place(table)) return {};
+  DVvar* field = variable_of(table, args[0]);
+  const std::optional<bool> written = field ? encode_field_quietly(table, index_of(field), args[1]) : std::nullopt;
+  if (!written) return {};
+  end_unseen_task(table);
+  return *written ? Value(field) : Value();
+}
+
+// The same for a driver of the class itself, which a built-in asks before the message. Built as one function with what
+// it calls in this file in place, since it runs for every field that a program writes.
+[[gnu::flatten]] DVvar* write_unseen(Value self, Value which, Value value) {
+  DVvar* arguments[] = {which, value};
+  const std::optional<Value> stored = field_write_unseen(plain_table_of(self), {std::size(arguments), arguments});
+  return stored ? stored->record() : nullptr;
+}
+
+// The message for the direct layer.
+[[gnu::flatten]] Value direct_fieldput(Args args) {
+  if (const std::optional<Value> stored = field_write_unseen(table_of(args[0]), args.from(1))) return *stored;
+  return field_task<"fieldput", fieldput>(args);
+}
 
 // `oDb:name` and `oDb:name := value`, for a name that is no member.
 template <TableMember access>
@@ -252,6 +294,7 @@ void add_field_access(Class& c) {
   common_driver_members.fieldget = direct_fieldget;
   common_driver_members.field_in_place = read_unseen;
   common_driver_members.fieldput = direct_fieldput;
+  common_driver_members.field_write_in_place = write_unseen;
   common_driver_members.quickfieldget = direct_quickfieldget;
   common_driver_members.quickfieldput = direct_quickfieldput;
   c.method("quickfieldget", field_task<"quickfieldget", quickfieldget>)

@@ -26,25 +26,72 @@ namespace {
 constexpr const char* kOperation = "FieldPut()";
 constexpr char kTextKind = 'C', kScreenKind = 'S', kPackOption = 'Z';
 
-// One field of the record that is current when the write begins.
+// A number as a count of units of its last decimal place, where the count is exact.
+struct Units {
+  bool negative;
+  uint64_t count;
+};
+
+// The most characters that a count's digits take with a sign and a point: 20 digits, or one more than the decimals.
+constexpr size_t kMostUnitsChars = std::numeric_limits<uint64_t>::digits10 + 3;
+constexpr int kMostExactDecimals = 16;
+
+// Where `x` is a count of units of the `decimals`-th decimal place, as it is once rounded to them, and that count fits
+// 50 bits: below that a double is off its exact product with a power of ten by an eighth at the most.
+std::optional<Units> exact_units(double x, int decimals) {
+  static constexpr double kPowers[kMostExactDecimals] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  constexpr double kExactBelow = 0x1p50;
+  constexpr double kNearWhole = 0.25;
+  if (decimals < 0 || decimals >= kMostExactDecimals) return std::nullopt;
+  const double scaled = x * kPowers[decimals];
+  const double whole = std::round(scaled);
+  if (!(std::abs(scaled) < kExactBelow && std::abs(scaled - whole) <= kNearWhole)) return std::nullopt;
+  return Units{std::signbit(x), static_cast<uint64_t>(std::abs(whole))};
+}
+
+// The digits of a count of units, with the point set `decimals` digits from the right, at least one digit before it,
+// and the sign, written from the right so that they end at `end`: answers where they begin. `decimals` is below
+// kMostExactDecimals.
+char* units_ending_at(char* end, Units units, int decimals) {
+  constexpr uint64_t kBase = 10;
+  char* out = end;
+  for (int place = 0; place < decimals; ++place, units.count /= kBase)
+    *--out = static_cast<char>('0' + units.count % kBase);
+  if (decimals > 0) *--out = '.';
+  do {
+    *--out = static_cast<char>('0' + units.count % kBase);
+    units.count /= kBase;
+  } while (units.count > 0);
+  if (units.negative) *--out = '-';
+  return out;
+}
+
+// One field of the record that is current when the write begins. A write that declines errors gives up, with the
+// record as it was, where it would raise one or run code of the program's, and says so.
 class FieldWrite {
  public:
-  FieldWrite(DbfIdxState& table, size_t index)
-      : table_(table), index_(index), field_(table.fields[index]), record_(table.recno) {}
+  enum class Errors { raised, declined };
+
+  FieldWrite(DbfIdxState& table, size_t index, Errors errors = Errors::raised)
+      : table_(table), index_(index), field_(table.fields[index]), record_(table.recno), errors_(errors) {}
+
+  bool was_declined() const { return declined_; }
 
   bool store(Value value, Value options) {
     switch (field_.type) {
       case FieldType::character: return store_text(value);
       case FieldType::numeric: return store_fixed(value.number());
       case FieldType::floating: return store_floating(value.number());
-      case FieldType::date: return store_padded(vgsDate2Dtos(value.day()));
+      case FieldType::date: return store_date(value.day());
       case FieldType::logical: return store_padded(value.logical() ? "T" : "F");
       case FieldType::binary16: return store_binary(static_cast<uint16_t>(value.integer()));
       case FieldType::binary32: return store_binary(value.integer());
       case FieldType::binary_double: return store_binary(load_le<uint64_t>(vgs_double2ieee(value.number()).data()));
-      case FieldType::memo: return store_memo(value);
-      case FieldType::variable: return store_variable(value, options);
+      case FieldType::memo: return !declines() && store_memo(value);
+      case FieldType::variable: return !declines() && store_variable(value, options);
     }
+    if (declines()) return false;
     return table_.fail(kOperation, Err::illegal_field_type, format("variable data type '%c'", letter(value.type())));
   }
 
@@ -52,6 +99,13 @@ class FieldWrite {
   // only what the record buffer does not know to be blank is blanked. Of a text that is a field variable, what its
   // driver knows to be blank is not looked at, once the change has read the record it needs.
   bool store_padded(std::string_view text, const DVvar* field_variable = nullptr) {
+    if (!pad_into_field(text, field_variable)) return false;
+    decode_field(table_, index_);
+    return changed();
+  }
+
+ private:
+  bool pad_into_field(std::string_view text, const DVvar* field_variable = nullptr) {
     if (!open_field()) return false;
     if (field_variable) text = text_before_known_blanks(field_variable).value_or(text);
     const size_t kept = right_trimmed(text.substr(0, field_.width())).size();
@@ -60,11 +114,20 @@ class FieldWrite {
     char* bytes = field_to_write(kept);
     if (kept > 0) std::memmove(bytes, text.data(), kept);
     if (padded > kept) std::memset(bytes + kept, ' ', padded - kept);
-    decode_field(table_, index_);
+    return true;
+  }
+
+  // The digits of a day from the first of year 1 to the last of 9999, read again, give that day: a write that declines
+  // errors, as the fast layer's do, gives the variable the day without reading them. Any other day is stored as blanks.
+  bool store_date(int32_t day) {
+    const std::string digits = vgsDate2Dtos(day);
+    if (errors_ == Errors::raised || digits[0] == ' ') return store_padded(digits);
+    if (!pad_into_field(digits)) return false;
+    table_.papFields[index_]->payload.integer = day;
+    table_.pucFldChg[index_] = true;
     return changed();
   }
 
- private:
   // Null after an error, and when an error block has taken the table away from the record or its lock.
   char* open_field() {
     if (!table_.stat.open || table_.recno != record_ || !may_write(table_, record_)) return nullptr;
@@ -94,8 +157,9 @@ class FieldWrite {
   bool store_text(Value value) {
     const std::string_view text = value.text();
     const size_t needed = text.size() > field_.width() ? right_trimmed(text).size() : 0;
-    if (needed <= field_.width() || !vgsGlobSettingL(gset::report_text_overflow, true))
-      return store_padded(text, value);
+    if (needed <= field_.width()) return store_padded(text, value);
+    if (declines()) return false;
+    if (!vgsGlobSettingL(gset::report_text_overflow, true)) return store_padded(text, value);
     const std::string kept(text);
     table_.fail(kOperation, Err::illegal_field_value,
                 format("Character field overflow, loosing data;'%.20s...' trimmed lenght=%zu > C%zu.0 field",
@@ -110,6 +174,7 @@ class FieldWrite {
       digits.copy(std::fill_n(aligned, field_.width() - digits.size(), ' '), digits.size());
       return store_padded({aligned, field_.width()});
     }
+    if (declines()) return false;
     if (!vgsGlobSettingL(gset::report_number_overflow, true)) return store_padded(digits);
     const int decimals = field_.decimals();
     table_.fail(kOperation, Err::illegal_field_value,
@@ -121,8 +186,24 @@ class FieldWrite {
   bool store_fixed(double number) {
     char digits[2 * UINT8_MAX + 128];  // any double with any decimals
     const double rounded = cc_round(number, field_.decimals());
+    if (const std::optional<Units> units = exact_units(rounded, field_.decimals())) {
+      return store_units(*units, number, rounded);
+    }
     char* end = fixed_digits(digits, std::end(digits), rounded, field_.decimals());
     return store_digits({digits, end}, number, rounded);
+  }
+
+  // What store_digits makes of the digits that fixed_digits writes of the count, which are written in place, at the
+  // end of the field, with the blanks before them.
+  bool store_units(Units units, double given, double rounded) {
+    char aligned[UINT8_MAX + kMostUnitsChars];
+    char* const end = std::end(aligned);
+    char* const first = units_ending_at(end, units, field_.decimals());
+    const auto count = static_cast<size_t>(end - first);
+    if (count > field_.width() || !std::isfinite(given)) return store_digits({first, count}, given, rounded);
+    char* const start = end - field_.width();
+    std::fill(start, first, ' ');
+    return store_padded({start, field_.width()});
   }
 
   bool store_floating(double number) {
@@ -209,31 +290,17 @@ class FieldWrite {
     return packed;
   }
 
+  // Whether the write gives up where an error may come, as the writes of memos and V fields, which go to files of
+  // their own, always may. It notes that it did.
+  bool declines() { return declined_ = errors_ == Errors::declined; }
+
   DbfIdxState& table_;
   size_t index_;
   DbfFieldDescriptor field_;
   uint32_t record_;
+  Errors errors_;
+  bool declined_ = false;
 };
-
-// A count of units of the last decimal place, with the point set `decimals` digits from the right and at least one
-// digit before it. The count has fewer digits than a 64-bit number, and `decimals` fewer still.
-char* write_units(char* out, bool negative, uint64_t units, int decimals) {
-  const auto places = static_cast<size_t>(decimals);
-  char digits[std::numeric_limits<uint64_t>::digits10 + 1];
-  auto count = static_cast<size_t>(std::to_chars(digits, std::end(digits), units).ptr - digits);
-  if (count <= places) {
-    const size_t zeros = places + 1 - count;
-    std::memmove(digits + zeros, digits, count);
-    std::fill_n(digits, zeros, '0');
-    count += zeros;
-  }
-  const std::string_view shown(digits, count);
-  if (negative) *out++ = '-';
-  out = std::ranges::copy(shown.substr(0, count - places), out).out;
-  if (places == 0) return out;
-  *out++ = '.';
-  return std::ranges::copy(shown.substr(count - places), out).out;
-}
 
 bool accepts(Type field, Type value) {
   return field == value || (is_text(field) && is_text(value)) ||
@@ -244,17 +311,9 @@ bool accepts(Type field, Type value) {
 }  // namespace
 
 char* fixed_digits(char* first, char* last, double x, int decimals) {
-  static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  // Below this a double is off its exact product with a power of ten by an eighth at the most.
-  constexpr double kExactBelow = 0x1p50;
-  constexpr double kNearWhole = 0.25;
-  if (decimals >= 0 && decimals < std::ssize(kPowers)) {
-    const double scaled = x * kPowers[decimals];
-    const double whole = std::round(scaled);
-    if (std::abs(scaled) < kExactBelow && std::abs(scaled - whole) <= kNearWhole) {
-      return write_units(first, std::signbit(x), static_cast<uint64_t>(std::abs(whole)), decimals);
-    }
+  if (const std::optional<Units> units = exact_units(x, decimals)) {
+    char digits[kMostUnitsChars];
+    return std::copy(units_ending_at(std::end(digits), *units, decimals), std::end(digits), first);
   }
   return std::to_chars(first, last, x, std::chars_format::fixed, decimals).ptr;
 }
@@ -276,6 +335,13 @@ bool encode_field(DbfIdxState& table, size_t index, Value value, Value options) 
     value = converted;
   }
   return FieldWrite(table, index).store(value, options);
+}
+
+std::optional<bool> encode_field_quietly(DbfIdxState& table, size_t index, Value value) {
+  if (!accepts(table.papFields[index]->VAR_TYPE, value.type()) || (flags.dbwrite_iso && value.is_text())) return {};
+  FieldWrite write(table, index, FieldWrite::Errors::declined);
+  const bool written = write.store(value, {});
+  return write.was_declined() ? std::nullopt : std::optional(written);
 }
 
 }  // namespace dv

@@ -53,11 +53,11 @@ uint32_t diMaxRecCountLarge(const DbfIdxState& table) {
   return kMaxRecords - diMaxRecCount(table);
 }
 
-int64_t diRecordPos(const DbfIdxState& table, uint32_t n) {
+int64_t record_position(const DbfIdxState& table, uint32_t n) {
   record_limit_hit = false;
   if (n == 0) return table.usHdrLen;
   if (n > kMaxRecords) return 0;
-  if (n <= diMaxRecCount(table)) return table.usHdrLen + int64_t{n - 1} * table.usRecSize;
+  if (n <= diMaxRecCount(table)) return place_below_boundary(table, n);
   if (!flags.large_file) {
     vgs_rte(Err::database_operation_failed, format("Record %u exceeds 2 GB boundary;you need to SET LARGEFILE ON", n));
     record_limit_hit = true;
@@ -67,8 +67,8 @@ int64_t diRecordPos(const DbfIdxState& table, uint32_t n) {
   return kLargeFileStart + place.segment * kSegmentStride + place.index * table.usRecSize;
 }
 
-int64_t diSeekRecord(const DbfIdxState& table, uint32_t n) {
-  if (const int64_t position = diRecordPos(table, n)) return position;
+int64_t seek_record(const DbfIdxState& table, uint32_t n) {
+  if (const int64_t position = record_position(table, n)) return position;
   vgs_rte(Err::database_operation_failed,
           flags.large_file ? format("Limit of %u database records exceeded", kMaxRecords)
                            : format("Limit of %u database records below 2GB exceeded;you need to SET LARGEFILE ON",

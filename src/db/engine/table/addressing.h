@@ -32,9 +32,23 @@ inline uint32_t diMaxRecCount(const DbfIdxState& table) {
 uint32_t diMaxRecCountLarge(const DbfIdxState& table);  // in each segment above
 
 // 0 for a record that cannot be addressed; beyond 2 GB without SET LARGEFILE that is error 349.
-int64_t diRecordPos(const DbfIdxState& table, uint32_t n);
+int64_t record_position(const DbfIdxState& table, uint32_t n);
 // The same, and error 349 with the limit when it answers 0.
-int64_t diSeekRecord(const DbfIdxState& table, uint32_t n);
+int64_t seek_record(const DbfIdxState& table, uint32_t n);
+
+// Their fast layer, for a record below 2 GB, as nearly every record is, whose place follows from its number alone.
+// Inline, as every record that is written or appended asks.
+inline bool lies_below_boundary(const DbfIdxState& table, uint32_t n) { return n != 0 && n <= diMaxRecCount(table); }
+inline int64_t place_below_boundary(const DbfIdxState& table, uint32_t n) {
+  record_limit_hit = false;
+  return table.usHdrLen + int64_t{n - 1} * table.usRecSize;
+}
+inline int64_t diRecordPos(const DbfIdxState& table, uint32_t n) {
+  return lies_below_boundary(table, n) ? place_below_boundary(table, n) : record_position(table, n);
+}
+inline int64_t diSeekRecord(const DbfIdxState& table, uint32_t n) {
+  return lies_below_boundary(table, n) ? place_below_boundary(table, n) : seek_record(table, n);
+}
 // The lock byte of a record in the new lock scheme, or 0.
 int64_t diRecordPosRlockX(const DbfIdxState& table, uint32_t n);
 

@@ -507,9 +507,8 @@ uint32_t appends_without_writing(const DbfIdxState& table) {
   return std::min(joining, diMaxRecCount(table) - table.lastrec);
 }
 
-bool flush_gathered(DbfIdxState& table) {
+bool write_gathered(DbfIdxState& table) {
   RecordWindow& window = table.window;
-  if (!window.is_dirty()) return true;
   const int64_t position = diRecordPos(table, window.dirty_first);
   const std::string_view bytes(window_slot(table, window.dirty_first), window_slot(table, window.dirty_end));
   const BytesUnderChanges before(table, position);

@@ -91,8 +91,10 @@ uint32_t appends_without_writing(const DbfIdxState& table);
 // TrimmedRecords::restore.
 bool recall_records(const DbfIdxState& table, uint32_t first, std::span<size_t> blanks_from, char* records);
 
-// Writes what was gathered. After a failure the gathered appends are gone from the file and from LASTREC.
-bool flush_gathered(DbfIdxState& table);
+// Writes what was gathered. After a failure the gathered appends are gone from the file and from LASTREC. Inline,
+// as every write and append of a table whose writes are not gathered asks it, and finds nothing to write.
+bool write_gathered(DbfIdxState& table);
+inline bool flush_gathered(DbfIdxState& table) { return !table.window.is_dirty() || write_gathered(table); }
 
 // Lets the write of a change to the last record of an exclusive table, which an append stores before it adds its
 // record, take the new blank record along: the two reach the file in one write. The append then finds its record
