@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <tuple>
 
 #include "core/memory/sanitizer.h"
 #include "core/value/block.h"
@@ -73,6 +76,32 @@ TEST(Temporaries, TheRecordsTraceShowsEachStep) {
   for (const char* line :
        {"-> cre_var() var=", "type='U'/'T'", "-> add_tmpvar() #", "-> del_var() ", "-> vsDiscardVar() free var="}) {
     EXPECT_NE(lines.find(line), std::string::npos) << line << "\n" << lines;
+  }
+}
+
+// A temporary made from a pooled record, in which an earlier value left every member, is the record that the general
+// way makes while the records trace looks on.
+TEST(Temporaries, APooledTemporaryIsMadeAsTheGeneralWayMakesIt) {
+  const auto members = [](const DVvar* v) {
+    return std::tuple(letter(v->VAR_TYPE), letter(v->VAR_STYPE), v->dec, v->isNil, v->len, v->VAR_LINKS, v->symbol,
+                      v->level, std::string(reinterpret_cast<const char*>(&v->payload), sizeof v->payload),
+                      v->field_link, v->area);
+  };
+  using Maker = DVvar* (*)();
+  for (const Maker make :
+       {+[] { return cre_tmpvar(); }, +[] { return cre_tmpint(-5); }, +[] { return make_integer(9); }}) {
+    std::array<decltype(members(nullptr)), 2> made;
+    for (const bool traced : {false, true}) {
+      const TemporaryScope temporaries;
+      DVvar* earlier = cre_var(Mode::plain, Type::nil);
+      std::memset(static_cast<void*>(earlier), 0x5A, sizeof *earlier);
+      vsDiscardVar(earlier);
+      testing::internal::CaptureStderr();
+      const ScopedValue trace(DvDebugMask, traced ? DvDebugMask | kTraceRecords.first : DvDebugMask);
+      made[traced] = members(make());
+      EXPECT_EQ(testing::internal::GetCapturedStderr().find("-> cre_var() var=") != std::string::npos, traced);
+    }
+    EXPECT_EQ(made[0], made[1]);
   }
 }
 

@@ -17,8 +17,9 @@ class GrowingTable {
 
   Entry& operator[](int index) { return entries_[index]; }
 
+  bool has_room_for(int index) const { return index < capacity_; }
   void make_room_for(int index) {
-    if (index >= capacity_) [[unlikely]]
+    if (!has_room_for(index)) [[unlikely]]
       grow(index);
   }
 
