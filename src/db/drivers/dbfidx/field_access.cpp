@@ -131,6 +131,13 @@ DVvar* field_in_place(DbfIdxState& table, DVvar* field) {
 // bookkeeping and runs no block, so the read keeps only what holds the table, and never looks at self again. It is
 // built as one function, with the usual read in place, since it runs for every field that a condition reads; the
 // rare paths stay out of line so that its frame stays small.
+// The read in place of direct_quickfieldget, for the area's layer to ask first: a leaf but for the decoding, so that a
+// read by name that it answers pays for no frame of the message's.
+[[gnu::flatten]] DVvar* quickfieldget_within_task(Value self, DVvar* field) {
+  DbfIdxState& table = plain_table_of(self);
+  return table.iTaskDepth != 0 ? field_in_place(table, field) : nullptr;
+}
+
 [[gnu::flatten]] Value direct_quickfieldget(Value self, DVvar* field, Value raw) {
   DbfIdxState& table = plain_table_of(self);
   if (table.iTaskDepth == 0) return read_in_own_task(field, raw);
@@ -296,6 +303,7 @@ void add_field_access(Class& c) {
   common_driver_members.fieldput = direct_fieldput;
   common_driver_members.field_write_in_place = write_unseen;
   common_driver_members.quickfieldget = direct_quickfieldget;
+  common_driver_members.quickfieldget_in_place = quickfieldget_within_task;
   common_driver_members.quickfieldput = direct_quickfieldput;
   c.method("quickfieldget", field_task<"quickfieldget", quickfieldget>)
       .method("quickfieldput", common_driver_members.quickfieldput)
