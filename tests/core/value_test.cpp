@@ -123,7 +123,8 @@ TEST(Temporaries, ATextGoesBackToThePoolAtOnceUnlessItIsHeld) {
 }
 
 // A call's answer takes the place of the arguments that it was given, with one holder, whatever they held and whether
-// the records trace looks on; a number among them goes back to the pool, and only the trace shows the steps.
+// the records trace looks on; the argument goes back to the pool, a text's buffer freed, and only the trace shows the
+// steps.
 TEST(Temporaries, AnAnswerTakesThePlaceOfItsArguments) {
   for (const bool traced : {false, true}) {
     for (const bool number : {true, false}) {
@@ -141,8 +142,9 @@ TEST(Temporaries, AnAnswerTakesThePlaceOfItsArguments) {
       EXPECT_EQ(tmpvar_at(mark), answer);
       EXPECT_EQ(answer->VAR_LINKS, 1U);
       EXPECT_EQ(answer->text(), "an answer too long to be inline");
-      if (!kUnderAddressSanitizer && number) {
-        EXPECT_EQ(free_records().front(), argument);
+      if (!kUnderAddressSanitizer) {
+        EXPECT_EQ(free_records().front(), argument) << "traced " << traced;
+        EXPECT_TRUE(argument->is_nil());
       }
       EXPECT_EQ(lines.find("-> add_tmpvar() #") != std::string::npos, traced) << lines;
     }
@@ -251,6 +253,20 @@ TEST(Blocks, AnEvaluationTakesLittleStack) {
   const char* evaluated = reached;
   block->payload.shared.routine->run(0, nullptr, block->head()->ARR_BUFF);
   EXPECT_LE(reached - evaluated, static_cast<ptrdiff_t>(sizeof(DVvar) + 32));
+}
+
+// A text of any length is copied whole, character for character, and terminated: short texts go by moves of a fixed
+// size, which overlap, and the longer ones by the C library.
+TEST(Texts, ACopyHoldsEveryCharacterAtEachLength) {
+  std::string characters;
+  for (int i = 0; i < 80; ++i) characters += static_cast<char>('!' + i);
+  for (size_t length = 0; length <= characters.size(); ++length) {
+    const TemporaryScope temporaries;
+    const std::string_view text = std::string_view(characters).substr(0, length);
+    const Value copy = text;
+    EXPECT_EQ(copy.text(), text) << length;
+    EXPECT_EQ(copy->chars()[length], '\0') << length;
+  }
 }
 
 TEST(Texts, ResizingMakesBorrowedTextItsOwn) {
