@@ -127,10 +127,6 @@ DVvar* field_in_place(DbfIdxState& table, DVvar* field) {
   return is_open_own && reads_in_place(table, index) ? field : nullptr;
 }
 
-// The message for the direct layer. Within another task, as a condition of DBEVAL or LOCATE runs, a task keeps no
-// bookkeeping and runs no block, so the read keeps only what holds the table, and never looks at self again. It is
-// built as one function, with the usual read in place, since it runs for every field that a condition reads; the
-// rare paths stay out of line so that its frame stays small.
 // The read in place of direct_quickfieldget, for the area's layer to ask first: a leaf but for the decoding, so that a
 // read by name that it answers pays for no frame of the message's.
 [[gnu::flatten]] DVvar* quickfieldget_within_task(Value self, DVvar* field) {
@@ -138,6 +134,10 @@ DVvar* field_in_place(DbfIdxState& table, DVvar* field) {
   return table.iTaskDepth != 0 ? field_in_place(table, field) : nullptr;
 }
 
+// The message for the direct layer. Within another task, as a condition of DBEVAL or LOCATE runs, a task keeps no
+// bookkeeping and runs no block, so the read keeps only what holds the table, and never looks at self again. It is
+// built as one function, with the usual read in place, since it runs for every field that a condition reads; the
+// rare paths stay out of line so that its frame stays small.
 [[gnu::flatten]] Value direct_quickfieldget(Value self, DVvar* field, Value raw) {
   DbfIdxState& table = plain_table_of(self);
   if (table.iTaskDepth == 0) return read_in_own_task(field, raw);
