@@ -58,10 +58,13 @@ Frame::~Frame() {
 
 // The frame holds each parameter itself, since one that is first used inside a Loop must outlive the pass.
 Var Frame::bind(int n, const Declaration& declared) {
+  if (!has_bound_) {
+    std::ranges::fill(bound_, nullptr);
+    has_bound_ = true;
+  }
   if (n >= kFewParameters && n - kFewParameters >= std::ssize(more_bound_)) more_bound_.resize(n - kFewParameters + 1);
   DVvar*& bound = n < kFewParameters ? bound_[n] : more_bound_[n - kFewParameters];
   if (!bound) {
-    has_bound_ = true;
     DVvar* no_arguments[1] = {};
     bound = vgs_local_param(args.count(), n, args.vector() ? args.vector() : no_arguments, declared);
     ++bound->VAR_LINKS;

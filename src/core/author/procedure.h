@@ -52,9 +52,9 @@ class Frame : Pinned {
   void hand_over(Value result);
 
   proc_frame record_;
-  DVvar* bound_[kFewParameters] = {};
+  DVvar* bound_[kFewParameters];  // cleared by the first bind: most blocks bind no parameter
   std::vector<DVvar*> more_bound_;
-  bool has_bound_ = false;  // most blocks bind no parameter
+  bool has_bound_ = false;
   Declaration result_;
   bool finished_ = false;
 };

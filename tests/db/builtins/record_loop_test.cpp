@@ -288,9 +288,9 @@ TEST_F(RecordLoop, ReadsAndSkipsAreTasksAlikeWithAndWithoutTheShortWay) {
   expect_answers_alike(answers, kExpected);  // FIELDGET(3) names no field
 }
 
-// A field of every type read by its number and by its name, a record at a time as a loop steps: on an exclusive table
-// whose records come from memory, under SET DELETED and a filter, and on a shared one whose record another area writes
-// meanwhile, which the buffer keeps until the step of 0 reads it again.
+// A field of every type read by its number and by its name, a record at a time as a loop steps and within DBEVAL: on
+// an exclusive table whose records come from memory, under SET DELETED and a filter, and on a shared one whose record
+// another area writes meanwhile, which the buffer keeps until the step of 0 reads it again.
 TEST_F(RecordLoop, ReadsEveryTypeOfFieldAlikeWithAndWithoutTheShortWay) {
   ASSERT_EQ(run("DBCREATE('all', {{'c', 'C', 5, 0}, {'n', 'N', 7, 2}, {'f', 'F', 9, 3}, {'d', 'D', 8, 0},"
                 " {'l', 'L', 1, 0}, {'m', 'M', 10, 0}, {'v', 'V', 10, 0}, {'i', '2', 2, 0}, {'j', '4', 4, 0},"
@@ -308,6 +308,7 @@ TEST_F(RecordLoop, ReadsEveryTypeOfFieldAlikeWithAndWithoutTheShortWay) {
         " FIELDGET(4), FIELDGET(5), FIELDGET(6), FIELDGET(7), FIELDGET(8), FIELDGET(9), FIELDGET(10), FIELDGET('B'),"
         " c, n, f, d, l, m, v, i, j, b, DBSKIP()})}), a";
     std::string all = run(std::string("DBUSEAREA(.T., , 'all'), ") + loop);
+    all += run("rows := {}, DBEVAL({|| AADD(rows, {RECNO(), c, n, f, d, l, m, v, i, j, b})}, {|| l .OR. n < 1}), rows");
     all += run(std::string("SET(11, .T.), ") + loop + ", SET(11, .F.), a");
     all += run(std::string("DBOBJECT():setfilter({|| n >= 0}), ") + loop + ", DBOBJECT():setfilter(), a");
     all += run(

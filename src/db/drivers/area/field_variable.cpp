@@ -74,13 +74,24 @@ DVvar* ask_driver(const Routine* quick, const Name& message, DVvar* field, DVvar
 }
 
 // A member of the common driver runs in place of the quick routine where the area has one (see dbfidx/direct.h). The
-// member keeps the driver itself through whatever may close the table.
-DVvar* read_field(DVvar* field) {
+// member keeps the driver itself through whatever may close the table. Out of line and called last, so that a read
+// that the layer below does not answer runs with the stack that it had.
+[[gnu::noinline]] DVvar* read_by_driver(DVvar* field) {
   const WorkArea& area = *field->area;
   const DirectFieldRead direct = direct_member(area, &CommonDriverMembers::quickfieldget);
   DVvar* const raw = vgsReadFieldRaw > 0 ? vgs_true : vgs_nil;
   if (area.quickFieldGet && direct) return direct(area.driverObject, field, raw);
   return ask_driver_to_read(field, raw);
+}
+
+// A read within a task, as most reads by name are, is asked of the member's layer in front of quickfieldget first.
+DVvar* read_field(DVvar* field) {
+  const WorkArea& area = *field->area;
+  const FieldReadWithinTask in_place = direct_member(area, &CommonDriverMembers::quickfieldget_in_place);
+  if (area.quickFieldGet && in_place) {
+    if (DVvar* ready = in_place(area.driverObject, field)) return ready;
+  }
+  return read_by_driver(field);
 }
 
 DVvar* find_and_read(WorkArea* area, int symbol) {

@@ -20,6 +20,9 @@ using DirectMember = Value (*)(Args args);  // args[0] is self
 // quickfieldget, which a program runs for every field that it reads by name: self, the field variable and lRaw as the
 // message gets them, without the list. The caller does not hold self for it: the member keeps what it needs.
 using DirectFieldRead = Value (*)(Value self, DVvar* field, Value raw);
+// The layer in front of it for a read within a task, as a condition of a walk reads: the field variable, decoded in
+// place, or null where quickfieldget must run. It runs nothing and holds nothing; raw changes nothing of such a read.
+using FieldReadWithinTask = DVvar* (*)(Value self, DVvar* field);
 
 // The layers in front of fieldget, skip and the ACCESS of eof, which a built-in asks before it sends the message: each
 // runs nothing of the program's and nothing that could close the table, so the caller holds nothing for it. Null
@@ -35,6 +38,7 @@ struct CommonDriverMembers {
   DirectMember fieldget = nullptr;
   DirectMember fieldput = nullptr;
   DirectFieldRead quickfieldget = nullptr;
+  FieldReadWithinTask quickfieldget_in_place = nullptr;
   DirectMember quickfieldput =
       nullptr;  // self, the field variable, the value and the options, as the message gets them
   DirectMember skip = nullptr;

@@ -127,6 +127,13 @@ DVvar* field_in_place(DbfIdxState& table, DVvar* field) {
   return is_open_own && reads_in_place(table, index) ? field : nullptr;
 }
 
+// The read in place of direct_quickfieldget, for the area's layer to ask first: a leaf but for the decoding, so that a
+// read by name that it answers pays for no frame of the message's.
+[[gnu::flatten]] DVvar* quickfieldget_within_task(Value self, DVvar* field) {
+  DbfIdxState& table = plain_table_of(self);
+  return table.iTaskDepth != 0 ? field_in_place(table, field) : nullptr;
+}
+
 // The message for the direct layer. Within another task, as a condition of DBEVAL or LOCATE runs, a task keeps no
 // bookkeeping and runs no block, so the read keeps only what holds the table, and never looks at self again. It is
 // built as one function, with the usual read in place, since it runs for every field that a condition reads; the
@@ -296,6 +303,7 @@ void add_field_access(Class& c) {
   common_driver_members.fieldput = direct_fieldput;
   common_driver_members.field_write_in_place = write_unseen;
   common_driver_members.quickfieldget = direct_quickfieldget;
+  common_driver_members.quickfieldget_in_place = quickfieldget_within_task;
   common_driver_members.quickfieldput = direct_quickfieldput;
   c.method("quickfieldget", field_task<"quickfieldget", quickfieldget>)
       .method("quickfieldput", common_driver_members.quickfieldput)
