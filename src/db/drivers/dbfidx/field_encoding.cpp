@@ -7,6 +7,7 @@
 #include "builtins/number/rounding.h"
 #include "builtins/text/packing.h"
 #include "core/bytes.h"
+#include "core/date/date.h"
 #include "core/global_settings.h"
 #include "core/language/code_page.h"
 #include "core/runtime.h"
@@ -120,9 +121,10 @@ class FieldWrite {
   // The digits of a day from the first of year 1 to the last of 9999, read again, give that day: a write that declines
   // errors, as the fast layer's do, gives the variable the day without reading them. Any other day is stored as blanks.
   bool store_date(int32_t day) {
-    const std::string digits = vgsDate2Dtos(day);
-    if (errors_ == Errors::raised || digits[0] == ' ') return store_padded(digits);
-    if (!pad_into_field(digits)) return false;
+    const DtosDigits digits = dtos_digits(day);
+    const std::string_view text(digits.data(), digits.size());
+    if (errors_ == Errors::raised || digits[0] == ' ') return store_padded(text);
+    if (!pad_into_field(text)) return false;
     table_.papFields[index_]->payload.integer = day;
     table_.pucFldChg[index_] = true;
     return changed();
