@@ -118,16 +118,22 @@ class FieldWrite {
     return true;
   }
 
-  // The digits of a day from the first of year 1 to the last of 9999, read again, give that day: a write that declines
-  // errors, as the fast layer's do, gives the variable the day without reading them. Any other day is stored as blanks.
+  // What store_padded does with bytes whose reading the caller knows to give `value`: the variable gets it in place of
+  // reading them.
+  template <class T>
+  bool store_decoded(std::string_view bytes, T DVvar::Payload::*member, T value) {
+    if (!pad_into_field(bytes)) return false;
+    table_.papFields[index_]->payload.*member = value;
+    table_.pucFldChg[index_] = true;
+    return changed();
+  }
+
+  // The digits of a day from the first of year 1 to the last of 9999, read again, give that day. Any other day is
+  // stored as blanks.
   bool store_date(int32_t day) {
     const DtosDigits digits = dtos_digits(day);
     const std::string_view text(digits.data(), digits.size());
-    if (errors_ == Errors::raised || digits[0] == ' ') return store_padded(text);
-    if (!pad_into_field(text)) return false;
-    table_.papFields[index_]->payload.integer = day;
-    table_.pucFldChg[index_] = true;
-    return changed();
+    return digits[0] == ' ' ? store_padded(text) : store_decoded(text, &DVvar::Payload::integer, day);
   }
 
   // Null after an error, and when an error block has taken the table away from the record or its lock.
@@ -205,7 +211,8 @@ class FieldWrite {
     if (count > field_.width() || !std::isfinite(given)) return store_digits({first, count}, given, rounded);
     char* const start = end - field_.width();
     std::fill(start, first, ' ');
-    return store_padded({start, field_.width()});
+    const double stored = number_of_units(units.count, static_cast<size_t>(field_.decimals()), units.negative);
+    return store_decoded({start, field_.width()}, &DVvar::Payload::number, stored);
   }
 
   bool store_floating(double number) {
