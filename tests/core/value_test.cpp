@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <tuple>
 
 #include "core/memory/sanitizer.h"
 #include "core/value/block.h"
@@ -76,6 +79,32 @@ TEST(Temporaries, TheRecordsTraceShowsEachStep) {
   }
 }
 
+// A temporary made from a pooled record, in which an earlier value left every member, is the record that the general
+// way makes while the records trace looks on.
+TEST(Temporaries, APooledTemporaryIsMadeAsTheGeneralWayMakesIt) {
+  const auto members = [](const DVvar* v) {
+    return std::tuple(letter(v->VAR_TYPE), letter(v->VAR_STYPE), v->dec, v->isNil, v->len, v->VAR_LINKS, v->symbol,
+                      v->level, std::string(reinterpret_cast<const char*>(&v->payload), sizeof v->payload),
+                      v->field_link, v->area);
+  };
+  using Maker = DVvar* (*)();
+  for (const Maker make :
+       {+[] { return cre_tmpvar(); }, +[] { return cre_tmpint(-5); }, +[] { return make_integer(9); }}) {
+    std::array<decltype(members(nullptr)), 2> made;
+    for (const bool traced : {false, true}) {
+      const TemporaryScope temporaries;
+      DVvar* earlier = cre_var(Mode::plain, Type::nil);
+      std::memset(static_cast<void*>(earlier), 0x5A, sizeof *earlier);
+      vsDiscardVar(earlier);
+      testing::internal::CaptureStderr();
+      const ScopedValue trace(DvDebugMask, traced ? DvDebugMask | kTraceRecords.first : DvDebugMask);
+      made[traced] = members(make());
+      EXPECT_EQ(testing::internal::GetCapturedStderr().find("-> cre_var() var=") != std::string::npos, traced);
+    }
+    EXPECT_EQ(made[0], made[1]);
+  }
+}
+
 // A number that nothing else holds is back in the pool as its scope ends, the next record to be reused; under the
 // records trace its release goes the general way, which shows it.
 TEST(Temporaries, ANumberGoesBackToThePoolAtOnceAndATraceShowsItsRelease) {
@@ -123,7 +152,8 @@ TEST(Temporaries, ATextGoesBackToThePoolAtOnceUnlessItIsHeld) {
 }
 
 // A call's answer takes the place of the arguments that it was given, with one holder, whatever they held and whether
-// the records trace looks on; a number among them goes back to the pool, and only the trace shows the steps.
+// the records trace looks on; the argument goes back to the pool, a text's buffer freed, and only the trace shows the
+// steps.
 TEST(Temporaries, AnAnswerTakesThePlaceOfItsArguments) {
   for (const bool traced : {false, true}) {
     for (const bool number : {true, false}) {
@@ -141,8 +171,9 @@ TEST(Temporaries, AnAnswerTakesThePlaceOfItsArguments) {
       EXPECT_EQ(tmpvar_at(mark), answer);
       EXPECT_EQ(answer->VAR_LINKS, 1U);
       EXPECT_EQ(answer->text(), "an answer too long to be inline");
-      if (!kUnderAddressSanitizer && number) {
-        EXPECT_EQ(free_records().front(), argument);
+      if (!kUnderAddressSanitizer) {
+        EXPECT_EQ(free_records().front(), argument) << "traced " << traced;
+        EXPECT_TRUE(argument->is_nil());
       }
       EXPECT_EQ(lines.find("-> add_tmpvar() #") != std::string::npos, traced) << lines;
     }
@@ -251,6 +282,20 @@ TEST(Blocks, AnEvaluationTakesLittleStack) {
   const char* evaluated = reached;
   block->payload.shared.routine->run(0, nullptr, block->head()->ARR_BUFF);
   EXPECT_LE(reached - evaluated, static_cast<ptrdiff_t>(sizeof(DVvar) + 32));
+}
+
+// A text of any length is copied whole, character for character, and terminated: short texts go by moves of a fixed
+// size, which overlap, and the longer ones by the C library.
+TEST(Texts, ACopyHoldsEveryCharacterAtEachLength) {
+  std::string characters;
+  for (int i = 0; i < 80; ++i) characters += static_cast<char>('!' + i);
+  for (size_t length = 0; length <= characters.size(); ++length) {
+    const TemporaryScope temporaries;
+    const std::string_view text = std::string_view(characters).substr(0, length);
+    const Value copy = text;
+    EXPECT_EQ(copy.text(), text) << length;
+    EXPECT_EQ(copy->chars()[length], '\0') << length;
+  }
 }
 
 TEST(Texts, ResizingMakesBorrowedTextItsOwn) {

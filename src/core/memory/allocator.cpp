@@ -34,39 +34,43 @@ class SmallBlocks {
     return extent <= kLargest ? (extent + kStep - 1) / kStep * kStep : extent;
   }
 
-  // Zeros, as from calloc: a block is cleared when it is kept. Null when no block of the class waits.
+  // Zeros after the header, which the caller seals: a block is cleared when it is kept. Null when no block of the
+  // class waits.
   void* take(size_t memory_size) {
     if (!kKeepFreedBlocks || memory_size > kLargest) return nullptr;
-    Class& waiting = classes_[memory_size / kStep];
-    if (waiting.count == 0) return nullptr;
-    return waiting.blocks[--waiting.count];
+    const size_t size_class = memory_size / kStep;
+    size_t& count = counts_[size_class];
+    if (count == 0) return nullptr;
+    return blocks_[size_class][--count];
   }
 
-  // Clears the whole memory, so that nothing the block held lingers while it waits. False when the block is to go
-  // back to the heap.
+  // Clears all of the memory but the header, which the next allocation writes anew, so that nothing the block held
+  // lingers while it waits. False when the block is to go back to the heap.
   bool keep(void* memory, size_t memory_size) {
     if (!kKeepFreedBlocks || memory_size > kLargest) return false;
-    Class& waiting = classes_[memory_size / kStep];
-    if (waiting.count == kKept) return false;
-    clear(memory, memory_size);
-    waiting.blocks[waiting.count++] = memory;
+    const size_t size_class = memory_size / kStep;
+    const size_t count = counts_[size_class];  // read before the clearing, which the compiler cannot tell from it
+    if (count == kKept) return false;
+    clear_after_header(memory, memory_size);
+    blocks_[size_class][count] = memory;
+    counts_[size_class] = count + 1;
     return true;
   }
 
  private:
   static constexpr size_t kStep = 16, kLargest = 256, kKept = 64;  // at most 136 KiB wait
+  static constexpr size_t kClasses = kLargest / kStep + 1;
+  static_assert(sizeof(BlockHeader) == kStep);
 
   // A step at a time, which the compiler writes as one store each: the memory of a class is a few steps long.
-  static void clear(void* memory, size_t memory_size) {
+  static void clear_after_header(void* memory, size_t memory_size) {
     auto* bytes = static_cast<char*>(memory);
-    for (size_t done = 0; done < memory_size; done += kStep) std::memset(bytes + done, 0, kStep);
+    for (size_t done = sizeof(BlockHeader); done < memory_size; done += kStep) std::memset(bytes + done, 0, kStep);
   }
 
-  struct Class {
-    std::array<void*, kKept> blocks = {};
-    size_t count = 0;
-  };
-  std::array<Class, kLargest / kStep + 1> classes_;
+  // Apart, so that the blocks of a class are a power of two long and found with a shift.
+  std::array<size_t, kClasses> counts_ = {};
+  std::array<std::array<void*, kKept>, kClasses> blocks_ = {};
 };
 
 constinit SmallBlocks small_blocks;
@@ -183,7 +187,7 @@ namespace {
 }
 
 // Most small blocks that are whole go to wait for the next allocation of their size, without a call.
-bool kept_waiting(void* block) {
+[[gnu::always_inline]] inline bool kept_waiting(void* block) {
   if (!block || is_watched()) return false;
   BlockHeader& header = BlockHeader::of(block);
   if (!header.is_intact() || !small_blocks.keep(&header, SmallBlocks::memory_size(header.size))) return false;

@@ -17,13 +17,15 @@ class GrowingTable {
 
   Entry& operator[](int index) { return entries_[index]; }
 
+  bool has_room_for(int index) const { return index < capacity_; }
   void make_room_for(int index) {
-    if (index >= capacity_) [[unlikely]]
+    if (!has_room_for(index)) [[unlikely]]
       grow(index);
   }
 
  private:
-  void grow(int index) {
+  // Out of line, so that the callers of make_room_for, as every new temporary is, save no registers for it.
+  [[gnu::cold, gnu::noinline]] void grow(int index) {
     const int capacity = index < first_ ? first_ : index * 2;
     const size_t size = sizeof(Entry) * capacity;
     entries_ = static_cast<Entry*>(entries_ ? Mrealloc(entries_, size, purpose_) : Mmalloc(size, purpose_));

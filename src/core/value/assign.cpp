@@ -62,13 +62,27 @@ bool overwrite_text(DVvar& target, const DVvar& source) {
   return true;
 }
 
+// Copies a text into storage of its own. One of 8 to 64 characters, as fields and most other texts are, goes as two
+// moves of a fixed size that overlap in the middle, which cost less than a call of the C library's copy.
+void copy_chars(char* to, std::string_view text) {
+  const auto overlapping = [&]<size_t kMove>() {
+    std::memcpy(to, text.data(), kMove);
+    std::memcpy(to + text.size() - kMove, text.data() + text.size() - kMove, kMove);
+  };
+  constexpr size_t kShort = 8, kMiddle = 16, kLong = 32;
+  if (text.size() >= kShort && text.size() <= kMiddle) return overlapping.operator()<kShort>();
+  if (text.size() > kMiddle && text.size() <= kLong) return overlapping.operator()<kMiddle>();
+  if (text.size() > kLong && text.size() <= 2 * kLong) return overlapping.operator()<kLong>();
+  text.copy(to, text.size());
+}
+
 DVvar copy_of_text(std::string_view text, uint8_t decimals) {
   DVvar copy{.VAR_TYPE = Type::short_text, .dec = decimals, .len = static_cast<int32_t>(text.size() + 1)};
   if (text.size() > kInlineText) {
     copy.VAR_TYPE = Type::text;
     copy.payload.text = {static_cast<char*>(Mmalloc(text.size() + 1, kForText)), text.size()};
   }
-  text.copy(copy.chars(), text.size());  // both kinds of storage start as zeros
+  copy_chars(copy.chars(), text);  // both kinds of storage start as zeros
   return copy;
 }
 DVvar copy_of_text(const DVvar& source) { return copy_of_text(source.text(), source.dec); }

@@ -61,7 +61,23 @@ inline DVvar* add_tmpvar(DVvar* v) {
   temporaries_stack.make_room_for(tmpvar_cnt);
   return temporaries_stack[tmpvar_cnt++] = v;
 }
-inline DVvar* cre_tmpvar() { return add_tmpvar(cre_var(Mode::temporary, Type::nil)); }
+
+// The fast layer of a new temporary, for a maker that writes the whole record itself: the storage of a record from the
+// pool, already on the temporaries stack. Null where the general way has more to do: the pool is empty, the stack is
+// full, or the records trace or the allocation log looks on, which sees every record made the general way.
+[[gnu::always_inline]] inline void* pooled_temporary() {
+  DVvar* v = record_pool;
+  if (!v || logging_allocations || kTraceRecords.on() || !temporaries_stack.has_room_for(tmpvar_cnt)) return nullptr;
+  record_pool = static_cast<DVvar*>(v->payload.pointer);
+  return temporaries_stack[tmpvar_cnt++] = v;
+}
+[[gnu::noinline]] DVvar* general_tmpvar();  // cre_var and add_tmpvar, one after the other
+// A new NIL temporary. Inline: every temporary is one, and its fast layer writes each member once.
+inline DVvar* cre_tmpvar() {
+  void* storage = pooled_temporary();
+  if (!storage) return general_tmpvar();
+  return new (storage) DVvar{.VAR_STYPE = Mode::temporary, .VAR_LINKS = 1, .level = vgs_call_depth};
+}
 DVvar* tmpvar_at(int index);  // null when released
 void del_tmpvar(int index);
 // Releases the temporaries from `mark` on and answers `mark`. Inline: a frame or a pass that made none, as most

@@ -12,6 +12,8 @@
 namespace dv {
 void* new_record_storage() { return Mmalloc(sizeof(DVvar), "for memory variable"); }
 
+DVvar* general_tmpvar() { return add_tmpvar(cre_var(Mode::temporary, Type::nil)); }
+
 void note_created(const DVvar* v) {
   if (logging_allocations) Mlog_newvar(v);
   if (kTraceRecords.on()) {

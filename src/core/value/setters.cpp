@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "core/memory/allocator.h"
 #include "core/runtime.h"
@@ -30,6 +31,15 @@ DVvar* temporary(const DVvar& contents) {
 }
 
 DVvar* assign(DVvar* target, DVvar source) { return cpy_var(target, &source); }
+
+// Written into the new record, which is NIL with an empty payload, rather than copied from a whole one.
+[[gnu::noinline]] DVvar* integer_temporary(int32_t n) {
+  DVvar* v = cre_tmpvar();
+  v->VAR_TYPE = Type::integer;
+  v->len = kNoWidth;
+  v->payload.integer = n;
+  return v;
+}
 
 bool is_fixed_double(const DVvar* v) { return owning(v->VAR_STYPE) == Mode::fixed && is_double(v->VAR_TYPE); }
 
@@ -102,12 +112,16 @@ DVvar* cre_tmptext(std::string_view text) {
 }
 
 DVvar* cre_tmpdate(int32_t day) { return temporary(date_record(day)); }
-// Written into the new record, which is NIL with an empty payload, rather than copied from a whole one. Built as one
-// function, since every C++ number that a call is given passes here.
-[[gnu::flatten]] DVvar* cre_tmpint(int32_t n) {
-  DVvar* v = cre_tmpvar();
-  v->VAR_TYPE = Type::integer;
-  v->len = kNoWidth;
+// Every C++ number that a call is given passes here. Its fast layer writes each member of a pooled record once, with
+// what integer_temporary leaves in it; a call to the general way is a jump, so the layer saves no registers.
+DVvar* cre_tmpint(int32_t n) {
+  void* storage = pooled_temporary();
+  if (!storage) return integer_temporary(n);
+  auto* v = new (storage) DVvar{.VAR_TYPE = Type::integer,
+                                .VAR_STYPE = Mode::temporary,
+                                .len = kNoWidth,
+                                .VAR_LINKS = 1,
+                                .level = vgs_call_depth};
   v->payload.integer = n;
   return v;
 }

@@ -20,29 +20,39 @@ void del_tmpvar(int index) {
 
 namespace {
 
-// The fast layer of release_tmpvars for a temporary whose only possession is the buffer of its text, as the answer of a
-// field read and a text that a call was given are: the general release would free the buffer, cleared, and recycle the
-// record.
-[[gnu::always_inline]] inline bool owns_text_alone(const DVvar* v) {
-  return v->VAR_LINKS == 1 && v->VAR_STYPE == Mode::temporary && has_text_buffer(v->VAR_TYPE) && !v->field_link;
+// The fast layers of release_tmpvars, for a temporary that nothing else holds and that joins no field: one that owns
+// nothing, as the numbers, dates and logicals of a loop are, goes back to the pool at once, and one whose only
+// possession is the buffer of its text, as the answer of a field read and a text that a call was given are, has the
+// buffer freed, cleared, first. The general release would find the same after its tests.
+[[gnu::always_inline]] inline bool goes_at_once(const DVvar* v) {
+  return v->VAR_LINKS == 1 && v->VAR_STYPE == Mode::temporary && !v->field_link &&
+         (!needs_freeing(v->VAR_TYPE) || has_text_buffer(v->VAR_TYPE));
 }
 [[gnu::noinline]] void release_text_at_once(DVvar* v) {
   Mfree_cleared(v->payload.text.data);
   recycle_at_once(v);
+}
+[[gnu::always_inline]] inline void release_at_once(DVvar* v) {
+  if (needs_freeing(v->VAR_TYPE)) {
+    release_text_at_once(v);
+  } else {
+    recycle_at_once(v);
+  }
 }
 
 }  // namespace
 
 // An `axit` that runs meanwhile works above the count, and leaves the count as it found it.
 int release_tmpvars(int mark) {
+  bool at_once = recycling_at_once();
   for (int index = mark; index < tmpvar_cnt; ++index) {
     DVvar* v = std::exchange(temporaries_stack[index], nullptr);
-    if (v && owns_nothing_alone(v) && recycling_at_once()) {
-      recycle_at_once(v);
-    } else if (v && owns_text_alone(v) && recycling_at_once()) {
-      release_text_at_once(v);
-    } else if (v) {
+    if (!v) continue;
+    if (at_once && goes_at_once(v)) {
+      release_at_once(v);
+    } else {
       del_var(v);
+      at_once = recycling_at_once();  // the release may have run code that turned a trace on
     }
   }
   if (mark < tmpvar_cnt) tmpvar_cnt = mark;
@@ -70,18 +80,18 @@ DVvar* cpy_tmpvar(DVvar* v) { return v->VAR_STYPE == Mode::temporary ? v : copy_
 
 namespace {
 
-// The fast layer of keep_result: a result on top of the stack, over temporaries that all go back to the pool
-// at once, as the numbers that a call was given do, takes the place of the first of them. The general way gives the
-// same stack and holders, through a holder more on the result that its release takes back.
+// The fast layer of keep_result: a result on top of the stack, over temporaries that all go at once, as the numbers
+// and texts that a call was given do, takes the place of the first of them. The general way gives the same stack and
+// holders, through a holder more on the result that its release takes back, and releases the others in the same order.
 bool kept_over_recycled(int mark, DVvar* result) {
   const int top = tmpvar_cnt - 1;
   if (top <= mark || temporaries_stack[top] != result || !recycling_at_once()) return false;
   for (int index = mark; index < top; ++index) {
     const DVvar* v = temporaries_stack[index];
-    if (v && !owns_nothing_alone(v)) return false;
+    if (v && !goes_at_once(v)) return false;
   }
   for (int index = mark; index < top; ++index) {
-    if (DVvar* v = std::exchange(temporaries_stack[index], nullptr)) recycle_at_once(v);
+    if (DVvar* v = std::exchange(temporaries_stack[index], nullptr)) release_at_once(v);
   }
   temporaries_stack[top] = nullptr;
   temporaries_stack[mark] = result;

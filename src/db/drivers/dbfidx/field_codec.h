@@ -19,12 +19,6 @@ namespace dv {
 
 // Fills the variable of a field of any type but C from the record buffer, and marks it current.
 void decode_value(DbfIdxState& table, size_t index);
-// Fills the field's variable from the record buffer, and marks it current. Inline, as a C variable points at the bytes
-// and needs no more.
-inline void decode_field(DbfIdxState& table, size_t index) {
-  if (table.fields[index].type != FieldType::character) return decode_value(table, index);
-  table.pucFldChg[index] = true;
-}
 
 // The number that the digits of an N or F field stand for, `count` units of their `decimals`-th decimal place, as its
 // reading makes it of the digits it took, and a write of such digits gives its variable, so that both agree. The count
@@ -45,6 +39,22 @@ std::optional<double> plain_field_number(std::string_view bytes);
 // plain_field_number answers, and nothing for anything else.
 double field_number(std::string_view bytes, size_t decimals);
 std::optional<double> written_field_number(std::string_view bytes, size_t decimals);
+
+// Fills the variable of an N field from the record buffer, and marks it current.
+inline void decode_number(DbfIdxState& table, size_t index) {
+  const DbfFieldDescriptor& field = table.fields[index];
+  const std::string_view bytes(table.pucRec.data() + field.offset, field.length_byte);
+  table.papFields[index]->payload.number = field_number(bytes, field.decimals_byte);
+  table.pucFldChg[index] = true;
+}
+// Fills the field's variable from the record buffer, and marks it current. Inline, as a C variable points at the bytes
+// and needs no more, and an N field, which record loops read the most after those, needs only its number.
+inline void decode_field(DbfIdxState& table, size_t index) {
+  const FieldType type = table.fields[index].type;
+  if (type == FieldType::numeric) return decode_number(table, index);
+  if (type != FieldType::character) return decode_value(table, index);
+  table.pucFldChg[index] = true;
+}
 
 // Stores a value in the current record, which the caller may change. `options` are for a V field: the letter of the
 // value's kind, and "Z" to pack it. False after an error, with the record as it was.

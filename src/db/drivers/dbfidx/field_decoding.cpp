@@ -156,7 +156,7 @@ void hold_text(DbfIdxState& table, size_t index, std::string text, uint8_t kind)
   table.pucFldChg[index] = true;
   switch (field.type) {
     case FieldType::character: return;  // the variable points at the bytes
-    case FieldType::numeric:
+    case FieldType::numeric: return decode_number(table, index);
     case FieldType::floating: value.number = field_number({bytes, field.width()}, field.decimals()); return;
     case FieldType::date: value.integer = vgsDtos2Date({bytes, field.width()}); return;
     case FieldType::logical: value.integer = *bytes == 'T'; return;

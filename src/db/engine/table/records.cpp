@@ -13,14 +13,8 @@
 namespace dv {
 namespace {
 
-[[gnu::always_inline]] inline void hold(DbfIdxState& table, uint32_t n) {
-  table.ulBufRec = table.recno = n;
-  table.ucRecStat.changed = table.ucRecStat.unreadable = false;
-  diClearFieldFlags(table);
-}
-
 // Out of line, as a fetch settles with it in several places: its frame stays small.
-[[gnu::noinline]] void now_holds(DbfIdxState& table, uint32_t n) { hold(table, n); }
+[[gnu::noinline]] void now_holds(DbfIdxState& table, uint32_t n) { hold_record(table, n); }
 
 void hold_blank(DbfIdxState& table, uint32_t n) {
   diBlankRecord(table);
@@ -41,26 +35,13 @@ int position_of_index(const DbfIdxState& table, std::string_view name) {
                     format("record %u", n), ErrorKind::internal);
 }
 
-// A record that the trimmed copies hold: a read that needs no file and cannot fail, so nothing is to be settled after
-// it. Out of line, so that the frame of a fetch that reads stays as it is.
-[[gnu::noinline]] bool hold_kept(DbfIdxState& table, uint32_t n) {
+}  // namespace
+
+[[gnu::noinline]] bool hold_kept_record(DbfIdxState& table, uint32_t n) {
   const bool restored = restore_kept_record(table, n);
-  hold(table, n);
+  hold_record(table, n);
   return restored;
 }
-
-// The current record of an exclusive table with no change pending, where the trimmed copies or the read window hold
-// it: a read that needs no file, no lock and no write, and cannot fail. Each record that a walk visits comes back so.
-[[gnu::always_inline]] inline bool reload_from_memory(DbfIdxState& table) {
-  const uint32_t n = table.recno;
-  if (!table.stat.open || !table.stat.exclusive || table.ucRecStat.changed || n == 0 || n > table.lastrec) return false;
-  if (table.window.trimmed.holds(n)) return hold_kept(table, n);
-  if (!recall_windowed_record(table, n)) return false;
-  hold(table, n);
-  return true;
-}
-
-}  // namespace
 
 bool fetch_rec(DbfIdxState& table, uint32_t n) {
   if (!table.stat.open || n == 0) return fail_fetch(table, n);
@@ -68,7 +49,7 @@ bool fetch_rec(DbfIdxState& table, uint32_t n) {
     hold_blank(table, table.lastrec + 1);
     return false;
   }
-  if (table.window.trimmed.holds(n)) return hold_kept(table, n);
+  if (table.window.trimmed.holds(n)) return hold_kept_record(table, n);
   // Marked first, so that an error block which looks at the record, or breaks out, finds it unreadable.
   now_holds(table, n);
   table.ucRecStat.unreadable = true;
@@ -82,10 +63,8 @@ bool fetch_rec(DbfIdxState& table, uint32_t n) {
   return read;
 }
 
-bool reload_without_file(DbfIdxState& table) { return reload_from_memory(table); }
-
 void reload_record(DbfIdxState& table) {
-  if (reload_from_memory(table)) return;
+  if (reload_without_file(table)) return;
   if (!table.stat.open) return;
   if (table.lastrec == 0) {
     table.bof = true;

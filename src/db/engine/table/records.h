@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/settings.h"
+#include "db/engine/table/record_store.h"
 #include "db/engine/table/state.h"
 
 namespace dv {
@@ -15,9 +16,26 @@ bool fetch_rec(DbfIdxState& table, uint32_t n);
 
 // Brings the current record into the buffer, after writing a pending change.
 void reload_record(DbfIdxState& table);
+// Makes record `n` the one that the buffer holds, readable and unchanged, with none of its fields decoded.
+[[gnu::always_inline]] inline void hold_record(DbfIdxState& table, uint32_t n) {
+  table.ulBufRec = table.recno = n;
+  table.ucRecStat.changed = table.ucRecStat.unreadable = false;
+  diClearFieldFlags(table);
+}
+// Record `n` from the trimmed copies, which must hold it: a read that needs no file and cannot fail. Out of line, so
+// that the frame of a read that takes the record from the read window stays as it is.
+bool hold_kept_record(DbfIdxState& table, uint32_t n);
 // Its fast layer, for the current record of an exclusive table with no change pending, that the trimmed copies or the
 // read window hold: it needs no file, no lock and no write, and cannot fail. False, having done nothing, for any other.
-bool reload_without_file(DbfIdxState& table);
+// Inline, as the first read of a field in each record that a walk visits asks it.
+[[gnu::always_inline]] inline bool reload_without_file(DbfIdxState& table) {
+  const uint32_t n = table.recno;
+  if (!table.stat.open || !table.stat.exclusive || table.ucRecStat.changed || n == 0 || n > table.lastrec) return false;
+  if (table.window.trimmed.holds(n)) return hold_kept_record(table, n);
+  if (!recall_windowed_record(table, n)) return false;
+  hold_record(table, n);
+  return true;
+}
 // The same unless it is there already.
 inline void get_rec(DbfIdxState& table) {
   if (table.recno != table.ulBufRec) reload_record(table);
