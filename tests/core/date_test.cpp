@@ -5,22 +5,43 @@
 #include <chrono>
 
 #include "core/settings.h"
-#include "core/util/format.h"
 
 namespace dv {
 namespace {
 
+// Every day from the first of year 1 to the last of 9999, in parts, back again, and as its digits.
 TEST(Date, AgreesWithTheStandardCalendar) {
   using namespace std::chrono;
   constexpr int32_t kLastDay = 3652059;
-  for (int32_t date = 1; date <= kLastDay; date += date < 150000 ? 1 : 97) {
+  for (int32_t date = 1; date <= kLastDay; ++date) {
     const year_month_day expected = sys_days(year(1) / 1 / 1) + days(date - 1);
     const DMY parts = vgsDate2DMY(date);
     ASSERT_EQ(year(parts.year) / parts.month / parts.day, expected) << date;
     ASSERT_EQ(vgsDMY2Date(parts.day, parts.month, parts.year), date);
-    ASSERT_EQ(vgsDate2Dtos(date),
-              format("%04d%02u%02u", static_cast<int>(expected.year()), static_cast<unsigned>(expected.month()),
-                     static_cast<unsigned>(expected.day())));
+    const auto year_number = static_cast<unsigned>(static_cast<int>(expected.year()));
+    DtosDigits expected_digits;
+    char* next = expected_digits.data();
+    for (const unsigned two_digits : {year_number / 100, year_number % 100, static_cast<unsigned>(expected.month()),
+                                      static_cast<unsigned>(expected.day())}) {
+      *next++ = static_cast<char>('0' + two_digits / 10);
+      *next++ = static_cast<char>('0' + two_digits % 10);
+    }
+    ASSERT_EQ(dtos_digits(date), expected_digits) << date;
+  }
+}
+
+// Beyond the last day of 9999 the parts go on, while the digits are blanks; the empty date and those before it have
+// neither.
+TEST(Date, CountsOnBeyondTheYear9999) {
+  for (const int32_t date : {3652060, 3652425, 123456789, INT32_MAX - 1}) {
+    const DMY parts = vgsDate2DMY(date);
+    EXPECT_EQ(vgsDMY2Date(parts.day, parts.month, parts.year), date);
+    EXPECT_EQ(vgsDate2Dtos(date), "        ");
+  }
+  EXPECT_EQ(vgsDate2DMY(INT32_MAX), (DMY{11, 7, 5879611}));
+  for (const int32_t date : {0, -1, INT32_MIN}) {
+    EXPECT_EQ(vgsDate2DMY(date), DMY{});
+    EXPECT_EQ(vgsDate2Dtos(date), "        ");
   }
 }
 

@@ -9,7 +9,6 @@ namespace dv {
 namespace {
 
 constexpr int kMonths = 12;
-constexpr int kShortestMonth = 28;  // days
 constexpr int kDaysIn400Years = 146097;
 constexpr std::array<int, kMonths + 1> kDaysBeforeMonth = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
 
@@ -37,15 +36,24 @@ int32_t vgsDMY2Date(int day, int month, int year) {
 
 DMY vgsDate2DMY(int32_t date) {
   if (date <= 0) return {};
-  // The mean length of a year gives an estimate that is never too early and at most two years late.
-  int year = static_cast<int>(int64_t{date} * 400 / kDaysIn400Years) + 2;
-  while (days_before_year(year) >= date) --year;
-  const int day_of_year = static_cast<int>(date - days_before_year(year));
-  const bool leap_year = is_leap_year(year);
-  // No month is shorter, so this is never too early either, and at most one month late.
-  int month = std::min(day_of_year / kShortestMonth + 1, kMonths);
-  while (days_before_month(month, leap_year) >= day_of_year) --month;
-  return {day_of_year - days_before_month(month, leap_year), month, year};
+  // Counted from 1 March of the year 0, so that a leap day ends its year: a cycle of 400 years, then the year in it,
+  // then the month, each by a division, where a month from March on has 153 days in every five. Unsigned, as nothing
+  // is negative, so that each division by a constant is a multiplication.
+  constexpr uint32_t kFromMarchOfYear0 = 305;  // day 1 is the 306th from it
+  constexpr uint32_t kDaysIn4Years = 1460, kDaysIn100Years = 36524, kDaysInYear = 365, kDaysInCycle = kDaysIn400Years;
+  constexpr uint32_t kDaysIn5Months = 153, kMarch = 3;
+  const uint32_t days = static_cast<uint32_t>(date) + kFromMarchOfYear0;
+  const uint32_t cycle = days / kDaysInCycle;
+  const uint32_t in_cycle = days % kDaysInCycle;
+  const uint32_t year_of_cycle =
+      (in_cycle - in_cycle / kDaysIn4Years + in_cycle / kDaysIn100Years - in_cycle / (kDaysInCycle - 1)) / kDaysInYear;
+  const uint32_t day_of_year = in_cycle - (kDaysInYear * year_of_cycle + year_of_cycle / 4 - year_of_cycle / 100);
+  const uint32_t months_from_march = (5 * day_of_year + 2) / kDaysIn5Months;
+  const uint32_t day = day_of_year - (kDaysIn5Months * months_from_march + 2) / 5 + 1;
+  const uint32_t month =
+      months_from_march < kMonths - 2 ? months_from_march + kMarch : months_from_march + kMarch - kMonths;
+  const uint32_t year = cycle * 400 + year_of_cycle + (month < kMarch ? 1 : 0);
+  return {static_cast<int>(day), static_cast<int>(month), static_cast<int>(year)};
 }
 
 bool vgsDateValid(int32_t date) {

@@ -3,6 +3,7 @@
 // No conversion raises an error: what is no date gives the empty date or an empty text.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -46,8 +47,12 @@ std::string vgsDate2Str(int32_t date);
 std::string vgsDMY2Str(int day, int month, int year);
 
 // "YYYYMMDD", as tables and index keys hold it. The empty date is eight blanks.
+inline constexpr size_t kDtosLength = 8;
+using DtosDigits = std::array<char, kDtosLength>;
 int32_t vgsDtos2Date(std::string_view text);
 std::string vgsDate2Dtos(int32_t date);
+// The same characters in an array of their own, as a write into a record copies them.
+DtosDigits dtos_digits(int32_t date);
 
 std::string vgsDate2DDMMYYYY(int32_t date);
 

@@ -10,9 +10,17 @@ namespace dv {
 namespace {
 
 constexpr int32_t kLastDate = 3652059;  // 31 December 9999
-constexpr size_t kDtosLength = 8;
 constexpr std::array<std::string_view, 12> kMonthAbbreviations = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// "00" to "99", the parts of a date's digits.
+constexpr auto kTwoDigits = [] {
+  constexpr int kBase = 10;
+  std::array<std::array<char, 2>, kBase * kBase> pairs{};
+  for (int n = 0; n < kBase * kBase; ++n)
+    pairs[n] = {static_cast<char>('0' + n / kBase), static_cast<char>('0' + n % kBase)};
+  return pairs;
+}();
 
 std::string_view current_format() { return std::string_view(settings.date_format).substr(0, kDateTextLength); }
 
@@ -79,19 +87,26 @@ int32_t vgsDtos2Date(std::string_view text) {
   return vgsDMY2Date(take_number(text, 2), month, year);
 }
 
-std::string vgsDate2Dtos(int32_t date) {
-  if (date < 1 || date > kLastDate) return std::string(kDtosLength, ' ');
+DtosDigits dtos_digits(int32_t date) {
+  DtosDigits digits;
+  if (date < 1 || date > kLastDate) {
+    digits.fill(' ');
+    return digits;
+  }
   const auto [day, month, year] = vgsDate2DMY(date);
-  std::string text(kDtosLength, '0');
-  const auto put_two_digits = [&text](size_t at, int number) {
-    text[at] = static_cast<char>('0' + number / 10);
-    text[at + 1] = static_cast<char>('0' + number % 10);
+  const auto put_two_digits = [&digits](size_t at, int number) {
+    std::copy_n(kTwoDigits[static_cast<size_t>(number)].data(), 2, digits.data() + at);
   };
   put_two_digits(0, year / 100);
   put_two_digits(2, year % 100);
   put_two_digits(4, month);
   put_two_digits(6, day);
-  return text;
+  return digits;
+}
+
+std::string vgsDate2Dtos(int32_t date) {
+  const DtosDigits digits = dtos_digits(date);
+  return {digits.data(), digits.size()};
 }
 
 std::string vgsDate2DDMMYYYY(int32_t date) {

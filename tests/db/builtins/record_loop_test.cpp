@@ -2,10 +2,13 @@
 // a text file adds, which record loops ask for every record, reach the driver's members by a short way when the driver
 // is a plain dbfidx. A subclass still gets every message, and the answers, the errors and the records are the same
 // either way.
+#include <bit>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <random>
 #include <sstream>
 
 #include "core/memory/diagnosis.h"
@@ -479,6 +482,60 @@ TEST_F(RecordLoop, DeletesAlikeWithAndWithoutTheShortWay) {
        R"( "GOBOTTOM", 1001, "SKIP", 1001, "DELETE", 1003}})",
        {},
        R"({1}*{2}{3}*)"});
+}
+
+// A field put gives its variable the number or the day that it wrote without reading the bytes again: bit for bit what
+// reading the record from the file gives, for numbers of every magnitude that fits, with each count of decimals, and
+// for days of every century, the empty date and one beyond the last.
+TEST_F(RecordLoop, AFieldPutAnswersWhatTheRecordReadsAgain) {
+  struct Field {
+    int width, decimals;
+  };
+  constexpr Field kNumbers[] = {{20, 0}, {20, 1}, {20, 2}, {20, 5}, {20, 9}, {20, 15}, {6, 0}, {5, 2}};
+  constexpr int kDateField = std::size(kNumbers) + 1;
+  const Value structure = make_array();
+  for (const Field& field : kNumbers)
+    structure.append(array_of("n" + std::to_string(structure.size()), "N", field.width, field.decimals));
+  structure.append(array_of("d", "D", 8, 0));
+  ASSERT_TRUE(call("dbcreate", "numbers", structure).is_true());
+  ASSERT_TRUE(call("dbusearea", true, Value(), "numbers").is_true());
+  std::mt19937_64 random(11);
+  std::uniform_real_distribution<double> mantissa(-10, 10);
+  std::uniform_int_distribution<int32_t> day(-1, 3652060);
+  struct Written {
+    std::vector<uint64_t> numbers;  // their bits, so that -0 and +0 differ
+    int32_t day;
+  };
+  std::vector<Written> written;
+  for (int record = 0; record < 2000; ++record) {
+    ASSERT_TRUE(call("dbappend").is_true());
+    const TemporaryScope temporaries;
+    Written& answers = written.emplace_back();
+    for (const Field& field : kNumbers) {
+      // Short of as many digits as the field holds with a point and a sign, of which there are at most 17, so that
+      // rounding does not carry over.
+      const int digits = std::min(17, field.width - 1 - (field.decimals > 0 ? 1 : 0));
+      std::uniform_int_distribution<int> exponent(-field.decimals - 1, digits - field.decimals - 2);
+      const double x = record == 0 ? -0.0 : mantissa(random) * std::pow(10.0, exponent(random));
+      const int place = static_cast<int>(answers.numbers.size()) + 1;
+      answers.numbers.push_back(std::bit_cast<uint64_t>(call("fieldput", place, x).number()));
+    }
+    answers.day = call("fieldput", kDateField, make_date(day(random))).day();
+  }
+  ASSERT_EQ(run("DBCLOSEAREA(), DBUSEAREA(.T., , 'numbers'), LASTREC()"), "2000");
+  for (int record = 1; record <= std::ssize(written); ++record) {
+    const TemporaryScope temporaries;
+    call("dbgoto", record);
+    const Written& answers = written[record - 1];
+    for (int place = 1; place < kDateField; ++place) {
+      const double read = call("fieldget", place).number();
+      ASSERT_EQ(answers.numbers[place - 1], std::bit_cast<uint64_t>(read))
+          << "record " << record << " field " << place << " put " << std::bit_cast<double>(answers.numbers[place - 1])
+          << ", read " << read;
+    }
+    ASSERT_EQ(answers.day, call("fieldget", kDateField).day()) << record;
+  }
+  EXPECT_EQ(errors.take(), std::vector<int>{});
 }
 
 TEST_F(RecordLoop, ASubclassOfTheDriverGetsTheMessages) {

@@ -8,15 +8,27 @@
 // Fields are counted from 0 here.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
+#include "core/util/powers.h"
 #include "db/engine/table/state.h"
 
 namespace dv {
 
 // Fills the variable of a field of any type but C from the record buffer, and marks it current.
 void decode_value(DbfIdxState& table, size_t index);
+
+// The number that the digits of an N or F field stand for, `count` units of their `decimals`-th decimal place, as its
+// reading makes it of the digits it took, and a write of such digits gives its variable, so that both agree. The count
+// is at most 2^53 and the decimals have a power in kPowersOfTen: both operands are exact, and the one rounding of the
+// quotient gives the nearest double, as any exact reading does. A minus before no digit but 0 gives 0.
+inline double number_of_units(uint64_t count, size_t decimals, bool negative) {
+  const double value = static_cast<double>(count) / kPowersOfTen[decimals];
+  return negative && count != 0 ? -value : value;
+}
+
 // The number in the bytes of an N or F field, as vgs_atodn reads it.
 double field_number(std::string_view bytes);
 // Its fast layer, for the way fields are written: blanks, a minus, digits around a point, and nothing after them, with

@@ -102,9 +102,7 @@ std::optional<double> plain_field_number(std::string_view bytes) {
   if (next != end || significant > kSafeDigits || digits > kExactSignificand || decimals > kExactPowerOfTen) {
     return std::nullopt;
   }
-  // Both operands are exact, so the one rounding of the quotient gives the nearest double, as any exact reading does.
-  const double value = static_cast<double>(digits) / kPowersOfTen[decimals];
-  return negative && value != 0 ? -value : value;
+  return number_of_units(digits, decimals, negative);
 }
 
 // With the fast layer in place, as every read of an N field runs it.
@@ -133,8 +131,7 @@ std::optional<double> written_field_number(std::string_view bytes, size_t decima
   }
   // No more than 19 digits fit in the width, so they have not overflowed.
   if (digits > kExactSignificand) return std::nullopt;
-  const double value = static_cast<double>(digits) / kPowersOfTen[decimals];
-  return negative && digits != 0 ? -value : value;
+  return number_of_units(digits, decimals, negative);
 }
 
 double field_number(std::string_view bytes, size_t decimals) {

@@ -7,6 +7,7 @@
 #include "builtins/number/rounding.h"
 #include "builtins/text/packing.h"
 #include "core/bytes.h"
+#include "core/date/date.h"
 #include "core/global_settings.h"
 #include "core/language/code_page.h"
 #include "core/runtime.h"
@@ -74,7 +75,12 @@ class FieldWrite {
   enum class Errors { raised, declined };
 
   FieldWrite(DbfIdxState& table, size_t index, Errors errors = Errors::raised)
-      : table_(table), index_(index), field_(table.fields[index]), record_(table.recno), errors_(errors) {}
+      : table_(table),
+        index_(index),
+        field_(table.fields[index]),
+        width_(field_.width()),
+        record_(table.recno),
+        errors_(errors) {}
 
   bool was_declined() const { return declined_; }
 
@@ -108,8 +114,8 @@ class FieldWrite {
   bool pad_into_field(std::string_view text, const DVvar* field_variable = nullptr) {
     if (!open_field()) return false;
     if (field_variable) text = text_before_known_blanks(field_variable).value_or(text);
-    const size_t kept = right_trimmed(text.substr(0, field_.width())).size();
-    const size_t end = field_.offset + field_.width();
+    const size_t kept = right_trimmed(text.substr(0, width_)).size();
+    const size_t end = field_.offset + width_;
     const size_t padded = std::clamp(table_.rec_blanks_from, field_.offset + kept, end) - field_.offset;
     char* bytes = field_to_write(kept);
     if (kept > 0) std::memmove(bytes, text.data(), kept);
@@ -117,15 +123,22 @@ class FieldWrite {
     return true;
   }
 
-  // The digits of a day from the first of year 1 to the last of 9999, read again, give that day: a write that declines
-  // errors, as the fast layer's do, gives the variable the day without reading them. Any other day is stored as blanks.
-  bool store_date(int32_t day) {
-    const std::string digits = vgsDate2Dtos(day);
-    if (errors_ == Errors::raised || digits[0] == ' ') return store_padded(digits);
-    if (!pad_into_field(digits)) return false;
-    table_.papFields[index_]->payload.integer = day;
+  // What store_padded does with bytes whose reading the caller knows to give `value`: the variable gets it in place of
+  // reading them.
+  template <class T>
+  bool store_decoded(std::string_view bytes, T DVvar::Payload::*member, T value) {
+    if (!pad_into_field(bytes)) return false;
+    table_.papFields[index_]->payload.*member = value;
     table_.pucFldChg[index_] = true;
     return changed();
+  }
+
+  // The digits of a day from the first of year 1 to the last of 9999, read again, give that day. Any other day is
+  // stored as blanks.
+  bool store_date(int32_t day) {
+    const DtosDigits digits = dtos_digits(day);
+    const std::string_view text(digits.data(), digits.size());
+    return digits[0] == ' ' ? store_padded(text) : store_decoded(text, &DVvar::Payload::integer, day);
   }
 
   // Null after an error, and when an error block has taken the table away from the record or its lock.
@@ -156,30 +169,30 @@ class FieldWrite {
 
   bool store_text(Value value) {
     const std::string_view text = value.text();
-    const size_t needed = text.size() > field_.width() ? right_trimmed(text).size() : 0;
-    if (needed <= field_.width()) return store_padded(text, value);
+    const size_t needed = text.size() > width_ ? right_trimmed(text).size() : 0;
+    if (needed <= width_) return store_padded(text, value);
     if (declines()) return false;
     if (!vgsGlobSettingL(gset::report_text_overflow, true)) return store_padded(text, value);
     const std::string kept(text);
     table_.fail(kOperation, Err::illegal_field_value,
                 format("Character field overflow, loosing data;'%.20s...' trimmed lenght=%zu > C%zu.0 field",
-                       kept.c_str(), needed, field_.width()));
+                       kept.c_str(), needed, width_));
     return store_padded(kept);
   }
 
   // A number is never cut silently into another, unless the program has asked for that.
   bool store_digits(std::string_view digits, double given, double rounded) {
-    if (digits.size() <= field_.width() && std::isfinite(given)) {
+    if (digits.size() <= width_ && std::isfinite(given)) {
       char aligned[UINT8_MAX];
-      digits.copy(std::fill_n(aligned, field_.width() - digits.size(), ' '), digits.size());
-      return store_padded({aligned, field_.width()});
+      digits.copy(std::fill_n(aligned, width_ - digits.size(), ' '), digits.size());
+      return store_padded({aligned, width_});
     }
     if (declines()) return false;
     if (!vgsGlobSettingL(gset::report_number_overflow, true)) return store_padded(digits);
     const int decimals = field_.decimals();
     table_.fail(kOperation, Err::illegal_field_value,
                 format("numeric field overflow in assign;%.*f = %.*f > N%zu.%d field", decimals + 2, given, decimals,
-                       rounded, field_.width(), decimals));
+                       rounded, width_, decimals));
     return store_padded("");
   }
 
@@ -200,14 +213,15 @@ class FieldWrite {
     char* const end = std::end(aligned);
     char* const first = units_ending_at(end, units, field_.decimals());
     const auto count = static_cast<size_t>(end - first);
-    if (count > field_.width() || !std::isfinite(given)) return store_digits({first, count}, given, rounded);
-    char* const start = end - field_.width();
+    if (count > width_ || !std::isfinite(given)) return store_digits({first, count}, given, rounded);
+    char* const start = end - width_;
     std::fill(start, first, ' ');
-    return store_padded({start, field_.width()});
+    const double stored = number_of_units(units.count, static_cast<size_t>(field_.decimals()), units.negative);
+    return store_decoded({start, width_}, &DVvar::Payload::number, stored);
   }
 
   bool store_floating(double number) {
-    return store_digits(floating_digits(number, static_cast<int>(field_.width())), number, number);
+    return store_digits(floating_digits(number, static_cast<int>(width_)), number, number);
   }
 
   // Too long a text gives up as many digits as it has in excess. If that does not do, it may lose decimals, but none
@@ -239,7 +253,7 @@ class FieldWrite {
     if (old_block == kNoMemo && is_empty) return hold_text(table_, index_, {}), true;
     const std::optional<uint32_t> block = dbt_write(table_, may_overwrite() ? old_block : kNoMemo, text);
     if (!block) return false;
-    store_memo_block(field_to_write(field_.width()), *block);
+    store_memo_block(field_to_write(width_), *block);
     hold_text(table_, index_, std::move(text));
     return changed();
   }
@@ -261,8 +275,7 @@ class FieldWrite {
     const std::string& stored = packed ? *packed : text;
     const std::optional<uint32_t> offset = DbvWrite(table_, may_overwrite() ? old : DbvReference(), stored);
     if (!offset) return false;
-    DbvReference{*offset, static_cast<uint32_t>(stored.size()), kind, packed.has_value()}.store(
-        field_to_write(field_.width()));
+    DbvReference{*offset, static_cast<uint32_t>(stored.size()), kind, packed.has_value()}.store(field_to_write(width_));
     hold_text(table_, index_, std::move(text), kind | (packed ? kPackedKind : 0));
     return changed();
   }
@@ -297,6 +310,7 @@ class FieldWrite {
   DbfIdxState& table_;
   size_t index_;
   DbfFieldDescriptor field_;
+  size_t width_;  // the field's, which every store asks for more than once
   uint32_t record_;
   Errors errors_;
   bool declined_ = false;
