@@ -39,6 +39,9 @@ std::optional<double> plain_field_number(std::string_view bytes);
 // plain_field_number answers, and nothing for anything else.
 double field_number(std::string_view bytes, size_t decimals);
 std::optional<double> written_field_number(std::string_view bytes, size_t decimals);
+// The layer in front of that one, which reads the last eight bytes at once: what written_field_number answers, for
+// 8 to 20 bytes with 1 to 7 decimals, of which all but the last eight are blanks. Nothing for any others.
+std::optional<double> word_field_number(std::string_view bytes, size_t decimals);
 
 // Fills the variable of an N field from the record buffer, and marks it current.
 inline void decode_number(DbfIdxState& table, size_t index) {

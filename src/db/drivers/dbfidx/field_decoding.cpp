@@ -1,3 +1,5 @@
+#include <array>
+
 #include "builtins/text/packing.h"
 #include "core/bytes.h"
 #include "core/text/text.h"
@@ -73,7 +75,74 @@ constexpr uint64_t kExactSignificand = uint64_t{1} << 53;
 constexpr size_t kExactPowerOfTen = std::size(kPowersOfTen) - 1;
 constexpr size_t kSafeDigits = 19;  // no more of them overflow 64 bits
 
+// Eight bytes of a field as one little-endian word, the first byte lowest.
+constexpr uint64_t kEachByte = 0x0101010101010101;
+constexpr uint64_t kHighBits = kEachByte * 0x80;
+constexpr uint64_t kBlanks = kEachByte * ' ';
+constexpr uint64_t kZeros = kEachByte * '0';
+constexpr size_t kWord = sizeof(uint64_t);
+
+uint64_t load_word(const char* bytes) { return load_le<uint64_t>(bytes); }
+
+// The first `count` bytes of a word, for a count up to 8.
+constexpr auto kFirstBytes = [] {
+  std::array<uint64_t, kWord + 1> masks{};
+  for (size_t count = 1; count <= kWord; ++count) masks[count] = masks[count - 1] << 8 | 0xFF;
+  return masks;
+}();
+
+// Whether the `count` bytes from `first` are blanks, for up to 16 of them, of a field at least 8 bytes wide.
+bool blanks(const char* first, size_t count) {
+  if (count <= kWord) return ((load_word(first) ^ kBlanks) & kFirstBytes[count]) == 0;
+  return load_word(first) == kBlanks && load_word(first + count - kWord) == kBlanks;
+}
+
+// The high bit of each byte that is not a digit, from the bytes less '0' each, which turn a digit into 0..9 and any
+// other byte into 10 or more. The addition lifts those to the high bit; a byte of 0x8A or more carries into the next
+// one, which may then be taken for a non-digit too, but is never taken for a digit.
+constexpr uint64_t non_digits(uint64_t values) { return ((values + kEachByte * (0x80 - 10)) | values) & kHighBits; }
+
+// The number that eight digits stand for, each as 0..9 in its byte and the first the most significant. Pairs, then
+// fours, then the eight are joined by multiplications that keep each partial sum within its bytes.
+constexpr uint64_t eight_digits(uint64_t values) {
+  constexpr uint64_t kEvery4th = 0x000000FF000000FF;
+  values = values * 10 + (values >> 8);
+  const uint64_t fours = (values & kEvery4th) * (100 + (uint64_t{1'000'000} << 32)) +
+                         ((values >> 16) & kEvery4th) * (1 + (uint64_t{10'000} << 32));
+  return fours >> 32;
+}
+
+// Seven digits at most, and so never more than 2^53. Without its point, the number is eight bytes that a blank
+// begins: blanks, then perhaps a minus, and then digits up to the last byte, the decimals among them.
+[[gnu::always_inline]] inline std::optional<double> last_word_number(std::string_view bytes, size_t decimals) {
+  const size_t lead = bytes.size() - kWord;  // bytes before the last eight
+  if (lead > kSafeDigits + 1 - kWord || decimals - 1 >= kWord - 1) return std::nullopt;
+  const char* const last = bytes.data() + lead;
+  if (last[kWord - 1 - decimals] != '.' || !blanks(bytes.data(), lead)) return std::nullopt;
+  const uint64_t word = load_word(last);
+  const uint64_t fraction = ~kFirstBytes[kWord - decimals];
+  const uint64_t number = ((word << 8) & ~fraction) | (word & fraction) | ' ';
+  const uint64_t values = number ^ kZeros;
+  const uint64_t others = non_digits(values);  // and so all ones in those bytes below
+  const uint64_t before = (others >> 7) * 0xFF;
+  if ((before & (before + 1)) != 0 || (before & fraction) != 0) return std::nullopt;  // not only before the digits
+  const uint64_t signs = (number ^ kBlanks) & before;
+  const bool negative = signs != 0;
+  if (negative && signs != ((before + 1) >> 8) * ('-' ^ ' ')) return std::nullopt;  // not one minus, last
+  return number_of_units(eight_digits(values & ~before), decimals, negative);
+}
+
+// The layers behind, kept out of line so that the one in front needs no more than a leaf function's registers.
+[[gnu::noinline]] double field_number_by_bytes(std::string_view bytes, size_t decimals) {
+  const std::optional<double> written = written_field_number(bytes, decimals);
+  return written ? *written : field_number(bytes);
+}
+
 }  // namespace
+
+std::optional<double> word_field_number(std::string_view bytes, size_t decimals) {
+  return last_word_number(bytes, decimals);
+}
 
 std::optional<double> plain_field_number(std::string_view bytes) {
   const char* next = bytes.data();
@@ -135,8 +204,8 @@ std::optional<double> written_field_number(std::string_view bytes, size_t decima
 }
 
 double field_number(std::string_view bytes, size_t decimals) {
-  const std::optional<double> written = written_field_number(bytes, decimals);
-  return written ? *written : field_number(bytes);
+  const std::optional<double> words = last_word_number(bytes, decimals);
+  return words ? *words : field_number_by_bytes(bytes, decimals);
 }
 
 void hold_text(DbfIdxState& table, size_t index, std::string text, uint8_t kind) {
