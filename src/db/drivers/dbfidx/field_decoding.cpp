@@ -84,10 +84,15 @@ constexpr size_t kWord = sizeof(uint64_t);
 
 uint64_t load_word(const char* bytes) { return load_le<uint64_t>(bytes); }
 
-// The first `count` bytes of a word, for a count up to 8.
+// The first and the last `count` bytes of a word, for a count up to 8.
 constexpr auto kFirstBytes = [] {
   std::array<uint64_t, kWord + 1> masks{};
   for (size_t count = 1; count <= kWord; ++count) masks[count] = masks[count - 1] << 8 | 0xFF;
+  return masks;
+}();
+constexpr auto kLastBytes = [] {
+  std::array<uint64_t, kWord + 1> masks{};
+  for (size_t count = 0; count <= kWord; ++count) masks[count] = ~kFirstBytes[kWord - count];
   return masks;
 }();
 
@@ -113,22 +118,24 @@ constexpr uint64_t eight_digits(uint64_t values) {
 }
 
 // Seven digits at most, and so never more than 2^53. Without its point, the number is eight bytes that a blank
-// begins: blanks, then perhaps a minus, and then digits up to the last byte, the decimals among them.
-[[gnu::always_inline]] inline std::optional<double> last_word_number(std::string_view bytes, size_t decimals) {
+// begins: blanks, then perhaps a minus, and then digits up to the last byte, the decimals among them. Any other bytes
+// are read by `otherwise`, which this returns in place, as its caller would.
+template <typename Result, typename Otherwise>
+[[gnu::always_inline]] inline Result last_word_number(std::string_view bytes, size_t decimals, Otherwise otherwise) {
   const size_t lead = bytes.size() - kWord;  // bytes before the last eight
-  if (lead > kSafeDigits + 1 - kWord || decimals - 1 >= kWord - 1) return std::nullopt;
+  if (lead > kSafeDigits + 1 - kWord || decimals - 1 >= kWord - 1) return otherwise();
   const char* const last = bytes.data() + lead;
-  if (last[kWord - 1 - decimals] != '.' || !blanks(bytes.data(), lead)) return std::nullopt;
+  if (last[kWord - 1 - decimals] != '.' || !blanks(bytes.data(), lead)) return otherwise();
   const uint64_t word = load_word(last);
-  const uint64_t fraction = ~kFirstBytes[kWord - decimals];
+  const uint64_t fraction = kLastBytes[decimals];
   const uint64_t number = ((word << 8) & ~fraction) | (word & fraction) | ' ';
   const uint64_t values = number ^ kZeros;
   const uint64_t others = non_digits(values);  // and so all ones in those bytes below
   const uint64_t before = (others >> 7) * 0xFF;
-  if ((before & (before + 1)) != 0 || (before & fraction) != 0) return std::nullopt;  // not only before the digits
+  if ((before & (before + 1)) != 0 || (before & fraction) != 0) return otherwise();  // not only before the digits
   const uint64_t signs = (number ^ kBlanks) & before;
   const bool negative = signs != 0;
-  if (negative && signs != ((before + 1) >> 8) * ('-' ^ ' ')) return std::nullopt;  // not one minus, last
+  if (negative && signs != ((before + 1) >> 8) * ('-' ^ ' ')) return otherwise();  // not one minus, last
   return number_of_units(eight_digits(values & ~before), decimals, negative);
 }
 
@@ -141,7 +148,7 @@ constexpr uint64_t eight_digits(uint64_t values) {
 }  // namespace
 
 std::optional<double> word_field_number(std::string_view bytes, size_t decimals) {
-  return last_word_number(bytes, decimals);
+  return last_word_number<std::optional<double>>(bytes, decimals, [] { return std::nullopt; });
 }
 
 std::optional<double> plain_field_number(std::string_view bytes) {
@@ -204,8 +211,7 @@ std::optional<double> written_field_number(std::string_view bytes, size_t decima
 }
 
 double field_number(std::string_view bytes, size_t decimals) {
-  const std::optional<double> words = last_word_number(bytes, decimals);
-  return words ? *words : field_number_by_bytes(bytes, decimals);
+  return last_word_number<double>(bytes, decimals, [&] { return field_number_by_bytes(bytes, decimals); });
 }
 
 void hold_text(DbfIdxState& table, size_t index, std::string text, uint8_t kind) {
