@@ -199,7 +199,7 @@ void expect_words_as_written(std::string_view bytes, size_t decimals) {
       << '"' << bytes << "\" with " << decimals << " decimals reads " << *words << ", not " << *written;
 }
 
-TEST(FieldNumber, ReadsWrittenDigitsEightAtATime) {
+TEST(FieldNumber, ReadsTheLastEightBytesAtOnceAsTheLayerBehindDoes) {
   struct Case {
     std::string_view bytes;
     size_t decimals;
@@ -224,6 +224,9 @@ TEST(FieldNumber, ReadsWrittenDigitsEightAtATime) {
       {"1.2345678", 7, false},
       {"  .12345678", 8, false},
       {"  9007199.254740992", 9, false},
+      {"12345678901234567.89", 2, false},  // 19 digits
+      {"-1234567890123456.78", 2, false},
+      {"1234567890123456.789", 3, false},
       {"       123", 0, false},
       {"123456.7", 1, true},                // eight bytes
       {"12345.7", 1, false},                // seven
@@ -279,7 +282,7 @@ TEST(FieldNumber, ReadsWrittenDigitsEightAtATime) {
 }
 
 // Fields of every width and number of decimals, written and then damaged, and bytes of no pattern at all.
-TEST(FieldNumber, ReadsDigitsEightAtATimeAsTheOtherLayersDo) {
+TEST(FieldNumber, ReadsTheLastEightBytesOfRandomFieldsAsTheLayerBehindDoes) {
   std::mt19937_64 random(58);
   std::uniform_int_distribution<int> width(1, 20), digit_count(0, 19), pick(0, 99);
   std::uniform_int_distribution<uint64_t> any;
