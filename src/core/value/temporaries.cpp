@@ -26,7 +26,7 @@ namespace {
 // buffer freed, cleared, first. The general release would find the same after its tests.
 [[gnu::always_inline]] inline bool goes_at_once(const DVvar* v) {
   return v->VAR_LINKS == 1 && v->VAR_STYPE == Mode::temporary && !v->field_link &&
-         (!needs_freeing(v->VAR_TYPE) || has_text_buffer(v->VAR_TYPE));
+         !(release_needs(v->VAR_TYPE) & kFreesMoreThanText);
 }
 [[gnu::noinline]] void release_text_at_once(DVvar* v) {
   Mfree_cleared(v->payload.text.data);
