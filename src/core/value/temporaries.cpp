@@ -59,12 +59,17 @@ int release_tmpvars(int mark) {
   return mark;
 }
 
-DVvar* copy_to_tmpvar(DVvar* v) {
+namespace {
+
+// A number, logical or date owns nothing, so its bits are the copy: what cpy_var_to_new does, without its tests.
+constexpr bool owns_no_contents(Type type) { return is_numeric_or_logical(type) || type == Type::date; }
+
+// Out of line, so that the fast layer of copy_to_tmpvar saves no registers for it.
+[[gnu::noinline]] DVvar* copy_in_general(DVvar* v) {
   const bool undeclared = v->VAR_STYPE == Mode::undeclared;
   const bool unset = v->is_unset();
   DVvar* copy = cre_tmpvar();
-  // A number, logical or date owns nothing, so its bits are the copy: what cpy_var_to_new does, without its tests.
-  if (is_numeric_or_logical(v->VAR_TYPE) || v->VAR_TYPE == Type::date) {
+  if (owns_no_contents(v->VAR_TYPE)) {
     move_contents(*copy, *v);
   } else if (v->VAR_TYPE == Type::text || v->VAR_TYPE == Type::short_text) {
     copy_text_to_new(copy, v->text(), v->dec);
@@ -74,6 +79,24 @@ DVvar* copy_to_tmpvar(DVvar* v) {
   if (undeclared) copy->VAR_STYPE = Mode::undeclared;
   copy->isNil = unset;
   return copy;
+}
+
+}  // namespace
+
+// The fast layer, for a value that owns nothing, as a field read of a number mostly gives: each member of a pooled record
+// already on the stack is written once, with what the general way leaves in it.
+DVvar* copy_to_tmpvar(DVvar* v) {
+  const Type type = v->VAR_TYPE;
+  void* storage = owns_no_contents(type) ? pooled_temporary() : nullptr;
+  if (!storage) return copy_in_general(v);
+  return new (storage) DVvar{.VAR_TYPE = type,
+                             .VAR_STYPE = v->VAR_STYPE == Mode::undeclared ? Mode::undeclared : Mode::temporary,
+                             .dec = v->dec,
+                             .isNil = v->is_unset(),
+                             .len = v->len,
+                             .VAR_LINKS = 1,
+                             .level = vgs_call_depth,
+                             .payload = v->payload};
 }
 
 DVvar* cpy_tmpvar(DVvar* v) { return v->VAR_STYPE == Mode::temporary ? v : copy_to_tmpvar(v); }
