@@ -54,7 +54,7 @@ Value use_property(Value object, Name property, DVvar* value) {
 
 }  // namespace
 
-Value call_with(Name function, Args args) {
+Value call_with(const Name& function, Args args) {
   const Function found = cached_function(function);
   return cssimplf(found ? found : required_function(function.text()), args.count(), args.vector());
 }
