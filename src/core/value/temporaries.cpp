@@ -40,12 +40,28 @@ namespace {
   }
 }
 
+// The fast layer of release_tmpvars: the temporaries from `mark` on that go at once, up to the first that does not,
+// where it answers the index. Their release runs no code, so the stack and its count stay as they are meanwhile.
+int release_at_once_from(int mark) {
+  DVvar** const entries = &temporaries_stack[0];
+  const int end = tmpvar_cnt;
+  int index = mark;
+  for (; index < end; ++index) {
+    if (DVvar* v = entries[index]) {
+      if (!goes_at_once(v)) break;
+      release_at_once(v);
+    }
+    entries[index] = nullptr;
+  }
+  return index;
+}
+
 }  // namespace
 
 // An `axit` that runs meanwhile works above the count, and leaves the count as it found it.
 int release_tmpvars(int mark) {
   bool at_once = recycling_at_once();
-  for (int index = mark; index < tmpvar_cnt; ++index) {
+  for (int index = at_once ? release_at_once_from(mark) : mark; index < tmpvar_cnt; ++index) {
     DVvar* v = std::exchange(temporaries_stack[index], nullptr);
     if (!v) continue;
     if (at_once && goes_at_once(v)) {
