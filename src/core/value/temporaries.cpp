@@ -56,12 +56,11 @@ int release_at_once_from(int mark) {
   return index;
 }
 
-}  // namespace
-
-// An `axit` that runs meanwhile works above the count, and leaves the count as it found it.
-int release_tmpvars(int mark) {
+// An `axit` that runs meanwhile works above the count, and leaves the count as it found it. Out of line, so that the
+// fast layer saves no registers for it.
+[[gnu::noinline]] void release_in_general(int from) {
   bool at_once = recycling_at_once();
-  for (int index = at_once ? release_at_once_from(mark) : mark; index < tmpvar_cnt; ++index) {
+  for (int index = from; index < tmpvar_cnt; ++index) {
     DVvar* v = std::exchange(temporaries_stack[index], nullptr);
     if (!v) continue;
     if (at_once && goes_at_once(v)) {
@@ -71,6 +70,13 @@ int release_tmpvars(int mark) {
       at_once = recycling_at_once();  // the release may have run code that turned a trace on
     }
   }
+}
+
+}  // namespace
+
+int release_tmpvars(int mark) {
+  const int rest = recycling_at_once() ? release_at_once_from(mark) : mark;
+  if (rest < tmpvar_cnt) release_in_general(rest);
   if (mark < tmpvar_cnt) tmpvar_cnt = mark;
   return mark;
 }
