@@ -33,12 +33,22 @@ CachedFunction& cache_slot(const Name& name) {
   return entry.function;
 }
 
+// Null where the cache does not hold the function.
+Function function_in_cache(const Name& name) {
+  if (!name.is_literal()) return nullptr;
+  const CachedFunction& entry = cache_slot(name);
+  return entry.name == name.text().data() ? entry.function : nullptr;
+}
+
 Function cached_function(const Name& name) {
-  if (name.is_literal()) {
-    const CachedFunction& entry = cache_slot(name);
-    if (entry.name == name.text().data() && entry.function) return entry.function;
-  }
-  return looked_up_function(name);
+  const Function cached = function_in_cache(name);
+  return cached ? cached : looked_up_function(name);
+}
+
+// Out of line, so that a call whose function is in the cache saves no registers for the look-up either.
+[[gnu::noinline]] Value call_looked_up(const Name& function, Args args) {
+  const Function found = looked_up_function(function);
+  return cssimplf(found ? found : required_function(function.text()), args.count(), args.vector());
 }
 
 // The receiver goes by value too: it stays alive even when the method drops its other holders.
@@ -54,9 +64,10 @@ Value use_property(Value object, Name property, DVvar* value) {
 
 }  // namespace
 
-Value call_with(Name function, Args args) {
-  const Function found = cached_function(function);
-  return cssimplf(found ? found : required_function(function.text()), args.count(), args.vector());
+Value call_with(const Name& function, Args args) {
+  const Function cached = function_in_cache(function);
+  if (!cached) return call_looked_up(function, args);
+  return cssimplf(cached, args.count(), args.vector());
 }
 
 Value send_with(Value object, Name message, Args args) { return send_with(Kept{receiver(object)}, message, args); }

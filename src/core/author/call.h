@@ -20,8 +20,9 @@ DVvar* pass(T&& argument) {
   if constexpr (std::same_as<std::remove_cvref_t<T>, Reference>) {
     return argument.place;
   } else {
+    // A C++ value converts to a temporary of its own, or to a constant, as a logical does, which gets a copy.
     DVvar* record = Value(argument);
-    return kExpendable<T> ? cpy_tmpvar(record) : copy_to_tmpvar(record);
+    return kExpendable<T> && record->VAR_STYPE == Mode::temporary ? record : copy_to_tmpvar(record);
   }
 }
 
@@ -71,8 +72,8 @@ struct Kept {
   DVvar* record;
 };
 
-// The `_with` forms hand an argument vector on as it is.
-Value call_with(Name function, Args args);
+// The `_with` forms hand an argument vector on as it is. A function's name goes by reference, as the caller holds it.
+Value call_with(const Name& function, Args args);
 Value send_with(Value object, Name message, Args args);  // `args` lack self
 Value send_with(Kept object, Name message, Args args);
 Value eval_with(Value block, Args args);
@@ -80,7 +81,7 @@ Value eval_with(Value block, Args args);
 // An unknown function raises 308 and gives NIL.
 // A built-in's answer mostly needs nothing more of keep_result, which Passed::call_answer sees in place.
 template <class... A>
-Value call(Name function, A&&... arguments) {
+Value call(const Name& function, A&&... arguments) {
   Passed<sizeof...(A)> passed(std::forward<A>(arguments)...);
   return passed.call_answer(call_with(function, passed));
 }

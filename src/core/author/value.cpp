@@ -5,10 +5,6 @@
 
 namespace dv {
 
-DVvar* make_integer(int64_t n) {
-  return fits_integer(n) ? cre_tmpint(static_cast<int32_t>(n)) : cre_tmpnum(static_cast<double>(n), 0);
-}
-
 Value make_pointer(void* pointer) { return set_pvar(cre_tmpvar(), pointer); }
 Value make_array(int size) { return cscrearr(cre_tmpvar(), size, Fill::nil); }
 

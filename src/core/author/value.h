@@ -25,7 +25,10 @@ template <class T>
 concept WholeNumber = (std::integral<T> && !std::same_as<T, bool> && !std::same_as<T, char>) || std::is_enum_v<T>;
 
 constexpr bool fits_integer(int64_t n) { return n >= INT32_MIN && n <= INT32_MAX; }
-DVvar* make_integer(int64_t n);  // type I when it fits 32 bits, else N
+// Type I when it fits 32 bits, else N. Inline: every C++ whole number that a call is given or answers passes here.
+inline DVvar* make_integer(int64_t n) {
+  return fits_integer(n) ? cre_tmpint(static_cast<int32_t>(n)) : cre_tmpnum(static_cast<double>(n), 0);
+}
 
 // What make_integer puts in its temporary.
 inline DVvar integer_contents(int64_t n) {

@@ -2,6 +2,8 @@
 // `axit`, which is arbitrary code: no text view or element pointer survives one.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <new>
 #include <utility>
 
@@ -84,9 +86,22 @@ void del_tmpvar(int index);
 // blocks, needs no call.
 int release_tmpvars(int mark);
 inline int del_tmpvars(int mark) { return mark < tmpvar_cnt ? release_tmpvars(mark) : mark; }
-// What a record's release has to free beyond the record.
-constexpr bool has_text_buffer(Type type) { return is_text(type) && type != Type::short_text; }
-constexpr bool needs_freeing(Type type) { return has_text_buffer(type) || has_head(type) || type == Type::screen; }
+// What a record's release has to free beyond the record, by the letter of its type: a table, so that the releases that
+// every pass makes test a type with one load.
+enum ReleaseNeed : uint8_t { kFreesTextBuffer = 1, kFreesMoreThanText = 2 };
+inline constexpr std::array<uint8_t, 256> kReleaseNeeds = [] {
+  std::array<uint8_t, 256> needs{};
+  for (int letter = 0; letter < 256; ++letter) {
+    const auto type = static_cast<Type>(letter);
+    const bool text_buffer = is_text(type) && type != Type::short_text;
+    const bool more = has_head(type) || type == Type::screen;
+    needs[letter] = (text_buffer ? kFreesTextBuffer : 0) | (more ? kFreesMoreThanText : 0);
+  }
+  return needs;
+}();
+constexpr uint8_t release_needs(Type type) { return kReleaseNeeds[static_cast<uint8_t>(type)]; }
+constexpr bool has_text_buffer(Type type) { return release_needs(type) & kFreesTextBuffer; }
+constexpr bool needs_freeing(Type type) { return release_needs(type) != 0; }
 
 // The fast layer of a temporary's release: one that holds nothing and has no other holder, as the numbers, dates and
 // logicals of a loop are, goes back to the pool at once, where the general release would find the same after its

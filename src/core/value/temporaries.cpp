@@ -26,7 +26,7 @@ namespace {
 // buffer freed, cleared, first. The general release would find the same after its tests.
 [[gnu::always_inline]] inline bool goes_at_once(const DVvar* v) {
   return v->VAR_LINKS == 1 && v->VAR_STYPE == Mode::temporary && !v->field_link &&
-         (!needs_freeing(v->VAR_TYPE) || has_text_buffer(v->VAR_TYPE));
+         !(release_needs(v->VAR_TYPE) & kFreesMoreThanText);
 }
 [[gnu::noinline]] void release_text_at_once(DVvar* v) {
   Mfree_cleared(v->payload.text.data);
@@ -40,12 +40,27 @@ namespace {
   }
 }
 
-}  // namespace
+// The fast layer of release_tmpvars: the temporaries from `mark` on that go at once, up to the first that does not,
+// where it answers the index. Their release runs no code, so the stack and its count stay as they are meanwhile.
+int release_at_once_from(int mark) {
+  DVvar** const entries = &temporaries_stack[0];
+  const int end = tmpvar_cnt;
+  int index = mark;
+  for (; index < end; ++index) {
+    if (DVvar* v = entries[index]) {
+      if (!goes_at_once(v)) break;
+      release_at_once(v);
+    }
+    entries[index] = nullptr;
+  }
+  return index;
+}
 
-// An `axit` that runs meanwhile works above the count, and leaves the count as it found it.
-int release_tmpvars(int mark) {
+// An `axit` that runs meanwhile works above the count, and leaves the count as it found it. Out of line, so that the
+// fast layer saves no registers for it.
+[[gnu::noinline]] void release_in_general(int from) {
   bool at_once = recycling_at_once();
-  for (int index = mark; index < tmpvar_cnt; ++index) {
+  for (int index = from; index < tmpvar_cnt; ++index) {
     DVvar* v = std::exchange(temporaries_stack[index], nullptr);
     if (!v) continue;
     if (at_once && goes_at_once(v)) {
@@ -55,16 +70,28 @@ int release_tmpvars(int mark) {
       at_once = recycling_at_once();  // the release may have run code that turned a trace on
     }
   }
+}
+
+}  // namespace
+
+int release_tmpvars(int mark) {
+  const int rest = recycling_at_once() ? release_at_once_from(mark) : mark;
+  if (rest < tmpvar_cnt) release_in_general(rest);
   if (mark < tmpvar_cnt) tmpvar_cnt = mark;
   return mark;
 }
 
-DVvar* copy_to_tmpvar(DVvar* v) {
+namespace {
+
+// A number, logical or date owns nothing, so its bits are the copy: what cpy_var_to_new does, without its tests.
+constexpr bool owns_no_contents(Type type) { return is_numeric_or_logical(type) || type == Type::date; }
+
+// Out of line, so that the fast layer of copy_to_tmpvar saves no registers for it.
+[[gnu::noinline]] DVvar* copy_in_general(DVvar* v) {
   const bool undeclared = v->VAR_STYPE == Mode::undeclared;
   const bool unset = v->is_unset();
   DVvar* copy = cre_tmpvar();
-  // A number, logical or date owns nothing, so its bits are the copy: what cpy_var_to_new does, without its tests.
-  if (is_numeric_or_logical(v->VAR_TYPE) || v->VAR_TYPE == Type::date) {
+  if (owns_no_contents(v->VAR_TYPE)) {
     move_contents(*copy, *v);
   } else if (v->VAR_TYPE == Type::text || v->VAR_TYPE == Type::short_text) {
     copy_text_to_new(copy, v->text(), v->dec);
@@ -74,6 +101,24 @@ DVvar* copy_to_tmpvar(DVvar* v) {
   if (undeclared) copy->VAR_STYPE = Mode::undeclared;
   copy->isNil = unset;
   return copy;
+}
+
+}  // namespace
+
+// The fast layer, for a value that owns nothing, as a field read of a number mostly gives: each member of a pooled record
+// already on the stack is written once, with what the general way leaves in it.
+DVvar* copy_to_tmpvar(DVvar* v) {
+  const Type type = v->VAR_TYPE;
+  void* storage = owns_no_contents(type) ? pooled_temporary() : nullptr;
+  if (!storage) return copy_in_general(v);
+  return new (storage) DVvar{.VAR_TYPE = type,
+                             .VAR_STYPE = v->VAR_STYPE == Mode::undeclared ? Mode::undeclared : Mode::temporary,
+                             .dec = v->dec,
+                             .isNil = v->is_unset(),
+                             .len = v->len,
+                             .VAR_LINKS = 1,
+                             .level = vgs_call_depth,
+                             .payload = v->payload};
 }
 
 DVvar* cpy_tmpvar(DVvar* v) { return v->VAR_STYPE == Mode::temporary ? v : copy_to_tmpvar(v); }
