@@ -64,7 +64,7 @@ bool overwrite_text(DVvar& target, const DVvar& source) {
 
 // Copies a text into storage of its own. One of 8 to 64 characters, as fields and most other texts are, goes as two
 // moves of a fixed size that overlap in the middle, which cost less than a call of the C library's copy.
-void copy_chars(char* to, std::string_view text) {
+[[gnu::always_inline]] inline void copy_chars(char* to, std::string_view text) {
   const auto overlapping = [&]<size_t kMove>() {
     std::memcpy(to, text.data(), kMove);
     std::memcpy(to + text.size() - kMove, text.data() + text.size() - kMove, kMove);
@@ -180,8 +180,20 @@ DVvar* cpy_var(DVvar* target, DVvar* source) {
   return target;
 }
 
+// Written into the record itself, which holds nothing yet, once its buffer is had: no copy of the contents is built.
 DVvar* copy_text_to_new(DVvar* target, std::string_view text, uint8_t decimals) {
-  move_contents(*target, copy_of_text(text, decimals));
+  const auto length = static_cast<int32_t>(text.size() + 1);
+  if (text.size() > kInlineText) {
+    auto* data = static_cast<char*>(Mmalloc(text.size() + 1, kForText));
+    target->payload.text = {data, text.size()};
+    target->VAR_TYPE = Type::text;
+  } else {
+    target->payload = {};
+    target->VAR_TYPE = Type::short_text;
+  }
+  target->dec = decimals;
+  target->len = length;
+  copy_chars(target->chars(), text);  // both kinds of storage start as zeros
   return target;
 }
 
