@@ -76,11 +76,15 @@ bool overwrite_text(DVvar& target, const DVvar& source) {
   text.copy(to, text.size());
 }
 
+// The buffer of a copied text, zeros with room for the terminator. Every copy takes it here, so that the allocation
+// trace names one place for them all.
+char* text_buffer(std::string_view text) { return static_cast<char*>(Mmalloc(text.size() + 1, kForText)); }
+
 DVvar copy_of_text(std::string_view text, uint8_t decimals) {
   DVvar copy{.VAR_TYPE = Type::short_text, .dec = decimals, .len = static_cast<int32_t>(text.size() + 1)};
   if (text.size() > kInlineText) {
     copy.VAR_TYPE = Type::text;
-    copy.payload.text = {static_cast<char*>(Mmalloc(text.size() + 1, kForText)), text.size()};
+    copy.payload.text = {text_buffer(text), text.size()};
   }
   copy_chars(copy.chars(), text);  // both kinds of storage start as zeros
   return copy;
@@ -184,8 +188,7 @@ DVvar* cpy_var(DVvar* target, DVvar* source) {
 DVvar* copy_text_to_new(DVvar* target, std::string_view text, uint8_t decimals) {
   const auto length = static_cast<int32_t>(text.size() + 1);
   if (text.size() > kInlineText) {
-    auto* data = static_cast<char*>(Mmalloc(text.size() + 1, kForText));
-    target->payload.text = {data, text.size()};
+    target->payload.text = {text_buffer(text), text.size()};
     target->VAR_TYPE = Type::text;
   } else {
     target->payload = {};
