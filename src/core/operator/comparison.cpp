@@ -116,10 +116,11 @@ DVvar* occurs(std::string_view part, std::string_view text) { return answer(vgs_
 }  // namespace
 
 // Two texts in buffers, as a condition mostly compares a field with a wanted text, go to their test at once: are_equal
-// finds the same after its tests.
+// finds the same after its tests. Their lengths are then known to count the terminator.
+bool in_buffer(const DVvar* v) { return v->VAR_TYPE == Type::text && v->len > 0 && !is_undeclared(v); }
+
 bool values_equal(DVvar* left, DVvar* right) {
-  const bool declared = !is_undeclared(left) && !is_undeclared(right);
-  if (declared && left->VAR_TYPE == Type::text && right->VAR_TYPE == Type::text) {
+  if (in_buffer(left) && in_buffer(right)) {
     return texts_equal(left->text(), right->text());
   }
   return are_equal<kEquals>(left, right);
