@@ -80,13 +80,23 @@ bool overwrite_text(DVvar& target, const DVvar& source) {
 // trace names one place for them all.
 char* text_buffer(std::string_view text) { return static_cast<char*>(Mmalloc(text.size() + 1, kForText)); }
 
-DVvar copy_of_text(std::string_view text, uint8_t decimals) {
-  DVvar copy{.VAR_TYPE = Type::short_text, .dec = decimals, .len = static_cast<int32_t>(text.size() + 1)};
+// Gives contents that hold nothing a copy of the text, written in place once its buffer is had.
+[[gnu::always_inline]] inline void write_copy_of_text(DVvar& into, std::string_view text, uint8_t decimals) {
   if (text.size() > kInlineText) {
-    copy.VAR_TYPE = Type::text;
-    copy.payload.text = {text_buffer(text), text.size()};
+    into.payload.text = {text_buffer(text), text.size()};
+    into.VAR_TYPE = Type::text;
+  } else {
+    into.payload = {};
+    into.VAR_TYPE = Type::short_text;
   }
-  copy_chars(copy.chars(), text);  // both kinds of storage start as zeros
+  into.dec = decimals;
+  into.len = static_cast<int32_t>(text.size() + 1);
+  copy_chars(into.chars(), text);  // both kinds of storage start as zeros
+}
+
+DVvar copy_of_text(std::string_view text, uint8_t decimals) {
+  DVvar copy;
+  write_copy_of_text(copy, text, decimals);
   return copy;
 }
 DVvar copy_of_text(const DVvar& source) { return copy_of_text(source.text(), source.dec); }
@@ -184,19 +194,9 @@ DVvar* cpy_var(DVvar* target, DVvar* source) {
   return target;
 }
 
-// Written into the record itself, which holds nothing yet, once its buffer is had: no copy of the contents is built.
+// Written into the record itself, which holds nothing yet: no copy of the contents is built to be moved.
 DVvar* copy_text_to_new(DVvar* target, std::string_view text, uint8_t decimals) {
-  const auto length = static_cast<int32_t>(text.size() + 1);
-  if (text.size() > kInlineText) {
-    target->payload.text = {text_buffer(text), text.size()};
-    target->VAR_TYPE = Type::text;
-  } else {
-    target->payload = {};
-    target->VAR_TYPE = Type::short_text;
-  }
-  target->dec = decimals;
-  target->len = length;
-  copy_chars(target->chars(), text);  // both kinds of storage start as zeros
+  write_copy_of_text(*target, text, decimals);
   return target;
 }
 
