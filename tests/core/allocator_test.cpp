@@ -69,7 +69,7 @@ TEST(Allocator, AReusedBlockIsZeroedAndWhole) {
 // left when it comes back.
 TEST(Allocator, AFreedBlockKeepsNothingOfItsContents) {
   if (kUnderAddressSanitizer) GTEST_SKIP() << "freed blocks go straight back to the heap";
-  for (const size_t size : {5, 40, 200}) {
+  for (const size_t size : {5, 21, 40, 200, 238}) {
     char* block = allocate(size);
     std::memset(block, 's', size);
     Mfree(block);

@@ -59,8 +59,13 @@ TEST(Collation, EqualityLooksAtEveryByteOfTheRightText) {
   }
 }
 
-// Equality as `=` tests it, with and without a language, under both settings of SET EXACT.
+// Equality as `=` tests it, with and without a language, under both settings of SET EXACT. The operator gives the
+// same for texts held in records and for texts long enough to have buffers.
 TEST_F(LanguageFile, EqualityAgreesWithTheOrder) {
+  const auto operator_equal = [](std::string_view a, std::string_view b) {
+    return csuequu(Value(a), Value(b)) == vgs_true;
+  };
+  const auto in_buffers = [](std::string_view text) { return "Harbour " + std::string(text); };
   const std::string_view nul("a\0", 2);
   const std::tuple<std::string_view, std::string_view, bool, bool> cases[] = {
       // a, b, equal under EXACT OFF, under ON
@@ -77,6 +82,8 @@ TEST_F(LanguageFile, EqualityAgreesWithTheOrder) {
       for (const auto& [a, b, off, on] : cases) {
         SCOPED_TRACE(testing::Message() << "'" << a << "' = '" << b << "' exact " << exact << " language " << language);
         EXPECT_EQ(vgsNatEqual(a, b), vgsNatCompare(a, b) == 0);
+        EXPECT_EQ(operator_equal(a, b), vgsNatEqual(a, b));
+        EXPECT_EQ(operator_equal(in_buffers(a), in_buffers(b)), vgsNatEqual(a, b));
         if (!language) {
           EXPECT_EQ(vgsNatEqual(a, b), exact ? on : off);
         }

@@ -69,9 +69,16 @@ int vgsNatCompare(std::string_view a, std::string_view b) {
   return flags.exact ? -1 : -std::max<int>(vgsCurrentSortTable()[code_at(b, a.size())], 1);
 }
 
+namespace {
+
+// Out of line, so that the test by codes keeps no frame for the call.
+[[gnu::noinline]] bool equal_in_order(std::string_view a, std::string_view b) { return vgsNatCompare(a, b) == 0; }
+
+}  // namespace
+
 // Without a language every code weighs itself, so equality needs no order: under SET EXACT OFF `a` begins with `b`.
 bool vgsNatEqual(std::string_view a, std::string_view b) {
-  if (current_language() || flags.exact) return vgsNatCompare(a, b) == 0;
+  if (current_language() || flags.exact) return equal_in_order(a, b);
   return a.size() >= b.size() && same_bytes(a.data(), b.data(), b.size());
 }
 

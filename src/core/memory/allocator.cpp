@@ -61,11 +61,16 @@ class SmallBlocks {
   static constexpr size_t kStep = 16, kLargest = 256, kKept = 64;  // at most 136 KiB wait
   static constexpr size_t kClasses = kLargest / kStep + 1;
   static_assert(sizeof(BlockHeader) == kStep);
+  static_assert(BlockHeader::extent(0) > kStep, "every class is two steps long at least");
 
-  // A step at a time, which the compiler writes as one store each: the memory of a class is a few steps long.
+  // A step at a time, which the compiler writes as one store each: the memory of a class is a few steps long. The
+  // first step and the last, which are the same or meet in the commonest classes, go without a loop.
   static void clear_after_header(void* memory, size_t memory_size) {
     auto* bytes = static_cast<char*>(memory);
-    for (size_t done = sizeof(BlockHeader); done < memory_size; done += kStep) std::memset(bytes + done, 0, kStep);
+    const size_t last = memory_size - kStep;
+    std::memset(bytes + sizeof(BlockHeader), 0, kStep);
+    std::memset(bytes + last, 0, kStep);
+    for (size_t done = sizeof(BlockHeader) + kStep; done < last; done += kStep) std::memset(bytes + done, 0, kStep);
   }
 
   // Apart, so that the blocks of a class are a power of two long and found with a shift.

@@ -68,7 +68,7 @@ constexpr Equality kNotEquals{"!=", kInNotEquals, texts_equal};
 
 // After an error the operands are not equal. One for each kind, so that its test of two texts is made in place.
 template <const Equality& equality>
-bool are_equal(const DVvar* left, const DVvar* right) {
+[[gnu::noinline]] bool are_equal(const DVvar* left, const DVvar* right) {
   if (is_undeclared(left) || is_undeclared(right)) {
     vgs_rte(Err::warning, format("undefined variable in '%s' operation", equality.spelling));
     return false;
@@ -115,7 +115,16 @@ DVvar* occurs(std::string_view part, std::string_view text) { return answer(vgs_
 
 }  // namespace
 
-bool values_equal(DVvar* left, DVvar* right) { return are_equal<kEquals>(left, right); }
+// Two texts in buffers, as a condition mostly compares a field with a wanted text, go to their test at once: are_equal
+// finds the same after its tests. Their lengths are then known to count the terminator.
+bool in_buffer(const DVvar* v) { return v->VAR_TYPE == Type::text && v->len > 0 && !is_undeclared(v); }
+
+bool values_equal(DVvar* left, DVvar* right) {
+  if (in_buffer(left) && in_buffer(right)) {
+    return texts_equal(left->text(), right->text());
+  }
+  return are_equal<kEquals>(left, right);
+}
 DVvar* csuequu(DVvar* left, DVvar* right) { return answer(values_equal(left, right)); }
 
 DVvar* csueequu(DVvar* left, DVvar* right) { return answer(are_equal<kExactlyEquals>(left, right)); }

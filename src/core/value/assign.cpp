@@ -64,7 +64,7 @@ bool overwrite_text(DVvar& target, const DVvar& source) {
 
 // Copies a text into storage of its own. One of 8 to 64 characters, as fields and most other texts are, goes as two
 // moves of a fixed size that overlap in the middle, which cost less than a call of the C library's copy.
-void copy_chars(char* to, std::string_view text) {
+[[gnu::always_inline]] inline void copy_chars(char* to, std::string_view text) {
   const auto overlapping = [&]<size_t kMove>() {
     std::memcpy(to, text.data(), kMove);
     std::memcpy(to + text.size() - kMove, text.data() + text.size() - kMove, kMove);
@@ -76,13 +76,27 @@ void copy_chars(char* to, std::string_view text) {
   text.copy(to, text.size());
 }
 
-DVvar copy_of_text(std::string_view text, uint8_t decimals) {
-  DVvar copy{.VAR_TYPE = Type::short_text, .dec = decimals, .len = static_cast<int32_t>(text.size() + 1)};
+// The buffer of a copied text, zeros with room for the terminator. Every copy takes it here, so that the allocation
+// trace names one place for them all.
+char* text_buffer(std::string_view text) { return static_cast<char*>(Mmalloc(text.size() + 1, kForText)); }
+
+// Gives contents that hold nothing a copy of the text, written in place once its buffer is had.
+[[gnu::always_inline]] inline void write_copy_of_text(DVvar& into, std::string_view text, uint8_t decimals) {
   if (text.size() > kInlineText) {
-    copy.VAR_TYPE = Type::text;
-    copy.payload.text = {static_cast<char*>(Mmalloc(text.size() + 1, kForText)), text.size()};
+    into.payload.text = {text_buffer(text), text.size()};
+    into.VAR_TYPE = Type::text;
+  } else {
+    into.payload = {};
+    into.VAR_TYPE = Type::short_text;
   }
-  copy_chars(copy.chars(), text);  // both kinds of storage start as zeros
+  into.dec = decimals;
+  into.len = static_cast<int32_t>(text.size() + 1);
+  copy_chars(into.chars(), text);  // both kinds of storage start as zeros
+}
+
+DVvar copy_of_text(std::string_view text, uint8_t decimals) {
+  DVvar copy;
+  write_copy_of_text(copy, text, decimals);
   return copy;
 }
 DVvar copy_of_text(const DVvar& source) { return copy_of_text(source.text(), source.dec); }
@@ -180,8 +194,9 @@ DVvar* cpy_var(DVvar* target, DVvar* source) {
   return target;
 }
 
+// Written into the record itself, which holds nothing yet: no copy of the contents is built to be moved.
 DVvar* copy_text_to_new(DVvar* target, std::string_view text, uint8_t decimals) {
-  move_contents(*target, copy_of_text(text, decimals));
+  write_copy_of_text(*target, text, decimals);
   return target;
 }
 
