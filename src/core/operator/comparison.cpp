@@ -113,11 +113,11 @@ DVvar* compare_literal(double x, const DVvar* v, OrderTest test, const char* ref
 
 DVvar* occurs(std::string_view part, std::string_view text) { return answer(vgs_memmem(part, text) >= 0); }
 
-}  // namespace
-
 // Two texts in buffers, as a condition mostly compares a field with a wanted text, go to their test at once: are_equal
 // finds the same after its tests. Their lengths are then known to count the terminator.
 bool in_buffer(const DVvar* v) { return v->VAR_TYPE == Type::text && v->len > 0 && !is_undeclared(v); }
+
+}  // namespace
 
 bool values_equal(DVvar* left, DVvar* right) {
   if (in_buffer(left) && in_buffer(right)) {
