@@ -40,6 +40,14 @@ DV_PROCEDURE(t_typed) {
 
 DV_PROCEDURE(t_replaced) { return "runtime"; }
 
+// The first and the tenth parameter and the length of the eleventh added into the thirteenth, which may come by
+// reference.
+DV_PROCEDURE(t_many) {
+  Var last = frame.param(12);
+  const auto length = static_cast<int64_t>(frame.param(10).text().size());
+  return last = last.integer() + frame.param(9).integer() + frame.param(0).integer() + length;
+}
+
 TEST(Procedures, ABlockKeepsTheLocalItCaptured) {
   const Value counter = call("t_counter", 10);
   eval(counter);
@@ -69,6 +77,23 @@ TEST(Procedures, AMillionCallsLeaveNothingBehind) {
   run(10);
   const auto before = std::pair(tmpvar_cnt, live_block_count());
   run(1'000'000);
+  EXPECT_EQ(std::pair(tmpvar_cnt, live_block_count()), before);
+}
+
+TEST(Procedures, ParametersBeyondTheFirstEightAreBoundAndReleasedAsTheFirst) {
+  const Held total(1000);
+  const Held text{Value(std::string(100, 'x'))};
+  const auto run = [&](int calls) {
+    for (Loop pass; calls > 0; --calls) {
+      pass.release_temporaries();
+      call("t_many", 1, 0, 0, 0, 0, 0, 0, 0, 0, 10, text, 0, by_ref(total));
+    }
+  };
+  EXPECT_EQ(call("t_many", 1, 0, 0, 0, 0, 0, 0, 0, 0, 10, "abc", 0, 100).integer(), 114);
+  run(1);
+  const auto before = std::pair(tmpvar_cnt, live_block_count());
+  run(1000);
+  EXPECT_EQ(total.integer(), 1000 + 1001 * 111);
   EXPECT_EQ(std::pair(tmpvar_cnt, live_block_count()), before);
 }
 

@@ -62,8 +62,11 @@ Var Frame::bind(int n, const Declaration& declared) {
     std::ranges::fill(bound_, nullptr);
     has_bound_ = true;
   }
-  if (n >= kFewParameters && n - kFewParameters >= std::ssize(more_bound_)) more_bound_.resize(n - kFewParameters + 1);
-  DVvar*& bound = n < kFewParameters ? bound_[n] : more_bound_[n - kFewParameters];
+  if (n >= kFewParameters) {
+    if (!more_bound_) more_bound_ = std::make_unique<std::vector<DVvar*>>();
+    if (n - kFewParameters >= std::ssize(*more_bound_)) more_bound_->resize(n - kFewParameters + 1);
+  }
+  DVvar*& bound = n < kFewParameters ? bound_[n] : (*more_bound_)[n - kFewParameters];
   if (!bound) {
     DVvar* no_arguments[1] = {};
     bound = vgs_local_param(args.count(), n, args.vector() ? args.vector() : no_arguments, declared);
@@ -77,7 +80,8 @@ void Frame::release_parameters() {
   for (DVvar* parameter : bound_) {
     if (parameter) del_var(parameter);
   }
-  for (DVvar* parameter : more_bound_) {
+  if (!more_bound_) return;
+  for (DVvar* parameter : *more_bound_) {
     if (parameter) del_var(parameter);
   }
 }

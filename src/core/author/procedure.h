@@ -1,6 +1,7 @@
 // Defining functions: native built-ins, procedures with a frame, and code blocks.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "core/author/args.h"
@@ -53,7 +54,7 @@ class Frame : Pinned {
 
   proc_frame record_;
   DVvar* bound_[kFewParameters];  // cleared by the first bind: most blocks bind no parameter
-  std::vector<DVvar*> more_bound_;
+  std::unique_ptr<std::vector<DVvar*>> more_bound_;  // made by the first bind beyond them: most frames bind few
   bool has_bound_ = false;
   Declaration result_;
   bool finished_ = false;

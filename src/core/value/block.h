@@ -21,8 +21,13 @@ bool same_block_function(const Routine* a, const Routine* b);
 DVvar* vgsBlockEval(DVvar* block, int argc = 0, DVvar** argv = nullptr);
 // The same for a caller that does not take the result, as a walk's step.
 void vgsBlockRun(DVvar* block);
+// Its fast layer for a block that the caller holds while it runs, as vgsHeldBlockEvalTrue below is.
+void vgsHeldBlockRun(DVvar* block);
 DVvar* vgsWABlockEval(WorkArea* area, DVvar* block);
 bool vgsBlockEvalTrue(DVvar* block);  // false, silently, for what is no block
+// Its fast layer for a block that the caller holds while it runs, as a walk holds its copies of its conditions: nothing
+// else need keep it alive. While a trace is on, which could show the links of a keeper, it is kept as ever.
+bool vgsHeldBlockEvalTrue(DVvar* block);
 
 // The CALL statement: each of up to eight arguments reaches the native function as one machine word.
 DVvar* cscall(void (*function)(), int argc, DVvar** argv);

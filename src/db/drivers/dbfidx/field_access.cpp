@@ -118,13 +118,29 @@ bool reads_in_place(DbfIdxState& table, size_t index) {
   return true;
 }
 
+// The fast layer of reads_in_place for a record that the buffer holds already: a field that is decoded, or a C field,
+// whose variable points at its bytes and needs only its mark. It calls nothing, so that the reads that it answers, as
+// all but the first of each record that a condition reads are, need no room on the stack.
+bool reads_at_once(DbfIdxState& table, size_t index) {
+  if (flags.dbread_iso || table.recno != table.ulBufRec) return false;
+  if (table.pucFldChg[index]) return true;
+  if (table.fields[index].type != FieldType::character) return false;
+  decode_field(table, index);
+  return true;
+}
+
+// reads_in_place for field_in_place, out of line.
+[[gnu::noinline]] DVvar* field_read_in_place(DbfIdxState& table, DVvar* field, size_t index) {
+  return reads_in_place(table, index) ? field : nullptr;
+}
+
 // The read of a field of a record that the buffer holds, or that comes from memory, which is decoded already or
 // decodes in place, as the fields that record loops and conditions read mostly are: it runs nothing that could close
 // the table, so it needs nothing to hold it. Null for any other read, and while fields are converted as they are read.
 DVvar* field_in_place(DbfIdxState& table, DVvar* field) {
   const size_t index = index_of(field);
-  const bool is_open_own = table.stat.open && is_own_field(table, field, index);
-  return is_open_own && reads_in_place(table, index) ? field : nullptr;
+  if (!table.stat.open || !is_own_field(table, field, index)) return nullptr;
+  return reads_at_once(table, index) ? field : field_read_in_place(table, field, index);
 }
 
 // The read in place of direct_quickfieldget, for the area's layer to ask first: a leaf but for the decoding, so that a

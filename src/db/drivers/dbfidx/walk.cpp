@@ -181,7 +181,8 @@ Walk walk_of(const DbfIdxState& table, Args args) {
   return {step, as_condition(args[kFor]), as_condition(args[kWhile]), count};
 }
 
-bool holds(Value condition) { return condition.is_nil() || vgsBlockEvalTrue(condition); }
+// The walk holds its blocks, which it copied, while it runs them.
+bool holds(Value condition) { return condition.is_nil() || vgsHeldBlockEvalTrue(condition); }
 
 // The turns of a search that only moves, over the records that its kept copies show to lack the text, taken as one
 // step: they would run nothing, and leave nothing but the record, the count and the number of records visited.
@@ -197,7 +198,7 @@ void pass_over_lacking(Walk& walk, DbfIdxState& table, uint32_t& visited) {
 // each record that the search visits.
 bool goes_on(Walk& walk, DbfIdxState& table, uint32_t& visited) {
   if (walk.while_block.is_nil()) return true;
-  if (walk.sought.is_nil()) return vgsBlockEvalTrue(walk.while_block);
+  if (walk.sought.is_nil()) return vgsHeldBlockEvalTrue(walk.while_block);
   if (walk.kept_search) {
     if (walk.only_moves) pass_over_lacking(walk, table, visited);
     if (walk.kept_search->cannot_hold(table)) return true;
@@ -219,7 +220,7 @@ bool run(DbfIdxState& table, Walk walk) {
   const bool steps = !does_nothing(walk.step);
   for (Loop pass; !table.eof && goes_on(walk, table, visited) && walk.count != 0; pass.release_temporaries()) {
     if (holds(walk.for_block) && steps && !(walk.deletes && DeletionInPlace::marked(table, walk, visited)))
-      vgsBlockRun(walk.step);
+      vgsHeldBlockRun(walk.step);
     whole &= !table.ucRecStat.unreadable || table.ulBufRec != table.recno;
     // The last of so many records stays the current one.
     if ((walk.count < 0 || --walk.count > 0) && table.stat.open) {
