@@ -13,10 +13,11 @@ bool has_one_to_many_relation(Value driver) {
   return call("dbrelmulti").logical_or(false);
 }
 
-// The usual skip moves in a related table too, so the fast one is asked only while no relation was ever set.
-std::optional<int> step_at_once(Args args) {
+// The usual skip moves in a related table too, so the fast one is asked only while no relation was ever set. The count
+// is missing or a number, as skip takes it.
+DVvar* step_at_once(Args args) {
   const StepAtOnce step = relations_ever_set == 0 ? current_direct_member(&CommonDriverMembers::step_at_once) : nullptr;
-  return step ? step(current_area->driverObject, args.first(1)) : std::nullopt;
+  return step ? step(current_area->driverObject, args.integer_or(0, 1)) : nullptr;
 }
 
 // DBSKIP's move by the driver's message, or through the related tables. Out of line, so that a step at once leaves the
@@ -57,7 +58,7 @@ DV_BUILTIN(dbgoto) {
 // DBSKIP([nCount]): moves forward or back, and answers how far.
 DV_BUILTIN(dbskip) {
   if (is_given_but_no_number(args, 0)) return false;
-  if (const std::optional<int> moved = step_at_once(args)) return cre_tmpint(*moved);
+  if (DVvar* moved = step_at_once(args)) return moved;
   return skip_by_message(args);
 }
 
