@@ -30,6 +30,12 @@ DVvar* written_in_place(Value which, Value value) {
   return table_message_direct_with<3>(kRequired, {}, &CommonDriverMembers::fieldput, "fieldput", args);
 }
 
+// FIELDGET's read by the driver's message, where the layer in front of it had no answer. Out of line, so that a read
+// in place leaves the built-in no frame of its own.
+[[gnu::noinline]] Value get_field(Args args) {
+  return table_message_direct(kRequired, {}, &CommonDriverMembers::fieldget, "fieldget", args[0]);
+}
+
 }  // namespace
 
 // FCOUNT(): how many fields there are.
@@ -39,12 +45,12 @@ DV_PURE_BUILTIN(fcount) { return table_property(vgs_int_zero, "fcount"); }
 DV_BUILTIN(dbstruct) { return table_message(kOptional, make_array(), "dbstruct"); }
 
 // FIELDGET(xField): the value in the current record.
+// The read in place answers nothing for a value that names no field, so only the general way needs to look at it.
 DV_PURE_BUILTIN(fieldget) {
-  if (!names_a_field(args[0])) return {};
   const FieldReadInPlace read = current_direct_member(&CommonDriverMembers::field_in_place);
   const int mark = tmpvar_cnt;
   if (DVvar* ready = read ? read(current_area->driverObject, args[0]) : nullptr) return keep_call_answer(mark, ready);
-  return table_message_direct(kRequired, {}, &CommonDriverMembers::fieldget, "fieldget", args[0]);
+  return names_a_field(args[0]) ? get_field(args) : Value();
 }
 
 // FIELDPUT(xField, xValue, [cOptions]): stores a value in the current record and answers it as stored, or NIL.

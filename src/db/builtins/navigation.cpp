@@ -13,11 +13,24 @@ bool has_one_to_many_relation(Value driver) {
   return call("dbrelmulti").logical_or(false);
 }
 
-// The usual skip moves in a related table too, so the fast one is asked only while no relation was ever set.
-std::optional<int> step_at_once(Args args) {
+// The usual skip moves in a related table too, so the fast one is asked only while no relation was ever set. The count
+// is missing or a number, as skip takes it.
+DVvar* step_at_once(Args args) {
   const StepAtOnce step = relations_ever_set == 0 ? current_direct_member(&CommonDriverMembers::step_at_once) : nullptr;
-  return step ? step(current_area->driverObject, args.first(1)) : std::nullopt;
+  return step ? step(current_area->driverObject, args.integer_or(0, 1)) : nullptr;
 }
+
+// DBSKIP's move by the driver's message, or through the related tables. Out of line, so that a step at once leaves the
+// built-in no frame of its own.
+[[gnu::noinline]] Value skip_by_message(Args args) {
+  const CurrentTable table(kRequired);
+  if (table.is_missing()) return false;
+  if (has_one_to_many_relation(table)) return call_with("dbskiprelation", args);
+  return send_direct(table, &CommonDriverMembers::skip, "skip", args[0]);
+}
+
+// EOF's read of the property, where the driver's flag cannot be read at once.
+[[gnu::noinline]] Value end_by_property() { return table_property(true, "eof"); }
 
 }  // namespace
 
@@ -45,18 +58,15 @@ DV_BUILTIN(dbgoto) {
 // DBSKIP([nCount]): moves forward or back, and answers how far.
 DV_BUILTIN(dbskip) {
   if (is_given_but_no_number(args, 0)) return false;
-  if (const std::optional<int> moved = step_at_once(args)) return *moved;
-  const CurrentTable table(kRequired);
-  if (table.is_missing()) return false;
-  if (has_one_to_many_relation(table)) return call_with("dbskiprelation", args);
-  return send_direct(table, &CommonDriverMembers::skip, "skip", args[0]);
+  if (DVvar* moved = step_at_once(args)) return moved;
+  return skip_by_message(args);
 }
 
 // EOF(), BOF(): whether the last move ran past the end, or the start.
 DV_PURE_BUILTIN(eof) {
   // The read of the flag makes no record, so it stands in front of the ACCESS while the allocation log looks on too.
   const FlagRead at_end = current_area ? direct_member(*current_area, &CommonDriverMembers::at_end) : nullptr;
-  return at_end ? Value(at_end(current_area->driverObject)) : table_property(true, "eof");
+  return at_end ? Value(at_end(current_area->driverObject)) : end_by_property();
 }
 DV_PURE_BUILTIN(bof) { return table_property(true, "bof"); }
 

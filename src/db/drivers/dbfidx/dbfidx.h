@@ -34,9 +34,10 @@ inline StateElement last_state_element;
 DbfIdxState& find_table_state(Value driver);
 // The state in the driver's element `element`, where that element holds one; else null.
 inline DbfIdxState* state_in_element(Value driver, int element) {
-  if (element == kNotFound || element >= driver->head()->ARR_DIM) return nullptr;
-  const Value slot = driver->head()->ARR_BUFF[element];
-  return slot.type() == Type::pointer ? static_cast<DbfIdxState*>(slot->payload.pointer) : nullptr;
+  // kNotFound, as a count, lies past any element.
+  if (static_cast<uint32_t>(element) >= static_cast<uint32_t>(driver->head()->ARR_DIM)) return nullptr;
+  const DVvar* slot = driver->head()->ARR_BUFF[element];
+  return slot && slot->VAR_TYPE == Type::pointer ? static_cast<DbfIdxState*>(slot->payload.pointer) : nullptr;
 }
 // The same as find_table_state, with the state of a driver of the class asked about last found in place: every
 // message asks for it.

@@ -8,8 +8,6 @@
 // a trace shows every step as before.
 #pragma once
 
-#include <optional>
-
 #include "core/runtime.h"
 #include "core/trace/trace.h"
 #include "db/drivers/area/work_area.h"
@@ -26,9 +24,10 @@ using FieldReadWithinTask = DVvar* (*)(Value self, DVvar* field);
 
 // The layers in front of fieldget, skip and the ACCESS of eof, which a built-in asks before it sends the message: each
 // runs nothing of the program's and nothing that could close the table, so the caller holds nothing for it. Null
-// (nullopt) where the message must be sent: the member then does what the message would, as before.
-using FieldReadInPlace = DVvar* (*)(Value self, Value which);       // the field variable, decoded; which is as given
-using StepAtOnce = std::optional<int> (*)(Value self, Args count);  // how far it moved; count is as given
+// where the message must be sent: the member then does what the message would, as before.
+// The field variable, decoded; which is as given, and null for a value that names no field.
+using FieldReadInPlace = DVvar* (*)(Value self, Value which);
+using StepAtOnce = DVvar* (*)(Value self, int count);  // how far it moved, a new temporary; count is as skip takes it
 using FlagRead = bool (*)(Value self);
 // The same in front of fieldput, given the field and the value: the answer, which is the field or NIL.
 using FieldWriteInPlace = DVvar* (*)(Value self, Value which, Value value);

@@ -199,10 +199,14 @@ Value fieldget(DbfIdxState& table, Args args) {
   return field ? read_field(table, field, args[1]) : task_failed(table, {});
 }
 
+// number_of for a field named otherwise than by a whole number. Out of line, so that a read by a whole number, as
+// record loops mostly make, needs fewer registers.
+[[gnu::noinline]] int number_of_other(const DbfIdxState& table, Value field) { return number_of(table, field); }
+
 // The fast layer of fieldget: a read in place while its task is unseen is all that the task does.
 DVvar* field_read_unseen(DbfIdxState& table, Value which) {
   if (!table.stat.open || !task_is_unseen(table)) return nullptr;
-  const int number = number_of(table, which);
+  const int number = is_integer(which.type()) ? number_of(table, which) : number_of_other(table, which);
   if (number == 0 || !reads_in_place(table, number - 1)) return nullptr;
   end_unseen_task(table);
   return table.papFields[number - 1];

@@ -215,21 +215,23 @@ Value skip(DbfIdxState& table, Args args) {
 // The fast layer of skip, as a record loop asks for every record: a step forward that steps_at_once takes reads,
 // writes and runs nothing, so while its task is unseen the step is all that the task does. Built as one function,
 // with the steps of this file in place.
-[[gnu::flatten]] std::optional<int> skip_unseen(DbfIdxState& table, Args given) {
-  if (!is_count(given) || !task_is_unseen(table)) return std::nullopt;
-  const int n = count_of(given);
-  if (!steps_at_once(table, n)) return std::nullopt;
+[[gnu::flatten]] std::optional<int> skip_unseen(DbfIdxState& table, int n) {
+  if (!task_is_unseen(table) || !steps_at_once(table, n)) return std::nullopt;
   const int moved = step_at_once(table, n);
   end_unseen_task(table);
   return moved;
 }
 
-std::optional<int> step_unseen(Value self, Args given) { return skip_unseen(plain_table_of(self), given); }
+DVvar* step_unseen(Value self, int n) {
+  const std::optional<int> moved = skip_unseen(plain_table_of(self), n);
+  return moved ? cre_tmpint(*moved) : nullptr;
+}
 
 // The message for the direct layer.
 [[gnu::flatten]] Value direct_skip(Args args) {
-  if (const std::optional<int> moved = skip_unseen(table_of(args[0]), args.from(1))) return *moved;
-  return as_task<"skip", skip>(args);
+  const Args given = args.from(1);
+  const std::optional<int> moved = is_count(given) ? skip_unseen(table_of(args[0]), count_of(given)) : std::nullopt;
+  return moved ? Value(*moved) : as_task<"skip", skip>(args);
 }
 
 }  // namespace
