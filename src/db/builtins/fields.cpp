@@ -23,11 +23,14 @@ DVvar* written_in_place(Value which, Value value) {
   return stored ? keep_call_answer(mark, stored) : nullptr;
 }
 
+constexpr Name kFieldput = "fieldput";
+
 // FIELDPUT of a value that it takes, by the layer in front of the driver's message or by the message, in which blocks
-// of the program may run. Out of line, and called last, so that the built-in leaves them no frame of its own.
+// of the program may run. Out of line, and called last, so that the built-in leaves them no frame of its own; the name
+// of the message is a constant, so that nothing of this frame is left to stay on the stack under the message either.
 [[gnu::noinline]] Value put_field(Args args) {
   if (DVvar* stored = written_in_place(args[0], args[1])) return stored;
-  return table_message_direct_with<3>(kRequired, {}, &CommonDriverMembers::fieldput, "fieldput", args);
+  return table_message_direct_with<3>(kRequired, {}, &CommonDriverMembers::fieldput, kFieldput, args);
 }
 
 // FIELDGET's read by the driver's message, where the layer in front of it had no answer. Out of line, so that a read
