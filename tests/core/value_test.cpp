@@ -82,10 +82,14 @@ TEST(Temporaries, TheRecordsTraceShowsEachStep) {
 // A temporary made from a pooled record, in which an earlier value left every member, is the record that the general
 // way makes while the records trace looks on.
 TEST(Temporaries, APooledTemporaryIsMadeAsTheGeneralWayMakesIt) {
-  const auto members = [](const DVvar* v) {
+  // Of a text in a buffer, what the buffer holds and how much, in place of where it is.
+  const auto payload = [](const DVvar* v) {
+    if (has_text_buffer(v->VAR_TYPE)) return std::string(v->text()) + "/" + std::to_string(v->payload.text.capacity);
+    return std::string(reinterpret_cast<const char*>(&v->payload), sizeof v->payload);
+  };
+  const auto members = [&](const DVvar* v) {
     return std::tuple(letter(v->VAR_TYPE), letter(v->VAR_STYPE), v->dec, v->isNil, v->len, v->VAR_LINKS, v->symbol,
-                      v->level, std::string(reinterpret_cast<const char*>(&v->payload), sizeof v->payload),
-                      v->field_link, v->area);
+                      v->level, payload(v), v->field_link, v->area);
   };
   using Maker = DVvar* (*)();
   for (const Maker make : {+[] { return cre_tmpvar(); }, +[] { return cre_tmpint(-5); }, +[] { return make_integer(9); },
@@ -101,6 +105,20 @@ TEST(Temporaries, APooledTemporaryIsMadeAsTheGeneralWayMakesIt) {
                                              .symbol = 3,
                                              .payload = {.integer = 5}};
                              return copy_to_tmpvar(&unset_day);
+                           },
+                           +[] {
+                             DVvar inline_text{.VAR_TYPE = Type::short_text, .len = 4, .payload = {.inline_text = "abc"}};
+                             return copy_to_tmpvar(&inline_text);
+                           },
+                           +[] {
+                             static char city[] = "a city of 21 letters.and what follows it";
+                             DVvar unset_field{.VAR_TYPE = Type::text,
+                                               .VAR_STYPE = Mode::undeclared,
+                                               .dec = 2,
+                                               .isNil = 1,
+                                               .len = 22,
+                                               .payload = {.text = {city, 0}}};
+                             return copy_to_tmpvar(&unset_field);
                            }}) {
     std::array<decltype(members(nullptr)), 2> made;
     for (const bool traced : {false, true}) {

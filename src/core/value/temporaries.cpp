@@ -105,14 +105,21 @@ constexpr bool owns_no_contents(Type type) { return is_numeric_or_logical(type) 
 
 }  // namespace
 
-// The fast layer, for a value that owns nothing, as a field read of a number mostly gives: each member of a pooled record
-// already on the stack is written once, with what the general way leaves in it.
+// The fast layers, for a value that owns nothing, as a field read of a number mostly gives, and for a text, as a field
+// read of characters gives: each member of a pooled record already on the stack is written once, with what the general
+// way leaves in it, and a text is then copied into it as the general way copies it, after the record is had.
 DVvar* copy_to_tmpvar(DVvar* v) {
   const Type type = v->VAR_TYPE;
-  void* storage = owns_no_contents(type) ? pooled_temporary() : nullptr;
+  const bool plain_text = type == Type::text || type == Type::short_text;
+  void* storage = owns_no_contents(type) || plain_text ? pooled_temporary() : nullptr;
   if (!storage) return copy_in_general(v);
+  const Mode mode = v->VAR_STYPE == Mode::undeclared ? Mode::undeclared : Mode::temporary;
+  if (plain_text) {
+    auto* copy = new (storage) DVvar{.VAR_STYPE = mode, .isNil = v->is_unset(), .VAR_LINKS = 1, .level = vgs_call_depth};
+    return copy_text_to_new(copy, v->text(), v->dec);
+  }
   return new (storage) DVvar{.VAR_TYPE = type,
-                             .VAR_STYPE = v->VAR_STYPE == Mode::undeclared ? Mode::undeclared : Mode::temporary,
+                             .VAR_STYPE = mode,
                              .dec = v->dec,
                              .isNil = v->is_unset(),
                              .len = v->len,
