@@ -75,12 +75,6 @@ void vgsHeldBlockRun(DVvar* block) {
   return is_block(block->VAR_TYPE) && Value(vgsBlockEval(block)).is_true();
 }
 
-bool vgsHeldBlockEvalTrue(DVvar* block) {
-  const Routine* const routine = is_block(block->VAR_TYPE) ? block->payload.shared.routine : nullptr;
-  if (!routine || kTraceAnyMask.on()) return vgsBlockEvalTrue(block);
-  return Value(routine->run(0, nullptr, block->head()->ARR_BUFF)).is_true();
-}
-
 DVvar* vgsWABlockEval(WorkArea* area, DVvar* block) {
   if (!area_hooks) return vgsBlockEval(block);
   DV_TRACE(kTraceAreas | kTraceAreaBlocks, "vgsWABlockEval(%p,%p):%d vgsSelectedArea=%p pArea=%p alias=%s  %s\n", area,

@@ -4,6 +4,8 @@
 #include <memory>
 #include <span>
 
+#include "core/trace/trace.h"
+#include "core/value/access.h"
 #include "core/value/record.h"
 
 namespace dv {
@@ -26,8 +28,16 @@ void vgsHeldBlockRun(DVvar* block);
 DVvar* vgsWABlockEval(WorkArea* area, DVvar* block);
 bool vgsBlockEvalTrue(DVvar* block);  // false, silently, for what is no block
 // Its fast layer for a block that the caller holds while it runs, as a walk holds its copies of its conditions: nothing
-// else need keep it alive. While a trace is on, which could show the links of a keeper, it is kept as ever.
-bool vgsHeldBlockEvalTrue(DVvar* block);
+// else need keep it alive. While a trace is on, which could show the links of a keeper, it is kept as ever. In place,
+// as a walk asks it of its condition for every record.
+inline bool vgsHeldBlockEvalTrue(DVvar* block) {
+  const Routine* const routine = is_block(block->VAR_TYPE) ? block->payload.shared.routine : nullptr;
+  if (!routine || kTraceAnyMask.on()) return vgsBlockEvalTrue(block);
+  DVvar* answer = routine->run(0, nullptr, block->head()->ARR_BUFF);
+  if (!answer) answer = vgs_nil;
+  return answer->VAR_TYPE == Type::logical ? answer->payload.integer != 0
+                                           : is_numeric(answer->VAR_TYPE) && vgsGetLogical(answer);
+}
 
 // The CALL statement: each of up to eight arguments reaches the native function as one machine word.
 DVvar* cscall(void (*function)(), int argc, DVvar** argv);

@@ -54,8 +54,8 @@ void release_field(DVvar* field) {
 DVvar* field_in(const WorkArea* area, int symbol) {
   const std::vector<DVvar*>* fields = symbol_at(symbol).fields;
   if (!fields) return nullptr;
-  for (size_t i = fields->size(); i-- > 0;) {
-    if ((*fields)[i]->area == area) return (*fields)[i];
+  for (auto field = fields->rbegin(); field != fields->rend(); ++field) {
+    if ((*field)->area == area) return *field;
   }
   return nullptr;
 }
