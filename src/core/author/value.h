@@ -71,7 +71,7 @@ class Value {
   bool is_block() const { return dv::is_block(type()); }
   bool is_error() const { return type() == Type::error; }
   bool is_empty() const { return vgsIsEmpty(record_) == Emptiness::empty; }
-  bool is_true() const { return is_logical() ? record_->payload.integer != 0 : is_numeric() && vgsGetLogical(record_); }
+  bool is_true() const { return holds_true(record_); }
   bool is_a(std::string_view class_name) const;  // an object of that class or of a subclass
   bool is_same(Value other) const {
     return has_head(type()) && has_head(other.type()) && record_->head() == other->head();

@@ -13,6 +13,10 @@ int32_t vgsGetInt(DVvar* v);
 inline int32_t vgsGetLong(DVvar* v) { return vgsGetInt(v); }
 double vgsGetDouble(DVvar* v);
 bool vgsGetLogical(DVvar* v);
+// Whether a condition's answer holds: a logical .T., or a number that is not 0. Anything else, silently, does not.
+inline bool holds_true(DVvar* v) {
+  return v->VAR_TYPE == Type::logical ? v->payload.integer != 0 : is_numeric(v->VAR_TYPE) && vgsGetLogical(v);
+}
 
 // Toward zero, and beyond the range at its nearer end (NaN gives 0). Defined for every double, unlike a cast.
 int32_t truncate_to_int(double x);

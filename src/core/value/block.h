@@ -34,9 +34,7 @@ inline bool vgsHeldBlockEvalTrue(DVvar* block) {
   const Routine* const routine = is_block(block->VAR_TYPE) ? block->payload.shared.routine : nullptr;
   if (!routine || kTraceAnyMask.on()) return vgsBlockEvalTrue(block);
   DVvar* answer = routine->run(0, nullptr, block->head()->ARR_BUFF);
-  if (!answer) answer = vgs_nil;
-  return answer->VAR_TYPE == Type::logical ? answer->payload.integer != 0
-                                           : is_numeric(answer->VAR_TYPE) && vgsGetLogical(answer);
+  return holds_true(answer ? answer : vgs_nil);
 }
 
 // The CALL statement: each of up to eight arguments reaches the native function as one machine word.
