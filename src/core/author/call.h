@@ -4,9 +4,11 @@
 #pragma once
 
 #include <array>
+#include <bit>
 
 #include "core/author/args.h"
 #include "core/author/expression.h"
+#include "core/frame/frame.h"
 
 namespace dv {
 
@@ -19,6 +21,8 @@ template <class T>
 DVvar* pass(T&& argument) {
   if constexpr (std::same_as<std::remove_cvref_t<T>, Reference>) {
     return argument.place;
+  } else if constexpr (WholeNumber<std::remove_cvref_t<T>>) {
+    return make_integer(static_cast<int64_t>(argument));  // always a temporary of its own
   } else {
     // A C++ value converts to a temporary of its own, or to a constant, as a logical does, which gets a copy.
     DVvar* record = Value(argument);
@@ -38,7 +42,8 @@ struct Passed {
   // The answer of a call of a built-in: of one without arguments through keep_call_answer; else in place, one that
   // sits right above the arguments, where they all go back to the pool at once, as the C++ numbers that a call is
   // given do, takes the place of the first of them, as keep_result puts it, and any other goes to keep_result.
-  Value call_answer(DVvar* result) {
+  // Inline into each form of call, which then keeps the mark in place for it.
+  [[gnu::always_inline]] Value call_answer(DVvar* result) {
     if constexpr (N == 0) {
       return keep_call_answer(mark, result);
     } else {
@@ -72,8 +77,36 @@ struct Kept {
   DVvar* record;
 };
 
+// The functions that calls by a literal name found, direct-mapped by the literal's address, whose low bits tell apart
+// the literals that lie side by side. The size is a power of two, so that the slot is a mask of the address.
+struct CachedFunction {
+  const char* name;
+  Function function;
+};
+inline std::array<CachedFunction, 1024> cached_functions = {};
+static_assert(std::has_single_bit(cached_functions.size()));
+
+inline CachedFunction& cache_slot(const Name& name) {
+  return cached_functions[reinterpret_cast<uintptr_t>(name.text().data()) & (cached_functions.size() - 1)];
+}
+
+// Null where the cache does not hold the function.
+inline Function function_in_cache(const Name& name) {
+  if (!name.is_literal()) return nullptr;
+  const CachedFunction& entry = cache_slot(name);
+  return entry.name == name.text().data() ? entry.function : nullptr;
+}
+
+// The look-up of a function that the cache does not hold, which keeps it there when it was found, and the call.
+Value call_looked_up(const Name& function, Args args);
+
 // The `_with` forms hand an argument vector on as it is. A function's name goes by reference, as the caller holds it.
-Value call_with(const Name& function, Args args);
+// Inline: every call by name from C++ passes here, and the cache mostly holds the function.
+inline Value call_with(const Name& function, Args args) {
+  const Function cached = function_in_cache(function);
+  if (!cached) return call_looked_up(function, args);
+  return cssimplf(cached, args.count(), args.vector());
+}
 Value send_with(Value object, Name message, Args args);  // `args` lack self
 Value send_with(Kept object, Name message, Args args);
 Value eval_with(Value block, Args args);
