@@ -108,14 +108,20 @@ constexpr bool decodes_in_place(FieldType type) {
   }
 }
 
+// Whether field `index` of the record that the buffer holds decodes in place, which it then does. The N and C fields
+// that record loops mostly read are asked about first, as decode_field tells them apart at once.
+[[gnu::always_inline]] inline bool decoded_in_place(DbfIdxState& table, size_t index) {
+  const FieldType type = table.fields[index].type;
+  if (type != FieldType::numeric && type != FieldType::character && !decodes_in_place(type)) return false;
+  decode_field(table, index);
+  return true;
+}
+
 // Whether field `index` of an open table can be read as field_in_place reads, which it then is.
 bool reads_in_place(DbfIdxState& table, size_t index) {
   if (flags.dbread_iso) return false;
-  if (table.recno != table.ulBufRec && !reload_without_file(table)) return false;
-  if (table.pucFldChg[index]) return true;
-  if (!decodes_in_place(table.fields[index].type)) return false;
-  decode_field(table, index);
-  return true;
+  if (table.recno != table.ulBufRec) return reload_open_without_file(table) && decoded_in_place(table, index);
+  return table.pucFldChg[index] || decoded_in_place(table, index);
 }
 
 // The fast layer of reads_in_place for a record that the buffer holds already: a field that is decoded, or a C field,
