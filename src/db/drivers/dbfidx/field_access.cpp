@@ -117,27 +117,29 @@ constexpr bool decodes_in_place(FieldType type) {
   return true;
 }
 
-// Whether field `index` of an open table can be read as field_in_place reads, which it then is.
-bool reads_in_place(DbfIdxState& table, size_t index) {
-  if (flags.dbread_iso) return false;
+// Whether field `index` of an open table can be read as field_in_place reads, which it then is, for a caller that
+// has found that fields are not converted as they are read.
+bool reads_unconverted(DbfIdxState& table, size_t index) {
   if (table.recno != table.ulBufRec) return reload_open_without_file(table) && decoded_in_place(table, index);
   return table.pucFldChg[index] || decoded_in_place(table, index);
 }
+// The same for any caller.
+bool reads_in_place(DbfIdxState& table, size_t index) { return !flags.dbread_iso && reads_unconverted(table, index); }
 
-// The fast layer of reads_in_place for a record that the buffer holds already: a field that is decoded, or a C field,
-// whose variable points at its bytes and needs only its mark. It calls nothing, so that the reads that it answers, as
-// all but the first of each record that a condition reads are, need no room on the stack.
+// The fast layer of reads_unconverted for a record that the buffer holds already: a field that is decoded, or a C
+// field, whose variable points at its bytes and needs only its mark. It calls nothing, so that the reads that it
+// answers, as all but the first of each record that a condition reads are, need no room on the stack.
 bool reads_at_once(DbfIdxState& table, size_t index) {
-  if (flags.dbread_iso || table.recno != table.ulBufRec) return false;
+  if (table.recno != table.ulBufRec) return false;
   if (table.pucFldChg[index]) return true;
   if (table.fields[index].type != FieldType::character) return false;
   decode_field(table, index);
   return true;
 }
 
-// reads_in_place for field_in_place, out of line.
+// reads_unconverted for field_in_place, out of line.
 [[gnu::noinline]] DVvar* field_read_in_place(DbfIdxState& table, DVvar* field, size_t index) {
-  return reads_in_place(table, index) ? field : nullptr;
+  return reads_unconverted(table, index) ? field : nullptr;
 }
 
 // The read of a field of a record that the buffer holds, or that comes from memory, which is decoded already or
@@ -145,7 +147,7 @@ bool reads_at_once(DbfIdxState& table, size_t index) {
 // the table, so it needs nothing to hold it. Null for any other read, and while fields are converted as they are read.
 DVvar* field_in_place(DbfIdxState& table, DVvar* field) {
   const size_t index = index_of(field);
-  if (!table.stat.open || !is_own_field(table, field, index)) return nullptr;
+  if (!table.stat.open || !is_own_field(table, field, index) || flags.dbread_iso) return nullptr;
   return reads_at_once(table, index) ? field : field_read_in_place(table, field, index);
 }
 
