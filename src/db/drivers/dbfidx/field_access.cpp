@@ -151,11 +151,20 @@ DVvar* field_in_place(DbfIdxState& table, DVvar* field) {
   return reads_at_once(table, index) ? field : field_read_in_place(table, field, index);
 }
 
-// The read in place of direct_quickfieldget, for the area's layer to ask first: a leaf but for the decoding, so that a
-// read by name that it answers pays for no frame of the message's.
-[[gnu::flatten]] DVvar* quickfieldget_within_task(Value self, DVvar* field) {
-  DbfIdxState& table = plain_table_of(self);
+// The read in place of direct_quickfieldget.
+DVvar* read_within_task(DbfIdxState& table, DVvar* field) {
   return table.iTaskDepth != 0 ? field_in_place(table, field) : nullptr;
+}
+// The same for a state that find_table_state finds. Out of line, so that the read of a state found in place calls
+// nothing and keeps nothing on the stack.
+[[gnu::noinline]] DVvar* read_within_task_of_found(Value self, DVvar* field) {
+  return read_within_task(find_table_state(self), field);
+}
+// The same for the area's layer to ask first: a leaf but for the decoding, so that a read by name that it answers
+// pays for no frame of the message's.
+[[gnu::flatten]] DVvar* quickfieldget_within_task(Value self, DVvar* field) {
+  DbfIdxState* const table = plain_state_of(self);
+  return table ? read_within_task(*table, field) : read_within_task_of_found(self, field);
 }
 
 // The message for the direct layer. Within another task, as a condition of DBEVAL or LOCATE runs, a task keeps no
