@@ -52,10 +52,13 @@ DbfIdxState* find_table(Value driver);
 
 // The element of the state in the class dbfidx itself, known once a driver of that class has been given an area.
 inline int plain_state_element = kNotFound;
+// The state where a driver of the class dbfidx itself keeps it, or null, for a caller that finds it otherwise out of
+// line.
+inline DbfIdxState* plain_state_of(Value driver) { return state_in_element(driver, plain_state_element); }
 // table_of for a driver of the class dbfidx itself, as the direct members of direct.h are given one: the class need
 // not be looked at, since an object's class does not change.
 inline DbfIdxState& plain_table_of(Value driver) {
-  DbfIdxState* const state = state_in_element(driver, plain_state_element);
+  DbfIdxState* const state = plain_state_of(driver);
   return state ? *state : find_table_state(driver);
 }
 

@@ -108,30 +108,38 @@ constexpr bool decodes_in_place(FieldType type) {
   }
 }
 
-// Whether field `index` of an open table can be read as field_in_place reads, which it then is.
-bool reads_in_place(DbfIdxState& table, size_t index) {
-  if (flags.dbread_iso) return false;
-  if (table.recno != table.ulBufRec && !reload_without_file(table)) return false;
-  if (table.pucFldChg[index]) return true;
-  if (!decodes_in_place(table.fields[index].type)) return false;
+// Whether field `index` of the record that the buffer holds decodes in place, which it then does. The N and C fields
+// that record loops mostly read are asked about first, as decode_field tells them apart at once.
+[[gnu::always_inline]] inline bool decoded_in_place(DbfIdxState& table, size_t index) {
+  const FieldType type = table.fields[index].type;
+  if (type != FieldType::numeric && type != FieldType::character && !decodes_in_place(type)) return false;
   decode_field(table, index);
   return true;
 }
 
-// The fast layer of reads_in_place for a record that the buffer holds already: a field that is decoded, or a C field,
-// whose variable points at its bytes and needs only its mark. It calls nothing, so that the reads that it answers, as
-// all but the first of each record that a condition reads are, need no room on the stack.
+// Whether field `index` of an open table can be read as field_in_place reads, which it then is, for a caller that
+// has found that fields are not converted as they are read.
+bool reads_unconverted(DbfIdxState& table, size_t index) {
+  if (table.recno != table.ulBufRec) return reload_open_without_file(table) && decoded_in_place(table, index);
+  return table.pucFldChg[index] || decoded_in_place(table, index);
+}
+// The same for any caller.
+bool reads_in_place(DbfIdxState& table, size_t index) { return !flags.dbread_iso && reads_unconverted(table, index); }
+
+// The fast layer of reads_unconverted for a record that the buffer holds already: a field that is decoded, or a C
+// field, whose variable points at its bytes and needs only its mark. It calls nothing, so that the reads that it
+// answers, as all but the first of each record that a condition reads are, need no room on the stack.
 bool reads_at_once(DbfIdxState& table, size_t index) {
-  if (flags.dbread_iso || table.recno != table.ulBufRec) return false;
+  if (table.recno != table.ulBufRec) return false;
   if (table.pucFldChg[index]) return true;
   if (table.fields[index].type != FieldType::character) return false;
   decode_field(table, index);
   return true;
 }
 
-// reads_in_place for field_in_place, out of line.
+// reads_unconverted for field_in_place, out of line.
 [[gnu::noinline]] DVvar* field_read_in_place(DbfIdxState& table, DVvar* field, size_t index) {
-  return reads_in_place(table, index) ? field : nullptr;
+  return reads_unconverted(table, index) ? field : nullptr;
 }
 
 // The read of a field of a record that the buffer holds, or that comes from memory, which is decoded already or
@@ -139,15 +147,24 @@ bool reads_at_once(DbfIdxState& table, size_t index) {
 // the table, so it needs nothing to hold it. Null for any other read, and while fields are converted as they are read.
 DVvar* field_in_place(DbfIdxState& table, DVvar* field) {
   const size_t index = index_of(field);
-  if (!table.stat.open || !is_own_field(table, field, index)) return nullptr;
+  if (!table.stat.open || !is_own_field(table, field, index) || flags.dbread_iso) return nullptr;
   return reads_at_once(table, index) ? field : field_read_in_place(table, field, index);
 }
 
-// The read in place of direct_quickfieldget, for the area's layer to ask first: a leaf but for the decoding, so that a
-// read by name that it answers pays for no frame of the message's.
-[[gnu::flatten]] DVvar* quickfieldget_within_task(Value self, DVvar* field) {
-  DbfIdxState& table = plain_table_of(self);
+// The read in place of direct_quickfieldget.
+DVvar* read_within_task(DbfIdxState& table, DVvar* field) {
   return table.iTaskDepth != 0 ? field_in_place(table, field) : nullptr;
+}
+// The same for a state that find_table_state finds. Out of line, so that the read of a state found in place calls
+// nothing and keeps nothing on the stack.
+[[gnu::noinline]] DVvar* read_within_task_of_found(Value self, DVvar* field) {
+  return read_within_task(find_table_state(self), field);
+}
+// The same for the area's layer to ask first: a leaf but for the decoding, so that a read by name that it answers
+// pays for no frame of the message's.
+[[gnu::flatten]] DVvar* quickfieldget_within_task(Value self, DVvar* field) {
+  DbfIdxState* const table = plain_state_of(self);
+  return table ? read_within_task(*table, field) : read_within_task_of_found(self, field);
 }
 
 // The message for the direct layer. Within another task, as a condition of DBEVAL or LOCATE runs, a task keeps no

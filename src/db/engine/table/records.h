@@ -28,9 +28,15 @@ bool hold_kept_record(DbfIdxState& table, uint32_t n);
 // Its fast layer, for the current record of an exclusive table with no change pending, that the trimmed copies or the
 // read window hold: it needs no file, no lock and no write, and cannot fail. False, having done nothing, for any other.
 // Inline, as the first read of a field in each record that a walk visits asks it.
+[[gnu::always_inline]] inline bool reload_open_without_file(DbfIdxState& table);
 [[gnu::always_inline]] inline bool reload_without_file(DbfIdxState& table) {
+  return table.stat.open && reload_open_without_file(table);
+}
+// The same for a caller that has found the table open, as a read of a field has. A record that it reloads is held as
+// hold_record holds it, with none of its fields decoded.
+[[gnu::always_inline]] inline bool reload_open_without_file(DbfIdxState& table) {
   const uint32_t n = table.recno;
-  if (!table.stat.open || !table.stat.exclusive || table.ucRecStat.changed || n == 0 || n > table.lastrec) return false;
+  if (!table.stat.exclusive || table.ucRecStat.changed || n == 0 || n > table.lastrec) return false;
   if (table.window.trimmed.holds(n)) return hold_kept_record(table, n);
   if (!recall_windowed_record(table, n)) return false;
   hold_record(table, n);
