@@ -48,8 +48,8 @@ DV_PURE_BUILTIN(fcount) { return table_property(vgs_int_zero, "fcount"); }
 DV_BUILTIN(dbstruct) { return table_message(kOptional, make_array(), "dbstruct"); }
 
 // FIELDGET(xField): the value in the current record.
-// The read in place answers nothing for a value that names no field, so only the general way needs to look at it.
 DV_PURE_BUILTIN(fieldget) {
+  // The read in place answers nothing for a value that names no field, so only the general way needs to look at it.
   const FieldReadInPlace read = current_direct_member(&CommonDriverMembers::field_in_place);
   const int mark = tmpvar_cnt;
   if (DVvar* ready = read ? read(current_area->driverObject, args[0]) : nullptr) return keep_call_answer(mark, ready);
