@@ -65,7 +65,7 @@ TEST_F(LanguageFile, EqualityAgreesWithTheOrder) {
   const auto operator_equal = [](std::string_view a, std::string_view b) {
     return csuequu(Value(a), Value(b)) == vgs_true;
   };
-  const auto in_buffers = [](std::string_view text) { return "Harbour " + std::string(text); };
+  const auto in_buffers = [](std::string_view text) { return "Quayside " + std::string(text); };
   const std::string_view nul("a\0", 2);
   const std::tuple<std::string_view, std::string_view, bool, bool> cases[] = {
       // a, b, equal under EXACT OFF, under ON

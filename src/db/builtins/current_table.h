@@ -55,8 +55,8 @@ Member current_direct_member(Member CommonDriverMembers::*member) {
   return current_area && !logging_allocations ? direct_member(*current_area, member) : nullptr;
 }
 
-// The fast layer of direct.h: the common driver's own member answers in place of the message, or of reading the
-// property. Either way the answer is the only temporary left behind.
+// The fast layer of direct.h: the common driver's own member answers in place of the message, and its answer is the
+// only temporary left behind.
 template <class... A>
 Value send_direct(const CurrentTable& table, DirectMember CommonDriverMembers::*member, const Name& message,
                   const A&... arguments) {

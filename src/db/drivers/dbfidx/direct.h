@@ -23,8 +23,8 @@ using DirectFieldRead = Value (*)(Value self, DVvar* field, Value raw);
 using FieldReadWithinTask = DVvar* (*)(Value self, DVvar* field);
 
 // The layers in front of fieldget, skip and the ACCESS of eof, which a built-in asks before it sends the message: each
-// runs nothing of the program's and nothing that could close the table, so the caller holds nothing for it. Null
-// where the message must be sent: the member then does what the message would, as before.
+// runs nothing of the program's and nothing that could close the table, so the caller holds nothing for it. A read or
+// a step that answers null has done nothing, and the built-in then sends the message, as before.
 // The field variable, decoded; which is as given, and null for a value that names no field.
 using FieldReadInPlace = DVvar* (*)(Value self, Value which);
 using StepAtOnce = DVvar* (*)(Value self, int count);  // how far it moved, a new temporary; count is as skip takes it

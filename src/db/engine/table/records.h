@@ -25,15 +25,10 @@ void reload_record(DbfIdxState& table);
 // Record `n` from the trimmed copies, which must hold it: a read that needs no file and cannot fail. Out of line, so
 // that the frame of a read that takes the record from the read window stays as it is.
 bool hold_kept_record(DbfIdxState& table, uint32_t n);
-// Its fast layer, for the current record of an exclusive table with no change pending, that the trimmed copies or the
-// read window hold: it needs no file, no lock and no write, and cannot fail. False, having done nothing, for any other.
+// The fast layer of the reload of the current record, for an open table that is exclusive, with no change pending,
+// whose trimmed copies or read window hold the record: it needs no file, no lock and no write. False, having read
+// nothing, for any other. A record that it reloads is held as hold_record holds it, with none of its fields decoded.
 // Inline, as the first read of a field in each record that a walk visits asks it.
-[[gnu::always_inline]] inline bool reload_open_without_file(DbfIdxState& table);
-[[gnu::always_inline]] inline bool reload_without_file(DbfIdxState& table) {
-  return table.stat.open && reload_open_without_file(table);
-}
-// The same for a caller that has found the table open, as a read of a field has. A record that it reloads is held as
-// hold_record holds it, with none of its fields decoded.
 [[gnu::always_inline]] inline bool reload_open_without_file(DbfIdxState& table) {
   const uint32_t n = table.recno;
   if (!table.stat.exclusive || table.ucRecStat.changed || n == 0 || n > table.lastrec) return false;
@@ -41,6 +36,10 @@ bool hold_kept_record(DbfIdxState& table, uint32_t n);
   if (!recall_windowed_record(table, n)) return false;
   hold_record(table, n);
   return true;
+}
+// The same for a caller that has not found the table open.
+[[gnu::always_inline]] inline bool reload_without_file(DbfIdxState& table) {
+  return table.stat.open && reload_open_without_file(table);
 }
 // The same unless it is there already.
 inline void get_rec(DbfIdxState& table) {
