@@ -92,34 +92,35 @@ TEST(Temporaries, APooledTemporaryIsMadeAsTheGeneralWayMakesIt) {
                       v->level, payload(v), v->field_link, v->area);
   };
   using Maker = DVvar* (*)();
-  for (const Maker make : {+[] { return cre_tmpvar(); }, +[] { return cre_tmpint(-5); }, +[] { return make_integer(9); },
-                           +[] {
-                             DVvar number = number_record(2.5, 1);
-                             return copy_to_tmpvar(&number);
-                           },
-                           +[] {
-                             DVvar unset_day{.VAR_TYPE = Type::date,
-                                             .VAR_STYPE = Mode::undeclared,
-                                             .isNil = 1,
-                                             .len = 8,
-                                             .symbol = 3,
-                                             .payload = {.integer = 5}};
-                             return copy_to_tmpvar(&unset_day);
-                           },
-                           +[] {
-                             DVvar inline_text{.VAR_TYPE = Type::short_text, .len = 4, .payload = {.inline_text = "abc"}};
-                             return copy_to_tmpvar(&inline_text);
-                           },
-                           +[] {
-                             static char city[] = "a city of 21 letters.and what follows it";
-                             DVvar unset_field{.VAR_TYPE = Type::text,
-                                               .VAR_STYPE = Mode::undeclared,
-                                               .dec = 2,
-                                               .isNil = 1,
-                                               .len = 22,
-                                               .payload = {.text = {city, 0}}};
-                             return copy_to_tmpvar(&unset_field);
-                           }}) {
+  for (const Maker make :
+       {+[] { return cre_tmpvar(); }, +[] { return cre_tmpint(-5); }, +[] { return make_integer(9); },
+        +[] {
+          DVvar number = number_record(2.5, 1);
+          return copy_to_tmpvar(&number);
+        },
+        +[] {
+          DVvar unset_day{.VAR_TYPE = Type::date,
+                          .VAR_STYPE = Mode::undeclared,
+                          .isNil = 1,
+                          .len = 8,
+                          .symbol = 3,
+                          .payload = {.integer = 5}};
+          return copy_to_tmpvar(&unset_day);
+        },
+        +[] {
+          DVvar inline_text{.VAR_TYPE = Type::short_text, .len = 4, .payload = {.inline_text = "abc"}};
+          return copy_to_tmpvar(&inline_text);
+        },
+        +[] {
+          static char city[] = "a city of 21 letters.and what follows it";
+          DVvar unset_field{.VAR_TYPE = Type::text,
+                            .VAR_STYPE = Mode::undeclared,
+                            .dec = 2,
+                            .isNil = 1,
+                            .len = 22,
+                            .payload = {.text = {city, 0}}};
+          return copy_to_tmpvar(&unset_field);
+        }}) {
     std::array<decltype(members(nullptr)), 2> made;
     for (const bool traced : {false, true}) {
       const TemporaryScope temporaries;
@@ -141,13 +142,12 @@ TEST(Temporaries, EachTypeFreesWhatItHolds) {
     Type type;
     bool text_buffer, anything;
   };
-  for (const Case c : {Case{Type::text, true, true}, Case{Type::memo, true, true}, Case{Type::variable_text, true, true},
-                       Case{Type::short_text, false, false}, Case{Type::array, false, true},
-                       Case{Type::object, false, true}, Case{Type::block, false, true},
-                       Case{Type::macro_block, false, true}, Case{Type::screen, false, true},
-                       Case{Type::number, false, false}, Case{Type::small_integer, false, false},
-                       Case{Type::date, false, false}, Case{Type::nil, false, false}, Case{Type::pointer, false, false},
-                       Case{Type::error, false, false}}) {
+  for (const Case c :
+       {Case{Type::text, true, true}, Case{Type::memo, true, true}, Case{Type::variable_text, true, true},
+        Case{Type::short_text, false, false}, Case{Type::array, false, true}, Case{Type::object, false, true},
+        Case{Type::block, false, true}, Case{Type::macro_block, false, true}, Case{Type::screen, false, true},
+        Case{Type::number, false, false}, Case{Type::small_integer, false, false}, Case{Type::date, false, false},
+        Case{Type::nil, false, false}, Case{Type::pointer, false, false}, Case{Type::error, false, false}}) {
     EXPECT_EQ(has_text_buffer(c.type), c.text_buffer) << letter(c.type);
     EXPECT_EQ(needs_freeing(c.type), c.anything) << letter(c.type);
   }

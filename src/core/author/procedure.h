@@ -53,7 +53,7 @@ class Frame : Pinned {
   void hand_over(Value result);
 
   proc_frame record_;
-  DVvar* bound_[kFewParameters];  // cleared by the first bind: most blocks bind no parameter
+  DVvar* bound_[kFewParameters];                     // cleared by the first bind: most blocks bind no parameter
   std::unique_ptr<std::vector<DVvar*>> more_bound_;  // made by the first bind beyond them: most frames bind few
   bool has_bound_ = false;
   Declaration result_;

@@ -115,7 +115,8 @@ DVvar* copy_to_tmpvar(DVvar* v) {
   if (!storage) return copy_in_general(v);
   const Mode mode = v->VAR_STYPE == Mode::undeclared ? Mode::undeclared : Mode::temporary;
   if (plain_text) {
-    auto* copy = new (storage) DVvar{.VAR_STYPE = mode, .isNil = v->is_unset(), .VAR_LINKS = 1, .level = vgs_call_depth};
+    auto* copy =
+        new (storage) DVvar{.VAR_STYPE = mode, .isNil = v->is_unset(), .VAR_LINKS = 1, .level = vgs_call_depth};
     return copy_text_to_new(copy, v->text(), v->dec);
   }
   return new (storage) DVvar{.VAR_TYPE = type,

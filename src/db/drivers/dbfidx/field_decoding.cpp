@@ -103,8 +103,8 @@ bool blanks(const char* first, size_t count) {
 }
 
 // The high bit of each byte that is not a digit, from the bytes each XORed with '0', which turns a digit into 0..9 and
-// any other byte into 10 or more. The addition lifts those to the high bit; a byte of 0x8A or more carries into the next
-// one, which may then be taken for a non-digit too, but is never taken for a digit.
+// any other byte into 10 or more. The addition lifts those to the high bit; a byte of 0x8A or more carries into the
+// next one, which may then be taken for a non-digit too, but is never taken for a digit.
 constexpr uint64_t non_digits(uint64_t values) { return ((values + kEachByte * (0x80 - 10)) | values) & kHighBits; }
 
 // The number that eight digits stand for, each as 0..9 in its byte and the first the most significant. Pairs, then
