@@ -129,8 +129,11 @@ TEST(Temporaries, APooledTemporaryIsMadeAsTheGeneralWayMakesIt) {
       vsDiscardVar(earlier);
       testing::internal::CaptureStderr();
       const ScopedValue trace(DvDebugMask, traced ? DvDebugMask | kTraceRecords.first : DvDebugMask);
-      made[traced] = members(make());
+      DVvar* const copy = make();
+      made[traced] = members(copy);
       EXPECT_EQ(testing::internal::GetCapturedStderr().find("-> cre_var() var=") != std::string::npos, traced);
+      // An undeclared record owns no text, so the copy's buffer is given to the scope to free.
+      if (copy->VAR_STYPE == Mode::undeclared) copy->VAR_STYPE = Mode::temporary;
     }
     EXPECT_EQ(made[0], made[1]);
   }
