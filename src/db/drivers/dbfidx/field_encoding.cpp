@@ -13,6 +13,7 @@
 #include "core/runtime.h"
 #include "core/settings.h"
 #include "core/text/text.h"
+#include "core/util/powers.h"
 #include "core/value/switches.h"
 #include "db/drivers/area/field_variable.h"
 #include "db/drivers/dbfidx/field_codec.h"
@@ -40,12 +41,11 @@ constexpr int kMostExactDecimals = 16;
 // Where `x` is a count of units of the `decimals`-th decimal place, as it is once rounded to them, and that count fits
 // 50 bits: below that a double is off its exact product with a power of ten by an eighth at the most.
 std::optional<Units> exact_units(double x, int decimals) {
-  static constexpr double kPowers[kMostExactDecimals] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  static_assert(kMostExactDecimals <= std::ssize(kPowersOfTen));
   constexpr double kExactBelow = 0x1p50;
   constexpr double kNearWhole = 0.25;
   if (decimals < 0 || decimals >= kMostExactDecimals) return std::nullopt;
-  const double scaled = x * kPowers[decimals];
+  const double scaled = x * kPowersOfTen[decimals];
   const double whole = std::round(scaled);
   if (!(std::abs(scaled) < kExactBelow && std::abs(scaled - whole) <= kNearWhole)) return std::nullopt;
   return Units{std::signbit(x), static_cast<uint64_t>(std::abs(whole))};
