@@ -28,7 +28,8 @@ size_t index_of(const DVvar* field) { return static_cast<size_t>(field->symbol) 
 // From 1; 0 when a number or a name is no field's, and for any other value. A whole number, as programs mostly name a
 // field by, is looked at first.
 int number_of(const DbfIdxState& table, Value field) {
-  const auto numbered = [&](int number) { return number >= 1 && number <= std::ssize(table.fields) ? number : 0; };
+  // A number below 1 wraps round past any count.
+  const auto numbered = [&](int number) { return static_cast<size_t>(number) - 1 < table.fields.size() ? number : 0; };
   if (is_integer(field.type())) return numbered(field->payload.integer);
   if (field.is_text()) return field_position(table, field.text());
   return numbered(field.integer_or(0));
@@ -36,7 +37,7 @@ int number_of(const DbfIdxState& table, Value field) {
 
 DVvar* variable_of(const DbfIdxState& table, Value field) {
   const int number = number_of(table, field);
-  return number > 0 ? table.papFields[number - 1] : nullptr;
+  return number != 0 ? table.papFields[number - 1] : nullptr;
 }
 
 // The copy stands for the field, so assigning to it writes the field. Only the latest copy does. Out of line, so that
