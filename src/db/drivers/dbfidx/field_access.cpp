@@ -28,7 +28,8 @@ size_t index_of(const DVvar* field) { return static_cast<size_t>(field->symbol) 
 // From 1; 0 when a number or a name is no field's, and for any other value. A whole number, as programs mostly name a
 // field by, is looked at first.
 int number_of(const DbfIdxState& table, Value field) {
-  const auto numbered = [&](int number) { return number >= 1 && number <= std::ssize(table.fields) ? number : 0; };
+  // A number below 1 wraps round past any count.
+  const auto numbered = [&](int number) { return static_cast<size_t>(number) - 1 < table.fields.size() ? number : 0; };
   if (is_integer(field.type())) return numbered(field->payload.integer);
   if (field.is_text()) return field_position(table, field.text());
   return numbered(field.integer_or(0));
@@ -36,7 +37,7 @@ int number_of(const DbfIdxState& table, Value field) {
 
 DVvar* variable_of(const DbfIdxState& table, Value field) {
   const int number = number_of(table, field);
-  return number > 0 ? table.papFields[number - 1] : nullptr;
+  return number != 0 ? table.papFields[number - 1] : nullptr;
 }
 
 // The copy stands for the field, so assigning to it writes the field. Only the latest copy does. Out of line, so that
@@ -123,8 +124,6 @@ bool reads_unconverted(DbfIdxState& table, size_t index) {
   if (table.recno != table.ulBufRec) return reload_open_without_file(table) && decoded_in_place(table, index);
   return table.pucFldChg[index] || decoded_in_place(table, index);
 }
-// The same for any caller.
-bool reads_in_place(DbfIdxState& table, size_t index) { return !flags.dbread_iso && reads_unconverted(table, index); }
 
 // The fast layer of reads_unconverted for a record that the buffer holds already: a field that is decoded, or a C
 // field, whose variable points at its bytes and needs only its mark. It calls nothing, so that the reads that it
@@ -216,22 +215,47 @@ Value fieldget(DbfIdxState& table, Args args) {
   return field ? read_field(table, field, args[1]) : task_failed(table, {});
 }
 
-// number_of for a field named otherwise than by a whole number. Out of line, so that a read by a whole number, as
-// record loops mostly make, needs fewer registers.
-[[gnu::noinline]] int number_of_other(const DbfIdxState& table, Value field) { return number_of(table, field); }
-
-// The fast layer of fieldget: a read in place while its task is unseen is all that the task does.
-DVvar* field_read_unseen(DbfIdxState& table, Value which) {
-  if (!table.stat.open || !task_is_unseen(table)) return nullptr;
-  const int number = is_integer(which.type()) ? number_of(table, which) : number_of_other(table, which);
-  if (number == 0 || !reads_in_place(table, number - 1)) return nullptr;
+// The end of an unseen task that has read field `index` in place: the task leaves nothing behind but the field.
+DVvar* read_unseen_field(DbfIdxState& table, size_t index) {
   end_unseen_task(table);
-  return table.papFields[number - 1];
+  return table.papFields[index];
 }
 
-// The same for a driver of the class itself, which a built-in asks before the message. Built as one function with what
-// it calls in this file in place, since it runs for every field that a program reads by its number.
-[[gnu::flatten]] DVvar* read_unseen(Value self, Value which) { return field_read_unseen(plain_table_of(self), which); }
+// The read of field `index` of an open table while its task is unseen and fields are not converted as they are read,
+// in place or not at all. Out of line, so that field_read_unseen calls nothing for the reads that reads_at_once
+// answers.
+[[gnu::noinline, gnu::flatten]] DVvar* read_unseen_unconverted(DbfIdxState& table, size_t index) {
+  return reads_unconverted(table, index) ? read_unseen_field(table, index) : nullptr;
+}
+
+// The same for a field named otherwise than by a whole number, as record loops seldom name one.
+[[gnu::noinline]] DVvar* read_unseen_named_otherwise(DbfIdxState& table, Value which) {
+  const int number = number_of(table, which);
+  return number == 0 ? nullptr : read_unseen_unconverted(table, number - 1);
+}
+
+// The fast layer of fieldget: a read in place while its task is unseen is all that the task does. The second read of a
+// record, which reads_at_once answers, calls nothing, and needs no registers saved; any other goes on out of line.
+DVvar* field_read_unseen(DbfIdxState& table, Value which) {
+  if (!table.stat.open || !task_is_unseen(table) || flags.dbread_iso) return nullptr;
+  if (!is_integer(which.type())) return read_unseen_named_otherwise(table, which);
+  const int number = number_of(table, which);
+  if (number == 0) return nullptr;
+  return reads_at_once(table, number - 1) ? read_unseen_field(table, number - 1)
+                                          : read_unseen_unconverted(table, number - 1);
+}
+// The same for a state that find_table_state finds. Out of line, so that the read of a state found in place calls
+// nothing.
+[[gnu::noinline]] DVvar* read_unseen_of_found(Value self, Value which) {
+  return field_read_unseen(find_table_state(self), which);
+}
+
+// The same for a driver of the class itself, which a built-in asks before the message. Built as one function with the
+// fast layer in place, since it runs for every field that a program reads by its number.
+[[gnu::flatten]] DVvar* read_unseen(Value self, Value which) {
+  DbfIdxState* const table = plain_state_of(self);
+  return table ? field_read_unseen(*table, which) : read_unseen_of_found(self, which);
+}
 
 // The message for the direct layer.
 [[gnu::flatten]] Value direct_fieldget(Args args) {

@@ -34,11 +34,17 @@ void tell(DbfIdxState& table, Value block, Status... status) {
        table.recno, status...);
 }
 
+// After a change of what a program watches the tasks by.
+void note_watchers(TaskState& tasks) {
+  tasks.watched = tasks.shown_names.is_array() || tasks.start_block.is_block() || tasks.done_block.is_block();
+}
+
 Value abort(DbfIdxState& table, Args) { return table.tasks.aborted = true; }
 
 // task(): the names of the running messages. The array follows them from now on.
 Value task(DbfIdxState& table, Args) {
   if (!table.tasks.shown_names.is_array()) table.tasks.shown_names = make_array();
+  note_watchers(table.tasks);
   show_names(table.tasks);
   return snapshot(table.tasks.shown_names);
 }
@@ -57,6 +63,7 @@ template <Held TaskState::*block>
 Value exchange_block(DbfIdxState& table, Args args) {
   const Value before = snapshot(table.tasks.*block);
   if (replaces_block(args)) table.tasks.*block = args.has(0) ? args[0] : Value();
+  note_watchers(table.tasks);
   return before;
 }
 

@@ -49,9 +49,7 @@ inline Value task_failed(DbfIdxState& table, Value result = false) {
 // flags. A caller that sees this true, and then runs a body that reads no file and raises no error, ends it by
 // end_unseen_task, where the usual task would have begun.
 inline bool task_is_unseen(const DbfIdxState& table) {
-  const TaskState& tasks = table.tasks;
-  return table.iTaskDepth == 0 && !tasks.start_block.is_block() && !tasks.done_block.is_block() &&
-         !tasks.shown_names.is_array() && !kTraceCallTree.on();
+  return table.iTaskDepth == 0 && !table.tasks.watched && !kTraceCallTree.on();
 }
 inline void end_unseen_task(DbfIdxState& table) { table.tasks.aborted = table.tasks.failed = false; }
 

@@ -68,6 +68,9 @@ struct TaskState {
   int every_interval = 0;
   bool failed = false;
   bool aborted = false;
+  // Whether a program watches the tasks: `shown_names` is an array, or `start_block` or `done_block` a block. The
+  // messages that set those keep it, so that a task can ask it at once.
+  bool watched = false;
 };
 
 struct DbfIdxState : Pinned {
