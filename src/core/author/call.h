@@ -78,7 +78,8 @@ struct Kept {
 };
 
 // The functions that calls by a literal name found, direct-mapped by the literal's address, whose low bits tell apart
-// the literals that lie side by side. The size is a power of two, so that the slot is a mask of the address.
+// the literals that lie side by side. The size is a power of two, so that the slot is a mask of the address. A slot
+// holds only a function that was found: a slot whose name matches needs no test of its function.
 struct CachedFunction {
   const char* name;
   Function function;
@@ -91,10 +92,10 @@ inline CachedFunction& cache_slot(const Name& name) {
 }
 
 // Null where the cache does not hold the function.
-inline Function function_in_cache(const Name& name) {
+inline const CachedFunction* entry_in_cache(const Name& name) {
   if (!name.is_literal()) return nullptr;
   const CachedFunction& entry = cache_slot(name);
-  return entry.name == name.text().data() ? entry.function : nullptr;
+  return entry.name == name.text().data() ? &entry : nullptr;
 }
 
 // The look-up of a function that the cache does not hold, which keeps it there when it was found, and the call.
@@ -103,9 +104,9 @@ Value call_looked_up(const Name& function, Args args);
 // The `_with` forms hand an argument vector on as it is. A function's name goes by reference, as the caller holds it.
 // Inline: every call by name from C++ passes here, and the cache mostly holds the function.
 inline Value call_with(const Name& function, Args args) {
-  const Function cached = function_in_cache(function);
+  const CachedFunction* cached = entry_in_cache(function);
   if (!cached) return call_looked_up(function, args);
-  return cssimplf(cached, args.count(), args.vector());
+  return cssimplf(cached->function, args.count(), args.vector());
 }
 Value send_with(Value object, Name message, Args args);  // `args` lack self
 Value send_with(Kept object, Name message, Args args);
