@@ -22,7 +22,7 @@ DVvar* pass(T&& argument) {
   if constexpr (std::same_as<std::remove_cvref_t<T>, Reference>) {
     return argument.place;
   } else if constexpr (WholeNumber<std::remove_cvref_t<T>>) {
-    return make_integer(static_cast<int64_t>(argument));  // always a temporary of its own
+    return make_integer_in_place(static_cast<int64_t>(argument));  // always a temporary of its own
   } else {
     // A C++ value converts to a temporary of its own, or to a constant, as a logical does, which gets a copy.
     DVvar* record = Value(argument);

@@ -74,6 +74,19 @@ inline DVvar* add_tmpvar(DVvar* v) {
   return temporaries_stack[tmpvar_cnt++] = v;
 }
 [[gnu::noinline]] DVvar* general_tmpvar();  // cre_var and add_tmpvar, one after the other
+// The fast layer of cre_tmpint: each member of a pooled record written once. Null where pooled_temporary is. Always
+// inline: where a call is given a C++ number, it saves the call and a second look at the stack's count.
+[[gnu::always_inline]] inline DVvar* pooled_integer(int32_t n) {
+  void* storage = pooled_temporary();
+  if (!storage) return nullptr;
+  auto* v = new (storage) DVvar{.VAR_TYPE = Type::integer,
+                                .VAR_STYPE = Mode::temporary,
+                                .len = kNoWidth,
+                                .VAR_LINKS = 1,
+                                .level = vgs_call_depth};
+  v->payload.integer = n;
+  return v;
+}
 // A new NIL temporary. Inline: every temporary is one, and its fast layer writes each member once.
 inline DVvar* cre_tmpvar() {
   void* storage = pooled_temporary();
