@@ -48,8 +48,8 @@ struct Passed {
       return keep_call_answer(mark, result);
     } else {
       if (!is_right_above_numbers(result)) return keep_result(mark, result);
-      for (size_t i = 0; i < N; ++i) recycle_at_once(std::exchange(temporaries_stack[mark + i], nullptr));
-      temporaries_stack[mark + N] = nullptr;
+      for (size_t i = 0; i < N; ++i) recycle_at_once(temporaries_stack[mark + i]);
+      for (size_t i = 1; i <= N; ++i) temporaries_stack[mark + i] = nullptr;
       temporaries_stack[mark] = result;
       tmpvar_cnt = mark + 1;
       return result;

@@ -123,7 +123,10 @@ constexpr bool needs_freeing(Type type) { return release_needs(type) != 0; }
   return kRecycleRecords && !(kTraceRecords | kTraceLinks).on() && !logging_allocations;
 }
 [[gnu::always_inline]] inline bool owns_nothing_alone(const DVvar* v) {
-  return v->VAR_LINKS == 1 && v->VAR_STYPE == Mode::temporary && !needs_freeing(v->VAR_TYPE) && !v->field_link;
+  if (v->VAR_LINKS != 1 || v->field_link) return false;
+  // An integer temporary, as a C++ number that a call is given is, needs no look at the table.
+  if (v->VAR_TYPE == Type::integer && v->VAR_STYPE == Mode::temporary) return true;
+  return v->VAR_STYPE == Mode::temporary && !needs_freeing(v->VAR_TYPE);
 }
 [[gnu::always_inline]] inline void recycle_at_once(DVvar* v) {
   v->VAR_LINKS = 0;
