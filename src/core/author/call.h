@@ -47,19 +47,20 @@ struct Passed {
     if constexpr (N == 0) {
       return keep_call_answer(mark, result);
     } else {
-      if (!is_right_above_numbers(result)) return keep_result(mark, result);
-      for (size_t i = 0; i < N; ++i) recycle_at_once(temporaries_stack[mark + i]);
-      for (size_t i = 1; i <= N; ++i) temporaries_stack[mark + i] = nullptr;
-      temporaries_stack[mark] = result;
+      DVvar** const places = &temporaries_stack[mark];  // the arguments' and then the answer's, while nothing is run
+      if (!is_right_above_numbers(places, result)) return keep_result(mark, result);
+      for (size_t i = 0; i < N; ++i) recycle_at_once(places[i]);
+      for (size_t i = 1; i <= N; ++i) places[i] = nullptr;
+      places[0] = result;
       tmpvar_cnt = mark + 1;
       return result;
     }
   }
-  bool is_right_above_numbers(const DVvar* result) const {
+  bool is_right_above_numbers(DVvar* const* places, const DVvar* result) const {
     if (result->VAR_STYPE != Mode::temporary || tmpvar_cnt != mark + static_cast<int>(N) + 1) return false;
-    if (temporaries_stack[mark + N] != result || !recycling_at_once()) return false;
+    if (places[N] != result || !recycling_at_once()) return false;
     for (size_t i = N; i-- > 0;) {  // from the last: a text, as FIELDPUT is given one, mostly comes last
-      const DVvar* argument = temporaries_stack[mark + i];
+      const DVvar* argument = places[i];
       if (!argument || !owns_nothing_alone(argument)) return false;
     }
     return true;
