@@ -120,7 +120,8 @@ TEST(Temporaries, APooledTemporaryIsMadeAsTheGeneralWayMakesIt) {
                             .len = 22,
                             .payload = {.text = {city, 0}}};
           return copy_to_tmpvar(&unset_field);
-        }}) {
+        },
+        +[] { return make_integer_in_place(-7); }}) {
     std::array<decltype(members(nullptr)), 2> made;
     for (const bool traced : {false, true}) {
       const TemporaryScope temporaries;

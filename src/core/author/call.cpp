@@ -11,15 +11,14 @@ namespace {
 
 // Out of line, so that a call whose function is in the cache saves no registers for the look-up.
 [[gnu::noinline]] Function looked_up_function(const Name& name) {
-  if (!name.is_literal()) return function_named(name.text());
-  CachedFunction& entry = cache_slot(name);
-  entry = {name.text().data(), function_named(name.text())};
-  return entry.function;
+  const Function found = function_named(name.text());
+  if (found && name.is_literal()) cache_slot(name) = {name.text().data(), found};
+  return found;
 }
 
 Function cached_function(const Name& name) {
-  const Function cached = function_in_cache(name);
-  return cached ? cached : looked_up_function(name);
+  const CachedFunction* cached = entry_in_cache(name);
+  return cached ? cached->function : looked_up_function(name);
 }
 
 // The receiver goes by value too: it stays alive even when the method drops its other holders.

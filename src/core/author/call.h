@@ -22,7 +22,7 @@ DVvar* pass(T&& argument) {
   if constexpr (std::same_as<std::remove_cvref_t<T>, Reference>) {
     return argument.place;
   } else if constexpr (WholeNumber<std::remove_cvref_t<T>>) {
-    return make_integer(static_cast<int64_t>(argument));  // always a temporary of its own
+    return make_integer_in_place(static_cast<int64_t>(argument));  // always a temporary of its own
   } else {
     // A C++ value converts to a temporary of its own, or to a constant, as a logical does, which gets a copy.
     DVvar* record = Value(argument);
@@ -47,19 +47,20 @@ struct Passed {
     if constexpr (N == 0) {
       return keep_call_answer(mark, result);
     } else {
-      if (!is_right_above_numbers(result)) return keep_result(mark, result);
-      for (size_t i = 0; i < N; ++i) recycle_at_once(std::exchange(temporaries_stack[mark + i], nullptr));
-      temporaries_stack[mark + N] = nullptr;
-      temporaries_stack[mark] = result;
+      DVvar** const places = &temporaries_stack[mark];  // the arguments' and then the answer's, while nothing is run
+      if (!is_right_above_numbers(places, result)) return keep_result(mark, result);
+      for (size_t i = 0; i < N; ++i) recycle_at_once(places[i]);
+      for (size_t i = 1; i <= N; ++i) places[i] = nullptr;
+      places[0] = result;
       tmpvar_cnt = mark + 1;
       return result;
     }
   }
-  bool is_right_above_numbers(const DVvar* result) const {
+  bool is_right_above_numbers(DVvar* const* places, const DVvar* result) const {
     if (result->VAR_STYPE != Mode::temporary || tmpvar_cnt != mark + static_cast<int>(N) + 1) return false;
-    if (temporaries_stack[mark + N] != result || !recycling_at_once()) return false;
+    if (places[N] != result || !recycling_at_once()) return false;
     for (size_t i = N; i-- > 0;) {  // from the last: a text, as FIELDPUT is given one, mostly comes last
-      const DVvar* argument = temporaries_stack[mark + i];
+      const DVvar* argument = places[i];
       if (!argument || !owns_nothing_alone(argument)) return false;
     }
     return true;
@@ -78,7 +79,8 @@ struct Kept {
 };
 
 // The functions that calls by a literal name found, direct-mapped by the literal's address, whose low bits tell apart
-// the literals that lie side by side. The size is a power of two, so that the slot is a mask of the address.
+// the literals that lie side by side. The size is a power of two, so that the slot is a mask of the address. A slot
+// holds only a function that was found: a slot whose name matches needs no test of its function.
 struct CachedFunction {
   const char* name;
   Function function;
@@ -91,10 +93,10 @@ inline CachedFunction& cache_slot(const Name& name) {
 }
 
 // Null where the cache does not hold the function.
-inline Function function_in_cache(const Name& name) {
+inline const CachedFunction* entry_in_cache(const Name& name) {
   if (!name.is_literal()) return nullptr;
   const CachedFunction& entry = cache_slot(name);
-  return entry.name == name.text().data() ? entry.function : nullptr;
+  return entry.name == name.text().data() ? &entry : nullptr;
 }
 
 // The look-up of a function that the cache does not hold, which keeps it there when it was found, and the call.
@@ -103,9 +105,9 @@ Value call_looked_up(const Name& function, Args args);
 // The `_with` forms hand an argument vector on as it is. A function's name goes by reference, as the caller holds it.
 // Inline: every call by name from C++ passes here, and the cache mostly holds the function.
 inline Value call_with(const Name& function, Args args) {
-  const Function cached = function_in_cache(function);
+  const CachedFunction* cached = entry_in_cache(function);
   if (!cached) return call_looked_up(function, args);
-  return cssimplf(cached, args.count(), args.vector());
+  return cssimplf(cached->function, args.count(), args.vector());
 }
 Value send_with(Value object, Name message, Args args);  // `args` lack self
 Value send_with(Kept object, Name message, Args args);

@@ -30,6 +30,12 @@ inline DVvar* make_integer(int64_t n) {
   return fits_integer(n) ? cre_tmpint(static_cast<int32_t>(n)) : cre_tmpnum(static_cast<double>(n), 0);
 }
 
+// make_integer with the fast layer of cre_tmpint in place, for the C++ numbers that a call is given.
+[[gnu::always_inline]] inline DVvar* make_integer_in_place(int64_t n) {
+  DVvar* pooled = fits_integer(n) ? pooled_integer(static_cast<int32_t>(n)) : nullptr;
+  return pooled ? pooled : make_integer(n);
+}
+
 // What make_integer puts in its temporary.
 inline DVvar integer_contents(int64_t n) {
   return fits_integer(n) ? integer_record(static_cast<int32_t>(n)) : number_record(static_cast<double>(n), 0);

@@ -74,6 +74,19 @@ inline DVvar* add_tmpvar(DVvar* v) {
   return temporaries_stack[tmpvar_cnt++] = v;
 }
 [[gnu::noinline]] DVvar* general_tmpvar();  // cre_var and add_tmpvar, one after the other
+// The fast layer of cre_tmpint: each member of a pooled record written once. Null where pooled_temporary is. Always
+// inline: where a call is given a C++ number, it saves the call and a second look at the stack's count.
+[[gnu::always_inline]] inline DVvar* pooled_integer(int32_t n) {
+  void* storage = pooled_temporary();
+  if (!storage) return nullptr;
+  auto* v = new (storage) DVvar{.VAR_TYPE = Type::integer,
+                                .VAR_STYPE = Mode::temporary,
+                                .len = kNoWidth,
+                                .VAR_LINKS = 1,
+                                .level = vgs_call_depth};
+  v->payload.integer = n;
+  return v;
+}
 // A new NIL temporary. Inline: every temporary is one, and its fast layer writes each member once.
 inline DVvar* cre_tmpvar() {
   void* storage = pooled_temporary();
@@ -110,7 +123,10 @@ constexpr bool needs_freeing(Type type) { return release_needs(type) != 0; }
   return kRecycleRecords && !(kTraceRecords | kTraceLinks).on() && !logging_allocations;
 }
 [[gnu::always_inline]] inline bool owns_nothing_alone(const DVvar* v) {
-  return v->VAR_LINKS == 1 && v->VAR_STYPE == Mode::temporary && !needs_freeing(v->VAR_TYPE) && !v->field_link;
+  if (v->VAR_LINKS != 1 || v->field_link) return false;
+  // An integer temporary, as a C++ number that a call is given is, needs no look at the table.
+  if (v->VAR_TYPE == Type::integer && v->VAR_STYPE == Mode::temporary) return true;
+  return v->VAR_STYPE == Mode::temporary && !needs_freeing(v->VAR_TYPE);
 }
 [[gnu::always_inline]] inline void recycle_at_once(DVvar* v) {
   v->VAR_LINKS = 0;

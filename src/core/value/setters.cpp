@@ -112,18 +112,11 @@ DVvar* cre_tmptext(std::string_view text) {
 }
 
 DVvar* cre_tmpdate(int32_t day) { return temporary(date_record(day)); }
-// Every C++ number that a call is given passes here. Its fast layer writes each member of a pooled record once, with
-// what integer_temporary leaves in it; a call to the general way is a jump, so the layer saves no registers.
+// Every C++ number that a built-in answers passes here. Its fast layer leaves in the record what integer_temporary
+// does; a call to the general way is a jump, so the layer saves no registers.
 DVvar* cre_tmpint(int32_t n) {
-  void* storage = pooled_temporary();
-  if (!storage) return integer_temporary(n);
-  auto* v = new (storage) DVvar{.VAR_TYPE = Type::integer,
-                                .VAR_STYPE = Mode::temporary,
-                                .len = kNoWidth,
-                                .VAR_LINKS = 1,
-                                .level = vgs_call_depth};
-  v->payload.integer = n;
-  return v;
+  if (DVvar* pooled = pooled_integer(n)) return pooled;
+  return integer_temporary(n);
 }
 
 DVvar* cre_tmpuint(uint32_t n) { return temporary(number_record(n, 0)); }
