@@ -69,9 +69,8 @@ void* allocate(size_t size, const char* purpose, AllocationError type, ReportLev
   if (memory_diagnosis) diagnose_before_allocation(where);
   void* memory = nullptr;
   if (size <= kMaxBlockSize) {
-    const size_t memory_size = SmallBlocks::memory_size(size);
-    memory = small_blocks.take(memory_size);
-    if (!memory) memory = std::calloc(1, memory_size);
+    memory = small_blocks.take(size);
+    if (!memory) memory = std::calloc(1, SmallBlocks::memory_size(size));
   }
   if (!memory) [[unlikely]]
     return failed_allocation(size, purpose, type, level, where);
@@ -108,7 +107,7 @@ void release(void* block, bool clear, SourceLine where) {
   --live_blocks;
   if (memory_diagnosis && !diagnose_release(header, where)) return;  // poisoned, which overwrites the payload
   Mcheck(block, where);
-  if (small_blocks.keep(&header, SmallBlocks::memory_size(header.size))) return;
+  if (small_blocks.keep(&header, header.size)) return;
   if (clear) std::memset(block, 0, header.size);
   std::free(&header);
 }

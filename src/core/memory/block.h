@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 
 #include "core/util/format.h"
 
@@ -17,7 +18,8 @@ inline constexpr size_t kMadeBeforeDiagnosis = 0xA7A7A7A7;
 inline bool memory_diagnosis = false;
 
 struct alignas(16) BlockHeader {
-  static constexpr size_t kTrailerSize = 2;
+  static constexpr char kTrailer[] = {'\0', kGuardByte};
+  static constexpr size_t kTrailerSize = sizeof(kTrailer);
 
   static BlockHeader& of(const void* payload) { return static_cast<BlockHeader*>(const_cast<void*>(payload))[-1]; }
   static constexpr size_t extent(size_t payload_size) { return sizeof(BlockHeader) + payload_size + kTrailerSize; }
@@ -26,13 +28,12 @@ struct alignas(16) BlockHeader {
   static BlockHeader& seal(void* memory, size_t size) {
     auto& block = *static_cast<BlockHeader*>(memory);
     block = {size, memory_diagnosis ? 0 : kMadeBeforeDiagnosis};
-    block.payload()[size] = '\0';
-    block.payload()[size + 1] = kGuardByte;
+    std::memcpy(block.payload() + size, kTrailer, kTrailerSize);
     return block;
   }
 
   char* payload() { return reinterpret_cast<char*>(this + 1); }
-  bool is_intact() { return payload()[size] == '\0' && payload()[size + 1] == kGuardByte; }
+  bool is_intact() { return std::memcmp(payload() + size, kTrailer, kTrailerSize) == 0; }  // one comparison
 
   size_t size;
   size_t diagnosis_mark;  // tells the blocks that are older than the diagnosis

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "core/memory/block.h"
@@ -26,41 +27,46 @@ inline constexpr bool kKeepFreedBlocks = !kUnderAddressSanitizer;
 // class fits any request of it.
 class SmallBlocks {
  public:
-  static constexpr size_t kLargestPayload = 256 - BlockHeader::extent(0);
-
   static constexpr size_t memory_size(size_t payload_size) {
     const size_t extent = BlockHeader::extent(payload_size);
     return extent <= kLargest ? (extent + kStep - 1) / kStep * kStep : extent;
   }
 
+  constexpr SmallBlocks() {
+    for (size_t i = 0; i < kClasses; ++i) tops_[i] = &stacks_[i].blocks[1];
+  }
+
   // Zeros after the header, which the caller seals: a block is cleared when it is kept. Null when no block of the
   // class waits.
-  void* take(size_t memory_size) {
-    if (!kKeepFreedBlocks || memory_size > kLargest) return nullptr;
-    const size_t size_class = memory_size / kStep;
-    size_t& count = counts_[size_class];
-    if (count == 0) return nullptr;
-    return blocks_[size_class][--count];
+  void* take(size_t payload_size) {
+    if (!kKeepFreedBlocks || payload_size > kLargestPayload) return nullptr;
+    void**& top = tops_[size_class(payload_size)];
+    void* memory = top[-1];
+    if (memory) --top;
+    return memory;
   }
 
   // Clears all of the memory but the header, which the next allocation writes anew, so that nothing the block held
   // lingers while it waits. False when the block is to go back to the heap.
-  bool keep(void* memory, size_t memory_size) {
-    if (!kKeepFreedBlocks || memory_size > kLargest) return false;
-    const size_t size_class = memory_size / kStep;
-    const size_t count = counts_[size_class];  // read before the clearing, which the compiler cannot tell from it
-    if (count == kKept) return false;
-    clear_after_header(memory, memory_size);
-    blocks_[size_class][count] = memory;
-    counts_[size_class] = count + 1;
+  bool keep(void* memory, size_t payload_size) {
+    if (!kKeepFreedBlocks || payload_size > kLargestPayload) return false;
+    void**& top = tops_[size_class(payload_size)];
+    void** const at = top;  // read before the clearing, which the compiler cannot tell from it
+    if (reinterpret_cast<uintptr_t>(at) % sizeof(Stack) == 0) return false;
+    clear_after_header(memory, memory_size(payload_size));
+    *at = memory;
+    top = at + 1;
     return true;
   }
 
  private:
-  static constexpr size_t kStep = 16, kLargest = 256, kKept = 64;  // at most 136 KiB wait
+  static constexpr size_t kStep = 16, kLargest = 256, kSlots = 64;  // 63 blocks of a class wait, 133 KiB in all
   static constexpr size_t kClasses = kLargest / kStep + 1;
+  static constexpr size_t kLargestPayload = kLargest - BlockHeader::extent(0);
   static_assert(sizeof(BlockHeader) == kStep);
   static_assert(BlockHeader::extent(0) > kStep, "every class is two steps long at least");
+
+  static constexpr size_t size_class(size_t payload_size) { return memory_size(payload_size) / kStep; }
 
   // A step at a time, which the compiler writes as one store each: the memory of a class is a few steps long. The
   // first step and the last, which are the same or meet in the commonest classes, go without a loop.
@@ -72,9 +78,13 @@ class SmallBlocks {
     for (size_t done = sizeof(BlockHeader) + kStep; done < last; done += kStep) std::memset(bytes + done, 0, kStep);
   }
 
-  // Apart, so that the blocks of a class are a power of two long and found with a shift.
-  std::array<size_t, kClasses> counts_ = {};
-  std::array<std::array<void*, kKept>, kClasses> blocks_ = {};
+  // The blocks of a class wait on a stack below its top, from the second slot on. The first slot stays null, which
+  // tells an empty stack without a count, and a full stack's top is the next one's start, which its alignment tells.
+  struct alignas(kSlots * sizeof(void*)) Stack {
+    std::array<void*, kSlots> blocks = {};
+  };
+  std::array<Stack, kClasses> stacks_ = {};
+  std::array<void**, kClasses> tops_ = {};
 };
 
 inline constinit SmallBlocks small_blocks;
@@ -89,8 +99,8 @@ inline BlockHeader& new_block(void* memory, size_t size) {
 
 // A waiting block sealed for `size`, or null when the allocation is to go the general way.
 [[gnu::always_inline]] inline void* take_waiting(size_t size) {
-  if (is_watched() || size > SmallBlocks::kLargestPayload) return nullptr;
-  void* memory = small_blocks.take(SmallBlocks::memory_size(size));
+  if (is_watched()) return nullptr;
+  void* memory = small_blocks.take(size);
   return memory ? new_block(memory, size).payload() : nullptr;
 }
 
@@ -98,7 +108,7 @@ inline BlockHeader& new_block(void* memory, size_t size) {
 [[gnu::always_inline]] inline bool keep_waiting(void* block) {
   if (!block || is_watched()) return false;
   BlockHeader& header = BlockHeader::of(block);
-  if (!header.is_intact() || !small_blocks.keep(&header, SmallBlocks::memory_size(header.size))) return false;
+  if (!header.is_intact() || !small_blocks.keep(&header, header.size)) return false;
   --live_blocks;
   return true;
 }
