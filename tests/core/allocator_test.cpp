@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <set>
+#include <vector>
 
 #include "core/global_setting_ids.h"
 #include "core/memory/buffers.h"
@@ -79,6 +81,31 @@ TEST(Allocator, AFreedBlockKeepsNothingOfItsContents) {
     std::memset(again, 's', size);
     Mfree_cleared(again);
   }
+}
+
+// More freed blocks of a size than may wait go back to the heap, and more requests than blocks wait come from it.
+// Those that waited, as the first few freed surely did, serve their own size alone: none of them comes back for a
+// request of the next size up.
+TEST(Allocator, AsManyBlocksAsAProgramHoldsComeBackWhole) {
+  constexpr int kMany = 200;
+  const size_t before = live_block_count();
+  for (const size_t size : {1, 40, 222}) {
+    std::vector<char*> blocks;
+    for (int i = 0; i < kMany; ++i) blocks.push_back(allocate(size));
+    for (char* block : blocks) std::memset(block, 'x', size), Mfree(block);
+    const std::set<char*> waited(blocks.begin(), blocks.begin() + 8);
+    blocks.clear();
+    for (int i = 0; i < kMany; ++i) {
+      char* larger = allocate(size + 16);
+      EXPECT_FALSE(waited.contains(larger)) << size;
+      blocks.push_back(larger);
+      blocks.push_back(allocate(size));
+      EXPECT_EQ(std::string(blocks.back(), size + 2), std::string(size, '\0') + std::string("\0\xA7", 2)) << size;
+    }
+    EXPECT_EQ(live_block_count(), before + 2 * kMany);
+    for (char* block : blocks) Mfree(block);
+  }
+  EXPECT_EQ(live_block_count(), before);
 }
 
 // A block that waited for reuse is traced like one from the heap, when it is taken and when it goes back.

@@ -1,9 +1,11 @@
-// A block of the tracked allocator, and what the allocator tells the diagnosis. For this folder only.
+// A block of the tracked allocator, and what the allocator tells the diagnosis. Included through allocator.h, for the
+// allocator's fast path; only this folder uses it.
 //
 //   BlockHeader (16 bytes) | payload (size bytes) | NUL | kGuardByte
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 
 #include "core/util/format.h"
 
@@ -11,22 +13,31 @@ namespace dv {
 
 inline constexpr char kGuardByte = '\xA7';
 
+inline constexpr size_t kMadeBeforeDiagnosis = 0xA7A7A7A7;
+
+inline bool memory_diagnosis = false;
+
 struct alignas(16) BlockHeader {
-  static constexpr size_t kTrailerSize = 2;
+  static constexpr char kTrailer[] = {'\0', kGuardByte};
+  static constexpr size_t kTrailerSize = sizeof(kTrailer);
 
   static BlockHeader& of(const void* payload) { return static_cast<BlockHeader*>(const_cast<void*>(payload))[-1]; }
   static constexpr size_t extent(size_t payload_size) { return sizeof(BlockHeader) + payload_size + kTrailerSize; }
 
+  // Turns memory of the heap, or a block that waited, into a block of `size`.
+  static BlockHeader& seal(void* memory, size_t size) {
+    auto& block = *static_cast<BlockHeader*>(memory);
+    block = {size, memory_diagnosis ? 0 : kMadeBeforeDiagnosis};
+    std::memcpy(block.payload() + size, kTrailer, kTrailerSize);
+    return block;
+  }
+
   char* payload() { return reinterpret_cast<char*>(this + 1); }
-  bool is_intact() { return payload()[size] == '\0' && payload()[size + 1] == kGuardByte; }
+  bool is_intact() { return std::memcmp(payload() + size, kTrailer, kTrailerSize) == 0; }  // one comparison
 
   size_t size;
   size_t diagnosis_mark;  // tells the blocks that are older than the diagnosis
 };
-
-inline constexpr size_t kMadeBeforeDiagnosis = 0xA7A7A7A7;
-
-inline bool memory_diagnosis = false;
 
 // Called only while `memory_diagnosis` is on.
 void diagnose_before_allocation(SourceLine where);
