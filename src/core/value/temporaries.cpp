@@ -83,17 +83,31 @@ int release_tmpvars(int mark) {
 
 namespace {
 
-// A number, logical or date owns nothing, so its bits are the copy: what cpy_var_to_new does, without its tests.
-constexpr bool owns_no_contents(Type type) { return is_numeric_or_logical(type) || type == Type::date; }
+// How copy_to_tmpvar copies a value, by the letter of its type: a table, so that the copy of every field read tests its
+// type with one load. A number, logical or date owns nothing, so its bits are the copy, as cpy_var_to_new makes it
+// without its tests; a text, in the record or in a buffer, gets a copy of its characters; any other goes through it.
+enum class CopyWay : uint8_t { general, bits, text };
+constexpr std::array<CopyWay, 256> kCopyWays = [] {
+  std::array<CopyWay, 256> ways{};
+  for (int letter = 0; letter < 256; ++letter) {
+    const auto type = static_cast<Type>(letter);
+    const bool bits = is_numeric_or_logical(type) || type == Type::date;
+    const bool text = type == Type::text || type == Type::short_text;
+    ways[letter] = bits ? CopyWay::bits : text ? CopyWay::text : CopyWay::general;
+  }
+  return ways;
+}();
+constexpr CopyWay copy_way(Type type) { return kCopyWays[static_cast<uint8_t>(type)]; }
 
 // Out of line, so that the fast layer of copy_to_tmpvar saves no registers for it.
 [[gnu::noinline]] DVvar* copy_in_general(DVvar* v) {
   const bool undeclared = v->VAR_STYPE == Mode::undeclared;
   const bool unset = v->is_unset();
   DVvar* copy = cre_tmpvar();
-  if (owns_no_contents(v->VAR_TYPE)) {
+  const CopyWay way = copy_way(v->VAR_TYPE);
+  if (way == CopyWay::bits) {
     move_contents(*copy, *v);
-  } else if (v->VAR_TYPE == Type::text || v->VAR_TYPE == Type::short_text) {
+  } else if (way == CopyWay::text) {
     copy_text_to_new(copy, v->text(), v->dec);
   } else {
     cpy_var_to_new(copy, v);
@@ -107,22 +121,22 @@ constexpr bool owns_no_contents(Type type) { return is_numeric_or_logical(type) 
 
 // The fast layers, for a value that owns nothing, as a field read of a number mostly gives, and for a text, as a field
 // read of characters gives: each member of a pooled record already on the stack is written once, with what the general
-// way leaves in it, and a text is then copied into it as the general way copies it, after the record is had.
+// way leaves in it, and a text is then copied into it as the general way copies it, after the record is had. Neither
+// type is a variable-length field's, so the flag alone tells whether the value is unset.
 DVvar* copy_to_tmpvar(DVvar* v) {
-  const Type type = v->VAR_TYPE;
-  const bool plain_text = type == Type::text || type == Type::short_text;
-  void* storage = owns_no_contents(type) || plain_text ? pooled_temporary() : nullptr;
+  const CopyWay way = copy_way(v->VAR_TYPE);
+  void* storage = way != CopyWay::general ? pooled_temporary() : nullptr;
   if (!storage) return copy_in_general(v);
   const Mode mode = v->VAR_STYPE == Mode::undeclared ? Mode::undeclared : Mode::temporary;
-  if (plain_text) {
+  if (way == CopyWay::text) {
     auto* copy =
-        new (storage) DVvar{.VAR_STYPE = mode, .isNil = v->is_unset(), .VAR_LINKS = 1, .level = vgs_call_depth};
+        new (storage) DVvar{.VAR_STYPE = mode, .isNil = v->isNil != 0, .VAR_LINKS = 1, .level = vgs_call_depth};
     return copy_text_to_new(copy, v->text(), v->dec);
   }
-  return new (storage) DVvar{.VAR_TYPE = type,
+  return new (storage) DVvar{.VAR_TYPE = v->VAR_TYPE,
                              .VAR_STYPE = mode,
                              .dec = v->dec,
-                             .isNil = v->is_unset(),
+                             .isNil = v->isNil != 0,
                              .len = v->len,
                              .VAR_LINKS = 1,
                              .level = vgs_call_depth,
