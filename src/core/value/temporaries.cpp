@@ -41,12 +41,12 @@ namespace {
 }
 
 // The fast layer of release_tmpvars: the temporaries from `mark` on that go at once, up to the first that does not,
-// where it answers the index. Their release runs no code, so the stack and its count stay as they are meanwhile.
+// where it answers the index. Their release runs no code, so the stack and its count stay as they are meanwhile; the
+// count is read where it lies, as a copy of it would be saved across the release of each text.
 int release_at_once_from(int mark) {
   DVvar** const entries = &temporaries_stack[0];
-  const int end = tmpvar_cnt;
   int index = mark;
-  for (; index < end; ++index) {
+  for (; index < tmpvar_cnt; ++index) {
     if (DVvar* v = entries[index]) {
       if (!goes_at_once(v)) break;
       release_at_once(v);
