@@ -20,17 +20,16 @@ void del_tmpvar(int index) {
 
 namespace {
 
-// The fast layers of release_tmpvars, for a temporary that nothing else holds and that joins no field: one that owns
-// nothing, as the numbers, dates and logicals of a loop are, goes back to the pool at once, and one whose only
-// possession is the buffer of its text, as the answer of a field read and a text that a call was given are, has the
-// buffer freed, cleared, first. The general release would find the same after its tests.
+// The fast layers of release_tmpvars, for a temporary that nothing else holds and that joins no field, as numbers and
+// the field reads of a loop are, where the general release finds the same: to the pool at once, a text's buffer last.
 [[gnu::always_inline]] inline bool goes_at_once(const DVvar* v) {
   return v->VAR_LINKS == 1 && v->VAR_STYPE == Mode::temporary && !v->field_link &&
          !(release_needs(v->VAR_TYPE) & kFreesMoreThanText);
 }
 [[gnu::noinline]] void release_text_at_once(DVvar* v) {
-  Mfree_cleared(v->payload.text.data);
+  char* const text = v->payload.text.data;  // the pool's link takes its place
   recycle_at_once(v);
+  Mfree_cleared(text);
 }
 [[gnu::always_inline]] inline void release_at_once(DVvar* v) {
   if (needs_freeing(v->VAR_TYPE)) {
