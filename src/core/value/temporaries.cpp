@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "core/memory/allocator.h"
 #include "core/trace/callstack.h"
 #include "core/trace/trace.h"
@@ -20,16 +22,18 @@ void del_tmpvar(int index) {
 
 namespace {
 
-// The fast layers of release_tmpvars, for a temporary that nothing else holds and that joins no field, as numbers and
-// the field reads of a loop are, where the general release finds the same: to the pool at once, a text's buffer last.
-[[gnu::always_inline]] inline bool goes_at_once(const DVvar* v) {
-  return v->VAR_LINKS == 1 && v->VAR_STYPE == Mode::temporary && !v->field_link &&
-         !(release_needs(v->VAR_TYPE) & kFreesMoreThanText);
-}
+// The fast layers of release_tmpvars, for a temporary that nothing else holds and that joins no field, as the numbers,
+// dates and logicals of a loop and the texts of its field reads are, where the general release would find the same
+// after its tests: the record goes back to the pool at once, and the buffer of a text is freed, cleared, last, so that
+// the call ends the release.
 [[gnu::noinline]] void release_text_at_once(DVvar* v) {
   char* const text = v->payload.text.data;  // the pool's link takes its place
   recycle_at_once(v);
   Mfree_cleared(text);
+}
+[[gnu::always_inline]] inline bool goes_at_once(const DVvar* v) {
+  return v->VAR_LINKS == 1 && v->VAR_STYPE == Mode::temporary && !v->field_link &&
+         !(release_needs(v->VAR_TYPE) & kFreesMoreThanText);
 }
 [[gnu::always_inline]] inline void release_at_once(DVvar* v) {
   if (needs_freeing(v->VAR_TYPE)) {
@@ -97,6 +101,8 @@ constexpr std::array<CopyWay, 256> kCopyWays = [] {
   return ways;
 }();
 constexpr CopyWay copy_way(Type type) { return kCopyWays[static_cast<uint8_t>(type)]; }
+// A value that owns nothing is copied from its type to its width in one move: they lie in front of the holders.
+static_assert(offsetof(DVvar, VAR_TYPE) == 0 && offsetof(DVvar, len) + sizeof(int32_t) == offsetof(DVvar, VAR_LINKS));
 
 // Out of line, so that the fast layer of copy_to_tmpvar saves no registers for it.
 [[gnu::noinline]] DVvar* copy_in_general(DVvar* v) {
@@ -119,9 +125,9 @@ constexpr CopyWay copy_way(Type type) { return kCopyWays[static_cast<uint8_t>(ty
 }  // namespace
 
 // The fast layers, for a value that owns nothing, as a field read of a number mostly gives, and for a text, as a field
-// read of characters gives: each member of a pooled record already on the stack is written once, with what the general
-// way leaves in it, and a text is then copied into it as the general way copies it, after the record is had. Neither
-// type is a variable-length field's, so the flag alone tells whether the value is unset.
+// read of characters gives: a pooled record already on the stack is given what the general way leaves in it, and a text
+// is then copied into it as the general way copies it, after the record is had. Neither type is a variable-length
+// field's, so the flag alone tells whether the value is unset.
 DVvar* copy_to_tmpvar(DVvar* v) {
   const CopyWay way = copy_way(v->VAR_TYPE);
   void* storage = way != CopyWay::general ? pooled_temporary() : nullptr;
@@ -132,14 +138,12 @@ DVvar* copy_to_tmpvar(DVvar* v) {
         new (storage) DVvar{.VAR_STYPE = mode, .isNil = v->isNil != 0, .VAR_LINKS = 1, .level = vgs_call_depth};
     return copy_text_to_new(copy, v->text(), v->dec);
   }
-  return new (storage) DVvar{.VAR_TYPE = v->VAR_TYPE,
-                             .VAR_STYPE = mode,
-                             .dec = v->dec,
-                             .isNil = v->isNil != 0,
-                             .len = v->len,
-                             .VAR_LINKS = 1,
-                             .level = vgs_call_depth,
-                             .payload = v->payload};
+  // The members in front of the holders, from the type to the width, go over in one move; the mode and flag follow.
+  auto* copy = new (storage) DVvar{.VAR_LINKS = 1, .level = vgs_call_depth, .payload = v->payload};
+  std::memcpy(static_cast<void*>(copy), v, offsetof(DVvar, VAR_LINKS));
+  copy->VAR_STYPE = mode;
+  copy->isNil = v->isNil != 0;
+  return copy;
 }
 
 DVvar* cpy_tmpvar(DVvar* v) { return v->VAR_STYPE == Mode::temporary ? v : copy_to_tmpvar(v); }
