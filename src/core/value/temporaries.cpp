@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "core/memory/allocator.h"
 #include "core/trace/callstack.h"
 #include "core/trace/trace.h"
@@ -20,17 +22,18 @@ void del_tmpvar(int index) {
 
 namespace {
 
-// The fast layers of release_tmpvars, for a temporary that nothing else holds and that joins no field: one that owns
-// nothing, as the numbers, dates and logicals of a loop are, goes back to the pool at once, and one whose only
-// possession is the buffer of its text, as the answer of a field read and a text that a call was given are, has the
-// buffer freed, cleared, first. The general release would find the same after its tests.
+// The fast layers of release_tmpvars, for a temporary that nothing else holds and that joins no field, as the numbers,
+// dates and logicals of a loop and the texts of its field reads are, where the general release would find the same
+// after its tests: the record goes back to the pool at once, and the buffer of a text is freed, cleared, last, so that
+// the call ends the release.
+[[gnu::noinline]] void release_text_at_once(DVvar* v) {
+  char* const text = v->payload.text.data;  // the pool's link takes its place
+  recycle_at_once(v);
+  Mfree_cleared(text);
+}
 [[gnu::always_inline]] inline bool goes_at_once(const DVvar* v) {
   return v->VAR_LINKS == 1 && v->VAR_STYPE == Mode::temporary && !v->field_link &&
          !(release_needs(v->VAR_TYPE) & kFreesMoreThanText);
-}
-[[gnu::noinline]] void release_text_at_once(DVvar* v) {
-  Mfree_cleared(v->payload.text.data);
-  recycle_at_once(v);
 }
 [[gnu::always_inline]] inline void release_at_once(DVvar* v) {
   if (needs_freeing(v->VAR_TYPE)) {
@@ -41,12 +44,12 @@ namespace {
 }
 
 // The fast layer of release_tmpvars: the temporaries from `mark` on that go at once, up to the first that does not,
-// where it answers the index. Their release runs no code, so the stack and its count stay as they are meanwhile.
+// where it answers the index. Their release runs no code, so the stack and its count stay as they are meanwhile; the
+// count is read where it lies, as a copy of it would be saved across the release of each text.
 int release_at_once_from(int mark) {
   DVvar** const entries = &temporaries_stack[0];
-  const int end = tmpvar_cnt;
   int index = mark;
-  for (; index < end; ++index) {
+  for (; index < tmpvar_cnt; ++index) {
     if (DVvar* v = entries[index]) {
       if (!goes_at_once(v)) break;
       release_at_once(v);
@@ -83,17 +86,33 @@ int release_tmpvars(int mark) {
 
 namespace {
 
-// A number, logical or date owns nothing, so its bits are the copy: what cpy_var_to_new does, without its tests.
-constexpr bool owns_no_contents(Type type) { return is_numeric_or_logical(type) || type == Type::date; }
+// How copy_to_tmpvar copies a value, by the letter of its type: a table, so that the copy of every field read tests its
+// type with one load. A number, logical or date owns nothing, so its bits are the copy, as cpy_var_to_new makes it
+// without its tests; a text, in the record or in a buffer, gets a copy of its characters; any other goes through it.
+enum class CopyWay : uint8_t { general, bits, text };
+constexpr std::array<CopyWay, 256> kCopyWays = [] {
+  std::array<CopyWay, 256> ways{};
+  for (int letter = 0; letter < 256; ++letter) {
+    const auto type = static_cast<Type>(letter);
+    const bool bits = is_numeric_or_logical(type) || type == Type::date;
+    const bool text = type == Type::text || type == Type::short_text;
+    ways[letter] = bits ? CopyWay::bits : text ? CopyWay::text : CopyWay::general;
+  }
+  return ways;
+}();
+constexpr CopyWay copy_way(Type type) { return kCopyWays[static_cast<uint8_t>(type)]; }
+// A value that owns nothing is copied from its type to its width in one move: they lie in front of the holders.
+static_assert(offsetof(DVvar, VAR_TYPE) == 0 && offsetof(DVvar, len) + sizeof(int32_t) == offsetof(DVvar, VAR_LINKS));
 
 // Out of line, so that the fast layer of copy_to_tmpvar saves no registers for it.
 [[gnu::noinline]] DVvar* copy_in_general(DVvar* v) {
   const bool undeclared = v->VAR_STYPE == Mode::undeclared;
   const bool unset = v->is_unset();
   DVvar* copy = cre_tmpvar();
-  if (owns_no_contents(v->VAR_TYPE)) {
+  const CopyWay way = copy_way(v->VAR_TYPE);
+  if (way == CopyWay::bits) {
     move_contents(*copy, *v);
-  } else if (v->VAR_TYPE == Type::text || v->VAR_TYPE == Type::short_text) {
+  } else if (way == CopyWay::text) {
     copy_text_to_new(copy, v->text(), v->dec);
   } else {
     cpy_var_to_new(copy, v);
@@ -106,27 +125,25 @@ constexpr bool owns_no_contents(Type type) { return is_numeric_or_logical(type) 
 }  // namespace
 
 // The fast layers, for a value that owns nothing, as a field read of a number mostly gives, and for a text, as a field
-// read of characters gives: each member of a pooled record already on the stack is written once, with what the general
-// way leaves in it, and a text is then copied into it as the general way copies it, after the record is had.
+// read of characters gives: a pooled record already on the stack is given what the general way leaves in it, and a text
+// is then copied into it as the general way copies it, after the record is had. Neither type is a variable-length
+// field's, so the flag alone tells whether the value is unset.
 DVvar* copy_to_tmpvar(DVvar* v) {
-  const Type type = v->VAR_TYPE;
-  const bool plain_text = type == Type::text || type == Type::short_text;
-  void* storage = owns_no_contents(type) || plain_text ? pooled_temporary() : nullptr;
+  const CopyWay way = copy_way(v->VAR_TYPE);
+  void* storage = way != CopyWay::general ? pooled_temporary() : nullptr;
   if (!storage) return copy_in_general(v);
   const Mode mode = v->VAR_STYPE == Mode::undeclared ? Mode::undeclared : Mode::temporary;
-  if (plain_text) {
+  if (way == CopyWay::text) {
     auto* copy =
-        new (storage) DVvar{.VAR_STYPE = mode, .isNil = v->is_unset(), .VAR_LINKS = 1, .level = vgs_call_depth};
+        new (storage) DVvar{.VAR_STYPE = mode, .isNil = v->isNil != 0, .VAR_LINKS = 1, .level = vgs_call_depth};
     return copy_text_to_new(copy, v->text(), v->dec);
   }
-  return new (storage) DVvar{.VAR_TYPE = type,
-                             .VAR_STYPE = mode,
-                             .dec = v->dec,
-                             .isNil = v->is_unset(),
-                             .len = v->len,
-                             .VAR_LINKS = 1,
-                             .level = vgs_call_depth,
-                             .payload = v->payload};
+  // The members in front of the holders, from the type to the width, go over in one move; the mode and flag follow.
+  auto* copy = new (storage) DVvar{.VAR_LINKS = 1, .level = vgs_call_depth, .payload = v->payload};
+  std::memcpy(static_cast<void*>(copy), v, offsetof(DVvar, VAR_LINKS));
+  copy->VAR_STYPE = mode;
+  copy->isNil = v->isNil != 0;
+  return copy;
 }
 
 DVvar* cpy_tmpvar(DVvar* v) { return v->VAR_STYPE == Mode::temporary ? v : copy_to_tmpvar(v); }
