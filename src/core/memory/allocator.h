@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "core/error/numbers.h"
+#include "core/trace/onlookers.h"
 #include "core/util/format.h"
 
 namespace dv {
@@ -24,7 +25,7 @@ void Mfree_cleared(void* block, SourceLine where = SourceLine::here());
 size_t live_block_count();
 
 // True while allocations are written to the diagnosis file. The record pool then logs its own traffic too.
-inline bool logging_allocations = false;
+inline bool& logging_allocations = onlookers.allocation_log;
 void Mlog_newvar(const void* record);
 void Mlog_freevar(const void* record);
 
