@@ -11,7 +11,7 @@
 namespace dv {
 
 struct Onlookers {
-  uint32_t masks[3] = {};  // DvDebugMask, DvDebugMask2 and DvDebugMask3 of trace.h
+  uint32_t masks[3] = {};       // DvDebugMask, DvDebugMask2 and DvDebugMask3 of trace.h
   bool allocation_log = false;  // logging_allocations of core/memory/allocator.h
   uint8_t zeros[3] = {};
 };

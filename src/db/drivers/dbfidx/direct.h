@@ -61,4 +61,11 @@ Member direct_member(const WorkArea& area, Member CommonDriverMembers::*member, 
   return area.commonMembers && !looks_on(who) ? area.commonMembers->*member : nullptr;
 }
 
+// The driver to give a member of `area`'s, which the area has while it knows the members: it learns them once it holds
+// the driver and forgets them before it lets the driver go. Saying so spares the caller the test for a missing one.
+inline Value driver_of_members(const WorkArea& area) {
+  if (!area.driverObject) __builtin_unreachable();
+  return area.driverObject;
+}
+
 }  // namespace dv
