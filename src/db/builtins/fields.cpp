@@ -19,7 +19,7 @@ Value field_size(Args args, StructureItem item) {
 DVvar* written_in_place(Value which, Value value) {
   const FieldWriteInPlace write = current_direct_member(&CommonDriverMembers::field_write_in_place);
   const int mark = tmpvar_cnt;
-  DVvar* stored = write ? write(current_area->driverObject, which, value) : nullptr;
+  DVvar* stored = write ? write(driver_of_members(*current_area), which, value) : nullptr;
   return stored ? keep_call_answer(mark, stored) : nullptr;
 }
 
