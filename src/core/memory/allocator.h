@@ -5,6 +5,7 @@
 
 #include "core/error/numbers.h"
 #include "core/memory/waiting_blocks.h"
+#include "core/trace/onlookers.h"
 #include "core/util/format.h"
 
 namespace dv {
@@ -41,7 +42,7 @@ inline void Mfree_cleared(void* block, SourceLine where = SourceLine::here()) {
 size_t live_block_count();
 
 // True while allocations are written to the diagnosis file. The record pool then logs its own traffic too.
-inline bool logging_allocations = false;
+inline bool& logging_allocations = onlookers.allocation_log;
 void Mlog_newvar(const void* record);
 void Mlog_freevar(const void* record);
 

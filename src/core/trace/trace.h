@@ -3,13 +3,14 @@
 
 #include <cstdint>
 
+#include "core/trace/onlookers.h"
 #include "core/util/scope.h"
 
 namespace dv {
 
-inline uint32_t DvDebugMask = 0;
-inline uint32_t DvDebugMask2 = 0;
-inline uint32_t DvDebugMask3 = 0;
+inline uint32_t& DvDebugMask = onlookers.masks[0];
+inline uint32_t& DvDebugMask2 = onlookers.masks[1];
+inline uint32_t& DvDebugMask3 = onlookers.masks[2];
 
 // The bits that switch one family of traces on. Each topic names its own: `constexpr auto kTraceLocks = mask2(0x40);`
 struct TraceBits {

@@ -52,7 +52,7 @@ inline Value table_property(Value fallback, Name property) {
 // on.
 template <class Member>
 Member current_direct_member(Member CommonDriverMembers::*member) {
-  return current_area && !logging_allocations ? direct_member(*current_area, member) : nullptr;
+  return current_area ? direct_member(*current_area, member, Looking::any_trace_or_log) : nullptr;
 }
 
 // The fast layer of direct.h: the common driver's own member answers in place of the message, and its answer is the

@@ -19,7 +19,7 @@ Value field_size(Args args, StructureItem item) {
 DVvar* written_in_place(Value which, Value value) {
   const FieldWriteInPlace write = current_direct_member(&CommonDriverMembers::field_write_in_place);
   const int mark = tmpvar_cnt;
-  DVvar* stored = write ? write(current_area->driverObject, which, value) : nullptr;
+  DVvar* stored = write ? write(driver_of_members(*current_area), which, value) : nullptr;
   return stored ? keep_call_answer(mark, stored) : nullptr;
 }
 
@@ -52,7 +52,8 @@ DV_PURE_BUILTIN(fieldget) {
   // The read in place answers nothing for a value that names no field, so only the general way needs to look at it.
   const FieldReadInPlace read = current_direct_member(&CommonDriverMembers::field_in_place);
   const int mark = tmpvar_cnt;
-  if (DVvar* ready = read ? read(current_area->driverObject, args[0]) : nullptr) return keep_call_answer(mark, ready);
+  if (DVvar* ready = read ? read(driver_of_members(*current_area), args[0]) : nullptr)
+    return keep_call_answer(mark, ready);
   return names_a_field(args[0]) ? get_field(args) : Value();
 }
 

@@ -14,10 +14,12 @@ bool has_one_to_many_relation(Value driver) {
 }
 
 // The usual skip moves in a related table too, so the fast one is asked only while no relation was ever set. The count
-// is missing, which is one, or a number, as skip takes it: DBSKIP has answered a count of another type already.
+// is missing, which is one, or a number, as skip takes it: DBSKIP has answered a count of another type already. It is
+// read first, so that the built-in keeps nothing but its arguments across the step.
 DVvar* step_at_once(Args args) {
+  const int count = args.count() == 0 ? 1 : args.integer(0);
   const StepAtOnce step = relations_ever_set == 0 ? current_direct_member(&CommonDriverMembers::step_at_once) : nullptr;
-  return step ? step(current_area->driverObject, args.count() == 0 ? 1 : args.integer(0)) : nullptr;
+  return step ? step(driver_of_members(*current_area), count) : nullptr;
 }
 
 // DBSKIP's move by the driver's message, or through the related tables. Out of line, so that a step at once leaves the
@@ -66,7 +68,7 @@ DV_BUILTIN(dbskip) {
 DV_PURE_BUILTIN(eof) {
   // The read of the flag makes no record, so it stands in front of the ACCESS while the allocation log looks on too.
   const FlagRead at_end = current_area ? direct_member(*current_area, &CommonDriverMembers::at_end) : nullptr;
-  return at_end ? Value(at_end(current_area->driverObject)) : end_by_property();
+  return at_end ? Value(at_end(driver_of_members(*current_area))) : end_by_property();
 }
 DV_PURE_BUILTIN(bof) { return table_property(true, "bof"); }
 

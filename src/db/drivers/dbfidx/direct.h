@@ -55,10 +55,17 @@ inline CommonDriverMembers common_driver_members;
 // `plain_state_element`, which the members use to find their state.
 const CommonDriverMembers* common_members_of(Value driver);
 
-// The member of the area's driver to call in place of the message, or null.
+// The member of the area's driver to call in place of the message, or null while anyone of `who` looks on.
 template <class Member>
-Member direct_member(const WorkArea& area, Member CommonDriverMembers::*member) {
-  return area.commonMembers && !kTraceAnyMask.on() ? area.commonMembers->*member : nullptr;
+Member direct_member(const WorkArea& area, Member CommonDriverMembers::*member, Looking who = Looking::any_trace) {
+  return area.commonMembers && !looks_on(who) ? area.commonMembers->*member : nullptr;
+}
+
+// The driver to give a member of `area`'s, which the area has while it knows the members: it learns them once it holds
+// the driver and forgets them before it lets the driver go. Saying so spares the caller the test for a missing one.
+inline Value driver_of_members(const WorkArea& area) {
+  if (!area.driverObject) __builtin_unreachable();
+  return area.driverObject;
 }
 
 }  // namespace dv
