@@ -2,8 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <set>
 #include <vector>
@@ -106,6 +108,25 @@ TEST(Allocator, AsManyBlocksAsAProgramHoldsComeBackWhole) {
     for (char* block : blocks) Mfree(block);
   }
   EXPECT_EQ(live_block_count(), before);
+}
+
+// A size class keeps 63 blocks, cleared after their headers, and gives them back the last first; one more goes back to
+// the heap, and the classes beside it stay empty meanwhile.
+TEST(Allocator, ASizeClassKeepsSixtyThreeBlocksAndNoMore) {
+  if (!memory::kKeepFreedBlocks) GTEST_SKIP() << "no block waits under AddressSanitizer";
+  constexpr size_t kSize = 40, kKept = 63;
+  const auto waiting = std::make_unique<memory::SmallBlocks>();
+  std::vector<std::vector<char>> memory(kKept + 1, std::vector<char>(memory::SmallBlocks::memory_size(kSize), 'x'));
+  for (size_t i = 0; i < kKept; ++i) EXPECT_TRUE(waiting->keep(memory[i].data(), kSize)) << i;
+  EXPECT_FALSE(waiting->keep(memory[kKept].data(), kSize));
+  EXPECT_EQ(waiting->take(kSize - 16), nullptr);
+  EXPECT_EQ(waiting->take(kSize + 16), nullptr);
+  for (size_t i = kKept; i-- > 0;) {
+    EXPECT_EQ(waiting->take(kSize), memory[i].data()) << i;
+    EXPECT_TRUE(std::all_of(memory[i].begin() + sizeof(BlockHeader), memory[i].end(), [](char c) { return c == 0; }));
+  }
+  EXPECT_EQ(waiting->take(kSize), nullptr);
+  EXPECT_EQ(memory[kKept], std::vector<char>(memory[kKept].size(), 'x'));
 }
 
 // A block that waited for reuse is traced like one from the heap, when it is taken and when it goes back.

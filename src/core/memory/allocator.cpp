@@ -1,6 +1,5 @@
 #include "core/memory/allocator.h"
 
-#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -8,7 +7,6 @@
 #include "core/error/raise.h"
 #include "core/memory/block.h"
 #include "core/memory/diagnosis.h"
-#include "core/memory/sanitizer.h"
 #include "core/startup/console.h"
 #include "core/trace/callstack.h"
 #include "core/trace/trace.h"

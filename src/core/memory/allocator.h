@@ -42,7 +42,7 @@ inline void Mfree_cleared(void* block, SourceLine where = SourceLine::here()) {
 size_t live_block_count();
 
 // True while allocations are written to the diagnosis file. The record pool then logs its own traffic too.
-inline bool& logging_allocations = onlookers.allocation_log;
+inline constinit bool& logging_allocations = onlookers.allocation_log;
 void Mlog_newvar(const void* record);
 void Mlog_freevar(const void* record);
 

@@ -1,7 +1,7 @@
 // What looks on while a program runs: the three debug masks, which switch the traces on, and the allocation log. A
-// fast layer steps aside while any of them looks on, and asks before every call, so that whatever is switched on
-// mid-run sees the next call. They lie side by side in one aligned block of 16 bytes, whose last bytes stay zero, so
-// that one such test reads all of them with two loads.
+// fast layer steps aside while those that it names (`Looking`) look on, and asks before every call, so that whatever
+// is switched on mid-run sees the next call. They lie side by side in one aligned block of 16 bytes, whose last bytes
+// stay zero, so that one such test reads all of them with two loads.
 #pragma once
 
 #include <array>
@@ -16,7 +16,7 @@ struct Onlookers {
   uint8_t zeros[3] = {};
 };
 static_assert(sizeof(Onlookers) == 16 && std::endian::native == std::endian::little);
-alignas(16) inline Onlookers onlookers;
+alignas(16) inline constinit Onlookers onlookers;
 
 // Which of them a fast layer steps aside for.
 enum class Looking { any_trace, any_trace_or_log };

@@ -8,9 +8,9 @@
 
 namespace dv {
 
-inline uint32_t& DvDebugMask = onlookers.masks[0];
-inline uint32_t& DvDebugMask2 = onlookers.masks[1];
-inline uint32_t& DvDebugMask3 = onlookers.masks[2];
+inline constinit uint32_t& DvDebugMask = onlookers.masks[0];
+inline constinit uint32_t& DvDebugMask2 = onlookers.masks[1];
+inline constinit uint32_t& DvDebugMask3 = onlookers.masks[2];
 
 // The bits that switch one family of traces on. Each topic names its own: `constexpr auto kTraceLocks = mask2(0x40);`
 struct TraceBits {

@@ -122,6 +122,7 @@ constexpr bool needs_freeing(Type type) { return release_needs(type) != 0; }
 [[gnu::always_inline]] inline bool recycling_at_once() {
   return kRecycleRecords && !(kTraceRecords | kTraceLinks).on() && !logging_allocations;
 }
+static_assert(!needs_freeing(Type::integer), "the integer test of owns_nothing_alone");
 [[gnu::always_inline]] inline bool owns_nothing_alone(const DVvar* v) {
   if (v->VAR_LINKS != 1 || v->field_link) return false;
   // An integer temporary, as a C++ number that a call is given is, needs no look at the table.

@@ -1,3 +1,5 @@
+#include <array>
+#include <cstddef>
 #include <cstring>
 
 #include "core/memory/allocator.h"

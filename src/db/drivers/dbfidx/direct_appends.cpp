@@ -15,16 +15,11 @@
 namespace dv {
 namespace {
 
-// No block of the program hears of a task, and nobody is shown their names.
-bool tasks_unwatched(const TaskState& tasks) {
-  return !tasks.start_block.is_block() && !tasks.done_block.is_block() && !tasks.shown_names.is_array();
-}
-
 // What holds for the whole command, since only code of a program could change it: the messages would append and fill
 // a record with no lock, key, conversion or commit of its own, and tell nobody.
 bool takes_plain_records(const DbfIdxState& table) {
   return table.stat.open && !table.stat.read_only && table.stat.exclusive && table.index_count == 0 &&
-         table.papIdx.empty() && !flags.commit_append && !flags.dbwrite_iso && tasks_unwatched(table.tasks);
+         table.papIdx.empty() && !flags.commit_append && !flags.dbwrite_iso && !table.tasks.watched;
 }
 
 }  // namespace

@@ -215,18 +215,20 @@ Value skip(DbfIdxState& table, Args args) {
 // The fast layer of skip, as a record loop asks for every record: a step forward that steps_at_once takes reads,
 // writes and runs nothing, so while its task is unseen the step is all that the task does. Built as one function,
 // with the steps of this file in place.
-[[gnu::flatten]] DVvar* step_unseen(Value self, int n) {
-  DbfIdxState& table = plain_table_of(self);
+[[gnu::flatten]] DVvar* skip_unseen(DbfIdxState& table, int n) {
   if (!task_is_unseen(table) || !steps_at_once(table, n)) return nullptr;
   const int moved = step_at_once(table, n);
   end_unseen_task(table);
   return cre_tmpint(moved);
 }
 
+// The same for a driver of the class itself, which DBSKIP asks before the message.
+[[gnu::flatten]] DVvar* step_unseen(Value self, int n) { return skip_unseen(plain_table_of(self), n); }
+
 // The message for the direct layer.
 [[gnu::flatten]] Value direct_skip(Args args) {
   const Args given = args.from(1);
-  DVvar* const moved = is_count(given) ? step_unseen(args[0], count_of(given)) : nullptr;
+  DVvar* const moved = is_count(given) ? skip_unseen(table_of(args[0]), count_of(given)) : nullptr;
   return moved ? Value(moved) : as_task<"skip", skip>(args);
 }
 
