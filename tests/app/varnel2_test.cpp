@@ -492,13 +492,14 @@ TEST_F(Varnel2, DeletesPagesOnlyWhenTheDownloaderIsThere) {
 TEST_F(Varnel2, AFileThatFailsIsNamedAndTheEarlierTablesStay) {
   convert({sample(1)});
   const auto last_run = results();
+  // Nothing of the run stays: no line table, no folder of new results, no spool file.
   const auto expect_failure = [&](const std::string& message) {
+    const std::vector<std::string> before = file_names();
     const Outcome outcome = run();
     EXPECT_EQ(outcome.exit_code, 2);
     EXPECT_THAT(outcome.err, HasSubstr(message));
     EXPECT_EQ(results(), last_run);
-    EXPECT_FALSE(file_exists("data.dbf"));
-    EXPECT_FALSE(file_exists("varnel2.new"));
+    EXPECT_EQ(file_names(), before);
   };
   const Outcome keys_ran_out = run("n");
   EXPECT_EQ(keys_ran_out.exit_code, 2);
@@ -512,7 +513,16 @@ TEST_F(Varnel2, AFileThatFailsIsNamedAndTheEarlierTablesStay) {
   ASSERT_EQ(::mkfifo("p2.htm", 0600), 0);  // opening it would wait for a writer
   expect_failure("cannot open p2.htm: Not a regular file");
 
+  // A page's text left from an earlier run, beyond the last page: its count of lines would wait for a writer, or count
+  // for ever.
   std::filesystem::remove("p2.htm");
+  ASSERT_EQ(::mkfifo("p2.txt", 0600), 0);
+  expect_failure("cannot open p2.txt: Not a regular file");
+  std::filesystem::remove("p2.txt");
+  std::filesystem::create_symlink("/dev/zero", "p2.txt");
+  expect_failure("cannot open p2.txt: Not a regular file");
+  std::filesystem::remove("p2.txt");
+
   write_file("p2.htm", sample(2));
   write_file("p2.txt/in the way", "");
   expect_failure("cannot create p2.txt");
