@@ -214,11 +214,13 @@ int64_t line_count(const std::string& file) {
 }
 
 // A page that the line table cannot hold stops the run before the table grows to its limit. Its copy refuses a page
-// that no lock scheme's table could hold; this refuses one that this table cannot, and a text file left from an
-// earlier run. The lines of a text file that this run wrote were counted as it was written.
+// of more lines than the table was to take; this refuses a text file left from an earlier run, and one that this run
+// wrote where the table got another lock scheme, since somebody opened it first. The lines of a text file that this
+// run wrote were counted as it was written, and such a file goes with the refusal, as one refused while it is copied.
 void check_size(int64_t page, const std::string& file, std::optional<int64_t> written_lines) {
   const int64_t lines = written_lines ? *written_lines : line_count(file), room = line_table_room();
   if (lines <= room) return;
+  if (written_lines) call("ferase", file);
   fail(format("%s is too large for the line table: %lld lines, room for %lld", page_file(page, ".htm").c_str(),
               static_cast<long long>(lines), static_cast<long long>(room)));
 }

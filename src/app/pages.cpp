@@ -64,7 +64,7 @@ int64_t convert_page(int64_t page, PageLines& lines, int64_t room) {
 WrittenLines convert_pages(int64_t first_page) {
   Loop pass;
   PageLines lines;  // whose buffer every page reuses
-  const int64_t room = largest_line_table_room();
+  const int64_t room = new_line_table_room();
   WrittenLines written;
   for (int64_t page = first_page; at(37).call("file", page_file(page, ".htm")).is_true(); ++page) {
     pass.release_temporaries();

@@ -628,9 +628,11 @@ TEST_F(Varnel2, ATextFileTooLargeForTheLineTableIsNamed) {
   EXPECT_EQ(results(), last_run);
 }
 
-// A page that a table of the other lock scheme could hold, but not the line table, is copied and then refused before
-// it is loaded, by the lines that its copy counted.
-TEST_F(Varnel2, APageTooLargeForThisLineTableIsNamedBeforeItIsLoaded) {
+// A page of more lines than the line table takes in the lock scheme that it gets, though a table of the other scheme
+// would take them, is refused by the room of the table itself: while it is copied, or by its size before its copy
+// begins. Nothing of its copy stays.
+TEST_F(Varnel2, APageIsRefusedByTheRoomOfTheLineTablesOwnLockScheme) {
+  constexpr int64_t kChunk = 2048;  // of the copy, each of which ends a line
   convert({sample(1)});
   const auto last_run = results();
   write_file("p1.txt", repeated("x\r\n", 600'000));
@@ -638,13 +640,23 @@ TEST_F(Varnel2, APageTooLargeForThisLineTableIsNamedBeforeItIsLoaded) {
   const Outcome left = run();
   std::smatch room;
   ASSERT_TRUE(std::regex_search(left.err, room, std::regex("room for (\\d+)"))) << left.err;
-  const int lines = std::stoi(room[1]) + 1;
-  write_file("p1.htm", repeated("x\n", lines));
-  const Outcome outcome = run();
-  EXPECT_EQ(outcome.exit_code, 2);
-  EXPECT_THAT(outcome.err, HasSubstr("p1.htm is too large for the line table: " + std::to_string(lines) +
-                                     " lines, room for " + room[1].str()));
-  EXPECT_EQ(results(), last_run);
+  const int64_t lines = std::stoll(room[1]);
+  const auto expect_refused = [&](int most_file_kilobytes) {
+    const Outcome outcome = run_program(
+        "/bin/bash",
+        {"-c", "trap '' XFSZ; ulimit -f $0; \"$1\"", std::to_string(most_file_kilobytes), built_program("varnel2")},
+        {.input = "n1\n"});
+    EXPECT_EQ(outcome.exit_code, 2);
+    EXPECT_THAT(outcome.err, HasSubstr("p1.htm is too large for the line table, which has room for " + room[1].str()));
+    EXPECT_FALSE(file_exists("p1.txt"));
+    EXPECT_EQ(results(), last_run);
+  };
+  write_file("p1.htm", repeated("x\n", lines + 1));
+  expect_refused(16 << 10);
+  // Zeros, which would be a line for each chunk and one after them: nothing is written.
+  write_file("p1.htm", "");
+  std::filesystem::resize_file("p1.htm", lines * kChunk);
+  expect_refused(4);
 }
 
 // A copy of a page is never more readable than the page, which may be a link to a file elsewhere.
