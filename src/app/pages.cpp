@@ -70,6 +70,11 @@ WrittenLines convert_pages(int64_t first_page) {
     pass.release_temporaries();
     written.push_back(convert_page(page, lines, room));
   }
+  // Empty tables would take the place of the last run's for a mistyped number.
+  if (written.empty() && !call("file", page_file(first_page, ".txt")).is_true()) {
+    fail(format("found no page %s to begin with; the tables and the query stay as they were",
+                page_file(first_page, ".htm").c_str()));
+  }
   return written;
 }
 

@@ -295,6 +295,7 @@ TEST_F(Varnel2, TheKeysThatEndAReadGoOnFromTheSecondQuestion) {
 
 // At level 1 the marks run together on one line; above it each step of the start-up has a line of its own.
 TEST_F(Varnel2, TracesItsStartToStandardError) {
+  write_file("p1.htm", sample(1));
   for (const char* level : {"1", "3"}) {
     SCOPED_TRACE(level);
     const Outcome outcome = run_program("varnel2", {}, {.input = "n1\n", .environment = {{"DVDEBUGPROGRESS", level}}});
@@ -487,6 +488,24 @@ TEST_F(Varnel2, DeletesPagesOnlyWhenTheDownloaderIsThere) {
   write_script("pelmora", "cp '" DV_SAMPLES "/p3.htm' p1.htm");
   EXPECT_EQ(run("y1\n").exit_code, 0);
   EXPECT_THAT(column("ti.dbf", "VL"), ElementsAre("31"));
+}
+
+// A download that fails, or a first page that is not there, would give empty tables: the run stops, says why, and
+// leaves the last run's results.
+TEST_F(Varnel2, AFailedDownloadOrAMissingFirstPageLeavesTheLastRunsResults) {
+  convert({sample(1), sample(2)});
+  const auto last_run = results();
+  write_script("pelmora", "cp '" DV_SAMPLES "/p3.htm' p1.htm; exit 3");
+  const auto expect_stop = [&](const std::string& keys, const std::string& message) {
+    const Outcome outcome = run(keys);
+    EXPECT_EQ(outcome.exit_code, 2);
+    EXPECT_THAT(outcome.err, HasSubstr(message));
+    EXPECT_EQ(results(), last_run);
+    EXPECT_THAT(file_names(), ElementsAre("au.dbf", "mh.dbf", "p1.htm", "pelmora", "temp.dbf", "temp.txt", "ti.dbf",
+                                          "ti.dbt", "wos.txt"));
+  };
+  expect_stop("y1\n", "pelmora.exe failed with exit status 3;");
+  expect_stop("n2\n", "found no page p2.htm to begin with;");
 }
 
 TEST_F(Varnel2, AFileThatFailsIsNamedAndTheEarlierTablesStay) {
