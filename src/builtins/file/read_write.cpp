@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
+#include <stdexcept>
 
 #include "builtins/file/file_error.h"
 #include "core/file/open.h"
@@ -93,6 +95,18 @@ std::string read_all(const Reader& reader) {
   return "";
 }
 
+// A file may hold more than the memory that is left: reading it is then refused as the making of any text is, and the
+// program goes on.
+template <class Read>
+Value read_or_refuse(const Reader& reader, Read read) {
+  try {
+    return read();
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  return vgs_rte(Err::no_memory, format("%s: no memory for the text of the file", reader.caller));
+}
+
 }  // namespace
 
 // FREAD(nHandle, @cBuffer, nCount, [lRetry]): how many bytes it read into the start of the buffer, or -1.
@@ -116,7 +130,8 @@ DV_BUILTIN(freadtxt) {
   const int64_t start = seek_fil(reader.file, 0, platform::Origin::current);
   file_error = start < 0 ? kFileErrorBadHandle : 0;
   if (start < 0) return vgs_empty_str;
-  return read_line(reader, start, std::clamp(args.integer_or(1, kDefaultLineChunk), kSmallestLineChunk, kLargestChunk));
+  const size_t chunk = std::clamp(args.integer_or(1, kDefaultLineChunk), kSmallestLineChunk, kLargestChunk);
+  return read_or_refuse(reader, [&] { return read_line(reader, start, chunk); });
 }
 
 // MEMOREAD(cFile, [lRetry]): the whole file. It does not look under SET DEFAULT.
@@ -125,7 +140,8 @@ DV_BUILTIN(memoread) {
   const auto file = open_fil(args.text(0));
   file_error = file.error();
   if (!file) return vgs_empty_str;
-  return read_all({*file, args.truth_or(1, false), "MemoRead()"});
+  const Reader reader{*file, args.truth_or(1, false), "MemoRead()"};
+  return read_or_refuse(reader, [&] { return read_all(reader); });
 }
 
 // FWRITE(nHandle, cBuffer, [nCount], [lRetry]): how many bytes it wrote, or -1.

@@ -136,6 +136,32 @@ TEST_F(PackedValue, UnpackingTakesNoMoreMemoryThanTheText) {
   }
 }
 
+// A built-in that makes its answer on the way, in memory that it cannot get, is refused as the making of a text is.
+TEST_F(PackedValue, AnAnswerThatCannotBeMadeIsRefused) {
+  constexpr size_t kLength = 4 * kCycle;
+  write_file("big.txt", std::string(kLength, 'b'));
+  const struct {
+    const char* expression;
+    size_t room;
+    const char* refusal;
+  } kCases[] = {{"LEN(__CHRZIP(REPLICATE('ab', 14749440)))", kLength + kLength / 2, "for the answer of __CHRZIP()"},
+                {"LEN(MEMOREAD('big.txt'))", kLength / 2, "MemoRead(): no memory for the text of the file"}};
+  for (const auto& [expression, room, refusal] : kCases) {
+    SCOPED_TRACE(expression);
+    const std::string refused = within_bounds(
+        [this, expression = expression] {
+          use("t");
+          std::string out = run(expression);
+          out += " " + told() + " / ";
+          return out + run("name");
+        },
+        room);
+    EXPECT_THAT(refused, ::testing::HasSubstr(" 301 "));
+    EXPECT_THAT(refused, ::testing::HasSubstr(refusal));
+    EXPECT_THAT(refused, ::testing::EndsWith(R"( / "one  ")"));
+  }
+}
+
 // Bytes that begin as packed ones are unpacked whatever the field's mark says, and their damage is told as well.
 TEST_F(PackedValue, DamageIsToldWhateverTheMarkSays) {
   for (const char mark : {'Z', '\x1A'}) {
