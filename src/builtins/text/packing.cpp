@@ -119,7 +119,8 @@ Unpacking::Unpacking(std::string_view text) : text_(text), length_(text.size()) 
   for (const Codec& codec : kCodecs) {
     if (method != codec.plain_method && method != codec.escaped_method) continue;
     decode_ = codec.decode;
-    payload_ = method == codec.escaped_method ? unescaped(payload) : std::string(payload);
+    if (method == codec.escaped_method) unescaped_ = unescaped(payload);
+    payload_ = method == codec.escaped_method ? std::string_view(unescaped_) : payload;
     const std::optional<size_t> length = codec.decoded_length(payload_);
     outcome_ = length ? sound : damaged;
     length_ = length.value_or(0);

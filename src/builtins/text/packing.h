@@ -31,6 +31,8 @@ class Unpacking {
 
   // Borrows the text, which must outlive it.
   explicit Unpacking(std::string_view text);
+  Unpacking(const Unpacking&) = delete;  // its payload may lie in itself
+  Unpacking& operator=(const Unpacking&) = delete;
 
   Outcome outcome() const { return outcome_; }
   // Of what write() makes: of the text itself when it is plain.
@@ -40,7 +42,8 @@ class Unpacking {
 
  private:
   std::string_view text_;
-  std::string payload_;  // unescaped
+  std::string unescaped_;  // of an escaped payload
+  std::string_view payload_;
   bool (*decode_)(std::string_view payload, std::span<char> text) = nullptr;
   Outcome outcome_ = plain;
   size_t length_ = 0;
