@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 
 #include "builtins/text/lzw.h"
+#include "core/memory/sanitizer.h"
 #include "db/engine/support/table_test.h"
 
 namespace dv::test {
@@ -109,6 +110,7 @@ TEST_F(PackedValue, AValueAsLongAsAProgramMayMakeIsRead) {
 // The text is written where it stays, and so takes no more memory than its own; where even that is not to be had, the
 // read is refused as any text is, and the program goes on.
 TEST_F(PackedValue, UnpackingTakesNoMoreMemoryThanTheText) {
+  if (kUnderAddressSanitizer) GTEST_SKIP() << "the sanitizer's allocator ends the program when memory runs out";
   constexpr size_t kLength = 5 * kCycle;
   pack_into(1, kLength);
   write_file("p.bin", packed_as(kLength));
@@ -138,6 +140,7 @@ TEST_F(PackedValue, UnpackingTakesNoMoreMemoryThanTheText) {
 
 // A built-in that makes its answer on the way, in memory that it cannot get, is refused as the making of a text is.
 TEST_F(PackedValue, AnAnswerThatCannotBeMadeIsRefused) {
+  if (kUnderAddressSanitizer) GTEST_SKIP() << "the sanitizer's allocator ends the program when memory runs out";
   constexpr size_t kLength = 4 * kCycle;
   write_file("big.txt", std::string(kLength, 'b'));
   const struct {
