@@ -109,11 +109,12 @@ TEST_F(PackedValue, AValueAsLongAsAProgramMayMakeIsRead) {
 
 // The text is written where it stays, and so takes no more memory than its own; where even that is not to be had, the
 // read is refused as any text is, and the program goes on.
-TEST_F(PackedValue, UnpackingTakesNoMoreMemoryThanTheText) {
+TEST_F(PackedValue, ReadingTakesNoMoreMemoryThanTheText) {
   if (kUnderAddressSanitizer) GTEST_SKIP() << "the sanitizer's allocator ends the program when memory runs out";
   constexpr size_t kLength = 5 * kCycle;
   pack_into(1, kLength);
   write_file("p.bin", packed_as(kLength));
+  write_file("big.txt", std::string(kLength, 'b'));
   // The comparisons look at the field's text where it is, and a function's argument is its own copy.
   const struct {
     const char* expression;
@@ -121,7 +122,8 @@ TEST_F(PackedValue, UnpackingTakesNoMoreMemoryThanTheText) {
     const char* refusal;
   } kCases[] = {{"{v = 'aaa', 'b' $ v}", "{.T., .F.}",
                  "t.dbv;no memory for the 36873600 bytes that the packed value at 59 unpacks to"},
-                {"LEN(__CHRUZP(MEMOREAD('p.bin')))", "36873600", "during character expression evaluation"}};
+                {"LEN(__CHRUZP(MEMOREAD('p.bin')))", "36873600", "during character expression evaluation"},
+                {"LEN(MEMOREAD('big.txt'))", "36873600", "during character expression evaluation"}};
   for (const auto& [expression, answer, refusal] : kCases) {
     SCOPED_TRACE(expression);
     const auto reading = [this, expression = expression] {
@@ -148,7 +150,8 @@ TEST_F(PackedValue, AnAnswerThatCannotBeMadeIsRefused) {
     size_t room;
     const char* refusal;
   } kCases[] = {{"LEN(__CHRZIP(REPLICATE('ab', 14749440)))", kLength + kLength / 2, "for the answer of __CHRZIP()"},
-                {"LEN(MEMOREAD('big.txt'))", kLength / 2, "MemoRead(): no memory for the text of the file"}};
+                {"(h := FOPEN('big.txt'), LEN(FREADTXT(h, 1000000)))", kLength / 2,
+                 "FreadTxt(): no memory for the text of the file"}};
   for (const auto& [expression, room, refusal] : kCases) {
     SCOPED_TRACE(expression);
     const std::string refused = within_bounds(
