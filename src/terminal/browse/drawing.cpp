@@ -87,17 +87,17 @@ void draw_frame_line(Tb tb, int row, const Segment& s) {
       } else {
         set_colour(tb, row, c, CellColour::frame, false);
       }
-      put_text(tb, {row, tb(kLeft) + a}, std::string(gap, ' '));
+      put_text(tb, {row, tb.left() + a}, std::string(gap, ' '));
       a += gap;
     }
     set_colour(tb, row, c, s.separator_line ? CellColour::frame : CellColour::ordinary, false);
     const std::string text = segment_text(tb, s, c, w, c == first);
-    put_text(tb, {row, tb(kLeft) + a}, text);
+    put_text(tb, {row, tb.left() + a}, text);
     a += static_cast<int>(text.size());
     set_colour(tb, row, c, CellColour::ordinary, false);
     return true;
   });
-  if (!s.separator_line && a < tb.width()) put_text(tb, {row, tb(kLeft) + a}, std::string(tb.width() - a, ' '));
+  if (!s.separator_line && a < tb.width()) put_text(tb, {row, tb.left() + a}, std::string(tb.width() - a, ' '));
 }
 
 std::string cell_text(Value v, Value picture, int width) {
@@ -133,7 +133,7 @@ void draw_empty_row(Tb tb, int y) {
     });
   }
   line.resize(tb.width(), ' ');
-  put_text(tb, {y, tb(kLeft)}, line);
+  put_text(tb, {y, tb.left()}, line);
 }
 
 }  // namespace
@@ -176,10 +176,10 @@ void build_frame(Tb tb) {
   const ColourSetting saved = colour_setting();
   colour_cache.clear();
   const int heads = headlines(tb, Lines::heading), feet = headlines(tb, Lines::footing);
-  for (int j = 1; j <= heads; ++j) draw_frame_line(tb, tb(kTop) + j - 1, {true, false, j});
-  if (headlines(tb, Lines::heading_separator) > 0) draw_frame_line(tb, tb(kTop) + heads, {true, true, 0});
-  for (int j = 1; j <= feet; ++j) draw_frame_line(tb, tb(kBottom) - feet + j, {false, false, j});
-  if (headlines(tb, Lines::footing_separator) > 0) draw_frame_line(tb, tb(kBottom) - feet, {false, true, 0});
+  for (int j = 1; j <= heads; ++j) draw_frame_line(tb, tb.top() + j - 1, {true, false, j});
+  if (headlines(tb, Lines::heading_separator) > 0) draw_frame_line(tb, tb.top() + heads, {true, true, 0});
+  for (int j = 1; j <= feet; ++j) draw_frame_line(tb, tb.bottom() - feet + j, {false, false, j});
+  if (headlines(tb, Lines::footing_separator) > 0) draw_frame_line(tb, tb.bottom() - feet, {false, true, 0});
   restore_colours(saved);
 }
 
@@ -212,7 +212,7 @@ bool build_line(Tb tb, int row) {
                static_cast<const void*>(tb.self->head()), row, tb(kRowPos), __LINE__, c, w);
       const std::string separator = column_separator(tb, c);
       set_colour(tb, y, c, CellColour::frame, false);
-      put_text(tb, {y, tb(kLeft) + a}, separator);
+      put_text(tb, {y, tb.left() + a}, separator);
       a += static_cast<int>(separator.size());
     }
     DV_TRACE(kTraceDrawing, "%s vgs_tbb_buildline(%p,line=%d, color=%d)/%d row=%d currRow=%d\n", vgs_timestr(),
@@ -220,11 +220,11 @@ bool build_line(Tb tb, int row) {
     const Value column = tb.column(c);
     const std::string text = cell_text(evaluate(column[kBlock], {}), column[kPicture], w);
     set_colour(tb, y, c, row == tb(kRowPos) ? CellColour::cursor_row : CellColour::ordinary, true);
-    put_text(tb, {y, tb(kLeft) + a}, text);
+    put_text(tb, {y, tb.left() + a}, text);
     a += w;
     return true;
   });
-  if (a < tb.width()) put_text(tb, {y, tb(kLeft) + a}, std::string(tb.width() - a, ' '));
+  if (a < tb.width()) put_text(tb, {y, tb.left() + a}, std::string(tb.width() - a, ' '));
   restore_colours(saved);
   return false;
 }
