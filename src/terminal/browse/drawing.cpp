@@ -2,6 +2,7 @@
 // of each cell and the highlight of the cursor cell.
 #include "core/global_settings.h"
 #include "core/value/display.h"
+#include "io/console/positions.h"
 #include "terminal/browse/engine.h"
 #include "terminal/screen/colours.h"
 #include "terminal/screen/output.h"
@@ -32,12 +33,12 @@ int column_colour(Value column, CellColour kind, bool use_block, int& answered) 
     const Value a = evaluate(column[kColourBlock], Args(1, std::array{evaluate(column[kBlock], {}).record()}.data()));
     answered = a.size();
     if (a.size() < 2) return 0;
-    if (kind == CellColour::cursor_row && a.size() >= 3 && a[3].number_or(0) > 0) return a[3].integer() - 1;
-    return (cursor_cell ? a[2] : a[1]).integer_or(1) - 1;
+    if (kind == CellColour::cursor_row && a.size() >= 3 && a[3].number_or(0) > 0) return held_cell(a[3], 1) - 1;
+    return held_cell(cursor_cell ? a[2] : a[1], 1) - 1;
   }
   const Value defaults = column[kDefColour];
   if (!defaults.is_array()) return 0;
-  return defaults.size() >= 2 ? (cursor_cell ? defaults[2] : defaults[1]).integer_or(0) - 1 : -1;
+  return defaults.size() >= 2 ? held_cell(cursor_cell ? defaults[2] : defaults[1], 0) - 1 : -1;
 }
 
 struct Segment {

@@ -69,7 +69,13 @@ std::string heading_part(Value text, int line) {
 
 CellWindow* Tb::copy() const { return window_of(self[kCopyWindow]); }
 
-CellRect Tb::area() const { return held_to_screen({(*this)(kTop), (*this)(kLeft), (*this)(kBottom), (*this)(kRight)}); }
+// Corners that cross make an area without rows or columns.
+CellRect Tb::area() const {
+  CellRect area = held_to_screen({(*this)(kTop), (*this)(kLeft), (*this)(kBottom), (*this)(kRight)});
+  area.bottom = std::max(area.bottom, area.top - 1);
+  area.right = std::max(area.right, area.left - 1);
+  return area;
+}
 
 // The rows of the frame, which take the browse's height in this order: a heading of more parts than the browse has
 // rows shows as many as there are, and leaves no row for data rather than fewer than none.
@@ -129,7 +135,8 @@ bool is_hidden(Tb tb, int index) {
 int column_width(Tb tb, int index, int mode) {
   if (index < 0 || index >= tb.columns()) return kNoColumn;
   const Value column = tb.column(index);
-  int w = column[kWidth].integer_or(0);
+  // A program may have given the column any width; none is wider than the browse.
+  int w = column[kWidth].integer_within(0, std::max(tb.width(), 0), 0);
   if (mode == 2 || w == 0) {
     w = std::min(data_width(column), tb.width());
     if (mode == 2) return w;

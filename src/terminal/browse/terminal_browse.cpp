@@ -45,7 +45,7 @@ Value init(Method& m) {
     if (m.args.is_numeric(i + 1)) m.self[edges[i]] = m.args[i + 1].integer();
   }
   // The corners are held to the screen, which the browse cannot draw beyond.
-  const CellRect area = tb.area();
+  const CellRect area = held_to_screen({tb(kTop), tb(kLeft), tb(kBottom), tb(kRight)});
   const int held[kSavedEdges] = {area.top, area.left, area.bottom, area.right};
   for (int i = 0; i < kSavedEdges; ++i) tb.set(edges[i], held[i]);
   tb.set(kRowCount, 1 + tb.bottom() - tb.top());
