@@ -9,6 +9,7 @@
 
 #include "core/trace/trace.h"
 #include "forms/browse/browse.h"
+#include "io/console/positions.h"
 #include "terminal/cells/cell_window.h"
 
 namespace dv::browse {
@@ -48,7 +49,8 @@ enum class CellColour : int { ordinary = 0, cursor_cell = 1, forget = 2, frame =
 struct Tb {
   Value self;
 
-  int operator()(Ivar v) const { return self[v].integer_or(0); }
+  // Through the properties a program may have stored any number: the engine takes each held to the cells' range.
+  int operator()(Ivar v) const { return held_cell(self[v], 0); }
   void set(Ivar v, int n) const { self[v] = n; }
   bool is(Ivar v) const { return self[v].is_true(); }
   void set_flag(Ivar v, bool on) const { self[v] = on; }
