@@ -24,6 +24,7 @@ bool store_position(const Dimension& dimension, Var place, Value position, Value
 // A row, column or extent from a program, held before the arithmetic of a layout: far beyond any screen, and small
 // enough that the sum of a thousand of them stays within an int. NaN and what is no number give the fallback.
 inline constexpr int32_t kFarthestCell = 1 << 20;
+inline int32_t held_cell(double x, int32_t fallback) { return held_to(x, -kFarthestCell, kFarthestCell, fallback); }
 inline int32_t held_cell(Value value, int32_t fallback) {
   return value.integer_within(-kFarthestCell, kFarthestCell, fallback);
 }
