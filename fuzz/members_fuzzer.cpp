@@ -1,6 +1,7 @@
-// The numeric members and arguments of the browse, its columns, the controls, the choices and MEMOEDIT, in terminal
-// mode, given numbers that no screen has: each input makes one object and sends it a series of members, each with a
-// number taken from the list below. Run under the sanitizers, an overflow or a wild size is a finding, as a crash is.
+// The numeric members and arguments of the browse, its columns, the controls, the choices, MENU TO and MEMOEDIT, in
+// terminal mode, given numbers that no screen has: each input makes one object and sends it a series of members, each
+// with a number taken from the list below. Run under the sanitizers, an overflow or a wild size is a finding, as a
+// crash is.
 //
 // An input is a byte that picks the object, four that pick the numbers it is made with, then pairs of bytes: a
 // member and the number it gets.
@@ -58,6 +59,8 @@ constexpr std::array kMakers = {
     "__KEYBOARD(CHR(24) + CHR(4) + CHR(9) + 'x' + CHR(23) + CHR(27) + CHR(27)), o := MEMOEDIT('one' + CHR(9) + 'two', "
     "1, 1, 10, 40, "
     ".T., , a, b, c, d, a, b)",
+    "o := a, __ATPROMPT(a, b, 'One', 'First'), __ATPROMPT(c, d, 'Two'), __KEYBOARD(CHR(24) + CHR(13) + CHR(27)), "
+    "__MENUTO({|v| IIF(v == NIL, o, o := v)}, 'o')",
 };
 
 // The members, each given the number `x`. Those of another class than the object's raise errors, which are ignored.
