@@ -1,5 +1,6 @@
 #include "harness.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +8,7 @@
 
 #include "core/startup/program.h"
 #include "platform/signals.h"
+#include "platform/system.h"
 
 namespace dv::fuzz {
 namespace {
@@ -20,11 +22,26 @@ void enter_scratch_folder() {
   std::atexit([] { std::filesystem::remove_all(folder); });
 }
 
+#ifdef DV_FUZZ_TERMINAL
+// The screen is drawn into nothing, at a size that does not change; no key comes but those typed ahead.
+constexpr IoMode kIoMode = kTerminalMode;
+void prepare_terminal() {
+  require(std::freopen("/dev/null", "r", stdin) && std::freopen("/dev/null", "w", stdout), "/dev/null opens");
+  for (const auto& [name, value] : {std::pair{"TERM", "xterm"}, {"LINES", "25"}, {"COLUMNS", "80"}}) {
+    platform::set_env(name, value);
+  }
+}
+#else
+constexpr IoMode kIoMode = kBasicMode;
+void prepare_terminal() {}
+#endif
+
 void start() {
   enter_scratch_folder();
+  prepare_terminal();
   static char name[] = "fuzzer";
   static char* argv[] = {name, nullptr};
-  start_runtime(1, argv, {.module_name = name, .core_dump = true});
+  start_runtime(1, argv, {.module_name = name, .io_modes = kIoMode, .core_dump = true});
   platform::on_signal(platform::Signal::interrupt, platform::default_signal_action);
   call("errorblock", vgs_nil_block);
   set_up();

@@ -1,5 +1,5 @@
-// run_cases FILE...: runs each case of the files in a fresh basic-mode process in an empty folder.
-// DV_CASE_TIMEOUT_MS changes how long a case may take.
+// run_cases FILE...: runs each case of the files in a fresh basic-mode process in an empty folder; run_terminal_cases
+// does the same in terminal mode (io_mode.h). DV_CASE_TIMEOUT_MS changes how long a case may take.
 //
 // The process of a case writes one line for each step into a file that it shares with this one: the value, or "!N", a
 // tab and the error's description. So whatever ends that process, the steps before are judged.
@@ -12,6 +12,7 @@
 #include "core/startup/quit.h"
 #include "platform/system.h"
 #include "run_cases/cases_file.h"
+#include "run_cases/io_mode.h"
 #include "support/child.h"
 #include "support/files.h"
 #include "support/runtime.h"
@@ -36,7 +37,7 @@ Value report_error(Block& block) {
 }
 
 [[noreturn]] void evaluate(const Case& test_case, char* program) {
-  start_runtime(1, &program, {.module_name = "run_cases", .core_dump = true});
+  start_runtime(1, &program, {.module_name = "run_cases", .io_modes = cases_mode().io_modes, .core_dump = true});
   call("errorblock", make_block({.parameters = 1}, report_error));
   for (const Step& step : test_case.steps) {
     const TemporaryScope temporaries;
@@ -96,7 +97,8 @@ bool run_case(const char* path, const Case& test_case, char* program) {
   }
   results = *file;
   std::fflush(stdout);
-  const Outcome outcome = run_in_child([&]() -> int { evaluate(test_case, program); }, {.timeout_ms = timeout_ms()});
+  const Outcome outcome = run_in_child([&]() -> int { evaluate(test_case, program); },
+                                       {.environment = cases_mode().environment, .timeout_ms = timeout_ms()});
   (void)file->seek(0);
   return judge(path, test_case, file->read_to_end().value_or(""), outcome);
 }

@@ -36,6 +36,9 @@ class Args {
   double number_or(int i, double fallback) const { return (*this)[i].number_or(fallback); }
   bool logical_or(int i, bool fallback) const { return (*this)[i].logical_or(fallback); }
   bool truth_or(int i, bool fallback) const { return (*this)[i].truth_or(fallback); }
+  int32_t integer_within(int i, int32_t low, int32_t high, int32_t fallback) const {
+    return (*this)[i].integer_within(low, high, fallback);
+  }
 
  private:
   int count_ = 0;

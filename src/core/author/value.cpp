@@ -10,6 +10,10 @@ Value make_array(int size) { return cscrearr(cre_tmpvar(), size, Fill::nil); }
 
 bool Value::is_a(std::string_view class_name) const { return descriptor_of(record_).inherits(class_name); }
 
+int32_t Value::integer_within(int32_t low, int32_t high, int32_t fallback) const {
+  return is_numeric() ? held_to(number(), low, high, fallback) : fallback;
+}
+
 std::string_view Value::text_of_another_type() const { return vgsCharPtr(record_) ? record_->text() : ""; }
 
 Var Value::append(Value element) const {

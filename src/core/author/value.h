@@ -100,6 +100,8 @@ class Value {
   double number_or(double fallback) const { return is_numeric() ? number() : fallback; }
   bool logical_or(bool fallback) const { return is_logical() ? logical() : fallback; }
   bool truth_or(bool fallback) const { return is_numeric_or_logical() ? logical() : fallback; }
+  // A number held to [low, high] (see held_to); what is no number, and NaN, silently gives the fallback.
+  int32_t integer_within(int32_t low, int32_t high, int32_t fallback) const;
 
   // Arrays. Subscripts count from 1; a wrong one raises 404 or 409. What is no array has no elements.
   int size() const { return is_array() ? record_->head()->ARR_DIM : 0; }

@@ -22,6 +22,10 @@ inline bool holds_true(DVvar* v) {
 int32_t truncate_to_int(double x);
 // Toward zero, keeping the low 32 bits, as a bit pattern is read (0 from 2^63 on, and for NaN).
 int32_t low_32_bits(double x);
+// A number from a program held to [low, high] before any arithmetic is done with it, toward zero within: whatever came
+// in (an infinity, a value past the integers, -0), a few of what comes out can be added and subtracted without
+// overflow. NaN, which names no amount, gives `not_a_number`.
+int32_t held_to(double x, int32_t low, int32_t high, int32_t not_a_number);
 
 // Records that own nothing, to copy from: what cre_tmpint and cre_tmpnum put in the temporary.
 inline DVvar integer_record(int32_t n) {

@@ -30,6 +30,12 @@ int32_t truncate_to_int(double x) {
   return x >= INT32_MAX ? INT32_MAX : static_cast<int32_t>(x);
 }
 
+int32_t held_to(double x, int32_t low, int32_t high, int32_t not_a_number) {
+  if (std::isnan(x)) return not_a_number;
+  if (x <= low) return low;
+  return x >= high ? high : static_cast<int32_t>(x);
+}
+
 int32_t low_32_bits(double x) {
   constexpr double kTwoToThe63 = 0x1p63;
   return x > -kTwoToThe63 && x < kTwoToThe63 ? static_cast<int32_t>(static_cast<int64_t>(x)) : 0;

@@ -21,6 +21,14 @@ double vgsIoTransCol(double pixels, bool as_pixels);
 // The body of a method such as `row([nNew], [xUnit])` over a place that holds pixels. True when it stored.
 bool store_position(const Dimension& dimension, Var place, Value position, Value unit);
 
+// A row, column or extent from a program, held before the arithmetic of a layout: far beyond any screen, and small
+// enough that the sum of a thousand of them stays within an int. NaN and what is no number give the fallback.
+inline constexpr int32_t kFarthestCell = 1 << 20;
+inline int32_t held_cell(double x, int32_t fallback) { return held_to(x, -kFarthestCell, kFarthestCell, fallback); }
+inline int32_t held_cell(Value value, int32_t fallback) {
+  return value.integer_within(-kFarthestCell, kFarthestCell, fallback);
+}
+
 // The edges of a control.
 enum class Edge { top = 1, left = 2, bottom = 3, right = 4 };
 

@@ -1,4 +1,6 @@
 // How the terminal browse reaches its data: the skip protocol over the browse's blocks, and the redraw requests.
+#include <algorithm>
+
 #include "terminal/browse/engine.h"
 #include "terminal/screen/screen.h"
 
@@ -37,7 +39,9 @@ Value skip_block(Tb tb, int n, bool same_object_too, int& skipped) {
     return {};
   }
   if (!answer.is_numeric()) vgs_rte(Err::developer_warning, "Tbrowse:SkipBlock must return numeric value");
-  skipped = answer.is_numeric() || answer.is_logical() ? answer.integer() : 0;
+  // No block skips further than it was asked to, nor the other way: an answer that does is held to the count.
+  const int most = std::max(n, 0), least = std::min(n, 0);
+  skipped = answer.is_numeric() || answer.is_logical() ? std::clamp(answer.integer(), least, most) : 0;
   return true;
 }
 

@@ -2,6 +2,7 @@
 // of each cell and the highlight of the cursor cell.
 #include "core/global_settings.h"
 #include "core/value/display.h"
+#include "io/console/positions.h"
 #include "terminal/browse/engine.h"
 #include "terminal/screen/colours.h"
 #include "terminal/screen/output.h"
@@ -32,12 +33,12 @@ int column_colour(Value column, CellColour kind, bool use_block, int& answered) 
     const Value a = evaluate(column[kColourBlock], Args(1, std::array{evaluate(column[kBlock], {}).record()}.data()));
     answered = a.size();
     if (a.size() < 2) return 0;
-    if (kind == CellColour::cursor_row && a.size() >= 3 && a[3].number_or(0) > 0) return a[3].integer() - 1;
-    return (cursor_cell ? a[2] : a[1]).integer_or(1) - 1;
+    if (kind == CellColour::cursor_row && a.size() >= 3 && a[3].number_or(0) > 0) return held_cell(a[3], 1) - 1;
+    return held_cell(cursor_cell ? a[2] : a[1], 1) - 1;
   }
   const Value defaults = column[kDefColour];
   if (!defaults.is_array()) return 0;
-  return defaults.size() >= 2 ? (cursor_cell ? defaults[2] : defaults[1]).integer_or(0) - 1 : -1;
+  return defaults.size() >= 2 ? held_cell(cursor_cell ? defaults[2] : defaults[1], 0) - 1 : -1;
 }
 
 struct Segment {
@@ -87,17 +88,17 @@ void draw_frame_line(Tb tb, int row, const Segment& s) {
       } else {
         set_colour(tb, row, c, CellColour::frame, false);
       }
-      put_text(tb, {row, tb(kLeft) + a}, std::string(gap, ' '));
+      put_text(tb, {row, tb.left() + a}, std::string(gap, ' '));
       a += gap;
     }
     set_colour(tb, row, c, s.separator_line ? CellColour::frame : CellColour::ordinary, false);
     const std::string text = segment_text(tb, s, c, w, c == first);
-    put_text(tb, {row, tb(kLeft) + a}, text);
+    put_text(tb, {row, tb.left() + a}, text);
     a += static_cast<int>(text.size());
     set_colour(tb, row, c, CellColour::ordinary, false);
     return true;
   });
-  if (!s.separator_line && a < tb.width()) put_text(tb, {row, tb(kLeft) + a}, std::string(tb.width() - a, ' '));
+  if (!s.separator_line && a < tb.width()) put_text(tb, {row, tb.left() + a}, std::string(tb.width() - a, ' '));
 }
 
 std::string cell_text(Value v, Value picture, int width) {
@@ -133,7 +134,7 @@ void draw_empty_row(Tb tb, int y) {
     });
   }
   line.resize(tb.width(), ' ');
-  put_text(tb, {y, tb(kLeft)}, line);
+  put_text(tb, {y, tb.left()}, line);
 }
 
 }  // namespace
@@ -176,10 +177,10 @@ void build_frame(Tb tb) {
   const ColourSetting saved = colour_setting();
   colour_cache.clear();
   const int heads = headlines(tb, Lines::heading), feet = headlines(tb, Lines::footing);
-  for (int j = 1; j <= heads; ++j) draw_frame_line(tb, tb(kTop) + j - 1, {true, false, j});
-  if (headlines(tb, Lines::heading_separator) > 0) draw_frame_line(tb, tb(kTop) + heads, {true, true, 0});
-  for (int j = 1; j <= feet; ++j) draw_frame_line(tb, tb(kBottom) - feet + j, {false, false, j});
-  if (headlines(tb, Lines::footing_separator) > 0) draw_frame_line(tb, tb(kBottom) - feet, {false, true, 0});
+  for (int j = 1; j <= heads; ++j) draw_frame_line(tb, tb.top() + j - 1, {true, false, j});
+  if (headlines(tb, Lines::heading_separator) > 0) draw_frame_line(tb, tb.top() + heads, {true, true, 0});
+  for (int j = 1; j <= feet; ++j) draw_frame_line(tb, tb.bottom() - feet + j, {false, false, j});
+  if (headlines(tb, Lines::footing_separator) > 0) draw_frame_line(tb, tb.bottom() - feet, {false, true, 0});
   restore_colours(saved);
 }
 
@@ -212,7 +213,7 @@ bool build_line(Tb tb, int row) {
                static_cast<const void*>(tb.self->head()), row, tb(kRowPos), __LINE__, c, w);
       const std::string separator = column_separator(tb, c);
       set_colour(tb, y, c, CellColour::frame, false);
-      put_text(tb, {y, tb(kLeft) + a}, separator);
+      put_text(tb, {y, tb.left() + a}, separator);
       a += static_cast<int>(separator.size());
     }
     DV_TRACE(kTraceDrawing, "%s vgs_tbb_buildline(%p,line=%d, color=%d)/%d row=%d currRow=%d\n", vgs_timestr(),
@@ -220,11 +221,11 @@ bool build_line(Tb tb, int row) {
     const Value column = tb.column(c);
     const std::string text = cell_text(evaluate(column[kBlock], {}), column[kPicture], w);
     set_colour(tb, y, c, row == tb(kRowPos) ? CellColour::cursor_row : CellColour::ordinary, true);
-    put_text(tb, {y, tb(kLeft) + a}, text);
+    put_text(tb, {y, tb.left() + a}, text);
     a += w;
     return true;
   });
-  if (a < tb.width()) put_text(tb, {y, tb(kLeft) + a}, std::string(tb.width() - a, ' '));
+  if (a < tb.width()) put_text(tb, {y, tb.left() + a}, std::string(tb.width() - a, ' '));
   restore_colours(saved);
   return false;
 }

@@ -1,5 +1,6 @@
 // The drawing members of the terminal browse: highlight, colour rectangle, column width and configuration.
 #include "core/trace/trace.h"
+#include "io/console/positions.h"
 #include "terminal/browse/engine.h"
 #include "terminal/screen/colours.h"
 
@@ -46,16 +47,17 @@ Value colour_rect(Method& m) {
     vgs_rte(Err::argument_type, "in object method COLORRECT()");
     return m.self;
   }
+  const auto held = [](Value number) { return number.is_logical() ? number.integer() : held_cell(number, 0); };
   const int first = first_row(tb);
-  const int top = first + rect[1].integer() - 1, left = rect[2].integer() - 1;
-  const int bottom = first + rect[3].integer() - 1, right = rect[4].integer() - 1;
+  const int top = first + held(rect[1]) - 1, left = held(rect[2]) - 1;
+  const int bottom = first + held(rect[3]) - 1, right = held(rect[4]) - 1;
   if (top > bottom || left > right || top < 0 || left < 0) return m.self;
   tb.set(kRectTop, top);
   tb.set(kRectLeft, left);
   tb.set(kRectBottom, bottom);
   tb.set(kRectRight, right);
-  tb.set(kRectBgColour, colours[1].integer() - 1);
-  tb.set(kRectFgColour, colours[2].integer() - 1);
+  tb.set(kRectBgColour, held(colours[1]) - 1);
+  tb.set(kRectFgColour, held(colours[2]) - 1);
   normalize(tb, false);
   const int row = tb(kRowPos);
   tb.set(kRowPos, 1);

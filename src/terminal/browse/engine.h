@@ -9,6 +9,7 @@
 
 #include "core/trace/trace.h"
 #include "forms/browse/browse.h"
+#include "io/console/positions.h"
 #include "terminal/cells/cell_window.h"
 
 namespace dv::browse {
@@ -48,14 +49,21 @@ enum class CellColour : int { ordinary = 0, cursor_cell = 1, forget = 2, frame =
 struct Tb {
   Value self;
 
-  int operator()(Ivar v) const { return self[v].integer_or(0); }
+  // Through the properties a program may have stored any number: the engine takes each held to the cells' range.
+  int operator()(Ivar v) const { return held_cell(self[v], 0); }
   void set(Ivar v, int n) const { self[v] = n; }
   bool is(Ivar v) const { return self[v].is_true(); }
   void set_flag(Ivar v, bool on) const { self[v] = on; }
 
   int columns() const { return (*this)(kColCount); }
   Value column(int index) const { return self[kColumns][index + 1]; }  // 0-based, as the engine counts
-  int width() const { return (*this)(kRight) - (*this)(kLeft) + 1; }
+  // The corners, held to the screen: through `ntop` and its kin a program may have stored any number in them.
+  CellRect area() const;
+  int top() const { return area().top; }
+  int left() const { return area().left; }
+  int bottom() const { return area().bottom; }
+  int right() const { return area().right; }
+  int width() const { return area().cols(); }
   CellWindow* copy() const;
 };
 
@@ -70,9 +78,8 @@ std::string column_separator(Tb tb, int index);
 int column_width(Tb tb, int index, int mode);  // mode 0, 1 with the separator, 2 the data alone
 int column_start(Tb tb, int index);
 int right_visible(Tb tb);
-bool is_hidden(Tb tb, int index);
-std::string heading_part(Value text,
-                         int line);  // counted from 1; "" beyond the last  // scrolled out behind the frozen columns
+bool is_hidden(Tb tb, int index);                // scrolled out behind the frozen columns
+std::string heading_part(Value text, int line);  // counted from 1; "" beyond the last
 
 // Drawing.
 void build_frame(Tb tb);

@@ -2,8 +2,10 @@
 // columns fit.
 #include <algorithm>
 
+#include "builtins/text/replace.h"
 #include "core/value/display.h"
 #include "terminal/browse/engine.h"
+#include "terminal/screen/screen.h"
 #include "terminal/screen/screen_values.h"
 
 namespace dv::browse {
@@ -47,11 +49,12 @@ int data_width(Value column) {
   return static_cast<int>(vgs_var2str(v).size());
 }
 
+// Of the first lines only, as the frame shows no more.
 int widest_part(Value text, int width) {
-  for (int k = 1; k < kMostHeadingLines; ++k) {
-    const std::string part = heading_part(text, k);
-    if (part.empty()) break;
-    width = std::max(width, static_cast<int>(part.size()));
+  if (!is_filled_text(text)) return width;
+  const std::vector<std::string> parts = split_text(text.text());
+  for (size_t k = 0; k < parts.size() && k + 1 < kMostHeadingLines && !parts[k].empty(); ++k) {
+    width = std::max(width, static_cast<int>(parts[k].size()));
   }
   return width;
 }
@@ -60,34 +63,60 @@ int widest_part(Value text, int width) {
 
 std::string heading_part(Value text, int line) {
   if (!is_filled_text(text)) return "";
-  const TemporaryScope temporaries;
-  const Value lines = call("__splittxt", text);
-  return line <= lines.size() ? std::string(lines[line].text_or("")) : "";
+  std::vector<std::string> parts = split_text(text.text());
+  return line >= 1 && line <= std::ssize(parts) ? std::move(parts[line - 1]) : "";
 }
 
 CellWindow* Tb::copy() const { return window_of(self[kCopyWindow]); }
 
-int headlines(Tb tb, Lines kind) {
-  const auto count = [tb](Lines part) {
-    switch (part) {
-      case Lines::heading: return most_parts(tb, kHeading);
-      case Lines::footing: return most_parts(tb, kFooting);
-      case Lines::heading_separator: return any_separator(tb, kHeadSep) ? 1 : 0;
-      case Lines::footing_separator: return any_separator(tb, kFootSep) ? 1 : 0;
-      default: return 0;
-    }
+// Corners that cross make an area without rows or columns.
+CellRect Tb::area() const {
+  CellRect area = held_to_screen({(*this)(kTop), (*this)(kLeft), (*this)(kBottom), (*this)(kRight)});
+  area.bottom = std::max(area.bottom, area.top - 1);
+  area.right = std::max(area.right, area.left - 1);
+  return area;
+}
+
+// The rows of the frame, which take the browse's height in this order: a heading of more parts than the browse has
+// rows shows as many as there are, and leaves no row for data rather than fewer than none.
+namespace {
+
+struct FrameRows {
+  int heading, heading_separator, footing, footing_separator;
+};
+
+FrameRows frame_rows(Tb tb) {
+  int room = std::max(tb.bottom() - tb.top() + 1, 0);
+  const auto take = [&room](int wanted) {
+    const int rows = std::min(wanted, room);
+    room -= rows;
+    return rows;
   };
+  return {.heading = take(most_parts(tb, kHeading)),
+          .heading_separator = take(any_separator(tb, kHeadSep) ? 1 : 0),
+          .footing = take(most_parts(tb, kFooting)),
+          .footing_separator = take(any_separator(tb, kFootSep) ? 1 : 0)};
+}
+
+}  // namespace
+
+int headlines(Tb tb, Lines kind) {
+  const FrameRows rows = frame_rows(tb);
   switch (kind) {
-    case Lines::above: return count(Lines::heading) + count(Lines::heading_separator);
-    case Lines::below: return count(Lines::footing) + count(Lines::footing_separator);
-    case Lines::all: return headlines(tb, Lines::above) + headlines(tb, Lines::below);
-    default: return count(kind);
+    case Lines::heading: return rows.heading;
+    case Lines::footing: return rows.footing;
+    case Lines::heading_separator: return rows.heading_separator;
+    case Lines::footing_separator: return rows.footing_separator;
+    case Lines::above: return rows.heading + rows.heading_separator;
+    case Lines::below: return rows.footing + rows.footing_separator;
+    case Lines::all: return rows.heading + rows.heading_separator + rows.footing + rows.footing_separator;
+    default: return 0;
   }
 }
 
-int first_row(Tb tb) { return tb(kTop) + headlines(tb, Lines::above); }
+int first_row(Tb tb) { return tb.top() + headlines(tb, Lines::above); }
 
-int data_rows(Tb tb) { return tb(kBottom) - tb(kTop) + 1 - headlines(tb, Lines::all); }
+int data_rows(Tb tb) { return tb.bottom() - tb.top() + 1 - headlines(tb, Lines::all); }
 
 std::string column_separator(Tb tb, int index) {
   const Value own = tb.column(index)[kColSep];
@@ -106,7 +135,8 @@ bool is_hidden(Tb tb, int index) {
 int column_width(Tb tb, int index, int mode) {
   if (index < 0 || index >= tb.columns()) return kNoColumn;
   const Value column = tb.column(index);
-  int w = column[kWidth].integer_or(0);
+  // A program may have given the column any width; none is wider than the browse.
+  int w = column[kWidth].integer_within(0, std::max(tb.width(), 0), 0);
   if (mode == 2 || w == 0) {
     w = std::min(data_width(column), tb.width());
     if (mode == 2) return w;
@@ -114,7 +144,7 @@ int column_width(Tb tb, int index, int mode) {
     w = std::min(w, tb.width());
     const int frozen = tb(kFreeze);
     // Frozen columns that fill the width leave no room, which is no width rather than a negative one.
-    if (frozen != 0 && index >= frozen) w = std::max(0, std::min(w, tb(kLeft) + tb.width() - column_start(tb, frozen)));
+    if (frozen != 0 && index >= frozen) w = std::max(0, std::min(w, tb.left() + tb.width() - column_start(tb, frozen)));
     column[kWidth] = w;
   }
   return mode == 1 ? w + static_cast<int>(column_separator(tb, index).size()) : w;
@@ -128,7 +158,7 @@ int column_start(Tb tb, int target) {
     if (!is_hidden(tb, i)) sum += column_width(tb, i, i == first ? 0 : 1);
   }
   if (target != first) sum += static_cast<int>(column_separator(tb, target).size());
-  return tb(kLeft) + sum;
+  return tb.left() + sum;
 }
 
 // The number of the last column that fits completely.

@@ -14,8 +14,8 @@ enum SavedRegion : int { kSavedTop = 1, kSavedLeft, kSavedBottom, kSavedRight, k
 bool is_terminal_column(Value column) { return column.is_object() && column.is_a("_ttbcolumn"); }
 
 Value saved_region(Tb tb) {
-  const Value region = array_of(tb(kTop), tb(kLeft), tb(kBottom), tb(kRight), Value());
-  region[kSavedScreen] = call("savescreen", tb(kTop), tb(kLeft), tb(kBottom), tb(kRight));
+  const Value region = array_of(tb.top(), tb.left(), tb.bottom(), tb.right(), Value());
+  region[kSavedScreen] = call("savescreen", tb.top(), tb.left(), tb.bottom(), tb.right());
   return region;
 }
 
@@ -44,7 +44,11 @@ Value init(Method& m) {
   for (int i = 0; i < kSavedEdges; ++i) {
     if (m.args.is_numeric(i + 1)) m.self[edges[i]] = m.args[i + 1].integer();
   }
-  tb.set(kRowCount, 1 + tb(kBottom) - tb(kTop));
+  // The corners are held to the screen, which the browse cannot draw beyond.
+  const CellRect area = held_to_screen({tb(kTop), tb(kLeft), tb(kBottom), tb(kRight)});
+  const int held[kSavedEdges] = {area.top, area.left, area.bottom, area.right};
+  for (int i = 0; i < kSavedEdges; ++i) tb.set(edges[i], held[i]);
+  tb.set(kRowCount, 1 + tb.bottom() - tb.top());
   tb.set(kState, kRedrawAll);
   for (const Ivar v : {kRectTop, kRectLeft, kRectFgColour, kRectBgColour, kSelectedColumn, kSelectedRow}) tb.set(v, 0);
   tb.set(kRectBottom, -1);
@@ -53,7 +57,7 @@ Value init(Method& m) {
   tb.set_flag(kReadOnly, false);
   m.self[kSelectedValue] = Value();
   m.self[kStyles] = array_of(true, true, false, false);
-  if (tb(kTop) >= 0 && tb(kLeft) >= 0 && tb(kBottom) > 0 && tb(kRight) > 0) m.self[kInitSave] = saved_region(tb);
+  if (tb.top() >= 0 && tb.left() >= 0 && tb.bottom() > 0 && tb.right() > 0) m.self[kInitSave] = saved_region(tb);
   return m.self;
 }
 

@@ -265,8 +265,8 @@ Value invalidate(Method& m) {
   const Tb tb{m.self};
   CellWindow* const copy = tb.copy();
   if (copy != nullptr && screen.stdscr != nullptr) {
-    for (int row = tb(kTop); row <= tb(kBottom); ++row) {
-      for (int col = tb(kLeft); col <= tb(kRight); ++col) screen.stdscr->put({row, col}, copy->at({row, col}));
+    for (int row = tb.top(); row <= tb.bottom(); ++row) {
+      for (int col = tb.left(); col <= tb.right(); ++col) screen.stdscr->put({row, col}, copy->at({row, col}));
     }
     screen.stdscr->touch();
     DvTui_refresh();

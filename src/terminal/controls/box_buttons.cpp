@@ -1,9 +1,11 @@
 #include "terminal/controls/box_buttons.h"
 
+#include "io/console/positions.h"
+
 namespace dv::box_button {
 namespace {
 
-int cells(Value button, Name member) { return get(button, member).integer_or(0); }
+int cells(Value button, Name member) { return held_cell(get(button, member), 0); }
 
 }  // namespace
 

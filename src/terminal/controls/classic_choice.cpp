@@ -140,8 +140,8 @@ class ClassicChoice {
   }
 
   void place_start() {
-    current_ = std::clamp(args_.integer_or(arg::initial, 1) - 1, 0, last());
-    relative_ = visible_ == 1 ? 0 : std::clamp(args_.integer_or(arg::relative, 1), 1, visible_ - 1);
+    current_ = args_.integer_within(arg::initial, 1, last() + 1, 1) - 1;
+    relative_ = visible_ == 1 ? 0 : args_.integer_within(arg::relative, 1, visible_ - 1, 1);
     if (state_ == Choosable::some) {
       const int at_or_after = nearest(current_, 1), before = nearest(current_ - 1, -1);
       current_ = at_or_after >= 0 ? at_or_after : before;

@@ -7,6 +7,7 @@
 #include "core/status.h"
 #include "core/text/text.h"
 #include "io/console/device.h"
+#include "io/console/positions.h"
 #include "terminal/controls/drawing.h"
 
 namespace dv::list_box {
@@ -186,7 +187,7 @@ void draw_list(Value box, Box area, const Colours& colours, bool focused) {
 void draw_caption(Value box, const Colours& colours) {
   const std::string caption(get(box, "caption").text_or(""));
   if (caption.empty()) return;
-  const int row = get(box, "caprow").integer_or(0), column = get(box, "capcol").integer_or(0);
+  const int row = held_cell(get(box, "caprow"), 0), column = held_cell(get(box, "capcol"), 0);
   if (entry(box, LBox::caption_save).size() == 0) {
     entry(box, LBox::caption_save) = saved_region(row, column, row, column + static_cast<int>(caption.size()) - 1);
   }
@@ -198,8 +199,8 @@ void draw(Value box, Value was_open) {
   if (drop_down && was_open.is_true() && !get(box, "isopen").is_true()) restore(entry(box, LBox::list_save));
   const Colours colours(box);
   draw_caption(box, colours);
-  Box edges{get(box, "top").integer_or(0), get(box, "left").integer_or(0), get(box, "bottom").integer_or(0),
-            get(box, "right").integer_or(0)};
+  Box edges{held_cell(get(box, "top"), 0), held_cell(get(box, "left"), 0), held_cell(get(box, "bottom"), 0),
+            held_cell(get(box, "right"), 0)};
   keep_least_size(box, edges, !get(box, "hotbox").is_empty() || !get(box, "coldbox").is_empty());
   if (!hold_to_screen(edges)) return;
   if (entry(box, LBox::list_save).size() == 0) {

@@ -6,6 +6,7 @@
 #include "core/runtime.h"
 #include "core/text/text.h"
 #include "forms/controls/reader_frame.h"
+#include "io/console/positions.h"
 #include "terminal/controls/drawing.h"
 
 namespace dv::push_button {
@@ -43,7 +44,7 @@ Value show(Method& m) {
   const std::string color = controls::colour_item(items, focused ? (pressed ? kPressed : kFocused) : kPlain);
   const std::string style(get(m.self, "style").text_or(""));
   const Caption caption = caption_of(m.self);
-  const int row = m.self[kRow].integer_or(0), col = m.self[kCol].integer_or(0);
+  const int row = held_cell(m.self[kRow], 0), col = held_cell(m.self[kCol], 0);
   const bool plain = trimmed(style).empty();
   if (plain) {
     write_at(row, col, caption.text, color);

@@ -1,5 +1,6 @@
 // `_tRadioGroup`: draws the frame of a radio group and its caption, and has its items draw themselves.
 #include "forms/controls/box_group/box_group.h"
+#include "io/console/positions.h"
 #include "terminal/controls/drawing.h"
 
 namespace dv::box_group {
@@ -13,7 +14,7 @@ void init(Method& m) {
   control::trace_with_stack("-> _tRadioGroup:Init() ");
 }
 
-int cells(Value group, Name member) { return get(group, member).integer_or(0); }
+int cells(Value group, Name member) { return held_cell(get(group, member), 0); }
 
 void draw_frame(Value self) {
   const int top = cells(self, "top"), left = cells(self, "left"), bottom = cells(self, "bottom");

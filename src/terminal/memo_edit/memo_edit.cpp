@@ -3,6 +3,7 @@
 
 #include "core/global_settings.h"
 #include "core/runtime.h"
+#include "io/console/positions.h"
 #include "terminal/memo_edit/editor.h"
 #include "terminal/screen/screen.h"
 
@@ -27,6 +28,9 @@ enum Argument : int {
 
 constexpr int kKeepSwitches = -1;
 constexpr int kDefaultTabSize = 4;
+// The editor keeps the blanks of a tab, so the text's memory follows the text only while a tab is narrow; a line
+// longer than any screen scrolls sideways.
+constexpr int kLongestLine = 65535, kWidestTab = 256;
 
 // The editor reflows freely: a soft line end is no more than the blank that the editor wrote before it.
 std::string without_soft_returns(std::string_view text) {
@@ -45,16 +49,18 @@ std::string without_soft_returns(std::string_view text) {
 EditRequest request_of(Args args) {
   EditRequest request;
   request.text = without_soft_returns(args[kText].text_or(""));
-  request.window = {args.integer_or(kTop, 0), args.integer_or(kLeft, 0), args.integer_or(kBottom, screen.rows - 1),
-                    args.integer_or(kRight, screen.cols - 1)};
+  request.window = {held_cell(args[kTop], 0), held_cell(args[kLeft], 0), held_cell(args[kBottom], screen.rows - 1),
+                    held_cell(args[kRight], screen.cols - 1)};
   request.edit = args[kEditMode].logical_or(true);
   request.user_function = args[kUserFunction].text_or("");
   request.display_only = args[kUserFunction].is_logical() && !args[kUserFunction].logical();
-  const int line_length = args.integer_or(kLineLength, 0);
+  const int line_length = args.integer_within(kLineLength, 0, kLongestLine, 0);
   request.line_length = line_length >= 1 ? line_length : request.window.cols();
-  request.tab_size = args.integer_or(kTabSize, kDefaultTabSize);
-  request.text_place = {args.integer_or(kTextRow, 0), args.integer_or(kTextColumn, 0)};
-  request.window_place = {args.integer_or(kWindowRow, 0), args.integer_or(kWindowColumn, 0)};
+  // A tab size of 0 or less stands for the default.
+  request.tab_size = args.integer_within(kTabSize, 0, std::min(request.line_length, kWidestTab), kDefaultTabSize);
+  const auto place = [&](int i) { return args.integer_within(i, 0, kFarthestCell, 0); };
+  request.text_place = {place(kTextRow), place(kTextColumn)};
+  request.window_place = {place(kWindowRow), place(kWindowColumn)};
   return request;
 }
 

@@ -11,6 +11,7 @@
 #include "forms/menu/item.h"
 #include "forms/menu/menu.h"
 #include "io/console/colour/color_string.h"
+#include "io/console/positions.h"
 #include "io/console/status_message.h"
 #include "terminal/menu/drawing.h"
 #include "terminal/screen/screen.h"
@@ -170,7 +171,8 @@ Value assign_curritem(Method& m) {
 }  // namespace
 
 CellPos place_of(Value item) {
-  return {cc_round2int(send(item, "row").number()), cc_round2int(send(item, "column").number())};
+  const auto held = [](Value at) { return held_cell(cc_round(at.number_or(0), 0), 0); };
+  return {held(send(item, "row")), held(send(item, "column"))};
 }
 
 DV_CLASS(_tPrompt, _tpromptnew) {

@@ -54,12 +54,11 @@ CellWindow from_dos_screen(const CellRect& region, std::string_view bytes) {
 
 }  // namespace
 
-// _T_SAVESCR([nTop], [nLeft], [nBottom], [nRight]): a screen value of the region.
+// _T_SAVESCR([nTop], [nLeft], [nBottom], [nRight]): a screen value of the region. Corners that cross make an empty
+// region, whose screen value RESTSCREEN puts back as nothing.
 DV_BUILTIN(_t_savescr) {
   const CellWindow& window = require_screen("SAVE SCREEN");
-  const CellRect region = held_to_screen(region_argument(args, screen.rows - 1, screen.cols - 1));
-  if (region.empty()) vgs_rte_fatal(Err::no_memory, "SAVESCREEN(): creating window");
-  return new_svar(window.copy_of(region));
+  return new_svar(window.copy_of(held_to_screen(region_argument(args, screen.rows - 1, screen.cols - 1))));
 }
 
 // _T_RESTSCR(nTop, nLeft, nBottom, nRight, screen) or _T_RESTSCR(screen): puts the whole of it back at nTop, nLeft, or

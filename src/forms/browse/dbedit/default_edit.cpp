@@ -7,6 +7,7 @@
 #include "core/keyboard/keys.h"
 #include "core/runtime.h"
 #include "core/status.h"
+#include "core/text/text.h"
 #include "forms/browse/dbedit/dbedit.h"
 #include "forms/browse/record_lock.h"
 
@@ -110,6 +111,12 @@ Value edit_memo(Value browse, Value column, Value value, bool read_only) {
   return edited;
 }
 
+// The editor ends each line it gives back with a blank, which a memo field does not keep: a memo is changed only when
+// more than its trailing blanks differ.
+bool is_changed_memo(Value before, Value after) {
+  return right_trimmed(before.text_or("")) != right_trimmed(after.text_or(""));
+}
+
 // For a while, or until a key comes.
 void show_read_only_notice(Value browse) {
   constexpr std::string_view kNotice = "Read-Only";
@@ -170,15 +177,17 @@ void edit_cell(Value browse, int index, std::optional<bool> appending) {
   message_table();
   if (terminal_mode()) call("setcolor", kEditColours);
   Held edited(value);
+  bool changed = true;
   if (type == "M") {
     edited = edit_memo(browse, column, value, read_only);
+    changed = is_changed_memo(value, edited);
   } else if (read_only) {
     show_read_only_notice(browse);
   } else {
     if (gui_mode()) show_status_message(browse, message_text(kCellEdit), message_text(kCellEdit, 2));
     edited = edit_in_get(browse, column, value, row, col);
   }
-  if (call("lastkey").integer_or(0) != key::escape && !read_only && write_back(column, edited)) {
+  if (call("lastkey").integer_or(0) != key::escape && !read_only && changed && write_back(column, edited)) {
     // Until it is stable again the refreshed browse stands on its first row; whoever asks for the current record
     // next, as the refresh of DBEDIT() does to keep the highlight there, must find the edited one.
     send(send(browse, "refreshall"), "forcestable");

@@ -169,9 +169,11 @@ int selected_after(Value box, int after) {
 
 Value first_selected(Method& m) { return selected_after(m.self, 0); }
 
-// nextselected([nAfter]): without a number, after the first selected item.
+// nextselected([nAfter]): without a number, after the first selected item. Past the last item none follows.
 Value next_selected(Method& m) {
-  const int after = is_position(m.args[1]) ? m.args.integer(1) : send(m.self, "firstselected").integer_or(0);
+  const int count = item_count(m.self);
+  const int after = is_position(m.args[1]) ? m.args.integer_within(1, 0, count, 0)
+                                           : send(m.self, "firstselected").integer_within(0, count, 0);
   return after > 0 ? selected_after(m.self, after) : 0;
 }
 

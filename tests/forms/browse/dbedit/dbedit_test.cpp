@@ -93,6 +93,34 @@ TEST(DbEdit, KeepsTheHighlightOnTheEditedRecord) {
   EXPECT_EQ(table.dump(), expected);
 }
 
+// A memo opened and left unchanged, empty or not, writes nothing, and so has nothing to report.
+TEST(DbEdit, AMemoLeftUnchangedIsNoChange) {
+  TableSession table("edit");
+  ASSERT_TRUE(table->wait_for("p8"));
+  table->type(keys::kRight + keys::kRight + keys::kEnter + keys::ctrl('W') + keys::kDown + keys::kEnter);
+  ASSERT_TRUE(table->wait_for("note 2"));
+  table->type(keys::ctrl('W'));
+  ASSERT_TRUE(table->wait_until_gone("note 2"));
+  table->type(keys::kEscape);
+  EXPECT_EQ(table.dump(), kUntouched);
+  EXPECT_EQ(table->output().find("could not be saved"), std::string::npos);
+}
+
+// A memo emptied is saved as the editor gives it back, a line of one blank, with no complaint.
+TEST(DbEdit, AMemoEmptiedIsSaved) {
+  TableSession table("edit");
+  ASSERT_TRUE(table->wait_for("p8"));
+  table->type(keys::kRight + keys::kRight + keys::kDown + keys::kEnter);
+  ASSERT_TRUE(table->wait_for("note 2"));
+  table->type(keys::ctrl('Y') + keys::ctrl('W'));
+  ASSERT_TRUE(table->wait_until_gone("note 2"));
+  table->type(keys::kEscape);
+  std::string expected(kUntouched);
+  expected.replace(expected.find("note 2"), 6, " ");
+  EXPECT_EQ(table.dump(), expected);
+  EXPECT_EQ(table->output().find("could not be saved"), std::string::npos);
+}
+
 // With SET DELETED on, a record deleted from the browse gives its row to the next one, and the rows below show what
 // the moves reach.
 TEST(DbEdit, ARecordDeletedWithSetDeletedGivesItsRowToTheNext) {
