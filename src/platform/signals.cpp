@@ -1,6 +1,7 @@
 #include "platform/signals.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/syscall.h>
 #include <ucontext.h>
 #include <unistd.h>
@@ -82,6 +83,15 @@ void use_fault_stack() {
   ::sigaltstack(&stack, nullptr);
 }
 
+// While one handler runs, the other signals wait. Linux delivers the signals that are pending together all at once,
+// each handler on top of the one before, so that without this the last of them would run first.
+sigset_t others_held_back() {
+  sigset_t held;
+  ::sigfillset(&held);
+  for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP}) ::sigdelset(&held, fault);
+  return held;
+}
+
 }  // namespace
 
 void ignore_signal(Signal) {}
@@ -99,6 +109,7 @@ SignalHandler on_signal(Signal signal, SignalHandler handler) {
   if (handler == ignore_signal) action.sa_handler = SIG_IGN;
   if (handler == default_signal_action) action.sa_handler = SIG_DFL;
   action.sa_flags = SA_RESTART;
+  action.sa_mask = others_held_back();
   struct sigaction inherited {};
   ::sigaction(number_of(signal), &action, &inherited);
 
@@ -109,6 +120,16 @@ SignalHandler on_signal(Signal signal, SignalHandler handler) {
 bool is_ignored(Signal signal) {
   struct sigaction current {};
   return ::sigaction(number_of(signal), nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
+
+SignalsStayOnThisThread::SignalsStayOnThisThread() {
+  static_assert(sizeof(sigset_t) <= sizeof before_ && alignof(sigset_t) <= 8);
+  const sigset_t held = others_held_back();
+  ::pthread_sigmask(SIG_BLOCK, &held, reinterpret_cast<sigset_t*>(before_));
+}
+
+SignalsStayOnThisThread::~SignalsStayOnThisThread() {
+  ::pthread_sigmask(SIG_SETMASK, reinterpret_cast<const sigset_t*>(before_), nullptr);
 }
 
 int wake_up_descriptor() {

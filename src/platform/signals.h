@@ -35,6 +35,19 @@ SignalHandler on_signal(Signal signal, SignalHandler handler);
 // Whether the signal is ignored, as a program started by `nohup` finds its hang-up.
 bool is_ignored(Signal signal);
 
+// Keeps the signals away from the threads that start in its scope, which inherit the mask: the threads of a toolkit
+// then leave them to this one, so that they are handled one at a time, in the order in which they arrive.
+class [[nodiscard]] SignalsStayOnThisThread {
+ public:
+  SignalsStayOnThisThread();
+  ~SignalsStayOnThisThread();
+  SignalsStayOnThisThread(const SignalsStayOnThisThread&) = delete;
+  SignalsStayOnThisThread& operator=(const SignalsStayOnThisThread&) = delete;
+
+ private:
+  alignas(8) unsigned char before_[128];  // the mask before
+};
+
 // A descriptor that becomes readable whenever a handled signal arrives, for a loop that waits in a call of its own
 // rather than in `wait_for_input`. `drain_wake_ups` reads what has come, so that the next wait blocks again.
 int wake_up_descriptor();

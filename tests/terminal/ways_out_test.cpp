@@ -116,6 +116,45 @@ TEST(WaysOut, AnExitProcedureThatWaitsOnAndOnGetsTheEnd) {
   }
 }
 
+// Every interactive built-in and class in an EXIT procedure after each ending signal: its key wait answers at once, it
+// ends as Esc ends it, and the end goes on to close the table in order.
+TEST(WaysOut, NoInteractiveWaitHoldsTheEndOfASignal) {
+  const char* const kWaits[] = {
+      R"(READMODAL({GETNEW(1, 1, get_x, "x")}))",
+      R"((__ATPROMPT(1, 1, "a"), __ATPROMPT(2, 1, "b"), __MENUTO(get_m, "m")))",
+      R"(ACHOICE(1, 1, 3, 10, {"a", "b"}))",
+      R"(MEMOEDIT("text"))",
+      R"(ALERT("Good bye", {"Yes", "No"}))",
+      "BROWSE()",
+      "DBEDIT()",
+      R"((b := TBROWSEDB(1, 1, 5, 20), b:addcolumn(TBCOLUMNNEW("N", cell)), AEVAL(ARRAY(1000), browse_key)))",
+      R"(__WAIT("Press a key"))",
+      R"(__ACCEPT("Name? "))",
+      R"(LISTBOXHAN(_LISTBOXNE(1, 1, 5, 20):additem("a")))",
+      R"(PUSHBUTTHA(_PUSHBUTTO(1, 1, "OK")))",
+  };
+  // A block inside the EXIT procedure's would not be compiled.
+  const Step kBlocks = {
+      "@(x := SPACE(5), get_x := {|v| IIF(PCOUNT() == 0, x, x := v)}, m := 0, get_m := {|v| IIF(PCOUNT() == 0, m, m := "
+      "v)}, k := 0, cell := {|| FIELD->NAME}, browse_key := {|| IIF(k == 27, NIL, (b:forcestable(), k := INKEY(0), "
+      "b:applykey(k)))})"};
+  for (const char* wait : kWaits) {
+    for (const int signal : {SIGTERM, SIGHUP, SIGQUIT}) {
+      SCOPED_TRACE(testing::Message() << wait << " after " << signal);
+      std::vector<Step> steps = kTenRecords;
+      steps.push_back(kBlocks);
+      steps.push_back({std::string(R"(@(at_exit := {|| FCLOSE(FCREATE("ending")), )") + wait +
+                       R"(, FCLOSE(FCREATE("waited"))}, .T.))"});
+      ScriptSession script(steps);
+      ASSERT_TRUE(script.finish());
+      script.send_signal(signal);
+      EXPECT_EQ(script.exit_code(), 128 + signal);
+      expect_ten_records_whole(script.folder());
+      EXPECT_EQ(file_names(script.folder()), (std::vector<std::string>{"ending", "results", "t.dbf", "waited"}));
+    }
+  }
+}
+
 // A second ending signal during the orderly end, here while an EXIT procedure pauses: a termination or quit signal
 // ends at once, yet with every record counted, the index in step with the table and no spool file left; a hang-up
 // waits for the end. The first signal names the exit code.

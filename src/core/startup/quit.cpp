@@ -13,6 +13,7 @@
 #include "core/runtime.h"
 #include "core/settings.h"
 #include "core/startup/console.h"
+#include "core/startup/end_state.h"
 #include "core/startup/signals.h"
 #include "core/startup/steps.h"
 #include "core/status.h"
@@ -25,8 +26,7 @@ constexpr int kDeepestQuit = 5;
 
 int quit_nesting = 0;
 bool shutting_down = false;
-bool screen_gone = false;  // with the window system: nothing is shown, and no exit handler runs
-bool ended_from_outside = false;
+bool screen_gone = false;            // with the window system: nothing is shown, and no exit handler runs
 bool quit_from_outside_now = false;  // the call of vgs_quit under way is no QUIT of the program's
 
 void trace_quit(const std::string& detail) {
@@ -83,8 +83,7 @@ void release_io_objects() {
 
 void vgs_quit() {
   const bool from_outside = std::exchange(quit_from_outside_now, false);
-  quitting = true;
-  orderly_end_begins();
+  end_state.begin_quit();
   open_sequences = 0;  // no BREAK leads back into the program
   trace_step("vgs_quit");
   if (kTraceQuit.on()) trace_quit("");
@@ -119,15 +118,14 @@ void quit_hard(int exit_code) {
 }
 
 void quit_from_outside(int exit_code) {
-  if (std::exchange(ended_from_outside, true)) return;
   vgsRuntimeStatus.exit_code = exit_code;
   quit_from_outside_now = true;
   vgs_quit();
 }
 
+// A failed write raises an error, whose handler may end the program again.
 void quit_at_once(int exit_code) {
-  static bool ending = false;  // a failed write raises an error, whose handler may end the program again
-  if (!std::exchange(ending, true)) {
+  if (end_state.begin_at_once()) {
     if (is_function("dbcommitall")) call("dbcommitall", true);
     vgs_printer_close();
   }
