@@ -52,6 +52,7 @@ TEST_F(WaysOutOnDisplay, ASignalEndsInOrder) {
   }
 }
 
+// Whatever the hang-up's disposition: a program started to outlive its terminal cannot outlive its window.
 TEST_F(WaysOutOnDisplay, TheWindowSystemGoneEndsInOrder) {
   const struct {
     const char* how;
@@ -62,14 +63,17 @@ TEST_F(WaysOutOnDisplay, TheWindowSystemGoneEndsInOrder) {
       {"server gone", [](test::ScriptOnDisplay&, auto& display) { display.reset(); }},
   };
   for (const auto& end : kEnds) {
-    if (!display_) display_.emplace();
-    ASSERT_TRUE(display_->ready());
-    test::ScriptOnDisplay script(kTenRecords);
-    ASSERT_TRUE(waits_with_ten_records(script)) << end.how;
-    end.act(script, display_);
-    const test::Outcome outcome = script.ended(kEndMs);
-    EXPECT_EQ(outcome.exit_code, 128 + SIGHUP) << end.how << outcome.err;
-    expect_closed_in_order(script);
+    for (const bool hang_up_ignored : {false, true}) {
+      SCOPED_TRACE(testing::Message() << end.how << (hang_up_ignored ? ", the hang-up ignored" : ""));
+      if (!display_) display_.emplace();
+      ASSERT_TRUE(display_->ready());
+      test::ScriptOnDisplay script(kTenRecords, hang_up_ignored);
+      ASSERT_TRUE(waits_with_ten_records(script));
+      end.act(script, display_);
+      const test::Outcome outcome = script.ended(kEndMs);
+      EXPECT_EQ(outcome.exit_code, 128 + SIGHUP) << outcome.err;
+      expect_closed_in_order(script);
+    }
   }
 }
 
@@ -152,6 +156,35 @@ TEST_F(WaysOutOnDisplay, NoDialogOrKeyWaitHoldsTheEndOfASignal) {
     script.send_signal(SIGTERM);
     EXPECT_EQ(script.ended(kEndMs).exit_code, 128 + SIGTERM) << wait;
     expect_closed_in_order(script);
+  }
+}
+
+// Every interactive built-in and class of the toolkit's mode in an EXIT procedure after each ending signal: its key
+// wait answers at once, it ends as Esc ends it, and the end goes on to close the table in order. The block is made
+// before: a block inside the EXIT procedure's would not be compiled.
+TEST_F(WaysOutOnDisplay, NoInteractiveWaitHoldsTheEndOfASignal) {
+  const char* const kWaits[] = {
+      R"(ACHOICE(1, 1, 3, 10, {"a", "b"}))",
+      R"(ALERT("Good bye", {"Yes", "No"}))",
+      R"(AEVAL(ARRAY(1000), wait_for_escape))",
+      R"(__WAIT("Press a key"))",
+      R"(__ACCEPT("Name? "))",
+      R"(LISTBOXHAN(_LISTBOXNE(1, 1, 5, 20):additem("a")))",
+      R"(PUSHBUTTHA(_PUSHBUTTO(1, 1, "OK")))",
+  };
+  const std::string kBlocks = "@(k := 0, wait_for_escape := {|| IIF(k == 27, NIL, k := INKEY(0))})";
+  for (const char* wait : kWaits) {
+    for (const int signal : {SIGTERM, SIGHUP, SIGQUIT}) {
+      SCOPED_TRACE(testing::Message() << wait << " after " << signal);
+      test::ScriptOnDisplay script({test::kCreateTable, test::kAppendTenRecords, kBlocks,
+                                    std::string(R"(@(at_exit := {|| FCLOSE(FCREATE("ending")), )") + wait +
+                                        R"(, FCLOSE(FCREATE("waited"))}, .T.))"});
+      ASSERT_TRUE(script.window_shown());
+      ASSERT_EQ(script.results().size(), 4u);
+      script.send_signal(signal);
+      EXPECT_EQ(script.ended(kEndMs).exit_code, 128 + signal);
+      expect_closed_in_order(script, {"ending", "results", "t.dbf", "waited"});
+    }
   }
 }
 
