@@ -40,8 +40,8 @@ bool appears(const std::string& path) {
 }
 
 // Every interactive built-in and class of basic mode in an EXIT procedure after each ending signal, while the program
-// pauses: its wait answers at once, as it does once the keys have run out, and the end goes on to close the table in order. The blocks are made before: a
-// block inside the EXIT procedure's would not be compiled.
+// pauses: its wait answers at once, as it does once the keys have run out, and the end goes on to close the table in
+// order. The blocks are made before: a block inside the EXIT procedure's would not be compiled.
 TEST(BasicWaysOut, NoInteractiveWaitHoldsTheEndOfASignal) {
   const char* const kWaits[] = {
       R"(READMODAL({GETNEW(1, 1, get_x, "x")}))",
