@@ -52,6 +52,24 @@ TEST_F(WaysOutOnDisplay, ASignalEndsInOrder) {
   }
 }
 
+// Two ending signals sent back to back, microseconds apart, often arrive together, and the toolkit's threads could
+// take the second: the first names the exit code.
+TEST_F(WaysOutOnDisplay, OfTwoSignalsTheFirstNamesTheExitCode) {
+  constexpr int kRuns = 10;
+  const std::pair<int, int> kPairs[] = {{SIGHUP, SIGTERM}, {SIGQUIT, SIGTERM}};
+  for (const auto& [first, second] : kPairs) {
+    for (int run = 0; run < kRuns; ++run) {
+      SCOPED_TRACE(testing::Message() << first << " then " << second << ", run " << run);
+      test::ScriptOnDisplay script(kTenRecords);
+      ASSERT_TRUE(waits_with_ten_records(script));
+      script.send_signal(first);
+      script.send_signal(second);
+      EXPECT_EQ(script.ended(kEndMs).exit_code, 128 + first);
+      expect_closed_in_order(script);
+    }
+  }
+}
+
 // Whatever the hang-up's disposition: a program started to outlive its terminal cannot outlive its window.
 TEST_F(WaysOutOnDisplay, TheWindowSystemGoneEndsInOrder) {
   const struct {

@@ -73,5 +73,22 @@ TEST(BasicWaysOut, NoInteractiveWaitHoldsTheEndOfASignal) {
   }
 }
 
+// Two ending signals sent back to back, microseconds apart, often arrive together: the first names the exit code.
+TEST(BasicWaysOut, OfTwoSignalsTheFirstNamesTheExitCode) {
+  constexpr int kRuns = 20;
+  const std::pair<int, int> kPairs[] = {{SIGHUP, SIGTERM}, {SIGQUIT, SIGTERM}};
+  for (const auto& [first, second] : kPairs) {
+    for (int run = 0; run < kRuns; ++run) {
+      SCOPED_TRACE(testing::Message() << first << " then " << second << ", run " << run);
+      const TempFolder folder;
+      Child script = script_in(folder.path(), {R"(FCLOSE(FCREATE("ready")))", "SLEEP(600)"});
+      ASSERT_TRUE(appears(folder.path() + "/ready"));
+      script.send_signal(first);
+      script.send_signal(second);
+      EXPECT_EQ(script.wait().exit_code, 128 + first);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace dv::test
