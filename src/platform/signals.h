@@ -29,14 +29,15 @@ void ignore_signal(Signal);
 void default_signal_action(Signal);
 
 // Installs a handler and answers the one before. File calls carry on after it has run; `wait_for_input` returns early.
-// The handler should do no more than set a flag.
+// The handler should do no more than set a flag. Handlers run one at a time, on the process's first thread, in the
+// order in which the signals arrive.
 SignalHandler on_signal(Signal signal, SignalHandler handler);
 
 // Whether the signal is ignored, as a program started by `nohup` finds its hang-up.
 bool is_ignored(Signal signal);
 
-// Keeps the signals away from the threads that start in its scope, which inherit the mask: the threads of a toolkit
-// then leave them to this one, so that they are handled one at a time, in the order in which they arrive.
+// Keeps the signals from the threads that start in its scope, which inherit the mask: around the calls of a library
+// that start threads of its own, which then leave the signals to the process's first thread from the start.
 class [[nodiscard]] SignalsStayOnThisThread {
  public:
   SignalsStayOnThisThread();

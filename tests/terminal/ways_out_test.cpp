@@ -218,6 +218,23 @@ TEST(WaysOut, TwoSignalsBackToBackCostNoRecord) {
   }
 }
 
+// Two ending signals sent back to back, microseconds apart, often arrive together: the first names the exit code.
+TEST(WaysOut, OfTwoSignalsTheFirstNamesTheExitCode) {
+  constexpr int kRuns = 10;
+  const std::pair<int, int> kPairs[] = {{SIGHUP, SIGTERM}, {SIGQUIT, SIGTERM}};
+  for (const auto& [first, second] : kPairs) {
+    for (int run = 0; run < kRuns; ++run) {
+      SCOPED_TRACE(testing::Message() << first << " then " << second << ", run " << run);
+      ScriptSession script(kTenRecords);
+      ASSERT_TRUE(script.finish());
+      script.send_signal(first);
+      script.send_signal(second);
+      EXPECT_EQ(script.exit_code(), 128 + first);
+      expect_ten_records_whole(script.folder());
+    }
+  }
+}
+
 TEST(WaysOut, TheBreakStillAsks) {
   ScriptSession script(kTenRecords);
   ASSERT_TRUE(script.finish());

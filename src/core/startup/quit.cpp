@@ -24,14 +24,13 @@ namespace {
 
 constexpr int kDeepestQuit = 5;
 
-int quit_nesting = 0;
-bool shutting_down = false;
+int quit_nesting = 0;  // the first call takes the shut-down steps; a later one comes from within them
 bool screen_gone = false;            // with the window system: nothing is shown, and no exit handler runs
 bool quit_from_outside_now = false;  // the call of vgs_quit under way is no QUIT of the program's
 
 void trace_quit(const std::string& detail) {
   trace("%s vgs_quit() inRecursion=%d itFinilizing=%d __status.debugger=%d __sig_quit=%d %s%s\n", vgs_timestr(),
-        quit_nesting, shutting_down, vgsRuntimeStatus.debugger, __sig_quit, detail.c_str(), vgsCallstack());
+        quit_nesting, quit_nesting > 0, vgsRuntimeStatus.debugger, __sig_quit, detail.c_str(), vgsCallstack());
 }
 
 [[noreturn]] void give_up() {
@@ -70,7 +69,6 @@ void finish_shut_down() {
 
 void shut_down() {
   SIGNAL_KBD(kInterruptSignal, nullptr);
-  shutting_down = true;
   finish_shut_down();
 }
 
@@ -87,9 +85,10 @@ void vgs_quit() {
   open_sequences = 0;  // no BREAK leads back into the program
   trace_step("vgs_quit");
   if (kTraceQuit.on()) trace_quit("");
-  if (quit_nesting++ > kDeepestQuit) give_up();
+  const int nesting = quit_nesting++;
+  if (nesting > kDeepestQuit) give_up();
 
-  if (shutting_down) {
+  if (nesting > 0) {
     if (!from_outside) report_quit_during_quit();
     finish_shut_down();
   } else {

@@ -104,7 +104,7 @@ int DVGUIapplicCreate(int argc, char** argv) {
   toolkit_argv.assign(argv, argv + argc);
   toolkit_argv.push_back(nullptr);
   {
-    const platform::SignalsStayOnThisThread signals_here;  // the toolkit starts its threads here
+    const platform::SignalsStayOnThisThread signals_here;  // the toolkit starts the thread that reads its events
     new QApplication(toolkit_argc, toolkit_argv.data());
   }
   std::setlocale(LC_NUMERIC, "C");
