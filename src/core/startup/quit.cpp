@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kDeepestQuit = 5;
 
-int quit_nesting = 0;  // the first call takes the shut-down steps; a later one comes from within them
+int quit_nesting = 0;                // the first call takes the shut-down steps; a later one comes from within them
 bool screen_gone = false;            // with the window system: nothing is shown, and no exit handler runs
 bool quit_from_outside_now = false;  // the call of vgs_quit under way is no QUIT of the program's
 
