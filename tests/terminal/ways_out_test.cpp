@@ -1,4 +1,6 @@
 // A program ended from outside closes its tables in order, as QUIT does.
+#include "support/ways_out.h"
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -116,35 +118,15 @@ TEST(WaysOut, AnExitProcedureThatWaitsOnAndOnGetsTheEnd) {
   }
 }
 
-// Every interactive built-in and class in an EXIT procedure after each ending signal: its key wait answers at once, it
-// ends as Esc ends it, and the end goes on to close the table in order.
+// Every interactive built-in and class of terminal mode in an EXIT procedure after each ending signal: its key wait
+// answers at once, it ends as Esc ends it, and the end goes on to close the table in order.
 TEST(WaysOut, NoInteractiveWaitHoldsTheEndOfASignal) {
-  const char* const kWaits[] = {
-      R"(READMODAL({GETNEW(1, 1, get_x, "x")}))",
-      R"((__ATPROMPT(1, 1, "a"), __ATPROMPT(2, 1, "b"), __MENUTO(get_m, "m")))",
-      R"(ACHOICE(1, 1, 3, 10, {"a", "b"}))",
-      R"(MEMOEDIT("text"))",
-      R"(ALERT("Good bye", {"Yes", "No"}))",
-      "BROWSE()",
-      "DBEDIT()",
-      R"((b := TBROWSEDB(1, 1, 5, 20), b:addcolumn(TBCOLUMNNEW("N", cell)), AEVAL(ARRAY(1000), browse_key)))",
-      R"(__WAIT("Press a key"))",
-      R"(__ACCEPT("Name? "))",
-      R"(LISTBOXHAN(_LISTBOXNE(1, 1, 5, 20):additem("a")))",
-      R"(PUSHBUTTHA(_PUSHBUTTO(1, 1, "OK")))",
-  };
-  // A block inside the EXIT procedure's would not be compiled.
-  const Step kBlocks = {
-      "@(x := SPACE(5), get_x := {|v| IIF(PCOUNT() == 0, x, x := v)}, m := 0, get_m := {|v| IIF(PCOUNT() == 0, m, m := "
-      "v)}, k := 0, cell := {|| FIELD->NAME}, browse_key := {|| IIF(k == 27, NIL, (b:forcestable(), k := INKEY(0), "
-      "b:applykey(k)))})"};
-  for (const char* wait : kWaits) {
-    for (const int signal : {SIGTERM, SIGHUP, SIGQUIT}) {
+  for (const char* wait : waits_of(kTerminalMode)) {
+    for (const int signal : kEndingSignals) {
       SCOPED_TRACE(testing::Message() << wait << " after " << signal);
       std::vector<Step> steps = kTenRecords;
-      steps.push_back(kBlocks);
-      steps.push_back({std::string(R"(@(at_exit := {|| FCLOSE(FCREATE("ending")), )") + wait +
-                       R"(, FCLOSE(FCREATE("waited"))}, .T.))"});
+      steps.push_back({kWaitBlocks});
+      steps.push_back({exit_procedure_waiting_in(wait)});
       ScriptSession script(steps);
       ASSERT_TRUE(script.finish());
       script.send_signal(signal);
@@ -218,11 +200,9 @@ TEST(WaysOut, TwoSignalsBackToBackCostNoRecord) {
   }
 }
 
-// Two ending signals sent back to back, microseconds apart, often arrive together: the first names the exit code.
 TEST(WaysOut, OfTwoSignalsTheFirstNamesTheExitCode) {
   constexpr int kRuns = 10;
-  const std::pair<int, int> kPairs[] = {{SIGHUP, SIGTERM}, {SIGQUIT, SIGTERM}};
-  for (const auto& [first, second] : kPairs) {
+  for (const auto& [first, second] : kSignalsBackToBack) {
     for (int run = 0; run < kRuns; ++run) {
       SCOPED_TRACE(testing::Message() << first << " then " << second << ", run " << run);
       ScriptSession script(kTenRecords);

@@ -8,6 +8,7 @@
 #include "gui/support/display_session.h"
 #include "support/dbf_file.h"
 #include "support/files.h"
+#include "support/ways_out.h"
 
 namespace dv {
 namespace {
@@ -52,12 +53,10 @@ TEST_F(WaysOutOnDisplay, ASignalEndsInOrder) {
   }
 }
 
-// Two ending signals sent back to back, microseconds apart, often arrive together, and the toolkit's threads could
-// take the second: the first names the exit code.
+// The toolkit's threads take no signal that might overtake the first.
 TEST_F(WaysOutOnDisplay, OfTwoSignalsTheFirstNamesTheExitCode) {
   constexpr int kRuns = 10;
-  const std::pair<int, int> kPairs[] = {{SIGHUP, SIGTERM}, {SIGQUIT, SIGTERM}};
-  for (const auto& [first, second] : kPairs) {
+  for (const auto& [first, second] : test::kSignalsBackToBack) {
     for (int run = 0; run < kRuns; ++run) {
       SCOPED_TRACE(testing::Message() << first << " then " << second << ", run " << run);
       test::ScriptOnDisplay script(kTenRecords);
@@ -178,25 +177,13 @@ TEST_F(WaysOutOnDisplay, NoDialogOrKeyWaitHoldsTheEndOfASignal) {
 }
 
 // Every interactive built-in and class of the toolkit's mode in an EXIT procedure after each ending signal: its key
-// wait answers at once, it ends as Esc ends it, and the end goes on to close the table in order. The block is made
-// before: a block inside the EXIT procedure's would not be compiled.
+// wait answers at once, it ends as Esc ends it, and the end goes on to close the table in order.
 TEST_F(WaysOutOnDisplay, NoInteractiveWaitHoldsTheEndOfASignal) {
-  const char* const kWaits[] = {
-      R"(ACHOICE(1, 1, 3, 10, {"a", "b"}))",
-      R"(ALERT("Good bye", {"Yes", "No"}))",
-      R"(AEVAL(ARRAY(1000), wait_for_escape))",
-      R"(__WAIT("Press a key"))",
-      R"(__ACCEPT("Name? "))",
-      R"(LISTBOXHAN(_LISTBOXNE(1, 1, 5, 20):additem("a")))",
-      R"(PUSHBUTTHA(_PUSHBUTTO(1, 1, "OK")))",
-  };
-  const std::string kBlocks = "@(k := 0, wait_for_escape := {|| IIF(k == 27, NIL, k := INKEY(0))})";
-  for (const char* wait : kWaits) {
-    for (const int signal : {SIGTERM, SIGHUP, SIGQUIT}) {
+  for (const char* wait : test::waits_of(kGuiMode)) {
+    for (const int signal : test::kEndingSignals) {
       SCOPED_TRACE(testing::Message() << wait << " after " << signal);
-      test::ScriptOnDisplay script({test::kCreateTable, test::kAppendTenRecords, kBlocks,
-                                    std::string(R"(@(at_exit := {|| FCLOSE(FCREATE("ending")), )") + wait +
-                                        R"(, FCLOSE(FCREATE("waited"))}, .T.))"});
+      test::ScriptOnDisplay script(
+          {test::kCreateTable, test::kAppendTenRecords, test::kWaitBlocks, test::exit_procedure_waiting_in(wait)});
       ASSERT_TRUE(script.window_shown());
       ASSERT_EQ(script.results().size(), 4u);
       script.send_signal(signal);

@@ -1,4 +1,6 @@
 // A basic-mode program ended by a signal closes its tables in order, whatever its EXIT procedures wait for.
+#include "support/ways_out.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -41,26 +43,15 @@ bool appears(const std::string& path) {
 
 // Every interactive built-in and class of basic mode in an EXIT procedure after each ending signal, while the program
 // pauses: its wait answers at once, as it does once the keys have run out, and the end goes on to close the table in
-// order. The blocks are made before: a block inside the EXIT procedure's would not be compiled.
+// order.
 TEST(BasicWaysOut, NoInteractiveWaitHoldsTheEndOfASignal) {
-  const char* const kWaits[] = {
-      R"(READMODAL({GETNEW(1, 1, get_x, "x")}))",
-      R"(ACHOICE(1, 1, 3, 10, {"a", "b"}))",
-      R"(ALERT("Good bye", {"Yes", "No"}))",
-      R"(__WAIT("Press a key"))",
-      R"(__ACCEPT("Name? "))",
-      R"(LISTBOXHAN(_LISTBOXNE(1, 1, 5, 20):additem("a")))",
-      R"(PUSHBUTTHA(_PUSHBUTTO(1, 1, "OK")))",
-  };
-  const std::string kBlocks = "@(x := SPACE(5), get_x := {|v| IIF(PCOUNT() == 0, x, x := v)})";
-  for (const char* wait : kWaits) {
-    for (const int signal : {SIGTERM, SIGHUP, SIGQUIT}) {
+  for (const char* wait : waits_of(kBasicMode)) {
+    for (const int signal : kEndingSignals) {
       SCOPED_TRACE(testing::Message() << wait << " after " << signal);
       const TempFolder folder;
-      Child script = script_in(folder.path(), {kCreateTable, kAppendTenRecords, kBlocks,
-                                               std::string(R"(@(at_exit := {|| FCLOSE(FCREATE("ending")), )") + wait +
-                                                   R"(, FCLOSE(FCREATE("waited"))}, .T.))",
-                                               R"(FCLOSE(FCREATE("ready")))", "SLEEP(600)"});
+      Child script =
+          script_in(folder.path(), {kCreateTable, kAppendTenRecords, kWaitBlocks, exit_procedure_waiting_in(wait),
+                                    R"(FCLOSE(FCREATE("ready")))", "SLEEP(600)"});
       ASSERT_TRUE(appears(folder.path() + "/ready"));
       script.send_signal(signal);
       EXPECT_EQ(script.wait().exit_code, 128 + signal);
@@ -73,11 +64,9 @@ TEST(BasicWaysOut, NoInteractiveWaitHoldsTheEndOfASignal) {
   }
 }
 
-// Two ending signals sent back to back, microseconds apart, often arrive together: the first names the exit code.
 TEST(BasicWaysOut, OfTwoSignalsTheFirstNamesTheExitCode) {
   constexpr int kRuns = 20;
-  const std::pair<int, int> kPairs[] = {{SIGHUP, SIGTERM}, {SIGQUIT, SIGTERM}};
-  for (const auto& [first, second] : kPairs) {
+  for (const auto& [first, second] : kSignalsBackToBack) {
     for (int run = 0; run < kRuns; ++run) {
       SCOPED_TRACE(testing::Message() << first << " then " << second << ", run " << run);
       const TempFolder folder;
