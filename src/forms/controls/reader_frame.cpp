@@ -85,11 +85,12 @@ int ControlReading::next_key() {
                        ran_dry_);
 }
 
-// In basic mode no key can come once the type-ahead buffer is empty; in terminal mode none after the end of input, nor
-// during an end that a signal asked for.
+// In basic mode no key can come once the type-ahead buffer is empty; in terminal mode none after the end of input; in
+// any mode none but those typed ahead during an end that a signal asked for.
 bool key_can_come() {
-  if (call("nextkey").integer_or(key::none) != key::none) return true;
-  return !end_takes_keys() && (gui_mode() || (!input_ended && terminal_mode()));
+  const bool ending = end_takes_keys();
+  if ((gui_mode() && !ending) || call("nextkey").integer_or(key::none) != key::none) return true;
+  return !ending && !input_ended && terminal_mode();
 }
 
 int key_when_none_comes() { return end_takes_keys() ? key_for_asked_end() : key::escape; }
