@@ -1,6 +1,7 @@
 #include "platform/signals.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/syscall.h>
 #include <ucontext.h>
 #include <unistd.h>
@@ -50,8 +51,25 @@ void pass_on_bus_error(int number, siginfo_t* details, void* context) {
 // A fault handler goes on to shut the whole program down, so it needs far more than the system's minimum.
 alignas(16) char fault_stack[1024 * 1024];
 
-void deliver_signal(int number) {
+// The handlers' flags belong to the program's own thread, and so does the order in which signals arrive. One that
+// the system gave to a thread of a library's (while the program's thread had one pending) goes back to the process,
+// after the one pending, and that thread takes no more of them once the handler returns.
+bool passed_on_to_program_thread(int number, void* context) {
+  if (::syscall(SYS_gettid) == ::getpid()) return false;
+  sigset_t& after_return = static_cast<ucontext_t*>(context)->uc_sigmask;
+  for (int caught = 1; caught < SIGRTMIN; ++caught) {
+    const SignalHandler handler = signal_handlers[caught];
+    if (handler != nullptr && handler != ignore_signal && handler != default_signal_action) {
+      ::sigaddset(&after_return, caught);
+    }
+  }
+  ::kill(::getpid(), number);
+  return true;
+}
+
+void deliver_signal(int number, siginfo_t*, void* context) {
   const int interrupted_error = errno;
+  if (passed_on_to_program_thread(number, context)) return void(errno = interrupted_error);
   if (const SignalHandler handler = signal_handlers[number]) handler(static_cast<Signal>(number));
   // A full pipe has a wake-up waiting already.
   if (const int writer = wake_up_writer; writer >= 0) static_cast<void>(::write(writer, "", 1));
@@ -82,6 +100,15 @@ void use_fault_stack() {
   ::sigaltstack(&stack, nullptr);
 }
 
+// While one handler runs, the other signals wait. Linux delivers the signals that are pending together all at once,
+// each handler on top of the one before, so that without this the last of them would run first.
+sigset_t others_held_back() {
+  sigset_t held;
+  ::sigfillset(&held);
+  for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP}) ::sigdelset(&held, fault);
+  return held;
+}
+
 }  // namespace
 
 void ignore_signal(Signal) {}
@@ -95,10 +122,13 @@ SignalHandler on_signal(Signal signal, SignalHandler handler) {
   const SignalHandler before = signal_handlers[number_of(signal)].exchange(handler);
 
   struct sigaction action {};
-  action.sa_handler = deliver_signal;
-  if (handler == ignore_signal) action.sa_handler = SIG_IGN;
-  if (handler == default_signal_action) action.sa_handler = SIG_DFL;
-  action.sa_flags = SA_RESTART;
+  action.sa_sigaction = deliver_signal;
+  action.sa_flags = SA_RESTART | SA_SIGINFO;
+  if (handler == ignore_signal || handler == default_signal_action) {
+    action.sa_handler = handler == ignore_signal ? SIG_IGN : SIG_DFL;
+    action.sa_flags = SA_RESTART;
+  }
+  action.sa_mask = others_held_back();
   struct sigaction inherited {};
   ::sigaction(number_of(signal), &action, &inherited);
 
@@ -109,6 +139,16 @@ SignalHandler on_signal(Signal signal, SignalHandler handler) {
 bool is_ignored(Signal signal) {
   struct sigaction current {};
   return ::sigaction(number_of(signal), nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
+
+SignalsStayOnThisThread::SignalsStayOnThisThread() {
+  static_assert(sizeof(sigset_t) <= sizeof before_ && alignof(sigset_t) <= 8);
+  const sigset_t held = others_held_back();
+  ::pthread_sigmask(SIG_BLOCK, &held, reinterpret_cast<sigset_t*>(before_));
+}
+
+SignalsStayOnThisThread::~SignalsStayOnThisThread() {
+  ::pthread_sigmask(SIG_SETMASK, reinterpret_cast<const sigset_t*>(before_), nullptr);
 }
 
 int wake_up_descriptor() {

@@ -29,11 +29,25 @@ void ignore_signal(Signal);
 void default_signal_action(Signal);
 
 // Installs a handler and answers the one before. File calls carry on after it has run; `wait_for_input` returns early.
-// The handler should do no more than set a flag.
+// The handler should do no more than set a flag. Handlers run one at a time, on the process's first thread, in the
+// order in which the signals arrive.
 SignalHandler on_signal(Signal signal, SignalHandler handler);
 
 // Whether the signal is ignored, as a program started by `nohup` finds its hang-up.
 bool is_ignored(Signal signal);
+
+// Keeps the signals from the threads that start in its scope, which inherit the mask: around the calls of a library
+// that start threads of its own, which then leave the signals to the process's first thread from the start.
+class [[nodiscard]] SignalsStayOnThisThread {
+ public:
+  SignalsStayOnThisThread();
+  ~SignalsStayOnThisThread();
+  SignalsStayOnThisThread(const SignalsStayOnThisThread&) = delete;
+  SignalsStayOnThisThread& operator=(const SignalsStayOnThisThread&) = delete;
+
+ private:
+  alignas(8) unsigned char before_[128];  // the mask before
+};
 
 // A descriptor that becomes readable whenever a handled signal arrives, for a loop that waits in a call of its own
 // rather than in `wait_for_input`. `drain_wake_ups` reads what has come, so that the next wait blocks again.

@@ -1,4 +1,6 @@
 // A program ended from outside closes its tables in order, as QUIT does.
+#include "support/ways_out.h"
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -116,6 +118,25 @@ TEST(WaysOut, AnExitProcedureThatWaitsOnAndOnGetsTheEnd) {
   }
 }
 
+// Every interactive built-in and class of terminal mode in an EXIT procedure after each ending signal: its key wait
+// answers at once, it ends as Esc ends it, and the end goes on to close the table in order.
+TEST(WaysOut, NoInteractiveWaitHoldsTheEndOfASignal) {
+  for (const char* wait : waits_of(kTerminalMode)) {
+    for (const int signal : kEndingSignals) {
+      SCOPED_TRACE(testing::Message() << wait << " after " << signal);
+      std::vector<Step> steps = kTenRecords;
+      steps.push_back({kWaitBlocks});
+      steps.push_back({exit_procedure_waiting_in(wait)});
+      ScriptSession script(steps);
+      ASSERT_TRUE(script.finish());
+      script.send_signal(signal);
+      EXPECT_EQ(script.exit_code(), 128 + signal);
+      expect_ten_records_whole(script.folder());
+      EXPECT_EQ(file_names(script.folder()), (std::vector<std::string>{"ending", "results", "t.dbf", "waited"}));
+    }
+  }
+}
+
 // A second ending signal during the orderly end, here while an EXIT procedure pauses: a termination or quit signal
 // ends at once, yet with every record counted, the index in step with the table and no spool file left; a hang-up
 // waits for the end. The first signal names the exit code.
@@ -176,6 +197,21 @@ TEST(WaysOut, TwoSignalsBackToBackCostNoRecord) {
     EXPECT_EQ(index.problem, "");
     EXPECT_EQ(index.entries.size(), table->counted);
     EXPECT_EQ(file_names(script.folder()), (std::vector<std::string>{"t.dbf", "t.idx"}));
+  }
+}
+
+TEST(WaysOut, OfTwoSignalsTheFirstNamesTheExitCode) {
+  constexpr int kRuns = 10;
+  for (const auto& [first, second] : kSignalsBackToBack) {
+    for (int run = 0; run < kRuns; ++run) {
+      SCOPED_TRACE(testing::Message() << first << " then " << second << ", run " << run);
+      ScriptSession script(kTenRecords);
+      ASSERT_TRUE(script.finish());
+      script.send_signal(first);
+      script.send_signal(second);
+      EXPECT_EQ(script.exit_code(), 128 + first);
+      expect_ten_records_whole(script.folder());
+    }
   }
 }
 

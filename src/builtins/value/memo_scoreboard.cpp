@@ -30,7 +30,7 @@ int answer() {
   constexpr double kPollSeconds = 1;
   for (;;) {
     const int key = call("inkey", kPollSeconds).integer_or(0);
-    if (key != 0 || input_ended) return key;
+    if (key != 0 || no_key_comes()) return key;
   }
 }
 

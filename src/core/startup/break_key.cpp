@@ -10,6 +10,7 @@
 #include "core/runtime.h"
 #include "core/settings.h"
 #include "core/startup/console.h"
+#include "core/startup/end_state.h"
 #include "core/startup/quit.h"
 #include "core/startup/signals.h"
 #include "core/status.h"
@@ -23,7 +24,6 @@ using platform::Signal;
 constexpr int kSignalCount = 32;
 constexpr int kInterruptQuestion = -11;  // tells INITIOQUIT why it asks
 constexpr int kDefaultInterruptCode = 11;
-constexpr int kEscapesForAnAskedEnd = 100;
 
 struct SignalName {
   Signal signal;
@@ -41,10 +41,6 @@ constexpr SignalName kSignalNames[] = {{Signal::interrupt, "SIGINT[Interrupt]"},
 
 BreakHandler handlers[kSignalCount];
 volatile std::sig_atomic_t arrived[kSignalCount];
-volatile std::sig_atomic_t ending = 0;                    // an orderly end is under way
-volatile std::sig_atomic_t first_end_signal = kNoSignal;  // the ending signal that came first; it names the exit code
-volatile std::sig_atomic_t end_now = 0;                   // the orderly end is to give way to `quit_at_once`
-bool ending_at_once = false;  // so that a signal served during `quit_at_once` does not cut it short
 
 int interrupt_nesting = 0;
 volatile std::sig_atomic_t disable_count = 0;  // read by the signal handler
@@ -54,37 +50,33 @@ bool is_ending(int signal) {
   return std::ranges::find(kEndingSignals, static_cast<Signal>(signal)) != std::end(kEndingSignals);
 }
 
-// Until the orderly end has begun, another ending signal is the same request. A terminal that closes hangs up twice,
-// through its shell and from the system, so only a termination or quit signal during the end asks to end at once.
-// Either way the end is served where no write is under way, so that no signal costs a record.
-void note_end_asked(Signal signal) {
-  const bool again = first_end_signal != kNoSignal;
-  if (!again) first_end_signal = static_cast<int>(signal);
-  if (again && ending && signal != Signal::hang_up) end_now = 1;
-  if (!(again && ending) || end_now) end_waits = 1;
-}
-
+// The ending signals are requests to the end's state, which serves them.
 void note_arrival(Signal signal) {
-  if (is_ending(static_cast<int>(signal))) note_end_asked(signal);
-  arrived[static_cast<int>(signal)] = 1;
+  if (is_ending(static_cast<int>(signal))) {
+    end_state.signal_arrived(signal);
+  } else {
+    arrived[static_cast<int>(signal)] = 1;
+  }
   signal_pending = 1;
 }
 
-bool ending_signal_waits() {
-  return std::ranges::any_of(kEndingSignals, [](Signal signal) { return arrived[static_cast<int>(signal)] != 0; });
+int signal_exit_code() { return platform::kSignalExitBase + end_state.first_signal(); }
+
+// Where no write is under way, so that no signal costs a record: never while the break is held off.
+void serve_the_end() {
+  if (disable_count > 0) return;
+  if (end_state.phase() == EndPhase::at_once_asked) quit_at_once(signal_exit_code());
+  if (end_waits()) quit_by_signal(end_state.first_signal());
 }
 
 void serve(int signal) {
   if (!arrived[signal]) return;
-  if (disable_count > 0 && is_ending(signal)) return;  // the outermost vgs_enable_break lets it through
   arrived[signal] = 0;
   if (handlers[signal]) handlers[signal](signal);
 }
 
 void serve_arrivals() {
-  if (end_now && disable_count == 0 && !std::exchange(ending_at_once, true)) {
-    quit_at_once(platform::kSignalExitBase + first_end_signal);
-  }
+  serve_the_end();
   for (int signal = 1; signal < kSignalCount; ++signal) serve(signal);
 }
 
@@ -119,7 +111,7 @@ bool debugger_is_busy() { return _gDebugCmd > 0; }
 
 // Once the program is ending, the break key stays ignored.
 void install_break_handler(BreakHandler handler) {
-  if (!quitting) SIGNAL_KBD(kInterruptSignal, handler);
+  if (!quitting()) SIGNAL_KBD(kInterruptSignal, handler);
 }
 
 void restore_break_handler() { install_break_handler(user_break_handler ? user_break_handler : sig_int); }
@@ -138,7 +130,7 @@ bool release_break(SourceLine where) {
   if (disable_count > 0) return false;
   restore_break_handler();
   if (std::exchange(break_pending, false)) note_arrival(Signal::interrupt);
-  if (ending_signal_waits() || end_now) signal_pending = 1;
+  if (end_waits()) signal_pending = 1;
   return true;
 }
 
@@ -202,31 +194,32 @@ void vgs_enable_break(SourceLine where) {
 void quit_by_signal(int signal) {
   DV_TRACE(kTraceSignals, "%s quit_by_signal(%d=%s) %s\n", vgs_timestr(), signal, signal_text(signal).c_str(),
            vgsCallstack());
-  end_waits = end_now;
-  quit_from_outside(platform::kSignalExitBase + (first_end_signal != kNoSignal ? first_end_signal : signal));
+  if (end_state.take_request()) quit_from_outside(signal_exit_code());
 }
 
-int end_asked_by() { return first_end_signal; }
+int end_asked_by() { return end_state.first_signal(); }
 
 void begin_asked_end() {
-  if (first_end_signal == kNoSignal) return;
+  if (end_asked_by() == kNoSignal) return;
   signal_pending = 1;
   serve_pending_signal();
 }
 
-int key_for_asked_end() {
+int key_for_asked_end(int answer) {
   serve_pending_signal();  // the end begins here, unless the break is held off or it runs already
-  static int escapes = 0;
-  if (++escapes <= kEscapesForAnAskedEnd) return key::escape;
-  quit_at_once(platform::kSignalExitBase + first_end_signal);
+  if (end_state.may_answer_another_wait()) return answer;
+  quit_at_once(signal_exit_code());
 }
 
 // Once the program is ending, what has gone is left to the end of input.
 void end_as_if_signalled(Signal signal) {
-  if (!ending && handlers[static_cast<int>(signal)] != nullptr) note_arrival(signal);
+  if (handlers[static_cast<int>(signal)] != nullptr) end_for_what_went(signal);
 }
 
-void orderly_end_begins() { ending = 1; }
+void end_for_what_went(Signal signal) {
+  end_state.signal_arrived(signal, true);
+  signal_pending = 1;
+}
 
 BreakHeld::BreakHeld(SourceLine where) { vgs_disable_break(where); }
 BreakHeld::~BreakHeld() { release_break(SourceLine::here()); }

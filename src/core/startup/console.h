@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "core/startup/end_state.h"
+
 namespace dv {
 
 // Called before a message goes to a standard stream.
@@ -16,6 +18,8 @@ std::string_view console_note();
 
 // Raised by a reader that meets the end of standard input, and lowered when one gets something after all.
 inline bool input_ended = false;
+// No key will come: the input has ended, or an end that a signal asked for runs.
+inline bool no_key_comes() { return input_ended || end_takes_keys(); }
 
 // They write all of the text and flush.
 void write_output(std::string_view text);

@@ -13,6 +13,7 @@
 #include "core/runtime.h"
 #include "core/settings.h"
 #include "core/startup/console.h"
+#include "core/startup/end_state.h"
 #include "core/startup/signals.h"
 #include "core/startup/steps.h"
 #include "core/status.h"
@@ -23,15 +24,13 @@ namespace {
 
 constexpr int kDeepestQuit = 5;
 
-int quit_nesting = 0;
-bool shutting_down = false;
-bool screen_gone = false;  // with the window system: nothing is shown, and no exit handler runs
-bool ended_from_outside = false;
+int quit_nesting = 0;                // the first call takes the shut-down steps; a later one comes from within them
+bool screen_gone = false;            // with the window system: nothing is shown, and no exit handler runs
 bool quit_from_outside_now = false;  // the call of vgs_quit under way is no QUIT of the program's
 
 void trace_quit(const std::string& detail) {
   trace("%s vgs_quit() inRecursion=%d itFinilizing=%d __status.debugger=%d __sig_quit=%d %s%s\n", vgs_timestr(),
-        quit_nesting, shutting_down, vgsRuntimeStatus.debugger, __sig_quit, detail.c_str(), vgsCallstack());
+        quit_nesting, quit_nesting > 0, vgsRuntimeStatus.debugger, __sig_quit, detail.c_str(), vgsCallstack());
 }
 
 [[noreturn]] void give_up() {
@@ -70,7 +69,6 @@ void finish_shut_down() {
 
 void shut_down() {
   SIGNAL_KBD(kInterruptSignal, nullptr);
-  shutting_down = true;
   finish_shut_down();
 }
 
@@ -83,14 +81,14 @@ void release_io_objects() {
 
 void vgs_quit() {
   const bool from_outside = std::exchange(quit_from_outside_now, false);
-  quitting = true;
-  orderly_end_begins();
+  end_state.begin_quit();
   open_sequences = 0;  // no BREAK leads back into the program
   trace_step("vgs_quit");
   if (kTraceQuit.on()) trace_quit("");
-  if (quit_nesting++ > kDeepestQuit) give_up();
+  const int nesting = quit_nesting++;
+  if (nesting > kDeepestQuit) give_up();
 
-  if (shutting_down) {
+  if (nesting > 0) {
     if (!from_outside) report_quit_during_quit();
     finish_shut_down();
   } else {
@@ -119,15 +117,14 @@ void quit_hard(int exit_code) {
 }
 
 void quit_from_outside(int exit_code) {
-  if (std::exchange(ended_from_outside, true)) return;
   vgsRuntimeStatus.exit_code = exit_code;
   quit_from_outside_now = true;
   vgs_quit();
 }
 
+// A failed write raises an error, whose handler may end the program again.
 void quit_at_once(int exit_code) {
-  static bool ending = false;  // a failed write raises an error, whose handler may end the program again
-  if (!std::exchange(ending, true)) {
+  if (end_state.begin_at_once()) {
     if (is_function("dbcommitall")) call("dbcommitall", true);
     vgs_printer_close();
   }

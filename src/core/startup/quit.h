@@ -1,6 +1,8 @@
 // The ways out of a program.
 #pragma once
 
+#include "core/startup/end_state.h"
+
 namespace dv {
 
 enum ExitCode : int {
@@ -26,8 +28,7 @@ int failure_exit_code();
 [[noreturn]] void quit_hard(int exit_code = kExitHard);
 
 // The orderly end with that exit code, asked for from outside the program. During the shut-down that a QUIT began, it
-// gives up the step under way, as a QUIT there does but without its report, and takes the later steps; during an end
-// asked for from outside already, it does nothing.
+// gives up the step under way, as a QUIT there does but without its report, and takes the later steps.
 void quit_from_outside(int exit_code);
 
 // Ends at once, and yet whole: every table's files are brought up to date, header counts included, an empty spool file
@@ -45,7 +46,6 @@ void quit_from_outside(int exit_code);
 
 void _vgsExitTrap();
 
-inline bool quitting = false;       // from the first vgs_quit on
 inline int quit_wait_seconds = 10;  // _WAITONQUIT(): how long a console of the program's own would stay open
 
 }  // namespace dv

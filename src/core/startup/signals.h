@@ -4,6 +4,8 @@
 
 #include <csignal>
 
+#include "core/keyboard/keys.h"
+#include "core/startup/end_state.h"
 #include "core/trace/trace.h"
 #include "core/util/format.h"
 #include "platform/signals.h"
@@ -50,20 +52,17 @@ int end_asked_by();
 // Serves the end that ending signals have asked for: begins the orderly end, or during it ends at once after a second
 // signal. Returns when none has been asked for, when it has begun already or while the break is held off.
 void begin_asked_end();
-// What a wait for a key without limit answers once an ending signal has asked for the end: Esc, as when the keys have
-// run out, so that the end goes on; to a program that waits on and on, as an EXIT procedure's loop may, the end at
-// once.
-int key_for_asked_end();
+// What a key wait answers once `end_takes_keys()`: the `answer` of a wait when no key comes (Esc, as when the keys
+// have run out, for a wait without limit), so that the end goes on; to a program that waits on and on, as an EXIT
+// procedure's loop may, the end at once.
+int key_for_asked_end(int answer = key::escape);
 
-// Raised while an ending signal waits to be served: a long command stops at the next record, with the table whole, so
-// that the end begins soon whatever the table's size.
-inline volatile std::sig_atomic_t end_waits = 0;
-
-// Asks for that end as if the signal had come: for a terminal or a window that has gone. Safe in a signal handler;
-// nothing once an orderly end is under way or when the program ignores the signal.
+// Asks for that end as if the signal had come: for a terminal that has gone. Safe in a signal handler; nothing once an
+// end is under way or when the program ignores the signal, as a program started to outlive its terminal does.
 void end_as_if_signalled(platform::Signal signal);
-// Called as an orderly end begins: from then on a terminal or a window that goes is left to the end of input.
-void orderly_end_begins();
+// The same whatever the signal's disposition: for a window system that has gone, without which the program can do
+// nothing more.
+void end_for_what_went(platform::Signal signal);
 
 // They nest. A break that comes in between is delivered by the outermost vgs_enable_break.
 void vgs_disable_break(SourceLine where = SourceLine::here());

@@ -85,12 +85,15 @@ int ControlReading::next_key() {
                        ran_dry_);
 }
 
-// In basic mode no key can come once the type-ahead buffer is empty; in terminal mode none after the end of input, nor
-// during an end that a signal asked for.
+// In basic mode no key can come once the type-ahead buffer is empty; in terminal mode none after the end of input; in
+// any mode none but those typed ahead during an end that a signal asked for.
 bool key_can_come() {
-  if (gui_mode() || call("nextkey").integer_or(key::none) != key::none) return true;
-  return !input_ended && terminal_mode() && end_asked_by() == kNoSignal;
+  const bool ending = end_takes_keys();
+  if ((gui_mode() && !ending) || call("nextkey").integer_or(key::none) != key::none) return true;
+  return !ending && !input_ended && terminal_mode();
 }
+
+int key_when_none_comes() { return end_takes_keys() ? key_for_asked_end() : key::escape; }
 
 int key_or_escape(const std::function<Value(Value seconds)>& wait, bool& ran_dry) {
   const Value seconds = terminal_mode() ? Value(kWaitSliceSeconds) : Value(0);
@@ -98,7 +101,7 @@ int key_or_escape(const std::function<Value(Value seconds)>& wait, bool& ran_dry
     if (const int code = wait(seconds).integer_or(key::none); code != key::none) return code;
   }
   ran_dry = true;
-  return end_asked_by() != kNoSignal ? key_for_asked_end() : key::escape;
+  return key_when_none_comes();
 }
 
 bool is_of_class(Value object, const char* class_name) {

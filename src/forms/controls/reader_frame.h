@@ -137,8 +137,11 @@ class ControlReading {
   bool ran_dry_ = false;  // no key can come any more
 };
 
-// False once no key can come: at the end of piped input, or in basic mode when the type-ahead buffer is empty.
+// False once no key can come: at the end of piped input, in basic mode when the type-ahead buffer is empty, and in
+// every mode during an end that a signal asked for, unless keys were typed ahead.
 bool key_can_come();
+// What a reader takes for the key once none can come: Esc, or during that end `key_for_asked_end`'s answer.
+int key_when_none_comes();
 
 // A key wait in slices, so that the end of input is seen while it waits: the key from `wait`(seconds), or Esc once
 // no key can come, which during an end that a signal asked for is `key_for_asked_end`'s. `ran_dry` tells which.

@@ -44,7 +44,7 @@ int32_t remembered(int32_t code) {
 void pause_for(double seconds) {
   constexpr int kSliceMs = 20;
   const double end = platform::steady_seconds() + seconds;
-  while (end_asked_by() == kNoSignal && platform::steady_seconds() < end) {
+  while (!end_takes_keys() && platform::steady_seconds() < end) {
     platform::sleep_ms(kSliceMs);
     serve_pending_signal();
   }
@@ -52,6 +52,7 @@ void pause_for(double seconds) {
 
 // No key can arrive meanwhile, so a wait without limit ends at once.
 Value inkey(Method& m) {
+  if (_key_buf.empty() && m.args.is_numeric(1) && end_takes_keys()) return key_for_asked_end(key::none);
   if (_key_buf.empty()) pause_for(m.args.number_or(1, 0));
   return remembered(_key_buf.take());
 }

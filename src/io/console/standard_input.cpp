@@ -24,7 +24,7 @@ std::optional<unsigned char> read_within(int timeout_ms, bool single_key) {
   const int64_t deadline = platform::steady_ms() + timeout_ms;
   for (;;) {
     serve_pending_signal();
-    if (end_asked_by() != kNoSignal) {
+    if (end_takes_keys()) {
       input_ended = true;
       return std::nullopt;
     }

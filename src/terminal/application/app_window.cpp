@@ -79,7 +79,7 @@ void init(Method& m) {
 // The program ends with its window.
 Value axit(Method&) {
   --_GlobAppLinks;
-  if (!quitting) vgs_quit();
+  if (!quitting()) vgs_quit();
   return {};
 }
 

@@ -62,9 +62,9 @@ void signal_tAbort(int cause) {
   const bool by_menu = vgsGlobSettingL(gset::ask_before_quit, true);
   DV_TRACE(kTraceSignals,
            "%s signal_tAbort(%d) via_InitIoQuit=%d itFinilizing=%d stdscr=%p ovApplic=%p ovStdio=%p %s\n",
-           vgs_timestr(), cause, by_menu, quitting, static_cast<void*>(screen.stdscr),
+           vgs_timestr(), cause, by_menu, quitting(), static_cast<void*>(screen.stdscr),
            static_cast<void*>(vgsRuntimeStatus.oApplic), static_cast<void*>(vgsRuntimeStatus._oStdIO), vgsCallstack());
-  if (quitting) return;  // a second shut-down would cut the first short
+  if (quitting()) return;  // a second shut-down would cut the first short
   if (asking || screen.stdscr == nullptr || !application().is_object() || !std_io().is_object()) quit_interrupted();
   const ScopedValue open(asking, true);
   const ScopedValue visible(screen.deferred, false);

@@ -87,7 +87,7 @@ DV_BUILTIN(_t_accept) {
   std::string text;
   while (text.size() < kLongestAccept) {
     const int key = DvTui_getkey();
-    if (key == key::enter || (key == key::escape && input_ended)) break;
+    if (key == key::enter || (key == key::escape && no_key_comes())) break;
     if (key == key::backspace && !text.empty()) {
       text.pop_back();
       echo("\b \b");

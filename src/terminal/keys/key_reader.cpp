@@ -30,7 +30,6 @@ namespace {
 constexpr int kTimerSliceMs = 30;
 constexpr int kIdleSliceMs = 250;  // how late the clock may tick
 constexpr int kStatementPollMs = 20;
-constexpr int kEscapesWhileQuitting = 100;
 
 std::string function_key_rest;
 
@@ -84,10 +83,9 @@ void show_status_clock() {
 // No key will ever come. An EXIT procedure that waits for one gets Esc instead, so that the shut-down goes on.
 int give_up_waiting() {
   serve_pending_signal();  // a terminal that has gone ends as its hang-up does
-  if (end_asked_by() != kNoSignal) return key_for_asked_end();
-  static int escapes = 0;
-  if (quitting && ++escapes <= kEscapesWhileQuitting) return key::escape;
-  if (quitting) call("dbcloseall");  // a second shut-down leaves that out
+  if (end_takes_keys()) return key_for_asked_end();
+  if (quitting() && end_state.may_answer_another_wait()) return key::escape;
+  if (quitting()) call("dbcloseall");  // a second shut-down leaves that out
   display::suspend();
   write_error("\nEnd of keyboard input while waiting for a key, exiting\n");
   vgsRuntimeStatus.exit_code = kExitFailure;
@@ -102,7 +100,7 @@ int slice_ms(double seconds_left) {
 enum class AtEnd { quit, escape };
 
 // During an end that a signal asked for, a wait answers at once, as if the keys had run out, so that no EXIT procedure
-// can hold that end up.
+// can hold that end up; a wait that it answers at once counts as one of those that `key_for_asked_end` allows.
 int wait_for(int (*next_key)(int timeout_ms), double seconds, AtEnd at_end = AtEnd::quit) {
   const double deadline = platform::steady_seconds() + seconds;
   for (int clock_second = -1;;) {
@@ -112,13 +110,14 @@ int wait_for(int (*next_key)(int timeout_ms), double seconds, AtEnd at_end = AtE
       show_status_clock();
     }
     update_terminal();
-    const bool ending = end_asked_by() != kNoSignal;
+    const bool ending = end_takes_keys();
     const int slice = ending ? 0 : slice_ms(deadline - platform::steady_seconds());
     if (const int key = next_key(slice); key != key::none) return key;
     const bool no_key_comes = input_ended || ending;
     if (no_key_comes && seconds == kWithoutLimit) {
       return at_end == AtEnd::escape && !ending ? key::escape : give_up_waiting();
     }
+    if (ending && seconds > 0) return key_for_asked_end(key::none);
     if (slice == 0) return key::none;
     if (input_ended) platform::sleep_ms(slice);
   }

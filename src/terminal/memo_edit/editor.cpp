@@ -95,7 +95,7 @@ void MemoEditor::key_loop() {
 // Once no key can come, the editor is left as with Esc, without a question.
 int MemoEditor::next_key() {
   const int key = DvTui_getkey_or_escape();
-  input_ended_ = key == key::escape && input_ended;
+  input_ended_ = key == key::escape && no_key_comes();
   return key;
 }
 

@@ -8,6 +8,7 @@
 #include "gui/support/display_session.h"
 #include "support/dbf_file.h"
 #include "support/files.h"
+#include "support/ways_out.h"
 
 namespace dv {
 namespace {
@@ -52,6 +53,23 @@ TEST_F(WaysOutOnDisplay, ASignalEndsInOrder) {
   }
 }
 
+// The toolkit's threads take no signal that might overtake the first.
+TEST_F(WaysOutOnDisplay, OfTwoSignalsTheFirstNamesTheExitCode) {
+  constexpr int kRuns = 10;
+  for (const auto& [first, second] : test::kSignalsBackToBack) {
+    for (int run = 0; run < kRuns; ++run) {
+      SCOPED_TRACE(testing::Message() << first << " then " << second << ", run " << run);
+      test::ScriptOnDisplay script(kTenRecords);
+      ASSERT_TRUE(waits_with_ten_records(script));
+      script.send_signal(first);
+      script.send_signal(second);
+      EXPECT_EQ(script.ended(kEndMs).exit_code, 128 + first);
+      expect_closed_in_order(script);
+    }
+  }
+}
+
+// Whatever the hang-up's disposition: a program started to outlive its terminal cannot outlive its window.
 TEST_F(WaysOutOnDisplay, TheWindowSystemGoneEndsInOrder) {
   const struct {
     const char* how;
@@ -62,14 +80,17 @@ TEST_F(WaysOutOnDisplay, TheWindowSystemGoneEndsInOrder) {
       {"server gone", [](test::ScriptOnDisplay&, auto& display) { display.reset(); }},
   };
   for (const auto& end : kEnds) {
-    if (!display_) display_.emplace();
-    ASSERT_TRUE(display_->ready());
-    test::ScriptOnDisplay script(kTenRecords);
-    ASSERT_TRUE(waits_with_ten_records(script)) << end.how;
-    end.act(script, display_);
-    const test::Outcome outcome = script.ended(kEndMs);
-    EXPECT_EQ(outcome.exit_code, 128 + SIGHUP) << end.how << outcome.err;
-    expect_closed_in_order(script);
+    for (const bool hang_up_ignored : {false, true}) {
+      SCOPED_TRACE(testing::Message() << end.how << (hang_up_ignored ? ", the hang-up ignored" : ""));
+      if (!display_) display_.emplace();
+      ASSERT_TRUE(display_->ready());
+      test::ScriptOnDisplay script(kTenRecords, hang_up_ignored);
+      ASSERT_TRUE(waits_with_ten_records(script));
+      end.act(script, display_);
+      const test::Outcome outcome = script.ended(kEndMs);
+      EXPECT_EQ(outcome.exit_code, 128 + SIGHUP) << outcome.err;
+      expect_closed_in_order(script);
+    }
   }
 }
 
@@ -152,6 +173,23 @@ TEST_F(WaysOutOnDisplay, NoDialogOrKeyWaitHoldsTheEndOfASignal) {
     script.send_signal(SIGTERM);
     EXPECT_EQ(script.ended(kEndMs).exit_code, 128 + SIGTERM) << wait;
     expect_closed_in_order(script);
+  }
+}
+
+// Every interactive built-in and class of the toolkit's mode in an EXIT procedure after each ending signal: its key
+// wait answers at once, it ends as Esc ends it, and the end goes on to close the table in order.
+TEST_F(WaysOutOnDisplay, NoInteractiveWaitHoldsTheEndOfASignal) {
+  for (const char* wait : test::waits_of(kGuiMode)) {
+    for (const int signal : test::kEndingSignals) {
+      SCOPED_TRACE(testing::Message() << wait << " after " << signal);
+      test::ScriptOnDisplay script(
+          {test::kCreateTable, test::kAppendTenRecords, test::kWaitBlocks, test::exit_procedure_waiting_in(wait)});
+      ASSERT_TRUE(script.window_shown());
+      ASSERT_EQ(script.results().size(), 4u);
+      script.send_signal(signal);
+      EXPECT_EQ(script.ended(kEndMs).exit_code, 128 + signal);
+      expect_closed_in_order(script, {"ending", "results", "t.dbf", "waited"});
+    }
   }
 }
 

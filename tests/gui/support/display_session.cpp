@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -81,11 +82,12 @@ VirtualDisplay::~VirtualDisplay() {
   }
 }
 
-ScriptOnDisplay::ScriptOnDisplay(const std::vector<std::string>& expressions) {
+ScriptOnDisplay::ScriptOnDisplay(const std::vector<std::string>& expressions, bool hang_up_ignored) {
   std::vector<std::string> arguments{built_program("gui_script")};
   arguments.insert(arguments.end(), expressions.begin(), expressions.end());
   program_ = std::make_unique<Child>(
-      [arguments] {
+      [arguments, hang_up_ignored] {
+        if (hang_up_ignored) std::signal(SIGHUP, SIG_IGN);
         std::vector<char*> argv;
         for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);

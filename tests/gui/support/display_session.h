@@ -38,7 +38,8 @@ bool map_spare_key(const std::string& display_name, const std::string& keysym_na
 // `gui_script` with the expressions, in a scratch folder, on the display.
 class ScriptOnDisplay {
  public:
-  explicit ScriptOnDisplay(const std::vector<std::string>& expressions);
+  // With `hang_up_ignored` it starts as a program started to outlive its terminal does.
+  explicit ScriptOnDisplay(const std::vector<std::string>& expressions, bool hang_up_ignored = false);
 
   // The main window is mapped and has the keyboard focus; false when it did not come.
   bool window_shown(int timeout_ms = 20'000);

@@ -102,7 +102,7 @@ std::optional<std::vector<DirectAppends::Place>> direct_places(const TextTable& 
 // An ending signal that waits stops the loop between two lines, so that the end begins with the table whole.
 bool copy_lines(TextTable& text, Value destination, const std::vector<BoundField>& fields) {
   Loop pass;
-  for (bool more = !text.at_end(); more && end_waits == 0; more = text.advance()) {
+  for (bool more = !text.at_end(); more && !end_waits(); more = text.advance()) {
     pass.release_temporaries();
     if (!copy_line(text, destination, fields)) return false;
   }
@@ -116,7 +116,7 @@ bool copy_lines(TextTable& text, Value destination, const std::vector<BoundField
                                            std::span<const DirectAppends::Place> places) {
   std::optional<DirectAppends> direct;
   Loop pass;
-  for (bool more = !text.at_end(); more && end_waits == 0; more = text.advance()) {
+  for (bool more = !text.at_end(); more && !end_waits(); more = text.advance()) {
     pass.release_temporaries();
     if (!direct) direct.emplace(vgsAreaOfObject(destination), fields, places);
     if (direct->takes_next()) {

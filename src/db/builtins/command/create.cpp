@@ -8,6 +8,7 @@
 
 #include "core/frame/statement_hook.h"
 #include "core/settings.h"
+#include "core/startup/end_state.h"
 #include "db/builtins/area/use.h"
 #include "db/builtins/current_table.h"
 #include "db/drivers/area/field_variable.h"
@@ -39,8 +40,9 @@ Value extended_structure() {
   return structure;
 }
 
-// What the current table describes, from its current record on. A shared table is read under one hold of its header
-// lock, when that is free, rather than under one for each record, and then its records are read ahead.
+// What the current table describes, from its current record on, or nothing when an ending signal waits. A shared table
+// is read under one hold of its header lock, when that is free, rather than under one for each record, and then its
+// records are read ahead.
 Value described_structure() {
   const CurrentTable source(kOptional);
   DbfIdxState* table = find_table(source);
@@ -51,6 +53,7 @@ Value described_structure() {
   const Value structure = make_array();
   for (Loop pass; !table_property(true, "eof").is_true(); table_message(kOptional, {}, "skip", 1)) {
     pass.release_temporaries();
+    if (end_waits()) return {};  // no table is made of a part of its description
     const Value entry = make_array();
     for (const DescribingField& field : kDescribingFields) {
       const Value fact = vgsGetFieldByName(field.name);

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "core/frame/statement_hook.h"
+#include "core/startup/end_state.h"
 #include "core/text/text.h"
 #include "db/builtins/area/use.h"
 #include "db/builtins/command/new_table.h"
@@ -67,7 +68,7 @@ bool write_pairs(Value primary, Value secondary, const ScratchTable& target, con
   GatheredCommand gathered(target.driver());
   const AreaScope in_primary = AreaScope::of_driver(primary);
   send(primary, "gotop");
-  for (Loop pass; written && !get(primary, "eof").is_true(); call("dbskip", 1)) {
+  for (Loop pass; written && !get(primary, "eof").is_true() && !end_waits(); call("dbskip", 1)) {
     pass.release_temporaries();
     if (!eval_in_scope(secondary, write_pair, {.for_condition = condition, .rest = false}).is_true()) written = false;
   }

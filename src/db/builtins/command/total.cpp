@@ -86,7 +86,7 @@ class Walk {
 // An ending signal that waits stops the sums between two records, so that the end begins soon.
 bool add_up(Value source, Groups& groups, Value key, const CommandScope& scope) {
   Walk walk(source, scope);
-  for (Loop pass; walk.goes_on() && holds(scope.while_condition) && end_waits == 0; walk.skip()) {
+  for (Loop pass; walk.goes_on() && holds(scope.while_condition) && !end_waits(); walk.skip()) {
     pass.release_temporaries();
     if ((scope.record.is_numeric() || holds(scope.for_condition)) && !groups.add(eval(key))) return false;
   }

@@ -35,7 +35,7 @@ void skip(Value table) {
 
 // Both tables are in the order of the key, so the target never goes back.
 bool advance_to(const Update& update, Value key) {
-  for (Loop pass; !at_eof(update.target); skip(update.target)) {
+  for (Loop pass; !at_eof(update.target) && !end_waits(); skip(update.target)) {
     pass.release_temporaries();
     if (const Value own = evaluate_in(update.target, update.key); !(own < key)) return own == key;
   }
@@ -47,10 +47,11 @@ int run(const Update& update) {
   if (!update.random) send(update.target, "gotop");
   send(update.source, "gotop");
   int count = 0;
-  for (Loop pass; !at_eof(update.source) && end_waits == 0; skip(update.source)) {
+  for (Loop pass; !at_eof(update.source) && !end_waits(); skip(update.source)) {
     pass.release_temporaries();
     const Value key = evaluate_in(update.source, update.key);
     if (!(update.random ? send(update.target, "seek", key).is_true() : advance_to(update, key))) {
+      if (end_waits()) break;  // the target was left halfway
       if (update.fill_new.is_nil()) {
         if (!update.random && at_eof(update.target)) break;
         continue;

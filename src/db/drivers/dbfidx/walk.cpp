@@ -208,7 +208,7 @@ bool goes_on(Walk& walk, DbfIdxState& table, uint32_t& visited) {
 
 // An ending signal that waits to be served stops the walk between two records, as an abort does, so that the end
 // begins at the next statement with the table whole and its indexes in step with it.
-bool stops_for_the_end(DbfIdxState& table) { return end_waits != 0 && (table.tasks.aborted = true); }
+bool stops_for_the_end(DbfIdxState& table) { return end_waits() && (table.tasks.aborted = true); }
 
 // False when it was aborted, or a record could not be read or written. Closing the table sets EOF, and so ends the
 // walk.

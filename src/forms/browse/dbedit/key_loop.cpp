@@ -1,9 +1,9 @@
 // DBEDIT()'s key loop: stabilise, tell the user function how things stand, wait for a key and act on it.
 #include "core/keyboard/keys.h"
 #include "core/runtime.h"
-#include "core/startup/console.h"
 #include "core/status.h"
 #include "forms/browse/dbedit/dbedit.h"
+#include "forms/controls/reader_frame.h"
 
 namespace dv::dbedit {
 namespace {
@@ -25,12 +25,13 @@ void ring_bell() {
   call("qqout6", none, none, none, none, none, none, "\a");
 }
 
-// None once no key can come any more. A wait without limit is made of short ones, so that it sees that too.
+// None once no key can come any more: at the end of input, or during an end that a signal asked for. A wait without
+// limit is made of short ones, so that it sees that too.
 std::optional<int> wait_for_key(Value browse) {
   const double interval = get(browse, "autorefres").number_or(0);
   for (;;) {
     const int key = call("inkey", interval > 0 ? interval : kPollSeconds, kKeyEvents).integer_or(0);
-    if (key == key::none && input_ended) return std::nullopt;
+    if (key == key::none && !controls::key_can_come()) return std::nullopt;
     if (key != key::none || interval > 0) return key;
   }
 }

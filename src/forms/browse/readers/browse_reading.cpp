@@ -115,7 +115,7 @@ int BrowseReading::next_key() {
     if (now < start) now += kSecondsPerDay;
     if (timeout > 0 && now - start >= timeout) return key::none;
   }
-  return key::escape;
+  return controls::key_when_none_comes();
 }
 
 Step BrowseReading::handle(int key) {

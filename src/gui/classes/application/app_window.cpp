@@ -170,7 +170,7 @@ void init(Method& m) {
 // The program ends with its window.
 Value axit(Method& m) {
   m.super("axit");
-  if (!quitting) vgs_quit();
+  if (!quitting()) vgs_quit();
   return {};
 }
 

@@ -22,8 +22,8 @@ bool asking = false;
 void signal_gAbort(int cause) {
   const bool by_menu = vgsGlobSettingL(gset::ask_before_quit, true);
   DV_TRACE(kTraceSignals, "%s signal_gAbort(%d) via_InitIoQuit=%d itFinilizing=%d %s\n", vgs_timestr(), cause, by_menu,
-           quitting, vgsCallstack());
-  if (quitting) return;  // a second shut-down would cut the first short
+           quitting(), vgsCallstack());
+  if (quitting()) return;  // a second shut-down would cut the first short
   if (asking || !application().is_object() || !std_io().is_object()) vgs_quit();
   const ScopedValue open(asking, true);
   const TemporaryScope temporaries;

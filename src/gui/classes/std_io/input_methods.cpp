@@ -63,7 +63,7 @@ bool keys_can_come() { return !DVGUIapplicExiting() && DVGUICurrentWindowId() >=
 // Delivers events until a key is in the buffer, the wait flag drops or no key can come. None comes during an end that
 // a signal asked for, which no EXIT procedure may hold up.
 void wait_for_key(const int& waiting) {
-  while (_key_buf.empty() && waiting != 0 && keys_can_come() && end_asked_by() == kNoSignal) {
+  while (_key_buf.empty() && waiting != 0 && keys_can_come() && !end_takes_keys()) {
     DVGUIapplicProcessEvents(-1);
     serve_pending_signal();
   }
@@ -90,8 +90,9 @@ int32_t read_key(Value seconds, int mask) {
     wait_for_key(waiting);
     DVGUIinkeyStopTimer(kCurrentWindow, &waiting);
   }
-  if (!_key_buf.empty() || !seconds.is_numeric() || seconds.number() > 0) return _key_buf.take();
-  if (end_asked_by() != kNoSignal) return key_for_asked_end();
+  if (!_key_buf.empty() || !seconds.is_numeric()) return _key_buf.take();
+  if (end_takes_keys()) return key_for_asked_end(seconds.number() > 0 ? key::none : key::escape);
+  if (seconds.number() > 0) return _key_buf.take();
   return keys_can_come() ? _key_buf.take() : key::escape;
 }
 

@@ -17,6 +17,7 @@
 #include "gui/layer/application/ways_out.h"
 #include "gui/layer/main_window/main_window.h"
 #include "gui/layer/x11/xlib.h"
+#include "platform/signals.h"
 
 namespace dv {
 namespace {
@@ -102,7 +103,10 @@ int DVGUIapplicCreate(int argc, char** argv) {
   toolkit_argc = argc;
   toolkit_argv.assign(argv, argv + argc);
   toolkit_argv.push_back(nullptr);
-  new QApplication(toolkit_argc, toolkit_argv.data());
+  {
+    const platform::SignalsStayOnThisThread signals_here;  // the toolkit starts the thread that reads its events
+    new QApplication(toolkit_argc, toolkit_argv.data());
+  }
   std::setlocale(LC_NUMERIC, "C");
   if (!qApp) return 0;
   vgsRuntimeStatus._GlobAppInit = kGuiMode;

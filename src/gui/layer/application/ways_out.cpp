@@ -61,7 +61,7 @@ void* x_connection() {
 
 // The toolkit ends the process with exit(1) when it finds the connection broken before Xlib does.
 void end_if_connection_broke() {
-  if (x11::has_broken(x_connection()) && !quitting) end_without_window_system();
+  if (x11::has_broken(x_connection()) && !quitting()) end_without_window_system();
 }
 
 // The main window is closed as its close button asks, though a dialog is open: the toolkit would not let the request
@@ -77,7 +77,7 @@ class MainWindowWatch : public QAbstractNativeEventFilter {
     const QWindow* main_window = dvGuiMainWin ? dvGuiMainWin->windowHandle() : nullptr;
     if (type != "xcb_generic_event_t" || !main_window) return false;
     if (x11::tells_destroyed(message, main_window->winId())) {
-      end_as_if_signalled(Signal::hang_up);
+      end_for_what_went(Signal::hang_up);
       QMetaObject::invokeMethod(qApp, cancel_modal_waits, Qt::QueuedConnection);
     } else if (modal_waits > 0 && x11::asks_to_close(message, main_window->winId())) {
       QMetaObject::invokeMethod(qApp, close_main_window, Qt::QueuedConnection);
@@ -119,7 +119,7 @@ ModalWait::~ModalWait() {
   if (had_keyboard_ && had_keyboard_->isVisible() && !had_keyboard_->isActiveWindow()) had_keyboard_->activateWindow();
 }
 
-bool end_is_asked() { return end_asked_by() != kNoSignal; }
+bool end_is_asked() { return end_takes_keys(); }
 
 void end_if_asked() { begin_asked_end(); }
 

@@ -16,6 +16,7 @@
 #include "gui/layer/main_window/main_window.h"
 #include "gui/layer/screen/screen.h"
 #include "gui/layer/text/conversion.h"
+#include "platform/signals.h"
 
 namespace dv {
 namespace {
@@ -46,7 +47,10 @@ bool DVGUIappWinCreate(const DvGuiAppWinParam* record) {
   setting_hooks.load_gui_keys = load_gui_keys;
   // The program decides when it ends; the toolkit's quit would also end every later dialog at once.
   QApplication::setQuitOnLastWindowClosed(false);
-  dvGuiMainWin = new DvGuiMainWindow(record);
+  {
+    const platform::SignalsStayOnThisThread signals_here;  // its menu bar starts the thread of the session bus
+    dvGuiMainWin = new DvGuiMainWindow(record);
+  }
   DV_TRACE(kTraceFlat, "DVGUIappWinCreate() = %p handle=%lld\n", static_cast<void*>(dvGuiMainWin.data()),
            static_cast<long long>(dvGuiMainWin->winId()));
   dvGuiMainWin->hide();
