@@ -73,7 +73,34 @@ bool print_count(const CallCount& c, double calls, double syncs) {
   return met;
 }
 
+// A count on a table of `drawn_to` records, on the line through the counts on the two tables.
+double drawn_out(std::array<double, 2> counts, std::array<uint32_t, 2> records, uint32_t drawn_to) {
+  const double per_record = (counts[1] - counts[0]) / (records[1] - records[0]);
+  return counts[0] + per_record * (static_cast<double>(drawn_to) - records[0]);
+}
+
 }  // namespace
+
+bool print_guard(std::span<const GuardedCounts> counts, std::array<uint32_t, 2> records, uint32_t drawn_to) {
+  std::printf("\n%-38s %10s %10s %10s %10s %10s %10s %6s\n", "instructions of / reference", "ours", "ref", "ours",
+              "ref", "ours/rec", "ref/rec", "");
+  std::printf("%-38s %21u records %21u records %21s %6s %6s\n", "", records[0], records[1], "", "ratio", "limit");
+  bool met = true;
+  for (const GuardedCounts& c : counts) {
+    const double ours = drawn_out(c.ours, records, drawn_to), reference = drawn_out(c.reference, records, drawn_to);
+    const auto per_record = [records](std::array<double, 2> counted) {
+      return (counted[1] - counted[0]) / (records[1] - records[0]);
+    };
+    const double ratio = ours / reference;
+    std::printf("%-38s %9.1fM %9.1fM %9.1fM %9.1fM %10.1f %10.1f %6.3f %6g", c.comparison->work, c.ours[0] / 1e6,
+                c.reference[0] / 1e6, c.ours[1] / 1e6, c.reference[1] / 1e6, per_record(c.ours),
+                per_record(c.reference), ratio, c.comparison->most_instructions);
+    met &= ratio <= c.comparison->most_instructions;
+    std::puts(ratio <= c.comparison->most_instructions ? "" : "  MISSED");
+  }
+  std::printf("The ratios are those of the counts drawn out to %u records.\n", drawn_to);
+  return met;
+}
 
 bool Report::ReportContext(const Context& context) {
   PrintBasicContext(&GetErrorStream(), context);
