@@ -1,5 +1,6 @@
 // benchmarks [--benchmark_...]: measures varnel2 and the tables against their references, in an empty folder.
-// benchmarks --guard: counts the instructions of the record loops alone, on small tables, against the same limits.
+// benchmarks --guard: counts the instructions of the record loops alone, on small tables, against the same limits;
+// exits with 2 when one is missed.
 //
 // Each run is one whole process in a fresh folder, with its inputs in the page cache, and its answer is checked. The
 // two sides of a comparison run as a pair, one right after the other. The programs in jobs/ say how the two sides are
@@ -41,6 +42,7 @@ constexpr Comparison kComparisons[] = {
      .reference = "put/shapelib",
      .most_ratio = 1,
      .most_instructions = 1},
+    {"  shapelib printing the numbers", "put/ours", "put/shapelib_printing"},
     {"  shapelib as it comes", "put/ours", "put/shapelib_default"},
     {.work = "DBEVAL count / SELECT count(*)",
      .ours = "count/ours",
@@ -301,20 +303,23 @@ void add_other_sqlite(uint32_t records) {
   add("seek/mapped", job({program, "seek", "mapped"}, cents_of_sought_records()));
 }
 
-// Each peer writes the table that ours writes: a put's two files are compared before anything is counted. The scans
-// and counts of both sides are held to the same answer.
-void check_put(const std::string& peer) {
-  const auto written = [](const std::string& job) {
-    run(job_named(job));
-    const fs::path kept = kInputs / (fs::path(job).parent_path().string() + "_" + fs::path(job).filename().string());
+// Each peer writes the table that ours writes: the files of the puts are compared before anything is counted. The
+// scans and counts of both sides are held to the same answer.
+void check_puts(const std::vector<std::string>& peers) {
+  const auto written = [](const std::string& side) {
+    run(job_named("put/" + side));
+    const fs::path kept = kInputs / ("put_" + side + ".dbf");
     fs::rename(kRunFolder / "table.dbf", kept);
     return kept;
   };
-  const fs::path ours = written("put/ours"), theirs = written(peer);
-  const std::string difference = table_difference(ours, theirs);
-  if (!difference.empty()) throw std::runtime_error(peer + " wrote another table than ours: " + difference);
+  const fs::path ours = written("ours");
+  for (const std::string& peer : peers) {
+    const fs::path theirs = written(peer);
+    const std::string difference = table_difference(ours, theirs);
+    if (!difference.empty()) throw std::runtime_error("put/" + peer + " wrote another table than ours: " + difference);
+    fs::remove(theirs);
+  }
   fs::remove(ours);
-  fs::remove(theirs);
 }
 
 // The record loops of both sides on a table of `records`, checked.
@@ -325,8 +330,10 @@ void add_record_work(uint32_t records) {
   add_other_sqlite(records);
   add_record_loops("ours", {kPrograms / "bench_tables"}, records);
   add_record_loops("shapelib", {kPrograms / "bench_shapelib"}, records);
-  add_record_loops("shapelib_default", {kPrograms / "bench_shapelib", "default"}, records);
-  for (const char* peer : {"put/shapelib", "put/shapelib_default"}) check_put(peer);
+  for (const std::string use : {"printing", "default"}) {
+    add_record_loops("shapelib_" + use, {kPrograms / "bench_shapelib", use}, records);
+  }
+  check_puts({"shapelib", "shapelib_printing", "shapelib_default"});
 }
 
 bool compare() {
@@ -366,7 +373,8 @@ bool guard() {
 }  // namespace dv::bench
 
 int main(int argc, char** argv) try {
-  if (argc == 2 && argv[1] == std::string_view("--guard")) return dv::bench::guard() ? EXIT_SUCCESS : EXIT_FAILURE;
+  constexpr int kMissed = 2;  // the exit status of a guard that ran and found a limit missed
+  if (argc == 2 && argv[1] == std::string_view("--guard")) return dv::bench::guard() ? EXIT_SUCCESS : kMissed;
   benchmark::Initialize(&argc, argv);
   return !benchmark::ReportUnrecognizedArguments(argc, argv) && dv::bench::compare() ? EXIT_SUCCESS : EXIT_FAILURE;
 } catch (const std::exception& error) {

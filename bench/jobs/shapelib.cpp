@@ -1,12 +1,14 @@
-// bench_shapelib JOB [default]: the record loops of tables.cpp, done by shapelib's DBF functions. Prints its answer.
+// bench_shapelib JOB [printing | default]: the record loops of tables.cpp, done by shapelib's DBF functions. Prints its
+// answer.
 //
 // The loops are written as a user who knows the library writes them, through its public interface alone. Its file
 // hooks read and write through a stdio buffer as large as our window of records, and drop a seek to where the file
 // already stands: shapelib seeks before every record it reads or writes, and a seek empties the buffer. The numbers
 // are read with `from_chars` in place of `atof`, and the appended table ends without the byte that marks its end,
-// which our tables do not write either. The fields are written from the line without copies, and the date, for which
-// shapelib has no writer, as the eight digits that a D field holds. With `default` the loops use the library as it
-// comes: its own hooks, and copies of the texts that it is given.
+// which our tables do not write either. The fields are written from the line without copies, the number as `to_chars`
+// prints it, and the date, for which shapelib has no writer, as the eight digits that a D field holds. With `printing`
+// the number is printed by shapelib. With `default` the loops use the library as it comes: its own hooks, its own
+// printing, and copies of the texts that it is given.
 //
 // Durability is nearly equal. `strace -c` shows that our loop of appends calls fdatasync once, when it closes the
 // table, and our scan never; shapelib syncs nothing.
@@ -102,11 +104,15 @@ SAHooks expert_hooks() {
   return hooks;
 }
 
-bool expert = true;
+// How the loops use the library: as its expert users do, the same but with the library's own printing of numbers, or
+// as it comes.
+enum class Use { expert, printing_numbers, as_it_comes };
+Use use = Use::expert;
+const std::map<std::string, Use> kUses{{"printing", Use::printing_numbers}, {"default", Use::as_it_comes}};
 
 int64_t scan() {
   SAHooks hooks = expert_hooks();
-  const DBFHandle table = expert ? DBFOpenLL(kTable, "rb", &hooks) : DBFOpen(kTable, "rb");
+  const DBFHandle table = use != Use::as_it_comes ? DBFOpenLL(kTable, "rb", &hooks) : DBFOpen(kTable, "rb");
   require(table != nullptr);
   const int amount = DBFGetFieldIndex(table, kAmount.name), city = DBFGetFieldIndex(table, kCity.name);
   int64_t total = 0;
@@ -121,15 +127,28 @@ int64_t scan() {
 
 DBFHandle created_table() {
   SAHooks hooks = expert_hooks();
-  const DBFHandle table = expert ? DBFCreateLL(kTable, nullptr, &hooks) : DBFCreate(kTable);
+  const DBFHandle table = use != Use::as_it_comes ? DBFCreateLL(kTable, nullptr, &hooks) : DBFCreate(kTable);
   require(table != nullptr);
-  if (expert) DBFSetWriteEndOfFileChar(table, false);
+  if (use != Use::as_it_comes) DBFSetWriteEndOfFileChar(table, false);
   for (const Column& c : kColumns) {
     std::string name = c.name;  // as our tables store it
     std::ranges::transform(name, name.begin(), [](unsigned char letter) { return std::toupper(letter); });
     require(DBFAddNativeFieldType(table, name.c_str(), *c.type, c.width, c.decimals) >= 0);
   }
   return table;
+}
+
+// A number as its field holds it, right-aligned in the field's width. shapelib prints it with snprintf, which then
+// takes half the loop; `to_chars` makes the same digits.
+void write_number(DBFHandle table, int n, int place, double number) {
+  std::array<char, kAmount.width + 1> field{};
+  const auto [end, error] =
+      std::to_chars(field.data(), field.data() + kAmount.width, number, std::chars_format::fixed, kAmount.decimals);
+  require(error == std::errc());
+  const auto digits = static_cast<size_t>(end - field.data());
+  std::copy_backward(field.data(), end, field.data() + kAmount.width);
+  std::fill_n(field.data(), kAmount.width - digits, ' ');
+  require(DBFWriteAttributeDirectly(table, n, place, field.data()));
 }
 
 // The texts of a line, each ended in place where it ends: from the last field to the first, so that an end put
@@ -140,7 +159,9 @@ void put_line(DBFHandle table, int n, std::string& line) {
   std::array<std::string_view, kColumns.size()> fields;
   for (size_t place = 0; place < kColumns.size(); ++place) fields[place] = take(rest, kColumns[place]);
   require(DBFWriteAttributeDirectly(table, n, kDate, line.data() + (fields[kDate].data() - line.data())));
-  require(DBFWriteDoubleAttribute(table, n, kNumber, parsed<double>(fields[kNumber])));
+  const auto number = parsed<double>(fields[kNumber]);
+  use == Use::printing_numbers ? require(DBFWriteDoubleAttribute(table, n, kNumber, number))
+                               : write_number(table, n, kNumber, number);
   for (int place = kNumber - 1; place >= 0; --place) {
     char* text = line.data() + (fields[place].data() - line.data());
     text[fields[place].size()] = '\0';
@@ -162,7 +183,7 @@ int64_t put() {
   std::ifstream lines(kLinesFile);
   int n = 0;
   for (std::string line; std::getline(lines, line); ++n)
-    expert ? put_line(table, n, line) : put_line_by_default(table, n, line);
+    use != Use::as_it_comes ? put_line(table, n, line) : put_line_by_default(table, n, line);
   const int records = DBFGetRecordCount(table);
   DBFClose(table);
   return records;
@@ -173,7 +194,7 @@ int64_t put() {
 
 int main(int argc, char** argv) {
   const std::map<std::string, int64_t (*)()> jobs{{"scan", dv::bench::scan}, {"put", dv::bench::put}};
-  if (argc < 2 || !jobs.contains(argv[1])) return EXIT_FAILURE;
-  dv::bench::expert = argc < 3;
+  if (argc < 2 || !jobs.contains(argv[1]) || (argc > 2 && !dv::bench::kUses.contains(argv[2]))) return EXIT_FAILURE;
+  if (argc > 2) dv::bench::use = dv::bench::kUses.at(argv[2]);
   std::printf("=%s=\n", std::to_string(jobs.at(argv[1])()).c_str());
 }
