@@ -26,7 +26,9 @@ namespace fs = std::filesystem;
 
 constexpr int kFewPages = 500, kManyPages = 2000;
 constexpr double kLevel = 1.1;  // peak memory that grows no more than this counts as level
-constexpr std::array<uint32_t, 2> kGuardRecords{10'000, 40'000};  // the tables of the guard
+// The guard's two tables. Below about 30,000 records a record costs SQLite's count a little more than on the large
+// table; from there on each loop's count grows by the same amount with each record, to a few parts in 10,000.
+constexpr std::array<uint32_t, 2> kGuardRecords{30'000, 50'000};
 
 constexpr Comparison kComparisons[] = {
     {"varnel2, 500 pages / its I/O alone", "pages/ours", "pages/io", 1.25},
@@ -349,9 +351,9 @@ bool compare() {
   return report.print(kComparisons, kCounts);
 }
 
-// The instructions of the record loops, counted on two small tables and drawn out to the bench's table: a loop's
-// count grows by the same amount with each record, and the start-up is counted as on the large table, so the ratios
-// are those that the bench holds to its limits. No time is taken.
+// The instructions of the record loops, counted on two small tables and drawn out to the bench's table along the line
+// through the two counts. The start-up, which is most of our count on a small table, then weighs as much as on the
+// large one, and the ratios are those that the bench holds to its limits. Nothing is timed.
 bool guard() {
   write_folders();
   std::vector<GuardedCounts> counts;
