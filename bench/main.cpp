@@ -64,10 +64,11 @@ constexpr Comparison kComparisons[] = {
     {"  SQLite with its file mapped", "seek/ours", "seek/mapped", 1},
 };
 
-// The calls of the start-up as traced when its creation of the tables was made as lean as it can be (1,040), and the
-// 22 that came with ending in order on a signal, making the results aside and moving them in at the end; the syncs
-// that PACK makes for safety from crashes stay.
-constexpr CallCount kCounts[] = {{"varnel2 with no pages", "calls/startup", 1062, 13}};
+// The calls of the start-up as traced when its creation of the tables was made as lean as it can be (1,040), the 22
+// that came with ending in order on a signal, making the results aside and moving them in at the end, and the 72 of
+// the one page without which a run stops: its copy, and the emptying and loading of the line table for it and after
+// it. The syncs that PACK makes for safety from crashes stay.
+constexpr CallCount kCounts[] = {{"varnel2 on one empty page", "calls/startup", 1134, 16}};
 
 const fs::path kPrograms = fs::read_symlink("/proc/self/exe").parent_path();
 const fs::path kInputs = fs::absolute("inputs"), kRunFolder = fs::absolute("run"), kUsed = fs::absolute("used");
@@ -177,9 +178,10 @@ std::pair<double, double> counted_calls() {
   return {calls, syncs};
 }
 
-// varnel2 in an empty folder: its start-up and the creation of its tables, counted by the system call.
+// varnel2 on an empty page: its start-up and the creation of its tables, counted by the system call.
 void add_call_count() {
-  const Job job{{kTracer, "-f", "-c", "-o", kCallSummary, kPrograms / "varnel2"}, [] {}, "UT=(", "wos.txt"};
+  const auto empty_page = [] { std::ofstream(kRunFolder / page_name(1)); };
+  const Job job{{kTracer, "-f", "-c", "-o", kCallSummary, kPrograms / "varnel2"}, empty_page, "UT=(", "wos.txt"};
   const auto measure = [job](benchmark::State& state) {
     for (auto _ : state) {
       const Usage usage = run(job);

@@ -27,7 +27,12 @@ void offer_download() {
   if (!locate_program(kDownloader)) fail(format("cannot find %s; no page was deleted", kDownloader));
   at(20).run("del p*.htm");
   at(21).run("del p*.txt");
-  at(22).run(kDownloader);
+  // What it left may be a part of the pages, or nothing: the last run's results are better than those.
+  const int status = at(22).run(kDownloader);
+  if (status != 0) {
+    fail(format("%s failed with exit status %d; no page is converted, and the tables and the query stay as they were",
+                kDownloader, status));
+  }
 }
 
 namespace {

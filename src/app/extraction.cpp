@@ -1,12 +1,12 @@
 // From the lines of a page to its records. Each step starts and ends with the line table selected.
 #include <array>
-#include <fstream>
 #include <optional>
 
 #include "app/address.h"
 #include "app/cut.h"
 #include "app/failure.h"
 #include "app/fields.h"
+#include "app/files.h"
 #include "app/line_breaks.h"
 #include "app/line_room.h"
 #include "app/stretches.h"
@@ -199,26 +199,28 @@ void extract_page(const std::string& key) {
   add_address_parts(split_address(address));
 }
 
-// The lines of a page's text file, counting a last one without a line break.
+// The lines of a page's text file, counting a last one without a line break. A FIFO or a device in its place, which
+// would keep the count waiting or counting for ever, is refused; a file that fails to be read is told of by the load.
 int64_t line_count(const std::string& file) {
-  std::ifstream text(file, std::ios::binary);
+  const platform::File text = open_plain(file);
   int64_t lines = 0;
   char last = '\n';
   std::array<char, kCountingChunk> chunk;
-  while (text.read(chunk.data(), chunk.size()) || text.gcount() > 0) {
-    const auto bytes = static_cast<size_t>(text.gcount());
-    lines += line_breaks_in({chunk.data(), bytes});
-    last = chunk[bytes - 1];
+  for (platform::Transfer read; (read = text.read(chunk.data(), chunk.size())).count > 0;) {
+    lines += line_breaks_in({chunk.data(), read.count});
+    last = chunk[read.count - 1];
   }
   return lines + (last != '\n');
 }
 
 // A page that the line table cannot hold stops the run before the table grows to its limit. Its copy refuses a page
-// that no lock scheme's table could hold; this refuses one that this table cannot, and a text file left from an
-// earlier run. The lines of a text file that this run wrote were counted as it was written.
+// of more lines than the table was to take; this refuses a text file left from an earlier run, and one that this run
+// wrote where the table got another lock scheme, since somebody opened it first. The lines of a text file that this
+// run wrote were counted as it was written, and such a file goes with the refusal, as one refused while it is copied.
 void check_size(int64_t page, const std::string& file, std::optional<int64_t> written_lines) {
   const int64_t lines = written_lines ? *written_lines : line_count(file), room = line_table_room();
   if (lines <= room) return;
+  if (written_lines) call("ferase", file);
   fail(format("%s is too large for the line table: %lld lines, room for %lld", page_file(page, ".htm").c_str(),
               static_cast<long long>(lines), static_cast<long long>(room)));
 }

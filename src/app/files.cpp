@@ -5,7 +5,7 @@
 
 #include "app/failure.h"
 #include "builtins/file/read_write.h"
-#include "core/file/names.h"
+#include "core/file/open.h"
 #include "core/trace/trace.h"
 #include "platform/filesystem.h"
 
@@ -17,19 +17,6 @@ int file_error() { return call("ferror").integer(); }
 std::string trouble(const char* action, const std::string& name) {
   const int error = file_error();
   return format("cannot %s %s%s%s", action, name.c_str(), error ? ": " : "", error ? std::strerror(error) : "");
-}
-
-// A FIFO in a page's place would keep the open waiting for a writer for ever.
-void refuse_unless_plain(const std::string& name) {
-  const auto info = platform::file_info(vgs_pathname(name));
-  if (info && !info->is_regular()) {
-    fail(format("cannot open %s: %s", name.c_str(), platform::error_text(platform::kNotRegularFile).c_str()));
-  }
-}
-
-int open_plain(Statement where, const std::string& name) {
-  refuse_unless_plain(name);
-  return where.call("fopen", name).integer();
 }
 
 // FREAD(handle, @buffer, LEN(buffer)) into SPACE(size). While a trace is on the functions themselves run, so that the
@@ -70,9 +57,14 @@ int create_for_owner(Statement where, const std::string& name, unsigned& creatio
 
 }  // namespace
 
-InputFile::InputFile(Statement where, std::string name) : name_(std::move(name)), handle_(open_plain(where, name_)) {
-  if (handle_ < 0) fail(trouble("open", name_));
+platform::File open_plain(const std::string& name) {
+  auto file = open_fil(name, {.access = platform::Access::read, .regular_only = true});
+  if (!file) fail(format("cannot open %s: %s", name.c_str(), platform::error_text(file.error()).c_str()));
+  return std::move(*file);
 }
+
+// The statement has reported its line; the open is FOPEN's own.
+InputFile::InputFile(Statement, std::string name) : name_(std::move(name)), handle_(open_plain(name_).release()) {}
 
 // A page passes here in some dozens of pieces.
 InputFile::Chunk InputFile::read(Statement where, size_t size) {

@@ -10,6 +10,11 @@ namespace dv::app {
 
 class OutputFile;
 
+// Opens a file for reading as FOPEN does, but a FIFO or a device in its place is refused at once: the open does not
+// wait for a writer, and what it opened is what it looks at, so nothing can take the file's place in between. A file
+// that cannot be opened so ends the program with a message that names it.
+platform::File open_plain(const std::string& name);
+
 class InputFile {
  public:
   InputFile(Statement where, std::string name);

@@ -1,7 +1,5 @@
 #include "app/line_room.h"
 
-#include <algorithm>
-
 #include "app/fields.h"
 #include "core/settings.h"
 #include "db/drivers/dbfidx/dbfidx.h"
@@ -25,14 +23,14 @@ DbfFieldDescriptor line_field() {
 
 int64_t line_table_room() { return flags.large_file ? kMaxRecords : diMaxRecCount(table_of(call("dbobject"))); }
 
-int64_t largest_line_table_room() {
+// Each run makes the line table anew, so nobody else uses it when it opens, and it gets the lock scheme that
+// _SET_LOCK_MODE asks for: the old one for mode 0, else the new, in which a record's lock byte takes room below 2 GB
+// too.
+int64_t new_line_table_room() {
   if (flags.large_file) return kMaxRecords;
   const DbfFieldDescriptor line = line_field();
   const DbfHeader header = DbfHeader::describing({&line, 1});
-  const auto room = [&](bool new_scheme) {
-    return records_below_boundary(header.header_length(), header.record_length(), new_scheme);
-  };
-  return std::max(room(true), room(false));
+  return records_below_boundary(header.header_length(), header.record_length(), settings.lock_mode > kOldLockMode);
 }
 
 }  // namespace dv::app

@@ -8,9 +8,9 @@ namespace dv::app {
 
 // Of the line table in the current work area.
 int64_t line_table_room();
-// Before the line table is made: the most it could take, whichever lock scheme it gets when it opens. A page of more
-// lines is refused while it is copied.
-int64_t largest_line_table_room();
+// Before the line table is made: what it will take in the lock scheme that it gets when it opens. A page of more lines
+// is refused before or while it is copied.
+int64_t new_line_table_room();
 
 // A page is copied this many bytes at a time, and each piece ends at least one line of its text: one with a line feed
 // ends as many, one without is broken at its last blank, and the last piece, filled up with blanks where the page runs

@@ -64,11 +64,16 @@ int64_t convert_page(int64_t page, PageLines& lines, int64_t room) {
 WrittenLines convert_pages(int64_t first_page) {
   Loop pass;
   PageLines lines;  // whose buffer every page reuses
-  const int64_t room = largest_line_table_room();
+  const int64_t room = new_line_table_room();
   WrittenLines written;
   for (int64_t page = first_page; at(37).call("file", page_file(page, ".htm")).is_true(); ++page) {
     pass.release_temporaries();
     written.push_back(convert_page(page, lines, room));
+  }
+  // Empty tables would take the place of the last run's for a mistyped number.
+  if (written.empty() && !call("file", page_file(first_page, ".txt")).is_true()) {
+    fail(format("found no page %s to begin with; the tables and the query stay as they were",
+                page_file(first_page, ".htm").c_str()));
   }
   return written;
 }

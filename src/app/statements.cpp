@@ -119,7 +119,10 @@ void Statement::read() const {
   if (!call("readsave").is_true()) getlist.variable() = make_array();
 }
 
-void Statement::run(std::string_view command) const { call("__run", command, Value(), true); }
+int Statement::run(std::string_view command) const {
+  call("__run", command, Value(), true);
+  return call("doserror").integer();
+}
 
 void Statement::print(std::string_view text) const {
   const Value nil;

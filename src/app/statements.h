@@ -32,7 +32,7 @@ class Statement {
   void say(int row, int column, std::string_view text) const;
   void say_get(int row, int column, std::string_view text, const Symbol& variable) const;
   void read() const;
-  void run(std::string_view command) const;
+  int run(std::string_view command) const;  // answers the exit status, as DOSERROR() gives it
   void print(std::string_view text) const;  // ?
 
   // A table that cannot be created, opened or written ends the program.

@@ -13,7 +13,8 @@ int64_t ask_first_page();
 // The lines of the text files that a run wrote, from its first page on, as it counted them while it wrote them.
 using WrittenLines = std::vector<int64_t>;
 
-// p<n>.htm to p<n>.txt, from the first page up to the first that is missing.
+// p<n>.htm to p<n>.txt, from the first page up to the first that is missing. Without the first page, and without its
+// text from an earlier run, the run stops there.
 WrittenLines convert_pages(int64_t first_page);
 
 // Leaves the four tables empty and open, each in its work area.

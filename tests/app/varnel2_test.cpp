@@ -295,6 +295,7 @@ TEST_F(Varnel2, TheKeysThatEndAReadGoOnFromTheSecondQuestion) {
 
 // At level 1 the marks run together on one line; above it each step of the start-up has a line of its own.
 TEST_F(Varnel2, TracesItsStartToStandardError) {
+  write_file("p1.htm", sample(1));
   for (const char* level : {"1", "3"}) {
     SCOPED_TRACE(level);
     const Outcome outcome = run_program("varnel2", {}, {.input = "n1\n", .environment = {{"DVDEBUGPROGRESS", level}}});
@@ -489,16 +490,35 @@ TEST_F(Varnel2, DeletesPagesOnlyWhenTheDownloaderIsThere) {
   EXPECT_THAT(column("ti.dbf", "VL"), ElementsAre("31"));
 }
 
+// A download that fails, or a first page that is not there, would give empty tables: the run stops, says why, and
+// leaves the last run's results.
+TEST_F(Varnel2, AFailedDownloadOrAMissingFirstPageLeavesTheLastRunsResults) {
+  convert({sample(1), sample(2)});
+  const auto last_run = results();
+  write_script("pelmora", "cp '" DV_SAMPLES "/p3.htm' p1.htm; exit 3");
+  const auto expect_stop = [&](const std::string& keys, const std::string& message) {
+    const Outcome outcome = run(keys);
+    EXPECT_EQ(outcome.exit_code, 2);
+    EXPECT_THAT(outcome.err, HasSubstr(message));
+    EXPECT_EQ(results(), last_run);
+    EXPECT_THAT(file_names(), ElementsAre("au.dbf", "mh.dbf", "p1.htm", "pelmora", "temp.dbf", "temp.txt", "ti.dbf",
+                                          "ti.dbt", "wos.txt"));
+  };
+  expect_stop("y1\n", "pelmora.exe failed with exit status 3;");
+  expect_stop("n2\n", "found no page p2.htm to begin with;");
+}
+
 TEST_F(Varnel2, AFileThatFailsIsNamedAndTheEarlierTablesStay) {
   convert({sample(1)});
   const auto last_run = results();
+  // Nothing of the run stays: no line table, no folder of new results, no spool file.
   const auto expect_failure = [&](const std::string& message) {
+    const std::vector<std::string> before = file_names();
     const Outcome outcome = run();
     EXPECT_EQ(outcome.exit_code, 2);
     EXPECT_THAT(outcome.err, HasSubstr(message));
     EXPECT_EQ(results(), last_run);
-    EXPECT_FALSE(file_exists("data.dbf"));
-    EXPECT_FALSE(file_exists("varnel2.new"));
+    EXPECT_EQ(file_names(), before);
   };
   const Outcome keys_ran_out = run("n");
   EXPECT_EQ(keys_ran_out.exit_code, 2);
@@ -512,7 +532,16 @@ TEST_F(Varnel2, AFileThatFailsIsNamedAndTheEarlierTablesStay) {
   ASSERT_EQ(::mkfifo("p2.htm", 0600), 0);  // opening it would wait for a writer
   expect_failure("cannot open p2.htm: Not a regular file");
 
+  // A page's text left from an earlier run, beyond the last page: its count of lines would wait for a writer, or count
+  // for ever.
   std::filesystem::remove("p2.htm");
+  ASSERT_EQ(::mkfifo("p2.txt", 0600), 0);
+  expect_failure("cannot open p2.txt: Not a regular file");
+  std::filesystem::remove("p2.txt");
+  std::filesystem::create_symlink("/dev/zero", "p2.txt");
+  expect_failure("cannot open p2.txt: Not a regular file");
+  std::filesystem::remove("p2.txt");
+
   write_file("p2.htm", sample(2));
   write_file("p2.txt/in the way", "");
   expect_failure("cannot create p2.txt");
@@ -618,9 +647,11 @@ TEST_F(Varnel2, ATextFileTooLargeForTheLineTableIsNamed) {
   EXPECT_EQ(results(), last_run);
 }
 
-// A page that a table of the other lock scheme could hold, but not the line table, is copied and then refused before
-// it is loaded, by the lines that its copy counted.
-TEST_F(Varnel2, APageTooLargeForThisLineTableIsNamedBeforeItIsLoaded) {
+// A page of more lines than the line table takes in the lock scheme that it gets, though a table of the other scheme
+// would take them, is refused by the room of the table itself: while it is copied, or by its size before its copy
+// begins. Nothing of its copy stays.
+TEST_F(Varnel2, APageIsRefusedByTheRoomOfTheLineTablesOwnLockScheme) {
+  constexpr int64_t kChunk = 2048;  // of the copy, each of which ends a line
   convert({sample(1)});
   const auto last_run = results();
   write_file("p1.txt", repeated("x\r\n", 600'000));
@@ -628,13 +659,23 @@ TEST_F(Varnel2, APageTooLargeForThisLineTableIsNamedBeforeItIsLoaded) {
   const Outcome left = run();
   std::smatch room;
   ASSERT_TRUE(std::regex_search(left.err, room, std::regex("room for (\\d+)"))) << left.err;
-  const int lines = std::stoi(room[1]) + 1;
-  write_file("p1.htm", repeated("x\n", lines));
-  const Outcome outcome = run();
-  EXPECT_EQ(outcome.exit_code, 2);
-  EXPECT_THAT(outcome.err, HasSubstr("p1.htm is too large for the line table: " + std::to_string(lines) +
-                                     " lines, room for " + room[1].str()));
-  EXPECT_EQ(results(), last_run);
+  const int64_t lines = std::stoll(room[1]);
+  const auto expect_refused = [&](int most_file_kilobytes) {
+    const Outcome outcome = run_program(
+        "/bin/bash",
+        {"-c", "trap '' XFSZ; ulimit -f $0; \"$1\"", std::to_string(most_file_kilobytes), built_program("varnel2")},
+        {.input = "n1\n"});
+    EXPECT_EQ(outcome.exit_code, 2);
+    EXPECT_THAT(outcome.err, HasSubstr("p1.htm is too large for the line table, which has room for " + room[1].str()));
+    EXPECT_FALSE(file_exists("p1.txt"));
+    EXPECT_EQ(results(), last_run);
+  };
+  write_file("p1.htm", repeated("x\n", lines + 1));
+  expect_refused(16 << 10);
+  // Zeros, which would be a line for each chunk and one after them: nothing is written.
+  write_file("p1.htm", "");
+  std::filesystem::resize_file("p1.htm", lines * kChunk);
+  expect_refused(4);
 }
 
 // A copy of a page is never more readable than the page, which may be a link to a file elsewhere.
