@@ -73,7 +73,8 @@ int64_t append() {
   return sqlite3_total_changes(db);
 }
 
-// Counted by SQLite itself, as its users count.
+// Counted by SQLite itself, as its users count, with the two tests in the order of ours: with the city first both
+// would test less.
 int64_t count() {
   Statement counted("SELECT count(*) FROM t WHERE amount > ? AND city = ?");
   sqlite3_bind_int(counted, 1, kLeastAmount);
