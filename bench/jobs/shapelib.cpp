@@ -36,11 +36,19 @@ void require(bool done) {
   std::exit(EXIT_FAILURE);
 }
 
-// A stdio stream that knows where it stands.
+// A stdio stream that knows where it stands. A stream that turns from reading to writing, or back, must seek between
+// the two, so a seek is made then if none was.
 struct File {
+  enum class Last { moved, read, wrote };
   FILE* stream;
   SAOffset at = 0;
+  Last last = Last::moved;
   std::unique_ptr<char[]> buffer = std::make_unique<char[]>(kBufferBytes);
+
+  void turn_to(Last next) {
+    if (last != next && last != Last::moved) std::fseek(stream, 0, SEEK_CUR);
+    last = next;
+  }
 };
 
 File* file_of(SAFile file) { return reinterpret_cast<File*>(file); }
@@ -54,12 +62,14 @@ SAFile open_file(const char* name, const char* access) {
 }
 
 SAOffset read_file(void* into, SAOffset size, SAOffset count, SAFile file) {
+  file_of(file)->turn_to(File::Last::read);
   const SAOffset read = std::fread(into, size, count, file_of(file)->stream);
   file_of(file)->at += read * size;
   return read;
 }
 
 SAOffset write_file(void* from, SAOffset size, SAOffset count, SAFile file) {
+  file_of(file)->turn_to(File::Last::wrote);
   const SAOffset written = std::fwrite(from, size, count, file_of(file)->stream);
   file_of(file)->at += written * size;
   return written;
@@ -70,6 +80,7 @@ SAOffset seek_file(SAFile file, SAOffset offset, int whence) {
   if (whence == SEEK_SET && offset == f.at) return 0;
   if (std::fseek(f.stream, static_cast<long>(offset), whence) != 0) return static_cast<SAOffset>(-1);
   f.at = static_cast<SAOffset>(std::ftell(f.stream));
+  f.last = File::Last::moved;
   return 0;
 }
 
@@ -160,8 +171,11 @@ void put_line(DBFHandle table, int n, std::string& line) {
   for (size_t place = 0; place < kColumns.size(); ++place) fields[place] = take(rest, kColumns[place]);
   require(DBFWriteAttributeDirectly(table, n, kDate, line.data() + (fields[kDate].data() - line.data())));
   const auto number = parsed<double>(fields[kNumber]);
-  use == Use::printing_numbers ? require(DBFWriteDoubleAttribute(table, n, kNumber, number))
-                               : write_number(table, n, kNumber, number);
+  if (use == Use::printing_numbers) {
+    require(DBFWriteDoubleAttribute(table, n, kNumber, number));
+  } else {
+    write_number(table, n, kNumber, number);
+  }
   for (int place = kNumber - 1; place >= 0; --place) {
     char* text = line.data() + (fields[place].data() - line.data());
     text[fields[place].size()] = '\0';
@@ -182,8 +196,13 @@ int64_t put() {
   const DBFHandle table = created_table();
   std::ifstream lines(kLinesFile);
   int n = 0;
-  for (std::string line; std::getline(lines, line); ++n)
-    use != Use::as_it_comes ? put_line(table, n, line) : put_line_by_default(table, n, line);
+  for (std::string line; std::getline(lines, line); ++n) {
+    if (use == Use::as_it_comes) {
+      put_line_by_default(table, n, line);
+    } else {
+      put_line(table, n, line);
+    }
+  }
   const int records = DBFGetRecordCount(table);
   DBFClose(table);
   return records;
