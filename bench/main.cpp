@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 constexpr int kFewPages = 500, kManyPages = 2000;
 constexpr double kLevel = 1.1;  // peak memory that grows no more than this counts as level
 // The guard's two tables. Below about 30,000 records a record costs SQLite's count a little more than on the large
-// table; from there on each loop's count grows by the same amount with each record, to a few parts in 10,000.
+// table; from there on each loop's count grows by the same amount with each record, to within two parts in 1,000.
 constexpr std::array<uint32_t, 2> kGuardRecords{30'000, 50'000};
 
 constexpr Comparison kComparisons[] = {
@@ -37,8 +37,8 @@ constexpr Comparison kComparisons[] = {
     {"  the loop searching unpadded text", "pages/ours", "pages/plain_text"},
     {"varnel2, 2000 pages / 500 pages", "pages/many", "pages/ours", 4.5, 16, kLevel},
     {"APPEND FROM SDF / INSERT", "append/ours", "append/sqlite", 2},
-    // The record loops against their peers written as the peers' expert users write them: ahead of them in time, and
-    // in the instructions that are the same on any machine. Beside each, the peer used as it comes.
+    // The record loops against their peers written as the peers' expert users write them, to be ahead of them in time
+    // and in the instructions that are the same on any machine. Beside each, the peer used as it comes, with no limit.
     {.work = "DBAPPEND, FIELDPUT / shapelib",
      .ours = "put/ours",
      .reference = "put/shapelib",
