@@ -1,6 +1,8 @@
 // The two questions.
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "app/failure.h"
 #include "app/statements.h"
@@ -24,14 +26,15 @@ void offer_download() {
   at(17).read();
   if (!equals(at(18).call("upper", download_answer.variable()), "Y")) return;
 
-  if (!locate_program(kDownloader)) fail(format("cannot find %s; no page was deleted", kDownloader));
+  const std::optional<std::string> program = locate_program(kDownloader);
+  if (!program) fail(format("cannot find %s; no page was deleted", kDownloader));
   at(20).run("del p*.htm");
   at(21).run("del p*.txt");
   // What it left may be a part of the pages, or nothing: the last run's results are better than those.
   const int status = at(22).run(kDownloader);
   if (status != 0) {
     fail(format("%s failed with exit status %d; no page is converted, and the tables and the query stay as they were",
-                kDownloader, status));
+                program->c_str(), status));
   }
 }
 

@@ -504,7 +504,7 @@ TEST_F(Varnel2, AFailedDownloadOrAMissingFirstPageLeavesTheLastRunsResults) {
     EXPECT_THAT(file_names(), ElementsAre("au.dbf", "mh.dbf", "p1.htm", "pelmora", "temp.dbf", "temp.txt", "ti.dbf",
                                           "ti.dbt", "wos.txt"));
   };
-  expect_stop("y1\n", "pelmora.exe failed with exit status 3;");
+  expect_stop("y1\n", "/pelmora failed with exit status 3;");  // the program that ran, by its path
   expect_stop("n2\n", "found no page p2.htm to begin with;");
 }
 

@@ -11,6 +11,19 @@ namespace {
 
 using namespace std::string_literals;
 
+// What a caller that makes a std::string of it gets: "" for damaged data.
+std::string unpacked(std::string_view packed) {
+  const Unpacking unpacking(packed);
+  std::string text(unpacking.length(), '\0');
+  unpacking.write(text);
+  return text;
+}
+
+std::string lzw_decoded(std::string_view payload) {
+  std::string text(lzw_decoded_length(payload).value_or(0), '\0');
+  return lzw_decode(payload, text) ? text : "";
+}
+
 std::string random_text(std::mt19937& random, size_t length, unsigned alphabet) {
   std::string text;
   while (text.size() < length) text += static_cast<char>(random() % alphabet);
@@ -40,48 +53,49 @@ TEST(Packing, RoundTripsAcrossDictionaryResets) {
                                "\xEF\xEF" + random_text(random, 20000, 256)};
   for (const std::string& text : texts) {
     for (PackMethod method : {PackMethod::run_length, PackMethod::lzw}) {
-      const Unpacked unpacked = unpack_text(pack_text(text, method));
-      EXPECT_EQ(unpacked.text, text);
-      EXPECT_EQ(unpacked.length, text.size());
+      const std::string packed = pack_text(text, method);
+      EXPECT_EQ(unpacked(packed), text);
+      EXPECT_EQ(Unpacking(packed).length(), text.size());
       const std::string escaped = pack_text(text, method, true);
       EXPECT_EQ(escaped.find_first_of("\0\x1A"s), std::string::npos);
-      EXPECT_EQ(unpack_text(escaped).text, text);
+      EXPECT_EQ(unpacked(escaped), text);
     }
   }
 }
 
-// A few bytes may stand for gigabytes: a text longer than it may be is measured, and none of it is made.
-TEST(Packing, UnpackingMakesNothingPastTheLongestText) {
+// A few bytes may stand for gigabytes: the length is learnt from them alone, before any of the text is made.
+TEST(Packing, TheLengthIsKnownBeforeTheText) {
   const std::string text(1000000, 'a');
   for (PackMethod method : {PackMethod::run_length, PackMethod::lzw}) {
     for (const bool escape : {false, true}) {
-      const Unpacked unpacked = unpack_text(pack_text(text, method, escape), 999999);
-      EXPECT_EQ(unpacked.outcome, Unpacked::too_long);
-      EXPECT_EQ(unpacked.length, text.size());
-      EXPECT_EQ(unpacked.text.capacity(), std::string().capacity());
-      EXPECT_EQ(unpack_text(pack_text(text, method, escape), 1000000).text, text);
+      const Unpacking unpacking(pack_text(text, method, escape));
+      EXPECT_EQ(unpacking.outcome(), Unpacking::sound);
+      EXPECT_EQ(unpacking.length(), text.size());
     }
   }
+  const Unpacking plain("plain");
+  EXPECT_EQ(plain.outcome(), Unpacking::plain);
+  EXPECT_EQ(plain.length(), 5u);
 }
 
 TEST(Packing, DamagedDataGivesAnEmptyText) {
-  for (const char* damaged : {"\xEF\xEF\x03\xFF\xFF", "\xEF\xEF\x03\x30\xFF\xFF"}) {
-    const Unpacked unpacked = unpack_text(damaged);
-    EXPECT_EQ(unpacked.outcome, Unpacked::done);
-    EXPECT_EQ(unpacked.text, "");
-    EXPECT_EQ(unpacked.length, 0u);
+  for (const char* damaged : {"\xEF\xEF\x03\xFF\xFF", "\xEF\xEF\x03\x30\xFF\xFF", "\xEF\xEF\x04"}) {
+    const Unpacking unpacking(damaged);
+    EXPECT_EQ(unpacking.outcome(), Unpacking::damaged);
+    EXPECT_EQ(unpacking.length(), 0u);
   }
-  EXPECT_EQ(unpack_text("\xEF\xEF\x09").outcome, Unpacked::unknown_method);
+  EXPECT_EQ(Unpacking("\xEF\xEF\x09").outcome(), Unpacking::unknown_method);
 
   // The code that fills the dictionary must be a byte. Any other would become the prefix of entry 256: a cycle.
   std::mt19937 random(2);
   std::string payload = lzw_encode(random_text(random, 5000, 256));
   constexpr size_t kBitsBefore = 257 * 9 + 512 * 10 + 1024 * 11 + 2047 * 12;
   constexpr size_t kBitOf256 = kBitsBefore + 3;
-  ASSERT_EQ(lzw_decode(payload).size(), 5000u);
+  ASSERT_EQ(lzw_decoded(payload).size(), 5000u);
   payload[kBitOf256 / 8] |= 0x80 >> kBitOf256 % 8;
-  EXPECT_EQ(lzw_decode(payload), "");
-  EXPECT_EQ(lzw_decoded_length(payload), 0u);
+  EXPECT_EQ(lzw_decoded_length(payload), std::nullopt);
+  std::string text(5000, '\0');
+  EXPECT_FALSE(lzw_decode(payload, text));
 }
 
 }  // namespace

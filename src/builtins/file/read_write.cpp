@@ -1,7 +1,10 @@
 #include "builtins/file/read_write.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <new>
+#include <stdexcept>
 
 #include "builtins/file/file_error.h"
 #include "core/file/open.h"
@@ -24,12 +27,16 @@ struct Reader {
   bool retry;
   const char* caller;
 
+  Transfer read(char* into, size_t size) const {
+    return retry ? read_fil_retry(file, into, size, FailureReport::developer_warning, caller)
+                 : read_fil(file, into, size);
+  }
+
   // One read of at most `size` bytes onto the end of `text`.
   Transfer append_to(std::string& text, size_t size) const {
     const size_t start = text.size();
     text.resize(start + size);
-    const Transfer got = retry ? read_fil_retry(file, &text[start], size, FailureReport::developer_warning, caller)
-                               : read_fil(file, &text[start], size);
+    const Transfer got = read(&text[start], size);
     text.resize(start + got.count);
     return got;
   }
@@ -78,19 +85,48 @@ std::string read_line(const Reader& reader, int64_t start, size_t chunk) {
   return line;
 }
 
-std::string read_all(const Reader& reader) {
+// Into the answer itself, made as long as the file says it is: the text takes the memory of one copy, and a want of it
+// is refused as for any text.
+Value read_all(const Reader& reader) {
   constexpr size_t kLaterChunk = 16 * 1024;
+  const auto too_long = [] {
+    file_error = EFBIG;
+    return vgs_empty_str;
+  };
   const auto size = static_cast<size_t>(reader.file.size().value_or(0));
-  std::string contents;
-  if (size <= kMaxText) contents.reserve(size + kLaterChunk);
-  // The size is only a hint: the file may be growing, or be one that does not know its size.
-  while (std::max(size, contents.size()) <= kMaxText) {
-    const Transfer got = reader.append_to(contents, contents.size() < size ? size - contents.size() : kLaterChunk);
+  if (size > kMaxText) return too_long();
+  DVvar* text = cre_tmpvar();
+  if (!resize_text(text, size)) return vgs_empty_str;
+  // The size is only a hint: the file may be shorter by now, growing, or one that does not know its size.
+  std::array<char, kLaterChunk> later;
+  size_t length = 0;
+  for (;;) {
+    const bool within = length < size;
+    const Transfer got =
+        within ? reader.read(text->chars() + length, size - length) : reader.read(later.data(), later.size());
     file_error = got.error;
-    if (got.count == 0) return contents;
+    if (got.count == 0) break;
+    if (!within) {
+      if (got.count > kMaxText - length) return too_long();
+      char* characters = resize_text(text, length + got.count);
+      if (!characters) return vgs_empty_str;
+      std::copy_n(later.data(), got.count, characters + length);
+    }
+    length += got.count;
   }
-  file_error = EFBIG;
-  return "";
+  return resize_text(text, length) ? text : vgs_empty_str;
+}
+
+// A file may hold more than the memory that is left: reading it is then refused as the making of any text is, and the
+// program goes on.
+template <class Read>
+Value read_or_refuse(const Reader& reader, Read read) {
+  try {
+    return read();
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  return vgs_rte(Err::no_memory, format("%s: no memory for the text of the file", reader.caller));
 }
 
 }  // namespace
@@ -116,7 +152,8 @@ DV_BUILTIN(freadtxt) {
   const int64_t start = seek_fil(reader.file, 0, platform::Origin::current);
   file_error = start < 0 ? kFileErrorBadHandle : 0;
   if (start < 0) return vgs_empty_str;
-  return read_line(reader, start, std::clamp(args.integer_or(1, kDefaultLineChunk), kSmallestLineChunk, kLargestChunk));
+  const size_t chunk = std::clamp(args.integer_or(1, kDefaultLineChunk), kSmallestLineChunk, kLargestChunk);
+  return read_or_refuse(reader, [&] { return read_line(reader, start, chunk); });
 }
 
 // MEMOREAD(cFile, [lRetry]): the whole file. It does not look under SET DEFAULT.

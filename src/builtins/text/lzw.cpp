@@ -113,15 +113,6 @@ class Encoder {
   BitWriter out_;
 };
 
-// Appends the string of a code and answers its first byte. The walk ends because every prefix lies below its entry.
-uint8_t append_string(std::string& text, const Dictionary& entries, Code code) {
-  const size_t start = text.size();
-  for (; code >= kFirstEntry; code = entries[code].prefix) text += static_cast<char>(entries[code].last);
-  text += static_cast<char>(code);
-  std::reverse(text.begin() + start, text.end());
-  return code;
-}
-
 // Reads the codes as the unpacker assigns them: `first` is given the first code, then `take` each further one with the
 // code before it and the entry that it adds. False for damaged data.
 template <class First, class Take>
@@ -146,7 +137,7 @@ bool read_codes(std::string_view payload, First first, Take take) {
 
 std::string lzw_encode(std::string_view text) { return text.empty() ? std::string() : Encoder().encode(text); }
 
-size_t lzw_decoded_length(std::string_view payload) {
+std::optional<size_t> lzw_decoded_length(std::string_view payload) {
   std::array<size_t, kCodeCount> lengths;  // of each code's string: 1 for a byte, the prefix's and 1 for an entry
   lengths.fill(1);
   size_t total = 0;
@@ -156,21 +147,34 @@ size_t lzw_decoded_length(std::string_view payload) {
         lengths[entry] = lengths[previous] + 1;
         total += lengths[code];
       });
-  return sound ? total : 0;
+  return sound ? std::optional(total) : std::nullopt;
 }
 
-std::string lzw_decode(std::string_view payload) {
+// Each string is written from its end, along its prefixes, into the place that its length gives it.
+bool lzw_decode(std::string_view payload, std::span<char> text) {
   Dictionary entries{};
-  std::string text;
-  text.reserve(lzw_decoded_length(payload));
+  std::array<size_t, kCodeCount> lengths;
+  lengths.fill(1);
+  size_t written = 0;
+  bool fits = true;
+  const auto write = [&](Code code) {  // answers the string's first byte
+    fits = fits && lengths[code] <= text.size() - written;
+    if (!fits) return uint8_t{0};
+    written += lengths[code];
+    char* at = text.data() + written;
+    for (; code >= kFirstEntry; code = entries[code].prefix) *--at = static_cast<char>(entries[code].last);
+    *--at = static_cast<char>(code);
+    return static_cast<uint8_t>(code);
+  };
   uint8_t first_byte = 0;
   const bool sound = read_codes(
-      payload, [&](Code code) { first_byte = append_string(text, entries, code); },
+      payload, [&](Code code) { first_byte = write(code); },
       [&](Code previous, Code code, Code entry) {
         entries[entry] = {previous, first_byte};  // already right when the code is this very entry
-        entries[entry].last = first_byte = append_string(text, entries, code);
+        lengths[entry] = lengths[previous] + 1;
+        entries[entry].last = first_byte = write(code);
       });
-  return sound ? text : std::string();
+  return sound && fits && written == text.size();
 }
 
 }  // namespace dv

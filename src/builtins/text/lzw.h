@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -12,10 +14,12 @@ namespace dv {
 std::string lzw_encode(std::string_view text);
 
 // The length of the text that the payload holds, from its codes alone: a few codes stand for gigabytes, so this is
-// known before any of it is made. 0 for damaged data.
-size_t lzw_decoded_length(std::string_view payload);
+// known before any of it is made. Nothing for damaged data.
+std::optional<size_t> lzw_decoded_length(std::string_view payload);
 
-// "" for damaged data.
-std::string lzw_decode(std::string_view payload);
+// Writes the text of a payload into `text`, which the caller has made as long as lzw_decoded_length() answered, so
+// that the text needs no more memory than its own. False, with `text` partly written, when the payload is damaged or
+// holds another length.
+bool lzw_decode(std::string_view payload, std::span<char> text);
 
 }  // namespace dv

@@ -44,17 +44,20 @@ void read_items(std::string_view payload, Take take) {
   }
 }
 
-size_t run_length_decoded_length(std::string_view payload) {
+std::optional<size_t> run_length_decoded_length(std::string_view payload) {
   size_t length = 0;
   read_items(payload, [&](size_t count, char) { length += count; });
   return length;
 }
 
-std::string run_length_decode(std::string_view payload) {
-  std::string text;
-  text.reserve(run_length_decoded_length(payload));
-  read_items(payload, [&](size_t count, char byte) { text.append(count, byte); });
-  return text;
+bool run_length_decode(std::string_view payload, std::span<char> text) {
+  size_t written = 0;
+  read_items(payload, [&](size_t count, char byte) {
+    count = std::min(count, text.size() - written);
+    std::fill_n(text.data() + written, count, byte);
+    written += count;
+  });
+  return written == text.size();
 }
 
 // The partner in `to` of a byte of `from`; any other byte stands for itself.
@@ -85,19 +88,13 @@ std::string unescaped(std::string_view payload) {
 struct Codec {
   char plain_method, escaped_method;  // the header's third byte
   std::string (*encode)(std::string_view text);
-  std::string (*decode)(std::string_view payload);
-  size_t (*decoded_length)(std::string_view payload);
+  bool (*decode)(std::string_view payload, std::span<char> text);
+  std::optional<size_t> (*decoded_length)(std::string_view payload);
 };
 
 // In the order of PackMethod.
 constexpr Codec kCodecs[] = {{1, 2, run_length_encode, run_length_decode, run_length_decoded_length},
                              {3, 4, lzw_encode, lzw_decode, lzw_decoded_length}};
-
-Unpacked decoded(const Codec& codec, std::string_view payload, size_t most) {
-  const size_t length = codec.decoded_length(payload);
-  if (length > most) return {.outcome = Unpacked::too_long, .length = length};
-  return {.text = codec.decode(payload), .length = length};
-}
 
 }  // namespace
 
@@ -113,15 +110,26 @@ std::string pack_text(std::string_view text, PackMethod method, bool escape) {
   return needed || packed.size() <= text.size() ? packed : std::string(text);
 }
 
-Unpacked unpack_text(std::string_view text, size_t most) {
-  if (!is_packed(text)) return {.text = std::string(text), .length = text.size()};
+Unpacking::Unpacking(std::string_view text) : text_(text), length_(text.size()) {
+  if (!is_packed(text)) return;
   const char method = text[kSignature.size()];
   const std::string_view payload = text.substr(kHeaderLength);
+  outcome_ = unknown_method;
+  length_ = 0;
   for (const Codec& codec : kCodecs) {
-    if (method == codec.plain_method) return decoded(codec, payload, most);
-    if (method == codec.escaped_method) return decoded(codec, unescaped(payload), most);
+    if (method != codec.plain_method && method != codec.escaped_method) continue;
+    decode_ = codec.decode;
+    if (method == codec.escaped_method) unescaped_ = unescaped(payload);
+    payload_ = method == codec.escaped_method ? std::string_view(unescaped_) : payload;
+    const std::optional<size_t> length = codec.decoded_length(payload_);
+    outcome_ = length ? sound : damaged;
+    length_ = length.value_or(0);
   }
-  return {.outcome = Unpacked::unknown_method};
+}
+
+void Unpacking::write(std::span<char> text) const {
+  if (outcome_ == plain) text_.copy(text.data(), text.size());
+  if (outcome_ == sound) decode_(payload_, text);
 }
 
 size_t unpacking_limit() { return std::min(kMaxText, affordable(&Budget::bytes)); }
@@ -132,18 +140,21 @@ DV_PURE_BUILTIN(__chrzip) {
   return pack_text(args.text_or(0, ""), method, args.logical_or(2, false));
 }
 
-// __CHRUZP(cText): a text longer than may be made is refused as any text of that length is, and none of it is made.
+// __CHRUZP(cText): the text is written straight into the answer, which the runtime makes, refusing a length that may
+// not be made or a room that cannot be had as it refuses any text; then none of it is made.
 DV_PURE_BUILTIN(__chruzp) {
-  Unpacked unpacked = unpack_text(args.text_or(0, ""), unpacking_limit());
-  switch (unpacked.outcome) {
-    case Unpacked::done: return std::move(unpacked.text);
-    case Unpacked::too_long:
-      (void)resize_text(cre_tmpvar(), unpacked.length);  // which refuses it with the error of any text that long
-      return vgs_empty_str;
-    case Unpacked::unknown_method: break;
+  const Unpacking unpacking(args.text_or(0, ""));
+  switch (unpacking.outcome()) {
+    case Unpacking::plain: return args.is_text(0) ? args[0] : Value(vgs_empty_str);
+    case Unpacking::damaged: return vgs_empty_str;
+    case Unpacking::sound: break;
+    case Unpacking::unknown_method: vgs_rte(Err::developer_warning, "CharUnpack() unknown algorithm"); return args[0];
   }
-  vgs_rte(Err::developer_warning, "CharUnpack() unknown algorithm");
-  return args[0];
+  DVvar* text = cre_tmpvar();
+  char* room = resize_text(text, unpacking.length());
+  if (!room) return vgs_empty_str;
+  unpacking.write({room, unpacking.length()});
+  return text;
 }
 
 }  // namespace dv

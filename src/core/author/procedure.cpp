@@ -1,6 +1,8 @@
 #include "core/author/procedure.h"
 
+#include "core/error/raise.h"
 #include "core/frame/statement_hook.h"
+#include "core/text/text.h"
 #include "core/value/block.h"
 
 // The members of a frame that opens for every record are stored one by one: packed into vector registers first, they
@@ -135,6 +137,10 @@ DVvar* run_in_frame(const char* module_name, const char* name, int line, Args ar
 
 Value make_block_over(const BlockInfo& info, BlockBody body, std::span<DVvar* const> captured) {
   return set_bvar(cre_tmpvar(), std::make_unique<BlockRoutine>(info, body), info.parameters, captured);
+}
+
+DVvar* refuse_for_want_of_memory(const char* builtin) {
+  return vgs_rte(Err::no_memory, format("for the answer of %s()", upper_case(builtin).c_str()));
 }
 
 }  // namespace dv

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <vector>
 
 #include "core/author/args.h"
@@ -129,11 +131,26 @@ Value make_block(BlockBody body, const Captures&... captures) {
 
 DVvar* run_in_frame(const char* module_name, const char* name, int line, Args args, Value (*body)(Frame&));
 
+// What a built-in that only computes answers when there is no memory for what it makes, in a std::string or a
+// std::vector on the way: error 301, as for any text that cannot be had, and the caller goes on with the error value.
+[[gnu::cold]] DVvar* refuse_for_want_of_memory(const char* builtin);
+
 }  // namespace dv
 
 #define DV_NATIVE(name, reach)                                                                                   \
   static ::dv::Value dv_body_##name(::dv::Args args);                                                            \
-  static ::dv::DVvar* dv_entry_##name(int argc, ::dv::DVvar** argv) { return dv_body_##name({argc, argv}); }     \
+  static ::dv::DVvar* dv_entry_##name(int argc, ::dv::DVvar** argv) {                                            \
+    if constexpr (reach != ::dv::Reach::computes) {                                                              \
+      return dv_body_##name({argc, argv});                                                                       \
+    } else {                                                                                                     \
+      try {                                                                                                      \
+        return dv_body_##name({argc, argv});                                                                     \
+      } catch (const std::bad_alloc&) {                                                                          \
+      } catch (const std::length_error&) {                                                                       \
+      }                                                                                                          \
+      return ::dv::refuse_for_want_of_memory(#name);                                                             \
+    }                                                                                                            \
+  }                                                                                                              \
   static const ::dv::Descriptor dv_link_##name(::dv::Descriptor::Kind::runtime_function, #name, dv_entry_##name, \
                                                reach);                                                           \
   static ::dv::Value dv_body_##name([[maybe_unused]] ::dv::Args args)
@@ -143,7 +160,8 @@ DVvar* run_in_frame(const char* module_name, const char* name, int line, Args ar
 #define DV_BUILTIN(name) DV_NATIVE(name, ::dv::Reach::acts)
 
 // A built-in that only computes its answer from its arguments, the clock and the current record: a text, number, date
-// or conversion function, or one that reads a field. Index keys and conditions that files bring may call it.
+// or conversion function, or one that reads a field. Index keys and conditions that files bring may call it. It
+// changes nothing, so when the memory for what it makes runs out it can stop where it is, with error 301.
 #define DV_PURE_BUILTIN(name) DV_NATIVE(name, ::dv::Reach::computes)
 
 // A second name for a built-in or procedure defined above it in the same file.

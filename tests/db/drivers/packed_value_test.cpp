@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 
 #include "builtins/text/lzw.h"
+#include "core/memory/sanitizer.h"
 #include "db/engine/support/table_test.h"
 
 namespace dv::test {
@@ -31,9 +32,13 @@ class PackedValue : public TableTest {
     make("t", R"({{"name","C",5,0}, {"v","V",10,0}})", R"({{"one", "first"}, {"two", "second"}})");
   }
 
+  static std::string packed_as(size_t count) { return "\xEF\xEF\x03" + payload_of_as(count); }
+
   // The value of record `n` becomes so many 'a's, packed.
-  static void pack_into(uint32_t n, size_t count) {
-    const std::string bytes = "\xEF\xEF\x03" + payload_of_as(count);
+  static void pack_into(uint32_t n, size_t count) { store_into(n, packed_as(count)); }
+
+  // The value of record `n` becomes these bytes, with the mark of a packed value or of a plain one.
+  static void store_into(uint32_t n, const std::string& bytes, char mark = 'Z') {
     std::string values = read_file("t.dbv");
     std::string slot(kDbvSlotHead, '\0');
     store_le(slot.data(), static_cast<uint32_t>(bytes.size()));
@@ -41,18 +46,18 @@ class PackedValue : public TableTest {
     store_le(field.data(), static_cast<uint32_t>(values.size()));
     store_le(field.data() + 4, static_cast<uint32_t>(bytes.size()));
     field[8] = 'C';
-    field[9] = 'Z';
+    field[9] = mark;
     write_file("t.dbv", values + slot + bytes);
     patch("t.dbf", kFirstRecord + (n - 1) * kRecord + kVariableField, field);
   }
 
-  // What `body` prints in a child that may take 30 s of processor time and 128 MB of memory beyond what it holds.
-  static std::string within_bounds(const std::function<std::string()>& body) {
+  // What `body` prints in a child that may take 30 s of processor time and `room` bytes of memory beyond what it holds.
+  static std::string within_bounds(const std::function<std::string()>& body, size_t room = size_t{128} << 20) {
     constexpr rlim_t kSeconds = 30;
     const Outcome outcome = run_in_child(
         [&] {
           const rlimit time{kSeconds, kSeconds + 1};
-          if (setrlimit(RLIMIT_CPU, &time) != 0 || !limit_memory_growth(size_t{128} << 20)) return 1;
+          if (setrlimit(RLIMIT_CPU, &time) != 0 || !limit_memory_growth(room)) return 1;
           std::printf("%s", body().c_str());
           return 0;
         },
@@ -72,7 +77,9 @@ class PackedValue : public TableTest {
 
 TEST_F(PackedValue, TheLengthIsMeasuredAsTheTextIsMade) {
   EXPECT_EQ(lzw_decoded_length(payload_of_as(kPastLongestText)), kPastLongestText);
-  EXPECT_EQ(lzw_decode(payload_of_as(kPastBudget)), std::string(kPastBudget, 'a'));
+  std::string text(kPastBudget, '\0');
+  ASSERT_TRUE(lzw_decode(payload_of_as(kPastBudget), text));
+  EXPECT_EQ(text, std::string(kPastBudget, 'a'));
 }
 
 TEST_F(PackedValue, AValueLongerThanTheLongestTextIsRefusedByName) {
@@ -98,6 +105,88 @@ TEST_F(PackedValue, AValueAsLongAsAProgramMayMakeIsRead) {
               return run("{LEN(v), RIGHT(v, 2)}") + " " + told();
             }),
             format(R"({%zu, "aa"} )", kPastBudget));
+}
+
+// The text is written where it stays, and so takes no more memory than its own; where even that is not to be had, the
+// read is refused as any text is, and the program goes on.
+TEST_F(PackedValue, ReadingTakesNoMoreMemoryThanTheText) {
+  if (kUnderAddressSanitizer) GTEST_SKIP() << "the sanitizer's allocator ends the program when memory runs out";
+  constexpr size_t kLength = 5 * kCycle;
+  pack_into(1, kLength);
+  write_file("p.bin", packed_as(kLength));
+  write_file("big.txt", std::string(kLength, 'b'));
+  // The comparisons look at the field's text where it is, and a function's argument is its own copy.
+  const struct {
+    const char* expression;
+    const char* answer;
+    const char* refusal;
+  } kCases[] = {{"{v = 'aaa', 'b' $ v}", "{.T., .F.}",
+                 "t.dbv;no memory for the 36873600 bytes that the packed value at 59 unpacks to"},
+                {"LEN(__CHRUZP(MEMOREAD('p.bin')))", "36873600", "during character expression evaluation"},
+                {"LEN(MEMOREAD('big.txt'))", "36873600", "during character expression evaluation"}};
+  for (const auto& [expression, answer, refusal] : kCases) {
+    SCOPED_TRACE(expression);
+    const auto reading = [this, expression = expression] {
+      use("t");
+      std::string out = run(expression);
+      out += " " + told() + " / ";
+      return out + run("name");
+    };
+    EXPECT_EQ(within_bounds(reading, kLength + kLength / 2), format(R"(%s  / "one  ")", answer));
+    const std::string refused = within_bounds(reading, kLength / 2);
+    EXPECT_THAT(refused, ::testing::HasSubstr(" 301 "));
+    EXPECT_THAT(refused, ::testing::HasSubstr(refusal));
+    EXPECT_THAT(refused, ::testing::EndsWith(R"( / "one  ")"));
+  }
+}
+
+// A built-in that makes its answer on the way, in memory that it cannot get, is refused as the making of a text is.
+TEST_F(PackedValue, AnAnswerThatCannotBeMadeIsRefused) {
+  if (kUnderAddressSanitizer) GTEST_SKIP() << "the sanitizer's allocator ends the program when memory runs out";
+  constexpr size_t kLength = 4 * kCycle;
+  write_file("big.txt", std::string(kLength, 'b'));
+  const struct {
+    const char* expression;
+    size_t room;
+    const char* refusal;
+  } kCases[] = {{"LEN(__CHRZIP(REPLICATE('ab', 14749440)))", kLength + kLength / 2, "for the answer of __CHRZIP()"},
+                {"(h := FOPEN('big.txt'), LEN(FREADTXT(h, 1000000)))", kLength / 2,
+                 "FreadTxt(): no memory for the text of the file"}};
+  for (const auto& [expression, room, refusal] : kCases) {
+    SCOPED_TRACE(expression);
+    const std::string refused = within_bounds(
+        [this, expression = expression] {
+          use("t");
+          std::string out = run(expression);
+          out += " " + told() + " / ";
+          return out + run("name");
+        },
+        room);
+    EXPECT_THAT(refused, ::testing::HasSubstr(" 301 "));
+    EXPECT_THAT(refused, ::testing::HasSubstr(refusal));
+    EXPECT_THAT(refused, ::testing::EndsWith(R"( / "one  ")"));
+  }
+}
+
+// Bytes that begin as packed ones are unpacked whatever the field's mark says, and their damage is told as well.
+TEST_F(PackedValue, DamageIsToldWhateverTheMarkSays) {
+  for (const char mark : {'Z', '\x1A'}) {
+    make_table();
+    store_into(1, "\xEF\xEF\x03\xFF\xFF", mark);
+    ASSERT_TRUE(use("t"));
+    EXPECT_EQ(run("{v, name}"), R"({"", "one  "})");
+    EXPECT_THAT(told(), ::testing::HasSubstr("t.dbv;the packed value at 59 is damaged"));
+    close();
+  }
+}
+
+TEST_F(PackedValue, AMissingValueFileIsNamed) {
+  std::string header = read_file("t.dbf");
+  header[0] = static_cast<char>(header[0] & ~0x10);
+  write_file("t.dbf", header);
+  ASSERT_TRUE(use("t"));
+  EXPECT_EQ(run("{v, name}"), R"({"", "one  "})");
+  EXPECT_THAT(told(), ::testing::MatchesRegex("414 .*/t.dbf;has no memo file .*/t.dbv open;.*"));
 }
 
 // An index's key came with the file, and may build only so much, reading fields included: at the open, which makes the

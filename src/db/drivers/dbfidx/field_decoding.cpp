@@ -1,4 +1,5 @@
 #include <array>
+#include <new>
 
 #include "builtins/text/packing.h"
 #include "core/bytes.h"
@@ -28,6 +29,18 @@ StoredText read_memo(DbfIdxState& table, const char* field) { return {dbt_read(t
   (void)afford(&Budget::bytes, length);
 }
 
+[[gnu::cold, gnu::noinline]] void report_damage(DbfIdxState& table, const DbvReference& value) {
+  table.fail("FieldGet()", Err::file_read,
+             format("%s;the packed value at %u is damaged", table.dbv.path().c_str(), value.offset), ErrorKind::io);
+}
+
+// The text is written straight into the room made for it, so that it takes no more memory than its own.
+[[gnu::cold, gnu::noinline]] void report_no_room(DbfIdxState& table, const DbvReference& value, size_t length) {
+  table.fail("FieldGet()", Err::no_memory,
+             format("%s;no memory for the %zu bytes that the packed value at %u unpacks to", table.dbv.path().c_str(),
+                    length, value.offset));
+}
+
 StoredText read_variable(DbfIdxState& table, const char* field) {
   const DbvReference value = DbvReference::load(field);
   const auto kind = static_cast<uint8_t>(value.kind);
@@ -35,17 +48,24 @@ StoredText read_variable(DbfIdxState& table, const char* field) {
   if (!bytes) return {};
   if (!value.packed && !is_packed(*bytes)) return {{std::move(*bytes), true}, kind};
 
-  Unpacked unpacked = unpack_text(*bytes, unpacking_limit());
-  if (unpacked.outcome == Unpacked::too_long) return refuse_unpacking(table, value, unpacked.length), StoredText();
-  (void)afford(&Budget::bytes, unpacked.length);
-  // A text is only ever packed to make it shorter, so it cannot be empty.
-  const bool unpacked_whole = unpacked.outcome == Unpacked::done && !unpacked.text.empty();
-  if (value.packed && value.offset != 0 && (!is_packed(*bytes) || !unpacked_whole)) {
-    table.fail("FieldGet()", Err::file_read,
-               format("%s;the packed value at %u is damaged", table.dbv.path().c_str(), value.offset), ErrorKind::io);
-    return {};
+  // A text is only ever packed to make it shorter, so it cannot be empty. Bytes that say they are packed are unpacked
+  // whatever the field's mark says, and so are damaged as packed ones are.
+  const Unpacking unpacking(*bytes);
+  const bool known = unpacking.outcome() == Unpacking::sound;
+  if (unpacking.outcome() == Unpacking::damaged ||
+      (value.packed && value.offset != 0 && (!known || unpacking.length() == 0))) {
+    return report_damage(table, value), StoredText();
   }
-  std::string& text = unpacked.outcome == Unpacked::done ? unpacked.text : *bytes;
+  if (!known) return {{std::move(*bytes), true}, static_cast<uint8_t>(kind | kPackedKind)};
+  if (unpacking.length() > unpacking_limit()) return refuse_unpacking(table, value, unpacking.length()), StoredText();
+  (void)afford(&Budget::bytes, unpacking.length());
+  std::string text;
+  try {
+    text.resize(unpacking.length());
+  } catch (const std::bad_alloc&) {
+    return report_no_room(table, value, unpacking.length()), StoredText();
+  }
+  unpacking.write(text);
   return {{std::move(text), true}, static_cast<uint8_t>(kind | kPackedKind)};
 }
 

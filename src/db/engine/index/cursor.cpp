@@ -1,5 +1,6 @@
 #include "db/engine/index/cursor.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "db/engine/index/tree_bounds.h"
@@ -24,7 +25,7 @@ bool is_named_once(const KeyFormat& keys, const PathLevel& parent, const IndexPa
 
 bool IndexCursor::enter(uint32_t page) {
   pxPath.emplace_back();
-  if (file_.diIdxReadPg(page, at_leaf(), pxPath.back().page) && is_in_place()) return true;
+  if (file_.diIdxReadPg(page, at_leaf(), pxPath.back().page) && is_in_place() && is_first_entry(page)) return true;
   pxPath.back().page = IndexPage(file_.layout(), page);
   reset();
   return false;
@@ -39,10 +40,31 @@ bool IndexCursor::is_in_place() {
   return file_.fail({IndexFault::damaged_page, page.number});
 }
 
+void IndexCursor::begin_walk() {
+  if (++walk_ != 0) return;
+  std::ranges::fill(walk_of_page_, 0);
+  walk_ = 1;
+}
+
+void IndexCursor::head(Side side) {
+  if (side != heading_) begin_walk();
+  heading_ = side;
+}
+
+// A page that two parents name, or a parent twice, lies within the bounds of both places where its keys are all one
+// number, and only a walk that comes to it again can tell.
+bool IndexCursor::is_first_entry(uint32_t page) {
+  if (page >= walk_of_page_.size()) walk_of_page_.resize(std::max<size_t>(page + 1, file_.header.ulHiPg));
+  if (walk_of_page_[page] == walk_) return file_.fail({IndexFault::damaged_page, page});
+  walk_of_page_[page] = walk_;
+  return true;
+}
+
 bool IndexCursor::start_at_root() {
   reset();
   pxPath.clear();
   distance_ = 0;
+  begin_walk();
   writes_seen_ = file_.header.usIdxWrCnt;
   return !file_.is_empty() && enter(file_.header.ulRootPg);
 }
@@ -64,17 +86,31 @@ bool IndexCursor::leave_gap(Side side) {
   };
   while (!pxPath.empty() && at_edge(pxPath.back())) pxPath.pop_back();
   if (pxPath.empty() || file_.fault()) return false;
-  if (side == Side::left) --pxPath.back().index;
+  PathLevel& level = pxPath.back();
+  if (side == Side::left) --level.index;
   distance_ += side == Side::right ? 1 : -1;
-  if (std::abs(distance_) > file_.header.ulKeyCnt)
-    return file_.fail({IndexFault::damaged_page, pxPath.back().page.number});
+  if (std::abs(distance_) > file_.header.ulKeyCnt || !follows_its_neighbour(level, side))
+    return file_.fail({IndexFault::damaged_page, level.page.number});
   state_ = State::on_entry;
   return true;
 }
 
-bool IndexCursor::first() { return start_at_root() && descend_to_gap(Side::left) && leave_gap(Side::right); }
+// The entry and the one beside it in its page on the side that the move came from, which the move has just passed.
+// Between pages the bounds of the page entered hold the order.
+bool IndexCursor::follows_its_neighbour(const PathLevel& level, Side side) const {
+  const IndexPage& page = level.page;
+  const WrittenOrder& order = file_.written_order();
+  if (side == Side::right) return level.index == 0 || order.may_precede(page.entry(level.index - 1), entry());
+  return level.index + 1 == page.count() || order.may_precede(entry(), page.entry(level.index + 1));
+}
+
+bool IndexCursor::first() {
+  heading_ = Side::right;
+  return start_at_root() && descend_to_gap(Side::left) && leave_gap(Side::right);
+}
 
 bool IndexCursor::last() {
+  heading_ = Side::left;
   if (!start_at_root()) return false;
   pxPath.back().index = pxPath.back().page.count();
   return descend_to_gap(Side::right) && leave_gap(Side::left);
@@ -82,27 +118,40 @@ bool IndexCursor::last() {
 
 bool IndexCursor::next() {
   if (state_ == State::nowhere) return false;
+  head(Side::right);
   if (is_on_entry()) ++pxPath.back().index;
   return descend_to_gap(Side::left) && leave_gap(Side::right);
 }
 
 bool IndexCursor::previous() {
-  return state_ != State::nowhere && descend_to_gap(Side::right) && leave_gap(Side::left);
+  if (state_ == State::nowhere) return false;
+  head(Side::left);
+  return descend_to_gap(Side::right) && leave_gap(Side::left);
 }
 
 // `compare(entry)` is negative when what is wanted stands before the entry. True when it answered 0.
+//
+// Each entry that the halving meets is held against the last one met on the side that it closes, which has to stand
+// beyond it: so entries out of order in a page stop the search where it meets them, rather than sending it astray.
 template <class Compare>
 bool IndexCursor::search(Compare compare) {
+  const WrittenOrder& written = file_.written_order();
   for (bool entered = start_at_root(); entered; entered = diIdxDownLevel()) {
     PathLevel& level = pxPath.back();
-    for (int end = level.page.count(); level.index < end;) {
+    const IndexPage& page = level.page;
+    const int count = page.count();
+    for (int end = count; level.index < end;) {
       const int middle = (level.index + end) / 2;
-      const int order = compare(level.page.entry(middle));
+      const IndexEntry met = page.entry(middle);
+      const int order = compare(met);
       if (order == 0) {
         level.index = middle;
         state_ = State::on_entry;
         return true;
       }
+      const bool in_order = order < 0 ? end == count || written.may_precede(met, page.entry(end))
+                                      : level.index == 0 || written.may_precede(page.entry(level.index - 1), met);
+      if (!in_order) return file_.fail({IndexFault::damaged_page, page.number}), reset(), false;
       order < 0 ? end = middle : level.index = middle + 1;
     }
     if (at_leaf()) {

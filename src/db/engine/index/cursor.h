@@ -53,12 +53,17 @@ class IndexCursor {
 
   bool at_leaf() const { return pxPath.size() >= file_.header.ucLevels; }
   bool enter(uint32_t page);
+  // A walk goes one way from where it starts or turns. It enters no page twice: each has one place in the tree.
+  void begin_walk();
+  void head(Side side);
+  bool is_first_entry(uint32_t page);
   // Whether the page just entered lies within the bounds that the pages above give it, and its parent names it once.
   bool is_in_place();
   bool start_at_root();
   bool diIdxDownLevel() { return enter(pxPath.back().page.child(pxPath.back().index)); }
   bool descend_to_gap(Side side);
   bool leave_gap(Side side);
+  bool follows_its_neighbour(const PathLevel& level, Side side) const;
   template <class Compare>
   bool search(Compare compare);
   bool path_is_current();
@@ -67,6 +72,9 @@ class IndexCursor {
   TreePath pxPath;
   State state_ = State::nowhere;
   int64_t distance_ = 0;  // from where it started; pages that lead into each other take it beyond the number of keys
+  std::vector<uint32_t> walk_of_page_;  // the walk that last entered each page, by page number
+  uint32_t walk_ = 0;                   // never 0 once one has begun
+  Side heading_ = Side::right;
   uint16_t writes_seen_ = 0;
 };
 

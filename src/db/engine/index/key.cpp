@@ -92,8 +92,12 @@ int KeyFormat::compare_ascending(std::string_view a, std::string_view b) const {
       return current_language() ? vgsNatMemcmp(a.data(), b.data(), a.size())
                                 : std::memcmp(a.data(), b.data(), a.size());
     case KeyType::number: {
-      const double difference = number_in(a) - number_in(b);
-      return (difference > dKeyRound) - (difference < -dKeyRound);
+      const double x = number_in(a), y = number_in(b);
+      const double difference = x - y;
+      if (difference > dKeyRound) return 1;
+      if (difference < -dKeyRound) return -1;
+      // NaN stands behind every number, and equals only NaN. Two infinities of one sign also leave no difference.
+      return std::isnan(difference) ? three_way(std::isnan(x), std::isnan(y)) : 0;
     }
     case KeyType::logical: return three_way(load_le<int8_t>(a.data()), load_le<int8_t>(b.data()));
     default: return three_way(integer_in(a), integer_in(b));
@@ -107,7 +111,9 @@ int KeyFormat::compare(IndexEntry a, IndexEntry b) const {
 
 bool KeyFormat::are_close(std::string_view a, std::string_view b) const {
   constexpr int kReach = 16;  // in tolerances: each of a chain of equal neighbours can carry an entry one further
-  return type_ == KeyType::number && !(std::abs(number_in(a) - number_in(b)) > kReach * dKeyRound);
+  if (type_ != KeyType::number) return false;
+  const double x = number_in(a), y = number_in(b);
+  return std::isnan(x) || std::isnan(y) ? std::isnan(x) && std::isnan(y) : !(std::abs(x - y) > kReach * dKeyRound);
 }
 
 uint64_t KeyFormat::rank(std::string_view key) const {

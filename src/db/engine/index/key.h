@@ -47,7 +47,7 @@ class KeyFormat {
   std::string blank() const;
 
   // Negative when `a` stands before `b`. Only `a` may be short. Texts go by the current language. Numbers that agree
-  // to the order's decimals are equal, which is not transitive.
+  // to the order's decimals are equal, which is not transitive; NaN stands behind them all and equals only NaN.
   int compare(std::string_view a, std::string_view b) const {
     const int ascending = compare_ascending(a, b);
     const int order = (ascending > 0) - (ascending < 0);

@@ -22,6 +22,13 @@ bool lies_within(const IndexFile& file, const IndexPage& page, const EntryBounds
          (!bounds.high || order.may_precede(page.entry(last), *bounds.high));
 }
 
+bool is_in_order(const IndexFile& file, const IndexPage& page) {
+  for (int i = 1; i < page.count(); ++i) {
+    if (!file.written_order().may_precede(page.entry(i - 1), page.entry(i))) return false;
+  }
+  return true;
+}
+
 bool check_tree(IndexFile& file) {
   if (file.fault() || file.is_empty()) return !file.fault();
   const int64_t size = file.data().handle().size().value_or(0);
@@ -35,8 +42,9 @@ bool check_tree(IndexFile& file) {
     const bool leaf = way.size() >= file.header.ucLevels;
     if (!file.diIdxReadPg(number, leaf, way.back().page)) return false;
     const auto above = std::span<const PathLevel>(way).first(way.size() - 1);
-    return above.empty() || lies_within(file, way.back().page, bounds_of_child(above, above.back().index)) ||
-           file.fail({IndexFault::damaged_page, number});
+    const IndexPage& page = way.back().page;
+    const bool in_place = above.empty() || lies_within(file, page, bounds_of_child(above, above.back().index));
+    return (in_place && is_in_order(file, page)) || file.fail({IndexFault::damaged_page, number});
   };
   if (!enter(file.header.ulRootPg)) return false;
   while (!way.empty()) {

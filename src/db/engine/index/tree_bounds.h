@@ -22,8 +22,11 @@ EntryBounds bounds_of_child(std::span<const PathLevel> way, int child);
 // Whether the page's entries lie within the bounds, in the order of the file's writer.
 bool lies_within(const IndexFile& file, const IndexPage& page, const EntryBounds& bounds);
 
-// Reads each page of the tree once and holds it against its bounds. False when a page is damaged, out of place or
-// reached twice, which the file's fault tells.
+// Whether each of the page's entries stands before the next, as its writer ordered them.
+bool is_in_order(const IndexFile& file, const IndexPage& page);
+
+// Reads each page of the tree once and holds it against its bounds and its entries against each other. False when a
+// page is damaged, out of place, out of order or reached twice, which the file's fault tells.
 bool check_tree(IndexFile& file);
 
 }  // namespace dv

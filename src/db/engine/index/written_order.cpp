@@ -12,15 +12,13 @@ WrittenOrder::WrittenOrder(const KeyFormat& keys, const IndexTexts& texts)
 }
 
 bool WrittenOrder::may_precede(IndexEntry a, IndexEntry b) const {
-  if (keys_.are_close(a.key, b.key)) return true;
-  if (keys_.type() != KeyType::text) return keys_.compare(a, b) < 0;
-  int order = compare_texts(a.key, b.key);
+  if (keys_.type() != KeyType::text) return keys_.are_close(a.key, b.key) || keys_.compare(a, b) < 0;
+  int order = by_weights_ ? compare_by_weights(a.key, b.key) : std::memcmp(a.key.data(), b.key.data(), a.key.size());
   if (order == 0) order = (a.record > b.record) - (a.record < b.record);
   return (keys_.is_descending() ? -order : order) < 0;
 }
 
-int WrittenOrder::compare_texts(std::string_view a, std::string_view b) const {
-  if (!by_weights_) return std::memcmp(a.data(), b.data(), a.size());
+int WrittenOrder::compare_by_weights(std::string_view a, std::string_view b) const {
   const auto weight = [&](char code) { return weights_[static_cast<unsigned char>(code)]; };
   for (size_t i = 0; i < a.size(); ++i) {
     if (const int difference = weight(a[i]) - weight(b[i])) return difference;

@@ -17,7 +17,7 @@ class WrittenOrder {
   bool may_precede(IndexEntry a, IndexEntry b) const;
 
  private:
-  int compare_texts(std::string_view a, std::string_view b) const;
+  int compare_by_weights(std::string_view a, std::string_view b) const;
 
   KeyFormat keys_;
   std::array<unsigned char, 256> weights_{};

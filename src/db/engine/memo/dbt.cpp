@@ -8,6 +8,7 @@
 #include "db/engine/lock/header_lock.h"
 #include "db/engine/lock/lock_map.h"
 #include "db/engine/lock/primitives.h"
+#include "db/engine/table/open.h"
 
 namespace dv {
 namespace {
@@ -107,7 +108,10 @@ uint32_t load_memo_block(const char* field) {
 void store_memo_block(char* field, uint32_t block) { format("%10u", block).copy(field, kFieldWidth); }
 
 MemoText dbt_read(DbfIdxState& table, uint32_t block) {
-  if (!table.dbt.is_open()) return table.fail("FieldGet()", Err::no_memo_file, "", ErrorKind::fatal), MemoText();
+  if (!table.dbt.is_open()) {
+    table.fail("FieldGet()", Err::no_memo_file, missing_memo_file_text(table, table.pcDbtExt), ErrorKind::fatal);
+    return {};
+  }
   if (block == kNoMemo) return {"", true};
   if (block == kNoBlock) {
     table.fail("FieldGet()", Err::file_read, table.dbt.path() + ";the memo field names no block", ErrorKind::io);

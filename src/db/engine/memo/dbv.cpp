@@ -1,10 +1,12 @@
 #include "db/engine/memo/dbv.h"
 
 #include <algorithm>
+#include <new>
 
 #include "core/bytes.h"
 #include "db/engine/lock/header_lock.h"
 #include "db/engine/lock/lock_map.h"
+#include "db/engine/table/open.h"
 #include "platform/clock.h"
 
 namespace dv {
@@ -23,16 +25,22 @@ bool lies_within(int64_t file_size, uint32_t offset, uint32_t length) {
 struct Slot {
   uint32_t capacity;
   std::string bytes;
+  bool refused = false;  // there was no room for them
 };
 
 // Nothing when the file has no slot with that many bytes there.
 std::optional<Slot> read_slot(const DataFile& file, int64_t file_size, const DbvReference& value) {
   if (value.length > kMaxText || !lies_within(file_size, value.offset, value.length)) return std::nullopt;
-  std::string slot(kSlotHeadSize + value.length, '\0');
+  std::string slot;
+  try {
+    slot.resize(kSlotHeadSize + value.length);
+  } catch (const std::bad_alloc&) {
+    return Slot{.capacity = 0, .bytes = {}, .refused = true};
+  }
   if (!file.read(value.offset, slot.data(), slot.size()).moved(slot.size())) return std::nullopt;
   const auto capacity = load_le<uint32_t>(slot.data());
   if (value.length > capacity) return std::nullopt;
-  return Slot{capacity, std::move(slot.erase(0, kSlotHeadSize))};
+  return Slot{.capacity = capacity, .bytes = std::move(slot.erase(0, kSlotHeadSize))};
 }
 
 std::optional<uint32_t> append_slot(DbfIdxState& table, int64_t file_size, std::string_view bytes) {
@@ -48,7 +56,8 @@ std::optional<uint32_t> append_slot(DbfIdxState& table, int64_t file_size, std::
 }
 
 bool has_file(DbfIdxState& table) {
-  return table.dbv.is_open() || table.fail("FieldGet()", Err::no_memo_file, "", ErrorKind::fatal);
+  return table.dbv.is_open() ||
+         table.fail("FieldGet()", Err::no_memo_file, missing_memo_file_text(table, table.pcDbvExt), ErrorKind::fatal);
 }
 
 }  // namespace
@@ -68,7 +77,13 @@ void DbvReference::store(char* field) const {
 std::optional<std::string> DbvRead(DbfIdxState& table, const DbvReference& value) {
   if (value.offset == 0) return "";
   if (!has_file(table)) return std::nullopt;
-  if (auto slot = read_slot(table.dbv, table.dbv.handle().size().value_or(0), value)) return std::move(slot->bytes);
+  std::optional<Slot> slot = read_slot(table.dbv, table.dbv.handle().size().value_or(0), value);
+  if (slot && !slot->refused) return std::move(slot->bytes);
+  if (slot) {
+    table.fail("FieldGet()", Err::no_memory,
+               format("%s;no memory for the %u bytes at %u", table.dbv.path().c_str(), value.length, value.offset));
+    return std::nullopt;
+  }
   table.fail("FieldGet()", Err::file_read,
              format("%s;has no %u bytes at %u", table.dbv.path().c_str(), value.length, value.offset), ErrorKind::io);
   return std::nullopt;

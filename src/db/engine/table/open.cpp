@@ -277,6 +277,11 @@ std::string with_extension(std::string_view path, std::string_view extension) {
   return std::string(path).append(extension);
 }
 
+std::string missing_memo_file_text(const DbfIdxState& table, std::string_view extension) {
+  return format("%s;has no memo file %s open", table.acFileName.c_str(),
+                with_extension(table.acFileName, extension).c_str());
+}
+
 bool open_table_files(DbfIdxState& table, const std::string& name, OpenOptions options) {
   table.stat = {.read_only = options.read_only, .exclusive = options.exclusive};
   const ScopeExit undo_on_failure([&] {

@@ -27,4 +27,7 @@ bool create_table_files(DbfIdxState& driver, const std::string& name, std::span<
 // The path with another extension.
 std::string with_extension(std::string_view path, std::string_view extension);
 
+// What error 414 tells of a table whose memo file of that extension is not open: both their names.
+std::string missing_memo_file_text(const DbfIdxState& table, std::string_view extension);
+
 }  // namespace dv

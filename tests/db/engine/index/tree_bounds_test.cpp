@@ -151,24 +151,47 @@ TEST_F(TreeBounds, AppendsStopAtAPageOutOfPlace) {
   }
 }
 
-// Equal numbers may stand in either order, so their bounds cannot tell the two places of a page apart.
-TEST_F(TreeBounds, APageThatAParentNamesTwiceIsOutOfPlaceAlsoAmongEqualKeys) {
+// Equal numbers may stand in either order, so their bounds cannot tell the two places of a page apart: the walk that
+// comes to the page again does, forwards and backwards, and so does DBEVAL.
+TEST_F(TreeBounds, APageNamedTwiceIsOutOfPlaceAlsoAmongEqualKeys) {
+  constexpr int kEqualKeys = 6000;  // three levels of 61 keys a page
   ASSERT_TRUE(use(false));
+  for (int i = kRecords; i < kEqualKeys; ++i) call("dbappend");
   run("DBEVAL({|| FIELDPUT(2, 1)})");
   const Order equal{"x", "N"};
   ASSERT_TRUE(build(equal));
   call("dbcloseall");
   table = read_file("t.dbf");
-  TreeBytes crafted(read_file("x.idx"));
-  ASSERT_GE(crafted.levels(), 2);
-  crafted.set_child(crafted.root(), 1, crafted.child(crafted.root(), 0));
-  open_with(crafted.bytes());
-  const Records seen = walk_while_ordered();
-  EXPECT_EQ(std::set(seen.begin(), seen.end()).size(), seen.size());
-  EXPECT_LT(seen.size(), size_t{kRecords});
-  EXPECT_THAT(errors.last().description, testing::HasSubstr("x.idx'"));
-  EXPECT_EQ(errors.take(), std::vector{331});
-  EXPECT_EQ(run("{INDEXORD(), DBREINDEX()}"), "{0, .T.}");
+  const TreeBytes built(read_file("x.idx"));
+  ASSERT_EQ(built.levels(), 3);
+  const uint32_t root = built.root();
+  const struct {
+    const char* title;
+    uint32_t page;
+    int child;
+    uint32_t named;
+  } kCrafts[] = {{"the root names its first child twice", root, 1, built.child(root, 0)},
+                 {"two parents name one leaf", built.down(1, 0, 1), 0, built.down(2)},
+                 {"two parents name the last leaf", built.down(1), 0, built.down(2, 0, built.count(root))}};
+  for (const auto& [title, page, child, named] : kCrafts) {
+    SCOPED_TRACE(title);
+    TreeBytes crafted = built;
+    crafted.set_child(page, child, named);
+    for (const char* use_of_it : {"forwards", "backwards", "DBEVAL"}) {
+      SCOPED_TRACE(use_of_it);
+      open_with(crafted.bytes());
+      Records seen;
+      if (use_of_it == std::string("DBEVAL")) {
+        EXPECT_LT(std::stoi(run("(DBGOTOP(), n := 0, DBEVAL({|| n++}), n)")), kEqualKeys);
+      } else {
+        seen = use_of_it == std::string("forwards") ? walk_while_ordered() : walk(false);
+      }
+      EXPECT_EQ(std::set(seen.begin(), seen.end()).size(), seen.size());
+      EXPECT_THAT(errors.last().description, testing::HasSubstr("x.idx'"));
+      EXPECT_EQ(errors.take(), std::vector{331});
+      EXPECT_EQ(run("{INDEXORD(), DBREINDEX()}"), "{0, .T.}");
+    }
+  }
   verify(equal);
 }
 
