@@ -84,9 +84,9 @@ std::string record_line(uint32_t record) {
                  1 + record % 28);
 }
 
-int64_t records_meeting_condition() {
+int64_t records_meeting_condition(uint32_t records) {
   int64_t total = 0;
-  for (uint32_t n = 1; n <= kRecords; ++n) total += cents_of(n) > kLeastAmount * 100 && city_of(n) == kWantedCity;
+  for (uint32_t n = 1; n <= records; ++n) total += cents_of(n) > kLeastAmount * 100 && city_of(n) == kWantedCity;
   return total;
 }
 

@@ -15,7 +15,7 @@ std::string accession_number(int page);
 
 // A line of the SDF file, with its line end. Records count from 1.
 std::string record_line(uint32_t record);
-int64_t records_meeting_condition();
+int64_t records_meeting_condition(uint32_t records);
 int64_t cents_of_sought_records();
 
 }  // namespace dv::bench

@@ -1,4 +1,6 @@
 // benchmarks [--benchmark_...]: measures varnel2 and the tables against their references, in an empty folder.
+// benchmarks --guard: counts the instructions of the record loops alone, on small tables, against the same limits;
+// exits with 2 when one is missed.
 //
 // Each run is one whole process in a fresh folder, with its inputs in the page cache, and its answer is checked. The
 // two sides of a comparison run as a pair, one right after the other. The programs in jobs/ say how the two sides are
@@ -14,6 +16,7 @@
 #include "call_plan.h"
 #include "inputs.h"
 #include "report.h"
+#include "same_table.h"
 #include "workload.h"
 
 namespace dv::bench {
@@ -23,6 +26,9 @@ namespace fs = std::filesystem;
 
 constexpr int kFewPages = 500, kManyPages = 2000;
 constexpr double kLevel = 1.1;  // peak memory that grows no more than this counts as level
+// The guard's two tables. Below about 30,000 records a record costs SQLite's count a little more than on the large
+// table; from there on each loop's count grows by the same amount with each record, to within two parts in 1,000.
+constexpr std::array<uint32_t, 2> kGuardRecords{30'000, 50'000};
 
 constexpr Comparison kComparisons[] = {
     {"varnel2, 500 pages / its I/O alone", "pages/ours", "pages/io", 1.25},
@@ -31,23 +37,28 @@ constexpr Comparison kComparisons[] = {
     {"  the loop searching unpadded text", "pages/ours", "pages/plain_text"},
     {"varnel2, 2000 pages / 500 pages", "pages/many", "pages/ours", 4.5, 16, kLevel},
     {"APPEND FROM SDF / INSERT", "append/ours", "append/sqlite", 2},
-    // The record loops are ahead of their references in time, and in the instructions that are the same on any machine.
+    // The record loops against their peers written as the peers' expert users write them, to be ahead of them in time
+    // and in the instructions that are the same on any machine. Beside each, the peer used as it comes, with no limit.
     {.work = "DBAPPEND, FIELDPUT / shapelib",
      .ours = "put/ours",
      .reference = "put/shapelib",
      .most_ratio = 1,
-     .most_instructions = 0.8},
-    {.work = "DBEVAL count / stepping",
+     .most_instructions = 1},
+    {"  shapelib printing the numbers", "put/ours", "put/shapelib_printing"},
+    {"  shapelib as it comes", "put/ours", "put/shapelib_default"},
+    {.work = "DBEVAL count / SELECT count(*)",
      .ours = "count/ours",
      .reference = "count/sqlite",
      .most_ratio = 1,
-     .most_instructions = 0.9},
+     .most_instructions = 1},
+    {"  SQLite stepping every row", "count/ours", "count/stepping"},
     {"  SQLite with its file mapped", "count/ours", "count/mapped"},
     {.work = "FIELDGET, DBSKIP / shapelib",
      .ours = "scan/ours",
      .reference = "scan/shapelib",
      .most_ratio = 1,
-     .most_instructions = 0.8},
+     .most_instructions = 1},
+    {"  shapelib as it comes", "scan/ours", "scan/shapelib_default"},
     {"INDEX ON / CREATE INDEX", "index/ours", "index/sqlite", 2, 64},
     {"DBSEEK / prepared SELECT", "seek/ours", "seek/sqlite", 2},
     {"  SQLite with its file mapped", "seek/ours", "seek/mapped", 1},
@@ -206,14 +217,25 @@ void count_instructions(Report& report) {
   }
 }
 
-void write_inputs() {
+void write_folders() {
   for (const fs::path& folder : {kLoaded, kIndexed, kUsed}) fs::create_directories(folder);
   std::ofstream(kKeys) << "n1\n";
-  for (int page = 1; page <= kManyPages; ++page) std::ofstream(kInputs / page_name(page)) << page_text(page);
+  settle(kKeys);
+}
+
+void write_pages() {
+  for (int page = 1; page <= kManyPages; ++page) {
+    const fs::path file = kInputs / page_name(page);
+    std::ofstream(file) << page_text(page);
+    settle(file);
+  }
+}
+
+void write_lines(uint32_t records) {
   std::ofstream lines(kInputs / kLinesFile);
-  for (uint32_t record = 1; record <= kRecords; ++record) lines << record_line(record);
+  for (uint32_t record = 1; record <= records; ++record) lines << record_line(record);
   lines.close();
-  for (const fs::path& file : fs::directory_iterator(kInputs)) settle(file);
+  settle(kInputs / kLinesFile);
 }
 
 void add_pages() {
@@ -243,7 +265,8 @@ void add_pages() {
 }
 
 // Appends and indexes once beforehand, to make the inputs of the jobs that follow.
-void add_tables(const std::string& side, const fs::path& program, const std::vector<std::string>& files) {
+void add_tables(const std::string& side, const fs::path& program, const std::vector<std::string>& files,
+                uint32_t records) {
   const auto job = [&](const char* name, int64_t answer, std::function<void()> bring_inputs) {
     const Job made{{program, name}, std::move(bring_inputs), printed_answer(answer)};
     add(name + ("/" + side), made);
@@ -254,40 +277,75 @@ void add_tables(const std::string& side, const fs::path& program, const std::vec
   };
   const std::string table = files.front();
 
-  run(job("append", kRecords, [] { link_input(kInputs / kLinesFile); }));
+  run(job("append", records, [] { link_input(kInputs / kLinesFile); }));
   fs::rename(kRunFolder / table, kLoaded / table);
-  run(job("index", kRecords, [table] { copy_input(kLoaded / table); }));
+  run(job("index", records, [table] { copy_input(kLoaded / table); }));
   for (const std::string& file : files) fs::rename(kRunFolder / file, kIndexed / file);
-  job("count", records_meeting_condition(), link_indexed);
+  job("count", records_meeting_condition(records), link_indexed);
   job("seek", cents_of_sought_records(), link_indexed);
 }
 
 // A record at a time, beside shapelib, which reads the table that our append made.
-void add_record_loops(const std::string& side, const fs::path& program) {
-  add("put/" + side, {{program, "put"}, [] { link_input(kInputs / kLinesFile); }, printed_answer(kRecords)});
+void add_record_loops(const std::string& side, const std::vector<std::string>& command, uint32_t records) {
+  const auto with = [command](const char* job) {
+    std::vector<std::string> full = command;
+    full.insert(full.begin() + 1, job);
+    return full;
+  };
+  add("put/" + side, {with("put"), [] { link_input(kInputs / kLinesFile); }, printed_answer(records)});
   add("scan/" + side,
-      {{program, "scan"}, [] { link_input(kIndexed / "table.dbf"); }, printed_answer(records_meeting_condition())});
+      {with("scan"), [] { link_input(kIndexed / "table.dbf"); }, printed_answer(records_meeting_condition(records))});
 }
 
-void add_mapped_sqlite() {
-  const auto job = [](const char* name, int64_t answer) {
-    return Job{{kPrograms / "bench_sqlite", name, "mapped"},
-               [] { link_input(kIndexed / "table.db"); },
-               printed_answer(answer)};
+void add_other_sqlite(uint32_t records) {
+  const auto job = [](std::vector<std::string> command, int64_t answer) {
+    return Job{std::move(command), [] { link_input(kIndexed / "table.db"); }, printed_answer(answer)};
   };
-  add("count/mapped", job("count", records_meeting_condition()));
-  add("seek/mapped", job("seek", cents_of_sought_records()));
+  const std::string program = kPrograms / "bench_sqlite";
+  add("count/stepping", job({program, "stepping"}, records_meeting_condition(records)));
+  add("count/mapped", job({program, "count", "mapped"}, records_meeting_condition(records)));
+  add("seek/mapped", job({program, "seek", "mapped"}, cents_of_sought_records()));
+}
+
+// Each peer writes the table that ours writes: the files of the puts are compared before anything is counted. The
+// scans and counts of both sides are held to the same answer.
+void check_puts(const std::vector<std::string>& peers) {
+  const auto written = [](const std::string& side) {
+    run(job_named("put/" + side));
+    const fs::path kept = kInputs / ("put_" + side + ".dbf");
+    fs::rename(kRunFolder / "table.dbf", kept);
+    return kept;
+  };
+  const fs::path ours = written("ours");
+  for (const std::string& peer : peers) {
+    const fs::path theirs = written(peer);
+    const std::string difference = table_difference(ours, theirs);
+    if (!difference.empty()) throw std::runtime_error("put/" + peer + " wrote another table than ours: " + difference);
+    fs::remove(theirs);
+  }
+  fs::remove(ours);
+}
+
+// The record loops of both sides on a table of `records`, checked.
+void add_record_work(uint32_t records) {
+  write_lines(records);
+  add_tables("ours", kPrograms / "bench_tables", {"table.dbf", "table.idx"}, records);
+  add_tables("sqlite", kPrograms / "bench_sqlite", {"table.db"}, records);
+  add_other_sqlite(records);
+  add_record_loops("ours", {kPrograms / "bench_tables"}, records);
+  add_record_loops("shapelib", {kPrograms / "bench_shapelib"}, records);
+  for (const std::string use : {"printing", "default"}) {
+    add_record_loops("shapelib_" + use, {kPrograms / "bench_shapelib", use}, records);
+  }
+  check_puts({"shapelib", "shapelib_printing", "shapelib_default"});
 }
 
 bool compare() {
-  write_inputs();
+  write_folders();
+  write_pages();
   add_pages();
   add_call_count();
-  add_tables("ours", kPrograms / "bench_tables", {"table.dbf", "table.idx"});
-  add_tables("sqlite", kPrograms / "bench_sqlite", {"table.db"});
-  add_mapped_sqlite();
-  add_record_loops("ours", kPrograms / "bench_tables");
-  add_record_loops("shapelib", kPrograms / "bench_shapelib");
+  add_record_work(kRecords);
   Report report;
   for (const Comparison& c : kComparisons) add_pair(c, report.runs_of(c));
   benchmark::RunSpecifiedBenchmarks(&report);
@@ -295,10 +353,32 @@ bool compare() {
   return report.print(kComparisons, kCounts);
 }
 
+// The instructions of the record loops, counted on two small tables and drawn out to the bench's table along the line
+// through the two counts. The start-up, which is most of our count on a small table, then weighs as much as on the
+// large one, and the ratios are those that the bench holds to its limits. Nothing is timed.
+bool guard() {
+  write_folders();
+  std::vector<GuardedCounts> counts;
+  for (const Comparison& c : kComparisons) {
+    if (c.most_instructions != kNoLimit) counts.push_back({&c});
+  }
+  for (size_t size = 0; size < kGuardRecords.size(); ++size) {
+    jobs().clear();
+    add_record_work(kGuardRecords[size]);
+    for (GuardedCounts& counted : counts) {
+      counted.ours[size] = counted_instructions(job_named(counted.comparison->ours));
+      counted.reference[size] = counted_instructions(job_named(counted.comparison->reference));
+    }
+  }
+  return print_guard(counts, kGuardRecords, kRecords);
+}
+
 }  // namespace
 }  // namespace dv::bench
 
 int main(int argc, char** argv) try {
+  constexpr int kMissed = 2;  // the exit status of a guard that ran and found a limit missed
+  if (argc == 2 && argv[1] == std::string_view("--guard")) return dv::bench::guard() ? EXIT_SUCCESS : kMissed;
   benchmark::Initialize(&argc, argv);
   return !benchmark::ReportUnrecognizedArguments(argc, argv) && dv::bench::compare() ? EXIT_SUCCESS : EXIT_FAILURE;
 } catch (const std::exception& error) {

@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <limits>
 #include <map>
 #include <span>
@@ -66,5 +67,15 @@ class Report : public benchmark::BenchmarkReporter {
   std::map<const Comparison*, PairedRuns> pairs_;
   std::map<std::string, std::vector<Calls>> calls_;
 };
+
+// The instructions of the two sides of a comparison, counted on two tables of different sizes.
+struct GuardedCounts {
+  const Comparison* comparison;
+  std::array<double, 2> ours{}, reference{};
+};
+
+// Prints each side's instructions on the two tables, and the ratio of the counts drawn out along the line through
+// them to a table of `drawn_to` records. False when a ratio misses its limit.
+bool print_guard(std::span<const GuardedCounts> counts, std::array<uint32_t, 2> records, uint32_t drawn_to);
 
 }  // namespace dv::bench

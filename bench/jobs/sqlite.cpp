@@ -1,4 +1,5 @@
-// bench_sqlite JOB [mapped]: the work of tables.cpp, done by SQLite. Prints its answer.
+// bench_sqlite JOB [mapped]: the work of tables.cpp, done by SQLite. Prints its answer. The job `stepping` counts
+// as `count` does, but tests each row in the program.
 //
 // Durability is made equal. `strace -c` shows that we keep no journal and call fdatasync once for an append, once for
 // an index, and never for reading. So SQLite runs without its journal and its own syncs, and a job that writes ends
@@ -72,7 +73,18 @@ int64_t append() {
   return sqlite3_total_changes(db);
 }
 
+// Counted by SQLite itself, as its users count, with the two tests in the order of ours: with the city first both
+// would test less.
 int64_t count() {
+  Statement counted("SELECT count(*) FROM t WHERE amount > ? AND city = ?");
+  sqlite3_bind_int(counted, 1, kLeastAmount);
+  counted.bind(2, kWantedCity);
+  require(sqlite3_step(counted) == SQLITE_ROW);
+  return sqlite3_column_int64(counted, 0);
+}
+
+// Each row stepped out to the program, which tests the condition itself.
+int64_t stepping() {
   Statement rows("SELECT amount, city FROM t");
   int64_t total = 0;
   while (sqlite3_step(rows) == SQLITE_ROW) {
@@ -104,7 +116,7 @@ int64_t seek() {
 
 int run(const std::string& job, bool mapped) {
   const std::map<std::string, int64_t (*)()> jobs{
-      {"append", append}, {"count", count}, {"index", index}, {"seek", seek}};
+      {"append", append}, {"count", count}, {"stepping", stepping}, {"index", index}, {"seek", seek}};
   sqlite3_config(SQLITE_CONFIG_SINGLETHREAD);
   sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
   require(sqlite3_open(kDatabase, &db) == SQLITE_OK);
