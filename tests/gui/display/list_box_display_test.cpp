@@ -29,9 +29,7 @@ const std::vector<std::string> kBoxes = {
 
 class ListBoxOnDisplay : public testing::Test {
  protected:
-  void SetUp() override {
-    if (!display_.ready()) GTEST_SKIP() << "Xvfb did not start";
-  }
+  void SetUp() override { DV_NEED_DISPLAY(display_); }
 
   test::VirtualDisplay display_;
 };
