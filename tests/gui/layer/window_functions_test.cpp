@@ -15,9 +15,13 @@
 #include <QToolBar>
 #include <utility>
 
+#include "builtins/settings/hooks.h"
+#include "core/util/scope.h"
 #include "gui/layer/flat/application.h"
 #include "gui/layer/flat/screen.h"
+#include "gui/layer/input/key_table.h"
 #include "gui/layer/screen/screen.h"
+#include "gui/layer/screen/screen_links.h"
 #include "gui/support/main_window.h"
 
 namespace dv {
@@ -190,6 +194,40 @@ TEST_F(MainWindowTest, TheApplicationWindowsFontIsTheApplicationsDefault) {
   QApplication::setFont(before);
   DVGUISetApplicWindowFont(nullptr);
   EXPECT_EQ(QApplication::font(), before);
+}
+
+// The window is made once, hidden, with the key table loaded.
+TEST_F(MainWindowTest, TheApplicationWindowIsMadeOnceAndHidden) {
+  const ScopedValue hook(setting_hooks.load_gui_keys, setting_hooks.load_gui_keys);
+  const bool quits = QApplication::quitOnLastWindowClosed();
+  const ScopeExit put_back([quits] { QApplication::setQuitOnLastWindowClosed(quits); });
+  ASSERT_EQ(window(), nullptr);
+  EXPECT_FALSE(DVGUIappWinCreate(nullptr));
+  ASSERT_TRUE(DVGUIappWinCreate(&kSdiRecord));
+  ASSERT_NE(window(), nullptr);
+  EXPECT_FALSE(window()->isVisible());
+  EXPECT_FALSE(dvGuiKeyMap.empty());
+  EXPECT_NE(setting_hooks.load_gui_keys, nullptr);
+  EXPECT_FALSE(QApplication::quitOnLastWindowClosed());
+  EXPECT_NE(window()->menuBar(), nullptr);
+  DvGuiMainWindow* const made = window();
+  EXPECT_FALSE(DVGUIappWinCreate(&kSdiRecord));
+  EXPECT_EQ(window(), made);
+}
+
+// With the switch on, a text that holds both "<" and ">" is drawn as rich text, its tags unseen.
+TEST_F(MainWindowTest, TheFixHtmlSwitchDrawsTaggedTextAsRichText) {
+  build(kSdiRecord);
+  DvGuiScreen* screen = window()->screen(1);
+  const char* tagged = "<b>bold</b> and plain";
+  const int as_text = screen->drawText(0, 0, tagged, nullptr, nullptr, nullptr);
+  DVGUISetFixHtml(1);
+  const int as_rich = screen->drawText(0, 20, tagged, nullptr, nullptr, nullptr);
+  const int without_tags = screen->drawText(0, 40, "a < b", nullptr, nullptr, nullptr);
+  DVGUISetFixHtml(0);
+  EXPECT_LT(as_rich, as_text);
+  EXPECT_EQ(without_tags, QFontMetrics(screen_links::application_font()).horizontalAdvance("a < b"));
+  EXPECT_EQ(screen->drawText(0, 60, tagged, nullptr, nullptr, nullptr), as_text);
 }
 
 int no_call(int, DVvar*, int) { return 0; }
