@@ -152,7 +152,8 @@ TEST(ObjectDisplay, WrappersPrintTheLinesTheyAnswer) {
     const std::vector<std::string> answered = lines_in(call(name, shown, label, Value(), Value(), shortly));
     EXPECT_THAT(answered, ElementsAreArray(lines)) << function << " " << test::show(shortly);
 
-    const test::Outcome printed = output_of([&] { call(name, shown, label, Value(), Value(), shortly); });
+    const Value passed = shortly;  // older compilers cannot capture a structured binding
+    const test::Outcome printed = output_of([&] { call(name, shown, label, Value(), Value(), passed); });
     std::string expected;
     for (size_t i = 0; i < lines.size(); ++i) {
       const std::string& line = lines[i];
