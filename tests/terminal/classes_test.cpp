@@ -99,6 +99,9 @@ TEST(TerminalObjects, ThereIsOneFontAndNoMouse) {
       {"{SET(99, .T.), FONTNEW('Arial', 10, 'BI'):attribchar(), SET(99, .F.)}[2]", R"("BI")"},
       {"{MCOL(), MROW(), MDBLCLK(), MPRESENT(), MSETCURSOR(.T.), MSHOW(), MSAVESTATE(), LEN(MSTATE())}",
        R"({0, 0, 1, .F., .F., 0, "", 11})"},
+      {"{MLEFTDOWN(), MRIGHTDOWN(), MRESTSTATE(MSAVESTATE()), MSETBOUNDS(0, 0, 5, 5), MSETCLIP(0, 0, 5, 5), "
+       "MSETPOS(1, 1), MROW()}",
+       "{.F., .F., NIL, NIL, NIL, NIL, 0}"},
       {"{MDISELECT(0), MDICLOSE()}", "{0, -1}"},
       {"DV_SET('developer', .T.)"},
       {"MCOL()", "!902"},

@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "terminal/support/script_session.h"
 
 namespace dv::test {
@@ -193,6 +195,36 @@ TEST(DefaultMenu, IsBuiltOnceAndRunsItsActions) {
   ASSERT_TRUE(script.wait_for("About Durvanta ..."));
   script.type(keys::kEnter);
   EXPECT_TRUE(script.finish());
+}
+
+// Each item's action gets the item and its id: a hook that holds a block does the work in its place, and without one
+// the action asks the printer, or shows its box.
+TEST(DefaultMenu, ItsActionsLeaveTheWorkToAHookOrDoIt) {
+  ScriptSession script({
+      {"{SET(24, 'out.prn'), SET(20, 'PRINTER'), DEVOUT('spooled'), SET(20, 'SCREEN'), INITIOMENU(oApplic), log := "
+       "{}}"},
+      {"{named := {|i| i:caption == caption}, act := {|c| EVAL((it := oTopBar:findMenuProperty((caption := c, "
+       "named))):data, "
+       "it, it:id)}}"},
+      {"_menu_save := _menu_print := _menu_setpr := _menu_about := {|i, id| AADD(log, {i:caption, id}), -id}"},
+      {"{EVAL(act, '&Save'), EVAL(act, '&Print'), EVAL(act, 'P&rinter setup'), EVAL(act, '&About'), log}",
+       R"({-1006, -50002, -50001, -9002, {{"&Save", 1006}, {"&Print", 50002}, {"P&rinter setup", 50001}, )"
+       R"({"&About", 9002}}})"},
+      {"{_menu_save := _menu_print := _menu_setpr := _menu_about := NIL, log := {}}"},
+      {"_oPrinter:execblock := {|p| AADD(log, __COPYFILE(p:inputfilename, 'copy' + LTRIM(STR(LEN(log) + 1)))), .T.}"},
+      {"{EVAL(act, '&Print'), EVAL(act, 'P&rinter setup'), EVAL(act, '&Print screen'), EVAL(act, 'Main window'), log}",
+       "{NIL, NIL, NIL, NIL, {0, 0}}"},
+      {"EVAL(act, '&Save')", "NIL"},
+      {"EVAL(act, '&About')", "NIL"},
+  });
+  ASSERT_TRUE(script.wait_for("saving screen defaults"));
+  script.type(keys::kEnter);
+  ASSERT_TRUE(script.wait_for("put here your description"));
+  EXPECT_TRUE(script.shows("About ..."));
+  script.type(keys::kEnter);
+  EXPECT_TRUE(script.finish());
+  EXPECT_EQ(script.file("copy1"), "spooled");
+  EXPECT_THAT(script.file("copy2"), testing::HasSubstr("Print Screen in proc/fn "));
 }
 
 TEST(DefaultMenu, ExitsOnlyWhenTheAnswerIsYes) {

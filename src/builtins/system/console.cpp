@@ -143,11 +143,11 @@ Span placed(Value wanted, Value measured, const Direction& d, Span current) {
   }
   if (has_near) span.near = std::min(near.integer(), kFarthestEdge);
   if (has_far) span.far = std::min(far.integer(), kFarthestEdge);
-  if (has_near && !has_far) span.far = span.near + size;
   if (has_far && !has_near) span.near = span.far - size;
   span.near = std::max(span.near, 0);
   if (work) span.near = std::min(span.near, std::max(0, work->far - kSmallestSide));
-  span.far = std::max(span.far, span.near + kSmallestSide);
+  // Only both edges size the window: one that is moved keeps its size, also where its place was held to the screen.
+  span.far = has_near && has_far ? std::max(span.far, span.near + kSmallestSide) : span.near + size;
   return span;
 }
 

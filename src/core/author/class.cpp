@@ -117,6 +117,11 @@ Class& Class::assign(std::string_view name, Body body) {
   return *this;
 }
 
+Class& Class::method_first(std::string_view name) {
+  definition_.leading_methods.push_back(lower_case(name));
+  return *this;
+}
+
 Class& Class::read_only(std::string_view name, Place place) {
   return access(name, [place](Method& m) { return place.in(m.self); });
 }

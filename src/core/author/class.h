@@ -137,6 +137,8 @@ class Class {
   Class& method(std::string_view name, Body body, int parameters = 0);  // the count is only shown
   Class& access(std::string_view name, Body body);
   Class& assign(std::string_view name, Body body);
+  // A name's members take their slots as ACCESS, ASSIGN, method; after this call its method comes first.
+  Class& method_first(std::string_view name);
 
   Class& property(std::string_view name, const Property& property);
   Class& read_only(std::string_view name, Place place);

@@ -43,6 +43,7 @@ struct ClassDefinition {
   const ClassDefinition* parent = nullptr;
   std::deque<Member> own_members;
   std::vector<InstanceVariable> own_variables;
+  std::vector<std::string> leading_methods;  // each sits ahead of the ACCESS and ASSIGN of its name
 
   // With all that is inherited.
   int level = 0;

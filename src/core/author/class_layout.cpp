@@ -19,8 +19,11 @@ class MemberRoutine final : public Routine {
 
 int rank(MemberKind kind) { return kind == MemberKind::access ? 0 : kind == MemberKind::assign ? 1 : 2; }
 
-bool comes_before(const Member* a, const Member* b) {
-  return std::tuple(std::string_view(a->name), rank(a->kind)) < std::tuple(std::string_view(b->name), rank(b->kind));
+// Among the members of one name.
+int slot_rank(const ClassDefinition& c, const Member& member) {
+  const bool leads = member.kind == MemberKind::method && std::find(c.leading_methods.begin(), c.leading_methods.end(),
+                                                                    member.name) != c.leading_methods.end();
+  return leads ? -1 : rank(member.kind);
 }
 
 template <class Items>
@@ -52,7 +55,10 @@ void number_slots(ClassDefinition& c) {
     const int slot = slot_of(c, member.name, member.kind);
     appended.push_back(slot == kNotFound ? &member : std::exchange(c.slots[slot], &member));
   }
-  std::sort(appended.begin(), appended.end(), comes_before);
+  std::sort(appended.begin(), appended.end(), [&c](const Member* a, const Member* b) {
+    return std::tuple(std::string_view(a->name), slot_rank(c, *a)) <
+           std::tuple(std::string_view(b->name), slot_rank(c, *b));
+  });
   c.slots.insert(c.slots.end(), appended.begin(), appended.end());
 }
 

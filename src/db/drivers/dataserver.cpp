@@ -56,6 +56,7 @@ void define_dataserver(Class& c) {
   for (std::string_view name : split_words(kMethods, " ")) c.method(name, unsupported_method);
   for (std::string_view name : split_words(kReadable, " ")) c.access(name, unsupported_property);
   for (std::string_view name : split_words(kAssignable, " ")) c.assign(name, unsupported_property);
+  c.method_first("indexcheck").method_first("indexkey");
 }
 
 const ClassEntry dataserver_class(kDataServer, define_dataserver);

@@ -10,6 +10,7 @@ namespace dv {
 namespace {
 
 using testing::ElementsAre;
+using testing::ElementsAreArray;
 using testing::HasSubstr;
 using testing::Not;
 
@@ -26,10 +27,16 @@ DV_CLASS(Derived, shownchild) {
   c.parent("Base").public_name("kid").exported(kLink).access("size", answers(42)).method("grow", answers(3));
 }
 
-// Without the addresses.
+// Without the addresses of objects and blocks.
+std::string without_addresses(std::string text) {
+  for (size_t at; (at = text.find(" (addr: 0x")) != text.npos;) text.erase(at, text.find(')', at) + 1 - at);
+  for (size_t at; (at = text.find("(B) = (0x")) != text.npos;) text.erase(at + 6, text.find(')', at + 6) + 1 - at - 6);
+  return text;
+}
+
 std::vector<std::string> lines_in(Value array) {
   std::vector<std::string> lines;
-  for (const Value line : array.elements()) lines.emplace_back(line.text().substr(0, line.text().find(" (addr: 0x")));
+  for (const Value line : array.elements()) lines.push_back(without_addresses(std::string(line.text())));
   return lines;
 }
 
@@ -101,6 +108,63 @@ TEST(ObjectDisplay, PrintsAndDumps) {
                            "\n  array elem[1]=", " value='hush'", "\nvObj:returning array of 6 elements\n"}) {
     EXPECT_THAT(dump, HasSubstr(part));
   }
+}
+
+// The wrappers print the lines that they answer. Those of an object leave out a member named like the one before it
+// and run no ACCESS; the one of standard error shows an object in an array only by its class unless told otherwise,
+// and those of an array show it whole unless told otherwise.
+TEST(ObjectDisplay, WrappersPrintTheLinesTheyAnswer) {
+  const Value holder = call("shownchild");
+  holder[kLink] = array_of(call("shownbase"));
+  const std::string below_link(38, ' ');
+  const std::vector<std::string> whole = {"CLASS derived ALIAS kid INHERIT base",
+                                          "o:count  Expo [base   ](N) = 5",
+                                          "o:grow() METH [derived]",
+                                          "o:link   Expo [derived] (A) [1] (O) = CLASS base",
+                                          below_link + ":count  Expo [base](N) = 5",
+                                          below_link + ":secret Hidd [base](C) = 'hush'",
+                                          "o:secret Hidd [base   ](C) = 'hush'",
+                                          "o:size   ACC  [derived](B) = ",
+                                          "o:stay() METH [base   ]"};
+  std::vector<std::string> brief = whole;
+  brief.erase(brief.begin() + 4, brief.begin() + 6);
+  const std::vector<std::string> array_whole = {"> [1] (N) = 1", "> [2] (O) = CLASS base",
+                                                "            :count  Expo [base](N) = 5",
+                                                "            :secret Hidd [base](C) = 'hush'"};
+  const std::vector<std::string> array_brief(array_whole.begin(), array_whole.begin() + 2);
+  const struct {
+    const char* function;
+    Value brief;
+    const std::vector<std::string>& lines;
+    bool to_errors;
+  } kWrappers[] = {
+      {"_displobjs", Value(), whole, false},    {"_displobjs", true, brief, false},
+      {"_displobje", Value(), brief, true},     {"_displobje", "yes", brief, true},
+      {"_displobje", false, whole, true},       {"_displarrs", Value(), array_whole, false},
+      {"_displarrs", true, array_brief, false}, {"_displarre", Value(), array_whole, true},
+      {"_displarre", "yes", array_whole, true}, {"_displarre", true, array_brief, true},
+  };
+  for (const auto& [function, shortly, lines, to_errors] : kWrappers) {
+    const std::string_view name = function;
+    const bool of_array = name.starts_with("_displarr");
+    const Value shown = of_array ? array_of(1, holder[kLink][1]) : holder;
+    const Value label = of_array ? Value("> ") : Value("o");
+    const std::vector<std::string> answered = lines_in(call(name, shown, label, Value(), Value(), shortly));
+    EXPECT_THAT(answered, ElementsAreArray(lines)) << function << " " << test::show(shortly);
+
+    const Value passed = shortly;  // older compilers cannot capture a structured binding
+    const test::Outcome printed = output_of([&] { call(name, shown, label, Value(), Value(), passed); });
+    std::string expected;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const std::string& line = lines[i];
+      const bool continues = !of_array && i > 0;
+      const std::string indent = continues ? "  " : "";
+      expected += to_errors ? indent + line + " \n" : "\n" + indent + line;
+    }
+    EXPECT_EQ(without_addresses(to_errors ? printed.err : printed.out), expected)
+        << function << " " << test::show(shortly);
+  }
+  holder[kLink] = Value();
 }
 
 TEST(ObjectDisplay, TheClassTextIsCutBetweenNames) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QTest>
 
 #include "core/eval/evaluator.h"
 #include "core/runtime.h"
@@ -365,6 +366,28 @@ TEST_F(ComboBoxClassTest, TheSelectionBlockLearnsAnItemHighlightedInTheListOnce)
   EXPECT_EQ(combo->currentIndex(), 2);
   eval_text("c:select(1)");
   EXPECT_EQ(log(), "3 1 ");
+}
+
+// An item that the user chooses in the closed box, by an arrow key or by its letter, becomes the box's current one as
+// a click would make it: the members answer it, the selection block learns it, and the next display keeps it.
+TEST_F(ComboBoxClassTest, AnItemChosenByAKeyBecomesTheBoxsCurrentOne) {
+  DvGuiComboBox* combo =
+      three_items_with("{c:additem('&four'), c:select(1), c:sblock := {|o, nItem| log += LTRIM(STR(nItem)) + ' '}}");
+  ASSERT_NE(combo, nullptr);
+  const struct {
+    int key;
+    int chosen;
+  } kKeys[] = {{Qt::Key_Down, 2}, {Qt::Key_F, 4}, {Qt::Key_Up, 3}};
+  for (const auto& [key, chosen] : kKeys) {
+    QTest::keyClick(combo, Qt::Key(key));
+    pump(10);
+    EXPECT_EQ(combo->currentIndex(), chosen - 1);
+    EXPECT_EQ(list_box::current_item(variable("c")), chosen);
+    eval_text("c:display()");
+    EXPECT_EQ(combo->currentIndex(), chosen - 1) << "the display keeps what the user chose";
+    EXPECT_EQ(number("c:curritemno"), chosen);
+  }
+  EXPECT_EQ(log(), "2 4 3 ");
 }
 
 TEST_F(ComboBoxClassTest, AnItemThatNamesAPictureFileShowsThePicture) {

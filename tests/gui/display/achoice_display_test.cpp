@@ -52,9 +52,7 @@ std::pair<int, int> highlighted_band(const QImage& shot, int x, int top) {
 
 class AchoiceOnDisplay : public testing::Test {
  protected:
-  void SetUp() override {
-    if (!display_.ready()) GTEST_SKIP() << "Xvfb did not start";
-  }
+  void SetUp() override { DV_NEED_DISPLAY(display_); }
 
   test::VirtualDisplay display_;
 };

@@ -63,9 +63,7 @@ Position position_of(const std::string& line) {
 
 class BrowseOnDisplay : public testing::Test {
  protected:
-  void SetUp() override {
-    if (!display_.ready()) GTEST_SKIP() << "Xvfb did not start";
-  }
+  void SetUp() override { DV_NEED_DISPLAY(display_); }
 
   test::VirtualDisplay display_;
 };

@@ -43,7 +43,7 @@ void expect_near(const QRect& shown, const QRect& meant, const char* what) {
 
 TEST(DrawingDisplay, EachFigureShowsWhereItsRowsAndColumnsPutIt) {
   const VirtualDisplay display;
-  if (!display.ready()) GTEST_SKIP() << "no virtual display could be started";
+  DV_NEED_DISPLAY(display);
   ScriptOnDisplay program(
       {"io:colsize", "io:rowsize", "SETCOLOR(\"N/W\")", "CLS", "io:drawline(2, 2, 2, 30, 3, \"#FF0000\")",
        "io:drawrectangle(4, 2, 8, 20, \"#00FF00/#00FF00\")", "io:drawellipse(4, 30, 8, 50, \"#0000FF/#0000FF\")",

@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <chrono>
+#include <sstream>
 #include <thread>
 
 #include "gui/support/display_session.h"
@@ -29,9 +30,7 @@ const std::vector<std::string> kBoxes = {
 
 class ListBoxOnDisplay : public testing::Test {
  protected:
-  void SetUp() override {
-    if (!display_.ready()) GTEST_SKIP() << "Xvfb did not start";
-  }
+  void SetUp() override { DV_NEED_DISPLAY(display_); }
 
   test::VirtualDisplay display_;
 };
@@ -110,6 +109,43 @@ TEST_F(ListBoxOnDisplay, ADropDownListIsOneRowHighUntilItOpens) {
   EXPECT_NEAR(list.top(), top + row, 2);
   EXPECT_NEAR(list.bottom(), white.bottom(), 2);
   script.xdotool("key Escape");
+  script.finish();
+}
+
+// A click opens the drop-down list and a click on its second item chooses it: the members answer that item, and the
+// box draws it again when it is displayed anew.
+TEST_F(ListBoxOnDisplay, AnItemClickedInTheDropDownListIsTheBoxsCurrentOne) {
+  constexpr int kProbeX = 400, kProbeY = 300;  // where the first click lands, in display pixels
+  test::ScriptOnDisplay script({
+      "@(c := _GCOMBOBOX(2, 2, 10, 20), AEVAL({'Red', 'Green', 'Blue'}, {|t| c:additem(t)}), c:select(1), "
+      "c:display(), .T.)",
+      "@(INKEY(0, 255), h := FCREATE('probe'), FWRITE(h, LTRIM(STR(MCOLCLICK(.T.))) + ' ' + "
+      "LTRIM(STR(MROWCLICK(.T.))) + ' ' + LTRIM(STR(APPOBJECT():col2pixel(2))) + ' ' + "
+      "LTRIM(STR(APPOBJECT():row2pixel(2))) + ' ' + LTRIM(STR(APPOBJECT():rowsize))), FCLOSE(h))",
+      "@(__KEYBOARD(), INKEY(0, 128))",
+      "{c:curritemno, c:textvalue}",
+      "@(c:display(), {c:curritemno, c:textvalue})",
+  });
+  ASSERT_TRUE(script.window_shown());
+  ASSERT_TRUE(script.xdotool("mousemove " + std::to_string(kProbeX) + " " + std::to_string(kProbeY) + " click 1"));
+  ASSERT_TRUE(script.file_written("probe"));
+  std::istringstream probe(test::read_file("probe"));
+  int click_x = 0, click_y = 0, left = 0, top = 0, row = 0;
+  probe >> click_x >> click_y >> left >> top >> row;
+  const int x = kProbeX - click_x + left + 20, y = kProbeY - click_y + top + row / 2;
+  ASSERT_TRUE(script.xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1"));
+  ASSERT_TRUE(script.dialog_shown());
+  const QRect list = script.dialog_rect();
+  const int green = list.top() + row + row / 2;
+  ASSERT_TRUE(script.xdotool("mousemove " + std::to_string(x) + " " + std::to_string(green)));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_TRUE(script.xdotool("click 1"));
+  ASSERT_TRUE(script.xdotool("windowfocus --sync %w"));
+  ASSERT_TRUE(script.xdotool("key --window %w x"));
+  const std::vector<std::string> results = script.results();
+  ASSERT_EQ(results.size(), 5u);
+  EXPECT_EQ(results[3], R"({2, "Green"})");
+  EXPECT_EQ(results[4], R"({2, "Green"})");
   script.finish();
 }
 

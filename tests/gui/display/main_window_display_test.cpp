@@ -55,9 +55,7 @@ bool holds_text(const QImage& shot, const QRect& strip) {
 
 class MainWindowOnDisplay : public testing::Test {
  protected:
-  void SetUp() override {
-    if (!display_.ready()) GTEST_SKIP() << "Xvfb did not start";
-  }
+  void SetUp() override { DV_NEED_DISPLAY(display_); }
 
   test::VirtualDisplay display_;
 };

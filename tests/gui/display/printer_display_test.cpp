@@ -39,7 +39,7 @@ std::vector<std::string> lines_of_pdf(const std::string& file) {
 
 TEST(PrinterOnDisplay, PrintedOutputBecomesAPdfWithTheTextInItsPlace) {
   const test::VirtualDisplay display;
-  if (!display.ready()) GTEST_SKIP() << "Xvfb did not start";
+  DV_NEED_DISPLAY(display);
   test::ScriptOnDisplay script(kPrinting);
   ASSERT_TRUE(script.window_shown());
   ASSERT_EQ(script.results(), std::vector<std::string>{".T."});
@@ -52,7 +52,7 @@ TEST(PrinterOnDisplay, PrintedOutputBecomesAPdfWithTheTextInItsPlace) {
 
 TEST(PrinterOnDisplay, ALongPrintGoesOnToNewPages) {
   const test::VirtualDisplay display;
-  if (!display.ready()) GTEST_SKIP() << "Xvfb did not start";
+  DV_NEED_DISPLAY(display);
   test::ScriptOnDisplay script(kLongPrinting);
   ASSERT_TRUE(script.window_shown());
   ASSERT_EQ(script.results(), std::vector<std::string>{".T."});

@@ -19,9 +19,7 @@ constexpr int kShotMs = 200;
 
 class DisplayTest : public testing::Test {
  protected:
-  void SetUp() override {
-    if (!display_.ready()) GTEST_SKIP() << "no virtual display could be started";
-  }
+  void SetUp() override { DV_NEED_DISPLAY(display_); }
 
   // The program on the display, its window large enough for the screen and holding the focus.
   static std::unique_ptr<ScriptOnDisplay> start(const std::vector<std::string>& expressions) {

@@ -18,9 +18,7 @@ const std::vector<std::string> kTenRecords = {test::kCreateTable, test::kAppendT
 
 class WaysOutOnDisplay : public testing::Test {
  protected:
-  void SetUp() override {
-    if (!display_->ready()) GTEST_SKIP() << "Xvfb did not start";
-  }
+  void SetUp() override { DV_NEED_DISPLAY(*display_); }
 
   // The table holds its ten records, and nothing but the table and the results is left.
   static void expect_closed_in_order(const test::ScriptOnDisplay& script,

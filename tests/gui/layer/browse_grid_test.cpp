@@ -233,5 +233,125 @@ TEST_F(GridTest, FlatFunctionsKeepTheirConventions) {
   EXPECT_EQ(DVGUITBrowseHitTest(h, corner.y(), corner.x() + 1), kGridHitOutside);
 }
 
+// Each edge moves on its own: a new top or left keeps the opposite edge, a new bottom or right keeps the size's other
+// side, and no side shrinks below the grid's least size. Without a new value each answers the edge.
+TEST_F(GridTest, EachEdgeMovesOnItsOwnAndTheGridKeepsItsLeastSize) {
+  const WidgetHandle h = make_grid(50, 10, 10, 200, 200);
+  const int least_height = grid(h)->TB_nMinHeight, least_width = grid(h)->TB_nMinWidth;
+  const auto area = [h] {
+    CoordArea a{};
+    DVGUIGetWidgetCoordArea(0, h, &a);
+    return std::vector<int>{a.x, a.y, a.width, a.height};
+  };
+  EXPECT_EQ((std::vector<int>{DVGUITBrowseNLeft(h, -1), DVGUITBrowseNTop(h, -1), DVGUITBrowseNRight(h, -1),
+                              DVGUITBrowseNBottom(h, -1)}),
+            (std::vector<int>{10, 10, 210, 210}));
+  const struct {
+    int (*edge)(WidgetHandle, int);
+    int to, answer;
+    std::vector<int> after;  // x, y, width, height
+  } kMoves[] = {
+      {DVGUITBrowseNTop, 50, 50, {10, 50, 200, 160}},
+      {DVGUITBrowseNTop, 200, 200, {10, 200, 200, least_height}},
+      {DVGUITBrowseNBottom, 300, 300, {10, 200, 200, 100}},
+      {DVGUITBrowseNBottom, 0, 200 + least_height, {10, 200, 200, least_height}},
+      {DVGUITBrowseNLeft, 100, 100, {100, 200, 110, least_height}},
+      {DVGUITBrowseNRight, 400, 400, {100, 200, 300, least_height}},
+      {DVGUITBrowseNRight, 101, 100 + least_width, {100, 200, least_width, least_height}},
+      {DVGUITBrowseNLeft, 0, 0, {0, 200, 100 + least_width, least_height}},
+  };
+  for (const auto& [edge, to, answer, after] : kMoves) {
+    EXPECT_EQ(edge(h, to), answer) << to;
+    EXPECT_EQ(area(), after) << to;
+  }
+  EXPECT_EQ(DVGUITBrowseNTop(12345, 5), 0);
+  EXPECT_EQ(DVGUITBrowseNRight(12345, -1), 0);
+}
+
+// The moves by row and by column, and the current cell set by number, over ten columns that do not all fit.
+TEST_F(GridTest, MovesAndTheCurrentCellReachTheRowsAndColumns) {
+  const WidgetHandle h = make_grid(100);
+  std::vector<DvGuiTBrowseCol*> columns;
+  for (int i = 0; i < 10; ++i) DVGUITBrowseAddColumn(h, columns.emplace_back(column()));
+  settle(h);
+  ASSERT_GT(DVGUITBrowseRowCount(h), 2);
+  const auto cell = [h] { return std::pair{DVGUITBrowseCurrentRow(h), DVGUITBrowseCurrentColumn(h)}; };
+  const struct {
+    bool (*move)(WidgetHandle, int);
+    int argument;
+    std::pair<int, int> current;
+    int data_at;
+  } kMoves[] = {
+      {[](WidgetHandle g, int) { return DVGUITBrowseRight(g); }, 0, {1, 2}, 1},
+      {[](WidgetHandle g, int) { return DVGUITBrowsePanEnd(g); }, 0, {1, 10}, 1},
+      {[](WidgetHandle g, int) { return DVGUITBrowseLeft(g); }, 0, {1, 9}, 1},
+      {[](WidgetHandle g, int) { return DVGUITBrowsePanHome(g); }, 0, {1, 1}, 1},
+      {DVGUITBrowseSetCurrentColumn, 3, {1, 3}, 1},
+      {DVGUITBrowseSetCurrentRow, 2, {2, 3}, 2},
+      {[](WidgetHandle g, int) { return DVGUITBrowseDown(g); }, 0, {3, 3}, 3},
+      {[](WidgetHandle g, int) { return DVGUITBrowseGoTop(g); }, 0, {1, 3}, 1},
+  };
+  for (const auto& [move, argument, current, data_at] : kMoves) {
+    EXPECT_TRUE(move(h, argument));
+    settle(h);
+    EXPECT_EQ(cell(), current) << "row, column";
+    EXPECT_EQ(data_.at, data_at);
+  }
+  DVGUITBrowsePanEnd(h);
+  settle(h);
+  EXPECT_EQ(DVGUITBrowseRightVisible(h), 10);
+  EXPECT_GT(DVGUITBrowseLeftVisible(h), 1);
+  DVGUITBrowsePanHome(h);
+  settle(h);
+  EXPECT_EQ(DVGUITBrowseLeftVisible(h), 1);
+  EXPECT_LT(DVGUITBrowseRightVisible(h), 10);
+  for (bool (*move)(WidgetHandle) : {DVGUITBrowseLeft, DVGUITBrowseRight, DVGUITBrowsePanHome, DVGUITBrowsePanEnd,
+                                     DVGUITBrowseGoTop, DVGUITBrowsePageUp}) {
+    EXPECT_FALSE(move(12345));
+  }
+  EXPECT_FALSE(DVGUITBrowseSetCurrentRow(12345, 1));
+  EXPECT_EQ(DVGUITBrowseRowCount(12345), 0);
+  DVGUITbrowseDestruct(h);
+  for (DvGuiTBrowseCol* c : columns) delete c;
+}
+
+// What the grid shows and how it takes the mouse, set through its handle.
+TEST_F(GridTest, ItsLookIsSetThroughItsHandle) {
+  const WidgetHandle h = make_grid(20);
+  DvGuiTBrowseCol* number = column();
+  DVGUITBrowseAddColumn(h, number);
+  settle(h);
+  DvGuiTBrowse* shown = grid(h);
+  EXPECT_TRUE(DVGUITBrowseShowGrid(h, 0));
+  EXPECT_FALSE(shown->showGrid());
+  DVGUITBrowseShowGrid(h, 3);
+  EXPECT_TRUE(shown->showGrid());
+  DVGUITBrowseSetScrollBars(h, 1, 0);
+  EXPECT_EQ(shown->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_EQ(shown->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  DVGUITBrowseSetScrollBars(h, -1, 5);
+  EXPECT_EQ(shown->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_EQ(shown->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_TRUE(DVGUITBrowseHideShow(h, 0));
+  EXPECT_FALSE(shown->isVisible());
+  EXPECT_TRUE(DVGUITBrowseHideShow(h, 1));
+  EXPECT_TRUE(shown->isVisible());
+  EXPECT_TRUE(DVGUITBrowseMouseOn(h, 0));
+  EXPECT_FALSE(shown->TB_bMouseOn);
+  EXPECT_TRUE(DVGUITBrowseSetTooltip(h, "Rows"));
+  EXPECT_EQ(shown->toolTip(), "Rows");
+  DVGUITBrowseSetTooltip(h, nullptr);
+  EXPECT_TRUE(shown->toolTip().isEmpty());
+  EXPECT_TRUE(DVGUITBrowseSetColAdjust(h, 7));
+  EXPECT_EQ(shown->TB_nColAdjust, 7);
+  EXPECT_EQ(DVGUITBrowseRowHeight(h, 31), 31);
+  EXPECT_EQ(DVGUITBrowseRowHeight(h, 0), 31);
+  for (bool (*set)(WidgetHandle, int) : {DVGUITBrowseShowGrid, DVGUITBrowseHideShow, DVGUITBrowseMouseOn}) {
+    EXPECT_FALSE(set(12345, 1));
+  }
+  EXPECT_EQ(DVGUITBrowseRowHeight(12345, 31), 0);
+  delete number;
+}
+
 }  // namespace
 }  // namespace dv

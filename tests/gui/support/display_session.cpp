@@ -49,6 +49,11 @@ bool poll_until(Test done, int timeout_ms) {
 
 }  // namespace
 
+bool in_ci() {
+  const char* ci = std::getenv("CI");
+  return ci && std::string_view(ci) == "true";
+}
+
 // The server chooses a display number that no other server has, and tells it through a pipe.
 VirtualDisplay::VirtualDisplay() {
   if (const char* before = std::getenv("DISPLAY")) display_before_ = before;

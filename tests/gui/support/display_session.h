@@ -2,6 +2,8 @@
 // keys and clicks typed with xdotool, and screenshots of the whole screen.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QImage>
 #include <QRect>
 #include <memory>
@@ -31,6 +33,17 @@ class VirtualDisplay {
   std::string display_before_;
   bool ready_ = false;
 };
+
+// Whether the tests run in continuous integration (CI=true), where a test that cannot get its display must fail.
+bool in_ci();
+
+// Ends the test when the display did not start: with a failure in continuous integration, else with a skip.
+#define DV_NEED_DISPLAY(display)                                              \
+  do {                                                                        \
+    if ((display).ready()) break;                                             \
+    if (::dv::test::in_ci()) FAIL() << "no virtual display could be started"; \
+    GTEST_SKIP() << "no virtual display could be started";                    \
+  } while (false)
 
 // Gives the character of the keysym (a name such as "eacute") a key of its own on the display, unless a key has it.
 bool map_spare_key(const std::string& display_name, const std::string& keysym_name);

@@ -45,6 +45,8 @@ TEST(ConsoleSize, MeasuresAndMovesTheTerminalsWindow) {
        {"ASIZE(CONSOLESIZE({NIL, -1}), 4)", "{550, 280, 1370, 800}"},
        {"ASIZE(CONSOLESIZE({NIL, NIL, 1000}), 4)", "{180, 280, 1000, 800}"},
        {"ASIZE(CONSOLESIZE({0, 0, 500, 300}), 4)", "{0, 0, 500, 300}"},
+       {"ASIZE(CONSOLESIZE({5000, 5000}), 4)", "{1910, 1070, 2410, 1370}"},
+       {"ASIZE(CONSOLESIZE({NIL, NIL, NIL, 100}), 4)", "{1910, 0, 2410, 300}"},
        {"ASIZE(CONSOLESIZE({1E308, -7, 3}), 4)", "{1910, 0, 1920, 300}"},
        {"{oApplic:move(40, 30), ASIZE(CONSOLESIZE(), 4)}[2]", "{30, 40, 40, 340}"}},
       {.rows = 24, .cols = 80, .window_at = std::pair{100, 50}});

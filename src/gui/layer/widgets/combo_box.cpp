@@ -29,7 +29,9 @@ QString without_accelerator(const QString& text) {
 DvGuiComboBox::DvGuiComboBox(QWidget* parent) : QComboBox(parent), DvGuiWidget(kComboBox), screen_(parent) {
   setObjectName("DvGuiComboBox");
   setEditable(false);
+  // An item that the user chooses in the closed box, by a key or the wheel, is never highlighted: it is activated.
   connect(this, qOverload<int>(&QComboBox::highlighted), this, &DvGuiComboBox::slotSelItem);
+  connect(this, qOverload<int>(&QComboBox::activated), this, &DvGuiComboBox::slotSelItem);
 }
 
 DvGuiComboBox::~DvGuiComboBox() { disconnect(this, nullptr, this, nullptr); }
@@ -92,6 +94,7 @@ void DvGuiComboBox::keyPressEvent(QKeyEvent* event) {
   if (row < 0) return QComboBox::keyPressEvent(event);
   DV_TRACE(kTraceCombo, "%s %s/%d keyPressEvent() item=%d\n", vgs_timestr(), __FILE__, __LINE__, row);
   setCurrentIndex(row);
+  slotSelItem(row);
   event->accept();
 }
 
