@@ -25,6 +25,7 @@ class IndexDescriptor final : public OpenIndex, Pinned {
   bool stamp(uint8_t write_counter, bool counted_writes) override;
   bool write_header() override;
   void expect_change() override { file.mark_for_changes(); }
+  bool expect_rebuild() override;
   bool sync() override { return file.data().sync(); }
   void close() override;
 

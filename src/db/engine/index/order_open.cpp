@@ -7,6 +7,7 @@
 #include "core/text/text.h"
 #include "db/engine/index/order.h"
 #include "db/engine/lock/use_locks.h"
+#include "db/engine/pack/swap_note.h"
 #include "platform/filesystem.h"
 
 namespace dv {
@@ -145,7 +146,10 @@ void warn_of_other_origin(const IndexDescriptor& order) {
 
 OrderLink diIdxOpen(DbfIdxState& table, std::string_view file_name, bool lock_exclusively,
                     std::string_view order_name) {
-  std::optional<DataFile> data = open_file(table, vgs_defext(file_name, ".idx"));
+  const std::string name = vgs_defext(file_name, ".idx");
+  // A rebuild that died while its new file took the index's name has left a note of how far it got.
+  (void)recover_swap(vgs_abspath(vgs_pathname(name)));
+  std::optional<DataFile> data = open_file(table, name);
   if (!data) return nullptr;
   std::optional<IndexFile> file = read_header(table, std::move(*data), lock_exclusively);
   if (!file) return nullptr;

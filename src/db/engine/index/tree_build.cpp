@@ -83,6 +83,14 @@ class TreeBuilder {
 
 }  // namespace
 
+uint32_t diPlannedPages(uint32_t keys, int most_keys) {
+  uint64_t pages = kFirstTreePage;
+  if (keys > 0) {
+    for (const Level& level : plan_levels(keys, most_keys + 1)) pages += level.pages;
+  }
+  return static_cast<uint32_t>(pages);
+}
+
 bool diBuildPages(IndexFile& file, KeySort& sort) {
   if (sort.count() == 0) return true;
   TreeBuilder builder(file, sort.count());

@@ -9,4 +9,7 @@ namespace dv {
 // and the leaves last. Page 0 is left to the caller. False after a fault of the file or an error of the sort.
 bool diBuildPages(IndexFile& file, KeySort& sort);
 
+// The pages of the file that holds such a tree of `keys` keys, page 0 among them.
+uint32_t diPlannedPages(uint32_t keys, int most_keys);
+
 }  // namespace dv

@@ -1,0 +1,78 @@
+#include "db/engine/index/file_swap.h"
+
+#include "core/error/raise.h"
+#include "core/file/open.h"
+#include "core/file/transfer.h"
+#include "db/engine/lock/use_locks.h"
+#include "platform/filesystem.h"
+
+namespace dv {
+namespace {
+
+// The name of the new file beside the old one, until it takes the old one's.
+constexpr const char* kWorkExtension = ".idx";
+// An index is shared as its table is, so it gets the mode that tables get: everyone who can use the table must keep
+// its orders up to date. One that replaces another gets the other's.
+constexpr unsigned kIndexPermissions = platform::kDefaultPermissions;
+
+std::string folder_of(const std::string& path) {
+  const std::string_view folder = platform::split_path(path).folder;
+  return folder.empty() ? "." : std::string(folder);
+}
+
+bool report_creation() {
+  vgs_rte(Err::developer_warning, "could not create index file");
+  return false;
+}
+
+bool lock_exclusively(const DataFile& file) {
+  constexpr int kTracedLength = 1033;
+  if (diLockIndexExcl(file.handle(), kTracedLength, 0)) return true;
+  vgs_rte(Err::developer_warning,
+          format("File %s,cannot lock index exclusive;check r/w permission", file.path().c_str()));
+  return false;
+}
+
+}  // namespace
+
+bool must_build_in_place(const DataFile& file, bool shared) {
+  return shared || !other_handles_of(file.handle()).empty();
+}
+
+bool IndexSwap::create(IndexFile& built) {
+  if (old_) {
+    replacement_.emplace(std::vector<Replacement::Member>{{old_, &built.data(), kWorkExtension}});
+    return replacement_->create(folder_of(old_->path())) || report_creation();
+  }
+  auto made = platform::File::open_unnamed(folder_of(path_), kIndexPermissions);
+  if (!made && made.error() == EOPNOTSUPP) {
+    made = create_fil(path_, kIndexPermissions);  // which reports its failure
+    if (!made) return false;
+    named_ = true;
+  }
+  if (!made) return report_creation();
+  built.data() = DataFile::made_here(std::move(*made), path_, platform::Access::read_write);
+  return true;
+}
+
+bool IndexSwap::report_rename(const Replacement::Failure& failure) const {
+  vgs_rte(Err::file_status, format("Could not rename;%s to %s;error code = %d (%s)", failure.from.c_str(),
+                                   failure.to.c_str(), failure.error, platform::error_text(failure.error).c_str()));
+  return false;
+}
+
+bool IndexSwap::install(IndexFile& built, bool lock) {
+  DataFile& fresh = built.data();
+  if (replacement_ && !replacement_->stage()) return report_rename(replacement_->failure());
+  if (lock && !lock_exclusively(fresh)) return false;
+  if (replacement_) return replacement_->install() || report_rename(replacement_->failure());
+  platform::Status status = vgsSyncFile(fresh.handle());
+  fresh.mark_synced();
+  if (status && !named_) status = platform::link_unnamed(fresh.handle(), path_);
+  // Until the folder is on the disk, a power loss could take the new name away again.
+  if (status) status = platform::sync_folder(folder_of(path_));
+  if (status) return true;
+  return report_rename({fresh.path(), path_, status.error()});
+}
+
+}  // namespace dv
