@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/file/transfer.h"
+
 namespace dv {
 namespace {
 
@@ -194,7 +196,8 @@ bool IndexFile::start_afresh(uint32_t pages) {
   for (auto& slot : cache_) slot.reset();
   own_mark_at_ = -1;
   const platform::Status marked = file_.truncate(offset_of(pages) + 1);
-  return (marked || fail({IndexFault::failed_write, 0, marked.error()})) && write_first_page();
+  // Where the old pages are written over, the mark is on the disk before them.
+  return (marked || fail({IndexFault::failed_write, 0, marked.error()})) && write_first_page() && put_on_disk();
 }
 
 bool IndexFile::write_run(std::span<const IndexPage> pages) {
@@ -219,10 +222,18 @@ bool IndexFile::write_first_page() {
   return write(0, view_of(page));
 }
 
+// The pages are on the disk before the mark goes.
 bool IndexFile::finish_build() {
-  if (!write_first_page()) return false;
+  if (!write_first_page() || !put_on_disk()) return false;
   const platform::Status unmarked = file_.truncate(offset_of(header.ulHiPg));
   return unmarked || fail({IndexFault::failed_write, header.ulHiPg, unmarked.error()});
+}
+
+bool IndexFile::put_on_disk() {
+  const platform::Status synced = vgsSyncFile(file_.handle());
+  if (!synced) return fail({IndexFault::failed_write, 0, synced.error()});
+  file_.mark_synced();
+  return true;
 }
 
 // This process's own mark becomes one that it does not take away.

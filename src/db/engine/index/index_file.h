@@ -89,6 +89,7 @@ class IndexFile {
   bool write(uint32_t number, std::string_view bytes);
   bool write_change(const IndexPage& page);
   bool write_first_page();
+  bool put_on_disk();
   bool mark_before_writing(uint32_t number);
   void remove_own_mark();
   int64_t whole_size() const;
