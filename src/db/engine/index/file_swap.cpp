@@ -3,7 +3,7 @@
 #include "core/error/raise.h"
 #include "core/file/open.h"
 #include "core/file/transfer.h"
-#include "db/engine/lock/use_locks.h"
+#include "db/engine/index/order.h"
 #include "platform/filesystem.h"
 
 namespace dv {
@@ -20,16 +20,9 @@ std::string folder_of(const std::string& path) {
   return folder.empty() ? "." : std::string(folder);
 }
 
-bool report_creation() {
-  vgs_rte(Err::developer_warning, "could not create index file");
-  return false;
-}
-
-bool lock_exclusively(const DataFile& file) {
-  constexpr int kTracedLength = 1033;
-  if (diLockIndexExcl(file.handle(), kTracedLength, 0)) return true;
-  vgs_rte(Err::developer_warning,
-          format("File %s,cannot lock index exclusive;check r/w permission", file.path().c_str()));
+// What the disk refused is told, as a user asks for no file by that name.
+bool report_creation(const std::string& path, int error) {
+  report_create_error(path, path, error);
   return false;
 }
 
@@ -42,7 +35,8 @@ bool must_build_in_place(const DataFile& file, bool shared) {
 bool IndexSwap::create(IndexFile& built) {
   if (old_) {
     replacement_.emplace(std::vector<Replacement::Member>{{old_, &built.data(), kWorkExtension}});
-    return replacement_->create(folder_of(old_->path())) || report_creation();
+    if (replacement_->create(folder_of(old_->path()))) return true;
+    return report_creation(replacement_->failure().from, replacement_->failure().error);
   }
   auto made = platform::File::open_unnamed(folder_of(path_), kIndexPermissions);
   if (!made && made.error() == EOPNOTSUPP) {
@@ -50,21 +44,20 @@ bool IndexSwap::create(IndexFile& built) {
     if (!made) return false;
     named_ = true;
   }
-  if (!made) return report_creation();
+  if (!made) return report_creation(path_, made.error());
   built.data() = DataFile::made_here(std::move(*made), path_, platform::Access::read_write);
   return true;
 }
 
 bool IndexSwap::report_rename(const Replacement::Failure& failure) const {
-  vgs_rte(Err::file_status, format("Could not rename;%s to %s;error code = %d (%s)", failure.from.c_str(),
-                                   failure.to.c_str(), failure.error, platform::error_text(failure.error).c_str()));
+  vgs_rte(Err::file_status, describe_rename(failure));
   return false;
 }
 
 bool IndexSwap::install(IndexFile& built, bool lock) {
   DataFile& fresh = built.data();
   if (replacement_ && !replacement_->stage()) return report_rename(replacement_->failure());
-  if (lock && !lock_exclusively(fresh)) return false;
+  if (lock && !lock_index_file(fresh, true)) return false;
   if (replacement_) return replacement_->install() || report_rename(replacement_->failure());
   platform::Status status = vgsSyncFile(fresh.handle());
   fresh.mark_synced();

@@ -81,6 +81,9 @@ inline WhenOpen index_open_kind = WhenOpen::accept;
 // internal lock it holds. An order is exclusive when its table is; `lock_exclusively` only chooses the file's lock.
 OrderLink diIdxOpen(DbfIdxState& table, std::string_view file_name, bool lock_exclusively, std::string_view order_name);
 
+// Takes the lock that an open order holds on its file for as long as it is open. False after error 902.
+bool lock_index_file(const DataFile& file, bool exclusively);
+
 // From now on the table is in natural order and keeps none of its orders up.
 void give_up_orders(DbfIdxState& table);
 

@@ -33,14 +33,6 @@ bool has_mandatory_locks(unsigned mode) {
   return (mode & (kSetGroup | kGroupMayRun)) == kSetGroup;
 }
 
-bool lock_file(const DataFile& file, bool exclusively) {
-  constexpr int kTracedLength = 1033;
-  if ((exclusively ? diLockIndexExcl : diLockIndexShar)(file.handle(), kTracedLength, 0)) return true;
-  vgs_rte(Err::developer_warning, format("File %s,cannot lock index %s;check r/w permission", file.path().c_str(),
-                                         exclusively ? "exclusive" : "shared"));
-  return false;
-}
-
 // Why page 0 will not do; empty when it will.
 std::string objection_to(const IndexPrefix& prefix, const IndexTexts& texts, const char* path, int64_t size) {
   if (prefix.ucType == 'Q') return format("file %s;index version is 4.x or before", path);
@@ -73,7 +65,7 @@ std::optional<IndexFile> read_header(DbfIdxState& table, DataFile file, bool loc
   if (has_mandatory_locks(info.mode)) {
     table.fail(kOperation, Err::developer_warning, "index has mandatory lock flag;shared operation will be impaired");
   }
-  if (!table.stat.read_only && !lock_file(file, lock_exclusively || table.stat.exclusive)) return std::nullopt;
+  if (!table.stat.read_only && !lock_index_file(file, lock_exclusively || table.stat.exclusive)) return std::nullopt;
   const int64_t size = file.handle().size().value_or(0);
   PageBytes page;
   if (!file.read(0, page.data(), page.size()).moved(page.size())) return report_short_file(file, size), std::nullopt;
@@ -143,6 +135,14 @@ void warn_of_other_origin(const IndexDescriptor& order) {
 }
 
 }  // namespace
+
+bool lock_index_file(const DataFile& file, bool exclusively) {
+  constexpr int kTracedLength = 1033;
+  if ((exclusively ? diLockIndexExcl : diLockIndexShar)(file.handle(), kTracedLength, 0)) return true;
+  vgs_rte(Err::developer_warning, format("File %s,cannot lock index %s;check r/w permission", file.path().c_str(),
+                                         exclusively ? "exclusive" : "shared"));
+  return false;
+}
 
 OrderLink diIdxOpen(DbfIdxState& table, std::string_view file_name, bool lock_exclusively,
                     std::string_view order_name) {

@@ -71,8 +71,7 @@ bool report_replacement(const Replacement::Failure& failure, Rewrite kind) {
   if (kind == Rewrite::zap) {
     vgs_rte(Err::file_create, format("ZAP: could not rename/create;new %s;%s", failure.to.c_str(), reason.c_str()));
   } else {
-    vgs_rte(Err::file_status, format("Could not rename;%s to %s;error code = %d (%s)", failure.from.c_str(),
-                                     failure.to.c_str(), failure.error, reason.c_str()));
+    vgs_rte(Err::file_status, describe_rename(failure));
   }
   return false;
 }
