@@ -60,12 +60,9 @@ std::optional<DataFile> open_existing(const std::string& path, const std::string
   constexpr auto kAccess = platform::Access::read_write;
   auto file = platform::File::open(path, {.access = kAccess, .regular_only = true});
   if (file) return DataFile(std::move(*file), path, kAccess);
-  failed = file.error() != ENOENT;
   // Pages written into a FIFO or a device would be no index.
-  if (file.error() == platform::kNotRegularFile)
-    report_open_error(path, name, kAccess, file.error());
-  else if (failed)
-    vgs_rte(Err::developer_warning, "could not create index file");
+  failed = file.error() != ENOENT;
+  if (failed) report_open_error(path, name, kAccess, file.error());
   return std::nullopt;
 }
 
@@ -83,17 +80,23 @@ bool write_index(DbfIdxState& table, IndexFile& file, KeySort& sort) {
   return write_tree(table, file, sort) && file.finish_build();
 }
 
-// Builds the index at `path`, beside the file that is there unless others may use it. The file is closed after.
+// Builds the index at `path`, beside the file that is there unless others may use it or its folder takes no new file.
+// The file is closed after.
 bool build_file(DbfIdxState& table, IndexFile& file, const std::string& path, std::optional<DataFile> old,
                 KeySort& sort) {
+  std::optional<IndexSwap> swap;
+  if (!old) {
+    swap.emplace(path);
+  } else if (!must_build_in_place(*old, !table.stat.exclusive)) {
+    swap.emplace(*old);
+  }
   bool built = false;
-  if (old && must_build_in_place(*old, !table.stat.exclusive)) {
+  if (swap && swap->create(file)) {
+    built = write_index(table, file, sort) && swap->install(file, false);
+  } else if (!swap || swap->folder_refuses()) {
     file.data() = std::move(*old);
     built = write_index(table, file, sort) && file.data().sync();
     if (!built) (void)platform::remove_file(path);
-  } else {
-    IndexSwap swap = old ? IndexSwap(*old) : IndexSwap(path);
-    built = swap.create(file) && write_index(table, file, sort) && swap.install(file, false);
   }
   if (file.fault()) report_index_fault(table, file, path);
   return diCloseFile(file.data()) && built;
@@ -152,12 +155,14 @@ bool rebuild_in_place(IndexDescriptor& order, const IndexPrefix& prefix, KeySort
   return file.finish_build() && built;
 }
 
-// A failure leaves the old file, marked as asking for a rebuild.
+// A failure leaves the old file, marked as asking for a rebuild. Where its folder takes no new file, it is built over.
 bool rebuild_beside(IndexDescriptor& order, const IndexPrefix& prefix, KeySort& sort) {
   IndexFile& old = order.file;
   IndexFile built(DataFile(), prefix, old.texts(), old.is_exclusive());
   IndexSwap swap(old.data());
-  const bool made = swap.create(built) && write_tree(order.table, built, sort);
+  const bool created = swap.create(built);
+  if (!created && swap.folder_refuses()) return rebuild_in_place(order, prefix, sort);
+  const bool made = created && write_tree(order.table, built, sort);
   built.header.usIdxWrCnt = built.header.ucDbfWrCnt;
   if (made && built.finish_build() && swap.install(built, true)) {
     old = std::move(built);

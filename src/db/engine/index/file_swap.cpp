@@ -36,7 +36,9 @@ bool IndexSwap::create(IndexFile& built) {
   if (old_) {
     replacement_.emplace(std::vector<Replacement::Member>{{old_, &built.data(), kWorkExtension}});
     if (replacement_->create(folder_of(old_->path()))) return true;
-    return report_creation(replacement_->failure().from, replacement_->failure().error);
+    const int error = replacement_->failure().error;
+    folder_refuses_ = error == EACCES || error == EPERM;
+    return !folder_refuses_ && report_creation(replacement_->failure().from, error);
   }
   auto made = platform::File::open_unnamed(folder_of(path_), kIndexPermissions);
   if (!made && made.error() == EOPNOTSUPP) {

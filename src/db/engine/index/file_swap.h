@@ -29,8 +29,10 @@ class IndexSwap {
   explicit IndexSwap(std::string path) : path_(std::move(path)) {}
 
   // Makes the new file, empty, the file of `built`. A file system that has no files without names gets one under the
-  // name at once, which the build then marks. False after a failure, which has been reported.
+  // name at once, which the build then marks. False after a failure, which has been reported unless the folder of an
+  // old file takes no new ones: then the old one can still be built over.
   bool create(IndexFile& built);
+  bool folder_refuses() const { return folder_refuses_; }
   // Puts `built`, complete, under the name, with the lock of an exclusive index when `lock`. False after a failure,
   // which has been reported: then there is the old file, or none, under the name.
   bool install(IndexFile& built, bool lock);
@@ -42,6 +44,7 @@ class IndexSwap {
   std::string path_;
   std::optional<Replacement> replacement_;
   bool named_ = false;  // the new file has the name already
+  bool folder_refuses_ = false;
 };
 
 }  // namespace dv

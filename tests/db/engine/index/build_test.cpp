@@ -133,6 +133,20 @@ TEST_F(IndexBuild, ARefusedStepLeavesTheOldIndexOrTheNew) {
   }
 }
 
+// Where the folder takes no new file, the index is built over where it is.
+TEST_F(IndexBuild, AFolderThatTakesNoNewFileHasTheIndexBuiltOver) {
+  const Order order{"x", kLongKey};
+  create_table(300);
+  ASSERT_TRUE(build(order));
+  for (const bool reindex : {true, false}) {
+    const platform::FaultInjection refusal({.operations = platform::kWrites, .error = EACCES});
+    EXPECT_TRUE(reindex ? call("dbreindex").is_true() : build(order));
+    EXPECT_TRUE(refusal.struck());
+    verify(order);
+    EXPECT_EQ(file_names(), (std::vector<std::string>{"t.dbf", "x.idx"}));
+  }
+}
+
 TEST_F(IndexBuild, ASubsetOfAnOrderCanReplaceItsOwnFile) {
   create_table(60);
   ASSERT_TRUE(build({"part", "n", "n > 0"}));
