@@ -5,8 +5,6 @@
 namespace dv {
 namespace {
 
-constexpr size_t kPagesPerWrite = 256;
-
 // One level of the tree. Its pages follow each other in the file, and share its entries evenly.
 struct Level {
   uint64_t pages, entries;
@@ -47,7 +45,7 @@ class TreeBuilder {
       return true;
     }
     link_page(height);
-    if (level.unwritten.size() == kPagesPerWrite && !write(level)) return false;
+    if (level.unwritten.size() >= pages_per_write && !write(level)) return false;
     ++level.finished;
     start_page(level);
     return diBuildAddEntry(entry, height + 1);

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "db/engine/index/support/index_test.h"
+#include "db/engine/index/tree_build.h"
 #include "platform/fault_injection.h"
 #include "platform/filesystem.h"
 #include "support/child.h"
@@ -14,7 +15,9 @@ namespace {
 using platform::FaultEffect;
 using platform::FaultInjection;
 
-constexpr int kRecords = 16000;
+constexpr int kRecords = 2000;
+// So that a build makes many writes of pages, between each of which it may be killed.
+constexpr size_t kPagesPerWrite = 16;
 
 // What a command does in its own process: the table is open, as is its index unless the command builds another.
 struct Command {
@@ -98,6 +101,7 @@ class KilledBuild : public IndexTest {
 
   inline static const Order kOld{"x", kLongKey};
   std::string table_, index_;
+  const ScopedValue<size_t> few_pages_{pages_per_write, kPagesPerWrite};
 };
 
 constexpr const char* kNewKey = "PADR(name, 190)";
