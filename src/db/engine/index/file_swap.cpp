@@ -9,7 +9,7 @@
 namespace dv {
 namespace {
 
-// The name of the new file beside the old one, until it takes the old one's.
+// The extension of the new file's name beside the old one, until it takes the old one's name.
 constexpr const char* kWorkExtension = ".idx";
 // An index is shared as its table is, so it gets the mode that tables get: everyone who can use the table must keep
 // its orders up to date. One that replaces another gets the other's.
