@@ -65,18 +65,18 @@ class KilledBuild : public IndexTest {
         const FaultInjection fault({.nth = nth, .effect = FaultEffect::kill});
         return command.run() ? 0 : 1;
       });
-      if (outcome.signal == 0) {
-        EXPECT_EQ(outcome.exit_code, 0);
-        break;
-      }
-      EXPECT_EQ(outcome.signal, SIGKILL);
-      ++kills.moments;
-      kills.asked += expect_whole_or_asking(index);
+      const bool killed = outcome.signal != 0;
+      EXPECT_EQ(outcome.exit_code, killed ? 128 + SIGKILL : 0);
+      // What the command leaves when it is not killed is the new index, whole.
+      const bool asked = expect_whole_or_asking(index);
+      EXPECT_TRUE(killed || !asked);
       std::vector<std::string> files = command.files;
-      if (!file_exists(index + ".idx")) std::erase(files, index + ".idx");
+      if (killed && !file_exists(index + ".idx")) std::erase(files, index + ".idx");
       EXPECT_EQ(file_names(), files);
+      if (!killed) return kills;
+      ++kills.moments;
+      kills.asked += asked;
     }
-    return kills;
   }
 
   // The next run of the program opens the table and the index, and rebuilds the index when INDEXCHECK() asks for it.
