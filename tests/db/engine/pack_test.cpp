@@ -181,10 +181,10 @@ TEST_F(Pack, AKillAtAnyStepLeavesAnIndexThatAgreesOrAsksForARebuild) {
                }).signal != 0;
       ASSERT_TRUE(use("t"));
       const std::string shown = rows();
-      call("ordlistadd", "x");
+      EXPECT_TRUE(call("ordlistadd", "x").is_true());
       EXPECT_THAT(shown, testing::AnyOf(shape.before, std::string(message) == "zap" ? "" : shape.after));
       // An index that asks for a rebuild says so at its first use; one that does not must agree.
-      errors.take();
+      EXPECT_EQ(errors.take(), std::vector<int>{});
       const std::string found = run("DBSEEK('a '), FOUND()");
       if (errors.entries.empty()) {
         EXPECT_EQ(found, shown.starts_with("{\"a\"") ? ".T." : ".F.");

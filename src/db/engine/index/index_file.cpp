@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/file/transfer.h"
+
 namespace dv {
 namespace {
 
@@ -184,7 +186,8 @@ bool IndexFile::diIdxFreePg(uint32_t number) {
   return write_change(page);
 }
 
-bool IndexFile::start_afresh() {
+// The mark comes first: until page 0 is written, that of the old tree stands before pages that are no longer its own.
+bool IndexFile::start_afresh(uint32_t pages) {
   if (fault_.kind == IndexFault::closed) return false;
   fault_ = {};
   lost_only_counter_ = false;
@@ -192,8 +195,9 @@ bool IndexFile::start_afresh() {
   header.forget_tree();
   for (auto& slot : cache_) slot.reset();
   own_mark_at_ = -1;
-  const platform::Status emptied = file_.truncate(0);
-  return emptied || fail({IndexFault::failed_write, 0, emptied.error()});
+  const platform::Status marked = file_.truncate(offset_of(pages) + 1);
+  // Where the old pages are written over, the mark is on the disk before them.
+  return (marked || fail({IndexFault::failed_write, 0, marked.error()})) && write_first_page() && put_on_disk();
 }
 
 bool IndexFile::write_run(std::span<const IndexPage> pages) {
@@ -218,11 +222,26 @@ bool IndexFile::write_first_page() {
   return write(0, view_of(page));
 }
 
+// The pages are on the disk before the mark goes.
+bool IndexFile::finish_build() {
+  if (!write_first_page() || !put_on_disk()) return false;
+  const platform::Status unmarked = file_.truncate(offset_of(header.ulHiPg));
+  return unmarked || fail({IndexFault::failed_write, header.ulHiPg, unmarked.error()});
+}
+
+bool IndexFile::put_on_disk() {
+  const platform::Status synced = vgsSyncFile(file_.handle());
+  if (!synced) return fail({IndexFault::failed_write, 0, synced.error()});
+  file_.mark_synced();
+  return true;
+}
+
 // This process's own mark becomes one that it does not take away.
-void IndexFile::mark_as_suspect() {
+platform::Status IndexFile::mark_as_suspect() {
   own_mark_at_ = -1;
   const int64_t size = file_.handle().size().value_or(0);
-  if (size > 0 && size % kIndexPageSize == 0) (void)file_.truncate(size + 1);
+  if (size > 0 && size % kIndexPageSize == 0) return file_.truncate(size + 1);
+  return {};
 }
 
 }  // namespace dv

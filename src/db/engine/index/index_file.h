@@ -70,14 +70,17 @@ class IndexFile {
   // half-way, and the next open asks for a rebuild. Writing the prefix takes the mark away again.
   void mark_for_changes() { mark_before_writing(0); }
 
-  // For a build: empties the file, also after a fault; writes pages that follow each other; writes all of page 0.
-  bool start_afresh();
+  // For a build of a tree of `pages` pages, page 0 among them, also after a fault. From the start until the finish the
+  // file ends inside a page, so that a build cut short leaves one that asks for a rebuild; page 0 holds an empty tree
+  // meanwhile. In between come runs of pages that follow each other.
+  bool start_afresh(uint32_t pages);
   bool write_run(std::span<const IndexPage> pages);
-  bool write_first_page();
+  // Writes all of page 0 and takes the mark away.
+  bool finish_build();
 
   // After a change that stopped half-way: makes the file end inside a page, so that the next open asks for a rebuild.
   // The disk may refuse that too, and it may be tried again.
-  void mark_as_suspect();
+  platform::Status mark_as_suspect();
 
   IndexPrefix header;
 
@@ -85,6 +88,8 @@ class IndexFile {
   bool read(uint32_t number, IndexPage& page);
   bool write(uint32_t number, std::string_view bytes);
   bool write_change(const IndexPage& page);
+  bool write_first_page();
+  bool put_on_disk();
   bool mark_before_writing(uint32_t number);
   void remove_own_mark();
   int64_t whole_size() const;

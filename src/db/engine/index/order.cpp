@@ -1,6 +1,7 @@
 #include "db/engine/index/order.h"
 
 #include "core/eval/evaluator.h"
+#include "core/file/transfer.h"
 #include "core/runtime.h"
 #include "core/settings.h"
 #include "db/engine/index/tree_bounds.h"
@@ -63,6 +64,15 @@ bool IndexDescriptor::write_header() {
   return is_sound();
 }
 
+bool IndexDescriptor::expect_rebuild() {
+  if (!is_open() || table.stat.read_only) return true;
+  platform::Status marked = file.mark_as_suspect();
+  if (marked) marked = vgsSyncFile(file.data().handle());
+  if (marked) return true;
+  file.data().report_write(file.data().handle().size().value_or(0), 1, marked.error(), "write_fil_idx()");
+  return false;
+}
+
 void IndexDescriptor::close() {
   if (!is_open()) return;
   if (table.faulty_index == this) {
@@ -73,7 +83,7 @@ void IndexDescriptor::close() {
   if (write_header()) {
     sync();
   } else if (file.may_be_half_changed()) {
-    file.mark_as_suspect();  // again: the disk may have room by now
+    (void)file.mark_as_suspect();  // again: the disk may have room by now
   }
   cursor.reset();
   file.fail({IndexFault::closed});
@@ -121,7 +131,7 @@ std::optional<std::string> IndexDescriptor::diIdxEvalKeyExp() {
 bool IndexDescriptor::is_sound() {
   if (!file.fault()) return true;
   if (is_open() && !std::exchange(fault_reported, true)) {
-    if (file.may_be_half_changed()) file.mark_as_suspect();
+    if (file.may_be_half_changed()) (void)file.mark_as_suspect();
     report_index_fault(table, file, path(), SourceLine::here());
   }
   return false;

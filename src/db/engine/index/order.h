@@ -25,6 +25,7 @@ class IndexDescriptor final : public OpenIndex, Pinned {
   bool stamp(uint8_t write_counter, bool counted_writes) override;
   bool write_header() override;
   void expect_change() override { file.mark_for_changes(); }
+  bool expect_rebuild() override;
   bool sync() override { return file.data().sync(); }
   void close() override;
 
@@ -79,6 +80,9 @@ inline WhenOpen index_open_kind = WhenOpen::accept;
 // Null after a failure, which is reported unless the file is missing. The caller lists the order in the table, whose
 // internal lock it holds. An order is exclusive when its table is; `lock_exclusively` only chooses the file's lock.
 OrderLink diIdxOpen(DbfIdxState& table, std::string_view file_name, bool lock_exclusively, std::string_view order_name);
+
+// Takes the lock that an open order holds on its file for as long as it is open. False after error 902.
+bool lock_index_file(const DataFile& file, bool exclusively);
 
 // From now on the table is in natural order and keeps none of its orders up.
 void give_up_orders(DbfIdxState& table);

@@ -7,6 +7,7 @@
 #include "core/text/text.h"
 #include "db/engine/index/order.h"
 #include "db/engine/lock/use_locks.h"
+#include "db/engine/pack/swap_note.h"
 #include "platform/filesystem.h"
 
 namespace dv {
@@ -30,14 +31,6 @@ std::optional<DataFile> open_file(DbfIdxState& table, const std::string& name) {
 bool has_mandatory_locks(unsigned mode) {
   constexpr unsigned kSetGroup = 02000, kGroupMayRun = 010;
   return (mode & (kSetGroup | kGroupMayRun)) == kSetGroup;
-}
-
-bool lock_file(const DataFile& file, bool exclusively) {
-  constexpr int kTracedLength = 1033;
-  if ((exclusively ? diLockIndexExcl : diLockIndexShar)(file.handle(), kTracedLength, 0)) return true;
-  vgs_rte(Err::developer_warning, format("File %s,cannot lock index %s;check r/w permission", file.path().c_str(),
-                                         exclusively ? "exclusive" : "shared"));
-  return false;
 }
 
 // Why page 0 will not do; empty when it will.
@@ -72,7 +65,7 @@ std::optional<IndexFile> read_header(DbfIdxState& table, DataFile file, bool loc
   if (has_mandatory_locks(info.mode)) {
     table.fail(kOperation, Err::developer_warning, "index has mandatory lock flag;shared operation will be impaired");
   }
-  if (!table.stat.read_only && !lock_file(file, lock_exclusively || table.stat.exclusive)) return std::nullopt;
+  if (!table.stat.read_only && !lock_index_file(file, lock_exclusively || table.stat.exclusive)) return std::nullopt;
   const int64_t size = file.handle().size().value_or(0);
   PageBytes page;
   if (!file.read(0, page.data(), page.size()).moved(page.size())) return report_short_file(file, size), std::nullopt;
@@ -143,9 +136,20 @@ void warn_of_other_origin(const IndexDescriptor& order) {
 
 }  // namespace
 
+bool lock_index_file(const DataFile& file, bool exclusively) {
+  constexpr int kTracedLength = 1033;
+  if ((exclusively ? diLockIndexExcl : diLockIndexShar)(file.handle(), kTracedLength, 0)) return true;
+  vgs_rte(Err::developer_warning, format("File %s,cannot lock index %s;check r/w permission", file.path().c_str(),
+                                         exclusively ? "exclusive" : "shared"));
+  return false;
+}
+
 OrderLink diIdxOpen(DbfIdxState& table, std::string_view file_name, bool lock_exclusively,
                     std::string_view order_name) {
-  std::optional<DataFile> data = open_file(table, vgs_defext(file_name, ".idx"));
+  const std::string name = vgs_defext(file_name, ".idx");
+  // A rebuild that died while its new file took the index's name has left a note of how far it got.
+  (void)recover_swap(vgs_abspath(vgs_pathname(name)));
+  std::optional<DataFile> data = open_file(table, name);
   if (!data) return nullptr;
   std::optional<IndexFile> file = read_header(table, std::move(*data), lock_exclusively);
   if (!file) return nullptr;

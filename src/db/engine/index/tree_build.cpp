@@ -5,8 +5,6 @@
 namespace dv {
 namespace {
 
-constexpr size_t kPagesPerWrite = 256;
-
 // One level of the tree. Its pages follow each other in the file, and share its entries evenly.
 struct Level {
   uint64_t pages, entries;
@@ -47,7 +45,7 @@ class TreeBuilder {
       return true;
     }
     link_page(height);
-    if (level.unwritten.size() == kPagesPerWrite && !write(level)) return false;
+    if (level.unwritten.size() >= pages_per_write && !write(level)) return false;
     ++level.finished;
     start_page(level);
     return diBuildAddEntry(entry, height + 1);
@@ -82,6 +80,14 @@ class TreeBuilder {
 };
 
 }  // namespace
+
+uint32_t diPlannedPages(uint32_t keys, int most_keys) {
+  uint64_t pages = kFirstTreePage;
+  if (keys > 0) {
+    for (const Level& level : plan_levels(keys, most_keys + 1)) pages += level.pages;
+  }
+  return static_cast<uint32_t>(pages);
+}
 
 bool diBuildPages(IndexFile& file, KeySort& sort) {
   if (sort.count() == 0) return true;

@@ -188,4 +188,9 @@ bool Replacement::install() {
   return true;
 }
 
+std::string describe_rename(const Replacement::Failure& failure) {
+  return format("Could not rename;%s to %s;error code = %d (%s)", failure.from.c_str(), failure.to.c_str(),
+                failure.error, platform::error_text(failure.error).c_str());
+}
+
 }  // namespace dv

@@ -70,4 +70,7 @@ class Replacement {
   Failure failure_;
 };
 
+// "Could not rename;<from> to <to>;error code = <error> (<its text>)"
+std::string describe_rename(const Replacement::Failure& failure);
+
 }  // namespace dv

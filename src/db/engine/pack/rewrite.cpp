@@ -71,8 +71,7 @@ bool report_replacement(const Replacement::Failure& failure, Rewrite kind) {
   if (kind == Rewrite::zap) {
     vgs_rte(Err::file_create, format("ZAP: could not rename/create;new %s;%s", failure.to.c_str(), reason.c_str()));
   } else {
-    vgs_rte(Err::file_status, format("Could not rename;%s to %s;error code = %d (%s)", failure.from.c_str(),
-                                     failure.to.c_str(), failure.error, reason.c_str()));
+    vgs_rte(Err::file_status, describe_rename(failure));
   }
   return false;
 }
@@ -90,6 +89,13 @@ void go_on_with(DbfIdxState& table, DbfIdxState& fresh) {
   diGoPhantom(table);
 }
 
+// From the swap on, the indexes hold the record numbers of the old table until they are rebuilt; a kill in between must
+// leave them asking for that.
+bool expect_rebuilds(DbfIdxState& table) {
+  return std::ranges::all_of(table.papIdx,
+                             [](const std::shared_ptr<OpenIndex>& index) { return index->expect_rebuild(); });
+}
+
 enum class Stop { none, at_creation, at_replacement, reported };
 
 // The steps of the replacement. A failure of its own is reported only once it has let go of the files and of its
@@ -103,7 +109,7 @@ Stop replace_files(DbfIdxState& table, DbfIdxState& fresh, Rewrite kind, Replace
   if (!replacement.create(work_folder(kind))) return stop(Stop::at_creation);
   if (!fill(table, fresh, kind)) return Stop::reported;
   if (!replacement.stage()) return stop(Stop::at_replacement);
-  if (!lock_exclusively(fresh, kind)) return Stop::reported;
+  if (!lock_exclusively(fresh, kind) || !expect_rebuilds(table)) return Stop::reported;
   if (!replacement.install()) return stop(Stop::at_replacement);
   return Stop::none;
 }

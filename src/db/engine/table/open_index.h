@@ -21,6 +21,9 @@ class OpenIndex {
   virtual bool write_header() = 0;  // both header pages
   // Comes before a change of the table's records reaches its file, which may be before the keys change.
   virtual void expect_change() = 0;
+  // Comes before the table's records are replaced by others, which only a rebuild brings the index in step with: marks
+  // the file on the disk as asking for one.
+  virtual bool expect_rebuild() = 0;
   virtual bool sync() = 0;
   // Called while the table still lists the index; the table then deletes it.
   virtual void close() = 0;

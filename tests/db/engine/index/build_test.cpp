@@ -6,6 +6,7 @@
 #include "core/util/scope.h"
 #include "db/engine/index/key_sort.h"
 #include "db/engine/index/support/index_test.h"
+#include "platform/fault_injection.h"
 
 namespace dv::test {
 namespace {
@@ -100,6 +101,50 @@ TEST_F(IndexBuild, AFailedBuildLeavesNoFile) {
   EXPECT_EQ(errors.take().at(0), 105);
   EXPECT_EQ(file_names(), std::vector<std::string>{"t.dbf"});
   EXPECT_EQ(walk(true).size(), 5U);
+}
+
+// A disk that refuses a step of a rebuild, or of an INDEX ON over an index, leaves the old index, which asks for a
+// rebuild where it was being rebuilt, or the new one; the answer says which, and nothing is left beside it.
+TEST_F(IndexBuild, ARefusedStepLeavesTheOldIndexOrTheNew) {
+  const Order old_order{"x", kLongKey}, new_order{"x", "PADR(name, 190)"};
+  create_table(1500);
+  for (const bool reindex : {true, false}) {
+    for (int nth = 1, struck = true; struck; ++nth) {
+      SCOPED_TRACE(format("%s refused at change %d", reindex ? "REINDEX" : "INDEX ON", nth));
+      ASSERT_TRUE(build(old_order));
+      bool done = false;
+      {
+        const platform::FaultInjection fault({.nth = nth});
+        done = reindex ? call("dbreindex").is_true() : build(new_order);
+        struck = fault.struck();
+      }
+      EXPECT_EQ(errors.take().empty(), done);
+      EXPECT_TRUE(done || struck);
+      call("dbclearindex");
+      ASSERT_TRUE(call("ordlistadd", "x").is_true());
+      const bool asks = run("INDEXCHECK()") == "2";
+      EXPECT_EQ(asks, reindex && !done);
+      if (asks) {
+        ASSERT_TRUE(call("dbreindex").is_true());
+      }
+      verify(done && !reindex ? new_order : old_order);
+      EXPECT_EQ(file_names(), (std::vector<std::string>{"t.dbf", "x.idx"}));
+    }
+  }
+}
+
+// Where the folder takes no new file, the index is built over where it is.
+TEST_F(IndexBuild, AFolderThatTakesNoNewFileHasTheIndexBuiltOver) {
+  const Order order{"x", kLongKey};
+  create_table(300);
+  ASSERT_TRUE(build(order));
+  for (const bool reindex : {true, false}) {
+    const platform::FaultInjection refusal({.operations = platform::kWrites, .error = EACCES});
+    EXPECT_TRUE(reindex ? call("dbreindex").is_true() : build(order));
+    EXPECT_TRUE(refusal.struck());
+    verify(order);
+    EXPECT_EQ(file_names(), (std::vector<std::string>{"t.dbf", "x.idx"}));
+  }
 }
 
 TEST_F(IndexBuild, ASubsetOfAnOrderCanReplaceItsOwnFile) {
