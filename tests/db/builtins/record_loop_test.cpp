@@ -377,7 +377,8 @@ TEST_F(RecordLoop, ReadsAFieldByNameAlikeWhenABlockTakesTheTableAway) {
         run("DBUSEAREA(.T., , 't'), DBGOTOP(), DBOBJECT():blockdone({|| DBCLOSEAREA()}), x := {n, USED()}, x");
     run("DBCREATE('" + cut + "', {{'n', 'N', 4, 1}}), DBUSEAREA(.T., , '" + cut +
         "'), DBAPPEND(), DBAPPEND(),"
-        " DBCOMMIT()");
+        " DBCLOSEAREA(), DBUSEAREA(.T., , '" +
+        cut + "')");
     std::filesystem::resize_file(cut + ".dbf", 67);  // the header and part of the first record
     const std::string closed_by_error =
         run("x := {}, s := 0, old := ERRORBLOCK({|e| AADD(x, e:gencode), DBCLOSEAREA(), 0}),"
@@ -417,7 +418,7 @@ TEST_F(RecordLoop, ReadsAFieldInAConditionAlikeWhenTheErrorBlockReplacesTheTable
       run("DBCLOSEALL(), DBCREATE('u', {{'m', 'N', 4, 1}}), DBCREATE('" + cut +
           "', {{'walked', 'N', 4, 1}}),"
           " DBUSEAREA(.T., , '" +
-          cut + "'), DBAPPEND(), DBAPPEND(), DBCOMMIT()");
+          cut + "'), DBAPPEND(), DBAPPEND(), DBCLOSEAREA(), DBUSEAREA(.T., , '" + cut + "')");
       std::filesystem::resize_file(cut + ".dbf", 67);  // the header and part of the first record
       all += run(std::string("x := {}, s := 0, d := DBOBJECT(), old := ERRORBLOCK({|e| AADD(x, e:gencode), ") +
                  c.in_error_block + ", 0}), " + c.walk + ", ERRORBLOCK(old), {x, s, USED(), ALIAS()}") +
