@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "db/builtins/current_table.h"
+#include "db/drivers/storable_types.h"
 #include "db/drivers/structure_entry.h"
 
 namespace dv {
@@ -59,9 +60,7 @@ DV_PURE_BUILTIN(fieldget) {
 
 // FIELDPUT(xField, xValue, [cOptions]): stores a value in the current record and answers it as stored, or NIL.
 DV_BUILTIN(fieldput) {
-  const Value value = args[1];
-  const bool storable = value.is_text() || value.is_numeric_or_logical() || value.is_date();
-  if (!names_a_field(args[0]) || !storable) return {};
+  if (!names_a_field(args[0]) || !kTakenByFieldput.has(Value(args[1]).type())) return {};
   return put_field(args);
 }
 

@@ -12,6 +12,7 @@
 #include "db/drivers/dbfidx/direct.h"
 #include "db/drivers/dbfidx/field_codec.h"
 #include "db/drivers/dbfidx/operations.h"
+#include "db/drivers/storable_types.h"
 #include "db/drivers/structure_entry.h"
 #include "db/engine/table/records.h"
 
@@ -189,15 +190,7 @@ Value quickfieldput(DbfIdxState& table, Args args) {
 // every field that a program assigns to or a command copies into.
 [[gnu::flatten]] Value direct_quickfieldput(Args args) { return field_task<"quickfieldput", quickfieldput>(args); }
 
-// The types of the values that fieldput takes. Any other is an error.
-constexpr std::string_view kStorableTypes = "CEMVINFDLS";
-// The same as a table by type letter, as the fast layer asks it of every value.
-constexpr auto kIsStorable = [] {
-  std::array<bool, UINT8_MAX + 1> storable{};
-  for (const char type : kStorableTypes) storable[static_cast<uint8_t>(type)] = true;
-  return storable;
-}();
-bool is_storable(Value value) { return kIsStorable[static_cast<uint8_t>(letter(value.type()))]; }
+bool is_storable(Value value) { return kStorable.has(value.type()); }
 
 // Argument 0 of the message is self, which the errors count. Inline, so that the check of a value that passes, as
 // FIELDPUT's nearly always does, is a short loop over the letters.
