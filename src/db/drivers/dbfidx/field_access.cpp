@@ -95,26 +95,11 @@ Value quickfieldget(DbfIdxState& table, Args args) { return read_field(table, ar
   return field_task<"quickfieldget", quickfieldget>({std::size(arguments), arguments});
 }
 
-// The types whose decoding reads no file and raises no error.
-constexpr bool decodes_in_place(FieldType type) {
-  switch (type) {
-    case FieldType::character:
-    case FieldType::numeric:
-    case FieldType::floating:
-    case FieldType::date:
-    case FieldType::logical:
-    case FieldType::binary16:
-    case FieldType::binary32:
-    case FieldType::binary_double: return true;
-    default: return false;
-  }
-}
-
 // Whether field `index` of the record that the buffer holds decodes in place, which it then does. The N and C fields
 // that record loops mostly read are asked about first, as decode_field tells them apart at once.
 [[gnu::always_inline]] inline bool decoded_in_place(DbfIdxState& table, size_t index) {
   const FieldType type = table.fields[index].type;
-  if (type != FieldType::numeric && type != FieldType::character && !decodes_in_place(type)) return false;
+  if (type != FieldType::numeric && type != FieldType::character && !decodes_quietly(type)) return false;
   decode_field(table, index);
   return true;
 }
