@@ -33,7 +33,10 @@ void read_again(DbfIdxState& table, const char* label) {
 // An exclusive table needs no lock, but a program that takes one expects the file to hold what it appended: a failure
 // to write it is reported, and the lock is granted all the same.
 bool lock_record(DbfIdxState& table, uint32_t n) {
-  if (table.stat.exclusive) return flush_gathered(table) || true;
+  if (table.stat.exclusive) {
+    flush_gathered(table);
+    return true;
+  }
   if (!dbf_rlock(table, n)) return false;
   if (n == table.recno) read_again(table, "Rlock()");
   if (n == table.ulBufRec && n != table.recno) forget_record(table);
