@@ -142,8 +142,8 @@ TEST_F(WriteFailure, AKillLeavesAnExclusiveTableAtItsLastCommit) {
 }
 
 // Of an exclusive table, the records past the count that the header last recorded wait in memory until something needs
-// them in the file, here a commit and a lock; a record that the header counts is written as it is left, so that a kill
-// keeps it as it did.
+// them in the file, here a commit, a lock and an index; a record that the header counts is written as it is left, so
+// that a kill keeps it as it did.
 TEST_F(WriteFailure, AppendsPastTheCountWaitAndCountedRecordsAreWrittenAsTheyAreLeft) {
   const auto in_file = [](int n) {
     const std::string file = read_file("t.dbf");
@@ -160,8 +160,12 @@ TEST_F(WriteFailure, AppendsPastTheCountWaitAndCountedRecordsAreWrittenAsTheyAre
   EXPECT_EQ(run("DBAPPEND(), DBGOTO(1), FIELDPUT(1, 'chg'), DBGOTO(4), FIELDPUT(1, 'four'), DBGOTO(2), RECNO()"), "2");
   EXPECT_EQ(in_file(1), "chg  ");
   EXPECT_EQ(in_file(4), "four ");
+  EXPECT_EQ(run("DBAPPEND(), FIELDPUT(1, 'idx'), DBGOTO(1), LASTREC()"), "7");
+  EXPECT_EQ(in_file(7), "none");
+  EXPECT_EQ(run("DBCREATEINDEX('x', 'name'), INDEXORD()"), "1");
+  EXPECT_EQ(in_file(7), "idx  ");
   close();
-  EXPECT_EQ(rows_of("t"), R"({"chg", "1"}{"two", "2"}{"add", ""}{"four", ""}{"lock", ""}{"", ""})");
+  EXPECT_EQ(rows_of("t"), R"({"chg", "1"}{"two", "2"}{"add", ""}{"four", ""}{"lock", ""}{"", ""}{"idx", ""})");
 }
 
 TEST_F(WriteFailure, GatheredAppendsAreFewWritesAndALostOneIsReported) {
