@@ -17,6 +17,8 @@ FaultInjection::~FaultInjection() { in_force = outer_; }
 const FaultPlan* FaultInjection::strike(DiskOperations operation) {
   if (in_force == nullptr) return nullptr;
   const FaultPlan& plan = in_force->plan_;
+  static constexpr FaultPlan kUnsupported{.error = EOPNOTSUPP};
+  if ((plan.refused & operation) != 0) return &kUnsupported;
   if ((plan.operations & operation) == 0) return nullptr;
 
   const int count = ++in_force->count_;

@@ -18,7 +18,8 @@ enum DiskOperations : unsigned {
   kRenames = 1U << 2,
   kTruncates = 1U << 3,
   kRemovals = 1U << 4,
-  kAllDiskOperations = kWrites | kSyncs | kRenames | kTruncates | kRemovals,
+  kReservations = 1U << 5,  // of room on the disk for bytes still to be written
+  kAllDiskOperations = kWrites | kSyncs | kRenames | kTruncates | kRemovals | kReservations,
 };
 
 enum class FaultEffect {
@@ -33,6 +34,7 @@ struct FaultPlan {
   int nth = 1;  // counted from 1 over the chosen operations together; 0 only counts
   FaultEffect effect = FaultEffect::fail;
   int error = ENOSPC;
+  unsigned refused = 0;  // operations that fail every time, uncounted, as on a file system that cannot do them
 };
 
 // The plan is in force while this lives, also in forked children. An inner one suspends an outer one.

@@ -126,6 +126,19 @@ Status Handle::truncate(std::int64_t size) const {
   return posix::change_disk(kTruncates, [&] { return ::ftruncate(descriptor_, size); });
 }
 
+Status Handle::reserve(std::int64_t offset, std::int64_t size) const {
+  return posix::change_disk(kReservations, [&] { return ::fallocate(descriptor_, FALLOC_FL_KEEP_SIZE, offset, size); });
+}
+
+// Not among the operations whose faults a test chooses: past the end of the file it changes no byte. Some file systems
+// give back what lies there when a hole is punched, others when the file is cut at its own size.
+Status Handle::give_back(std::int64_t end, std::int64_t size) const {
+  constexpr int kMode = FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE;
+  const Status punched = posix::status_of(retry([&] { return ::fallocate(descriptor_, kMode, end, size); }));
+  const Status cut = posix::status_of(retry([&] { return ::ftruncate(descriptor_, end); }));
+  return punched ? cut : punched;
+}
+
 Status Handle::sync() const {
   const Status status = posix::change_disk(kSyncs, [&] { return ::fdatasync(descriptor_); });
   return status.error() == EINVAL ? Status() : status;

@@ -98,6 +98,11 @@ class Handle {
   Result<FileId> identity() const;
 
   Status truncate(std::int64_t size) const;
+  // Sets the disk's room aside for the `size` bytes from `offset` on, leaving the file's size alone, so that a write
+  // of them later cannot find the disk full. `give_back` returns the `size` bytes of room past `end`, the end of the
+  // file.
+  Status reserve(std::int64_t offset, std::int64_t size) const;
+  Status give_back(std::int64_t end, std::int64_t size) const;
   // Returns once the data is on the disk. Pipes and devices have nothing to sync, and succeed.
   Status sync() const;
   Status set_permissions(unsigned permissions) const;

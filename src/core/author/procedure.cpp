@@ -5,14 +5,6 @@
 #include "core/text/text.h"
 #include "core/value/block.h"
 
-// The members of a frame that opens for every record are stored one by one: packed into vector registers first, they
-// take more instructions.
-#if defined(__GNUC__) && !defined(__clang__)
-#define DV_MEMBERS_ONE_BY_ONE gnu::optimize("no-tree-slp-vectorize")
-#else
-#define DV_MEMBERS_ONE_BY_ONE
-#endif
-
 namespace dv {
 namespace {
 
@@ -21,7 +13,7 @@ class BlockRoutine final : public Routine {
   BlockRoutine(const BlockInfo& info, BlockBody body) : info_(info), body_(body) {}
 
   // Built as one function, with the frame's steps of this file in place: a block runs for every record of a walk.
-  [[gnu::flatten, DV_MEMBERS_ONE_BY_ONE]] DVvar* run(int argc, DVvar** argv, DVvar** captured) const override {
+  [[gnu::flatten]] DVvar* run(int argc, DVvar** argv, DVvar** captured) const override {
     Block block(info_.module_name, info_.name, info_.line, {argc, argv}, captured);
     // A field is answered as itself, as by a macro block: @..GET learns from it which area to write to.
     const Value result = body_(block);
@@ -31,7 +23,7 @@ class BlockRoutine final : public Routine {
   }
 
   // The same for a walk's step, which also runs for every record.
-  [[gnu::flatten, DV_MEMBERS_ONE_BY_ONE]] void run_for_effect(int argc, DVvar** argv, DVvar** captured) const override {
+  [[gnu::flatten]] void run_for_effect(int argc, DVvar** argv, DVvar** captured) const override {
     Block block(info_.module_name, info_.name, info_.line, {argc, argv}, captured);
     block.finish_block_for_effect(body_(block));
   }

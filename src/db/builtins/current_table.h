@@ -51,8 +51,8 @@ inline Value table_property(Value fallback, Name property) {
 // the member takes as self; null where the built-in must go its usual way, as it does while the allocation log looks
 // on.
 template <class Member>
-Member current_direct_member(Member CommonDriverMembers::*member) {
-  return current_area ? direct_member(*current_area, member, Looking::any_trace_or_log) : nullptr;
+DirectCall<Member> current_direct_call(Member CommonDriverMembers::*member) {
+  return current_area ? direct_call(*current_area, member, Looking::any_trace_or_log) : DirectCall<Member>();
 }
 
 // The fast layer of direct.h: the common driver's own member answers in place of the message, and its answer is the

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "db/builtins/current_table.h"
+#include "db/drivers/storable_types.h"
 #include "db/drivers/structure_entry.h"
 
 namespace dv {
@@ -17,18 +18,18 @@ Value field_size(Args args, StructureItem item) {
 // FIELDPUT's write by the layer in front of the driver's message, with its answer as the only temporary; null where
 // the message must be sent.
 DVvar* written_in_place(Value which, Value value) {
-  const FieldWriteInPlace write = current_direct_member(&CommonDriverMembers::field_write_in_place);
+  const auto write = current_direct_call(&CommonDriverMembers::field_write_in_place);
   const int mark = tmpvar_cnt;
-  DVvar* stored = write ? write(driver_of_members(*current_area), which, value) : nullptr;
+  DVvar* stored = write ? write(which, value) : nullptr;
   return stored ? keep_call_answer(mark, stored) : nullptr;
 }
 
 constexpr Name kFieldput = "fieldput";
 
 // FIELDPUT of a value that it takes, by the layer in front of the driver's message or by the message, in which blocks
-// of the program may run. Out of line, and called last, so that the built-in leaves them no frame of its own; the name
-// of the message is a constant, so that nothing of this frame is left to stay on the stack under the message either.
-[[gnu::noinline]] Value put_field(Args args) {
+// of the program may run. The name of the message is a constant, so that nothing of this frame is left to stay on the
+// stack under the message. In its built-in, where it spares FIELDPUT 15 instructions a call.
+Value put_field(Args args) {
   if (DVvar* stored = written_in_place(args[0], args[1])) return stored;
   return table_message_direct_with<3>(kRequired, {}, &CommonDriverMembers::fieldput, kFieldput, args);
 }
@@ -50,18 +51,15 @@ DV_BUILTIN(dbstruct) { return table_message(kOptional, make_array(), "dbstruct")
 // FIELDGET(xField): the value in the current record.
 DV_PURE_BUILTIN(fieldget) {
   // The read in place answers nothing for a value that names no field, so only the general way needs to look at it.
-  const FieldReadInPlace read = current_direct_member(&CommonDriverMembers::field_in_place);
+  const auto read = current_direct_call(&CommonDriverMembers::field_in_place);
   const int mark = tmpvar_cnt;
-  if (DVvar* ready = read ? read(driver_of_members(*current_area), args[0]) : nullptr)
-    return keep_call_answer(mark, ready);
+  if (DVvar* ready = read ? read(args[0]) : nullptr) return keep_call_answer(mark, ready);
   return names_a_field(args[0]) ? get_field(args) : Value();
 }
 
 // FIELDPUT(xField, xValue, [cOptions]): stores a value in the current record and answers it as stored, or NIL.
 DV_BUILTIN(fieldput) {
-  const Value value = args[1];
-  const bool storable = value.is_text() || value.is_numeric_or_logical() || value.is_date();
-  if (!names_a_field(args[0]) || !storable) return {};
+  if (!names_a_field(args[0]) || !kTakenByFieldput.has(Value(args[1]).type())) return {};
   return put_field(args);
 }
 

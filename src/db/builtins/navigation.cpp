@@ -18,8 +18,9 @@ bool has_one_to_many_relation(Value driver) {
 // read first, so that the built-in keeps nothing but its arguments across the step.
 DVvar* step_at_once(Args args) {
   const int count = args.count() == 0 ? 1 : args.integer(0);
-  const StepAtOnce step = relations_ever_set == 0 ? current_direct_member(&CommonDriverMembers::step_at_once) : nullptr;
-  return step ? step(driver_of_members(*current_area), count) : nullptr;
+  const auto step =
+      relations_ever_set == 0 ? current_direct_call(&CommonDriverMembers::step_at_once) : DirectCall<StepAtOnce>();
+  return step ? step(count) : nullptr;
 }
 
 // DBSKIP's move by the driver's message, or through the related tables. Out of line, so that a step at once leaves the
@@ -67,8 +68,8 @@ DV_BUILTIN(dbskip) {
 // EOF(), BOF(): whether the last move ran past the end, or the start.
 DV_PURE_BUILTIN(eof) {
   // The read of the flag makes no record, so it stands in front of the ACCESS while the allocation log looks on too.
-  const FlagRead at_end = current_area ? direct_member(*current_area, &CommonDriverMembers::at_end) : nullptr;
-  return at_end ? Value(at_end(driver_of_members(*current_area))) : end_by_property();
+  const auto at_end = current_area ? direct_call(*current_area, &CommonDriverMembers::at_end) : DirectCall<FlagRead>();
+  return at_end ? Value(at_end()) : end_by_property();
 }
 DV_PURE_BUILTIN(bof) { return table_property(true, "bof"); }
 

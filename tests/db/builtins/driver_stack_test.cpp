@@ -87,7 +87,7 @@ TEST_F(DriverStack, AnErrorBlockThatAFieldReadRaisesRunsWithinItsBudget) {
   const auto check = [&](const char* how, ptrdiff_t Case::*budget) {
     for (const Case& c : cases) {
       run("DBCLOSEALL(), DBCREATE('cut', {{'walked', 'N', 4, 1}}), DBUSEAREA(.T., , 'cut'), DBAPPEND(), DBAPPEND(),"
-          " DBCOMMIT()");
+          " DBCLOSEAREA(), DBUSEAREA(.T., , 'cut')");
       std::filesystem::resize_file("cut.dbf", 67);  // the header and part of the first record
       run("ERRORBLOCK({|e| T_DEEPMARK()})");
       const ptrdiff_t below = stack_below(c.baseline, c.reading);

@@ -369,6 +369,27 @@ TEST_F(RecordLoop, ReadsFieldsOfTheBufferedRecordAgainAlikeWithAndWithoutTheShor
   EXPECT_EQ(answers("general"), kExpected);
 }
 
+// FIELDPUT of a value of every type into a field of every kind answers, stores and reports alike with and without the
+// short way: the two ask one list of the types that a field takes.
+TEST_F(RecordLoop, StoresAValueOfEveryTypeAlikeWithAndWithoutTheShortWay) {
+  const auto answers = [](const std::string& table) {
+    run("DBCREATE('" + table +
+        "', {{'c', 'C', 6, 0}, {'n', 'N', 8, 2}, {'d', 'D', 8, 0}, {'l', 'L', 1, 0}, {'m', 'M', 10, 0},"
+        " {'v', 'V', 10, 0}, {'b', '4', 4, 0}}), DBUSEAREA(.T., , '" +
+        table + "'), DBAPPEND()");
+    return run(
+        "x := {}, a := {}, old := ERRORBLOCK({|e| AADD(x, e:gencode), .F.}),"
+        " vs := {'abc', REPLICATE('y', 30), 2.5, 7, -3, .T., CTOD('01/02/2024'), {}, {|| 1}, NIL, SAVESCREEN(0, 0, 0, "
+        "1)},"
+        " AEVAL(ARRAY(FCOUNT() * LEN(vs)), {|u, k| AADD(a, {FIELDPUT((k - 1) % FCOUNT() + 1,"
+        " vs[INT((k - 1) / FCOUNT()) + 1]), FIELDGET((k - 1) % FCOUNT() + 1)})}), ERRORBLOCK(old), {a, x}");
+  };
+  const std::string expected = answers("short");
+  EXPECT_NE(expected.find(R"("abc   ")"), std::string::npos) << expected;
+  const GeneralWay traced;
+  EXPECT_EQ(answers("general"), expected);
+}
+
 // A read by name that is a task of its own, whose BLOCKDONE closes the table, and a read in a condition of DBEVAL that
 // fails on a cut file, whose error block closes it: neither the driver nor the table may go before the read is over.
 TEST_F(RecordLoop, ReadsAFieldByNameAlikeWhenABlockTakesTheTableAway) {
@@ -377,7 +398,8 @@ TEST_F(RecordLoop, ReadsAFieldByNameAlikeWhenABlockTakesTheTableAway) {
         run("DBUSEAREA(.T., , 't'), DBGOTOP(), DBOBJECT():blockdone({|| DBCLOSEAREA()}), x := {n, USED()}, x");
     run("DBCREATE('" + cut + "', {{'n', 'N', 4, 1}}), DBUSEAREA(.T., , '" + cut +
         "'), DBAPPEND(), DBAPPEND(),"
-        " DBCOMMIT()");
+        " DBCLOSEAREA(), DBUSEAREA(.T., , '" +
+        cut + "')");
     std::filesystem::resize_file(cut + ".dbf", 67);  // the header and part of the first record
     const std::string closed_by_error =
         run("x := {}, s := 0, old := ERRORBLOCK({|e| AADD(x, e:gencode), DBCLOSEAREA(), 0}),"
@@ -417,7 +439,7 @@ TEST_F(RecordLoop, ReadsAFieldInAConditionAlikeWhenTheErrorBlockReplacesTheTable
       run("DBCLOSEALL(), DBCREATE('u', {{'m', 'N', 4, 1}}), DBCREATE('" + cut +
           "', {{'walked', 'N', 4, 1}}),"
           " DBUSEAREA(.T., , '" +
-          cut + "'), DBAPPEND(), DBAPPEND(), DBCOMMIT()");
+          cut + "'), DBAPPEND(), DBAPPEND(), DBCLOSEAREA(), DBUSEAREA(.T., , '" + cut + "')");
       std::filesystem::resize_file(cut + ".dbf", 67);  // the header and part of the first record
       all += run(std::string("x := {}, s := 0, d := DBOBJECT(), old := ERRORBLOCK({|e| AADD(x, e:gencode), ") +
                  c.in_error_block + ", 0}), " + c.walk + ", ERRORBLOCK(old), {x, s, USED(), ALIAS()}") +

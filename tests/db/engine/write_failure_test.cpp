@@ -18,13 +18,15 @@ class WriteFailure : public TableTest {
   static constexpr size_t kHeaderBytes = 97, kRecordBytes = 16;
 };
 
+// Where the disk cannot set room aside for an exclusive table's appends, each writes its record at once.
 TEST_F(WriteFailure, AFailedAppendLeavesTheFileAsItWas) {
   const std::string before = read_file("t.dbf");
   for (const FaultEffect effect : {FaultEffect::fail, FaultEffect::tear, FaultEffect::fail_rest}) {
     for (const auto& [how, nth] : {std::pair{Use::exclusive, 1}, {Use::shared, 1}, {Use::shared, 2}}) {
       ASSERT_TRUE(use("t", how));
       {
-        const FaultInjection fault({.operations = platform::kWrites, .nth = nth, .effect = effect});
+        const FaultInjection fault(
+            {.operations = platform::kWrites, .nth = nth, .effect = effect, .refused = platform::kReservations});
         EXPECT_EQ(ask("append"), ".F.");
       }
       EXPECT_THAT(errors.take(), ElementsAre(104));
@@ -32,6 +34,25 @@ TEST_F(WriteFailure, AFailedAppendLeavesTheFileAsItWas) {
       close();
       EXPECT_EQ(read_file("t.dbf"), before);
     }
+  }
+}
+
+// An exclusive table's new records wait in the room set aside for them until the close, which writes them in one go:
+// when that write fails, the close says so and the file holds the records that it held, and no more bytes.
+TEST_F(WriteFailure, AppendsThatCannotReachTheFileAtTheCloseLeaveItAsItWas) {
+  const std::string before = read_file("t.dbf");
+  for (const FaultEffect effect : {FaultEffect::fail, FaultEffect::tear, FaultEffect::fail_rest}) {
+    write_file("t.dbf", before);
+    ASSERT_TRUE(use("t"));
+    {
+      const FaultInjection fault({.operations = platform::kWrites, .effect = effect});
+      EXPECT_EQ(run("DBAPPEND(), FIELDPUT(1, 'add'), DBAPPEND(), {LASTREC(), NETERR()}"), "{4, .F.}");
+      EXPECT_EQ(fault.count(), 0);
+      EXPECT_EQ(ask("close"), ".F.");
+    }
+    EXPECT_EQ(errors.take().front(), 104);
+    EXPECT_EQ(read_file("t.dbf").size(), before.size());
+    EXPECT_EQ(rows_of("t"), kRows);
   }
 }
 
@@ -120,6 +141,33 @@ TEST_F(WriteFailure, AKillLeavesAnExclusiveTableAtItsLastCommit) {
   EXPECT_EQ(rows_of("t"), std::string(kRows) + R"({"three", "3"})");
 }
 
+// Of an exclusive table, the records past the count that the header last recorded wait in memory until something needs
+// them in the file, here a commit, a lock and an index; a record that the header counts is written as it is left, so
+// that a kill keeps it as it did.
+TEST_F(WriteFailure, AppendsPastTheCountWaitAndCountedRecordsAreWrittenAsTheyAreLeft) {
+  const auto in_file = [](int n) {
+    const std::string file = read_file("t.dbf");
+    const size_t at = kHeaderBytes + (n - 1) * kRecordBytes;
+    return at < file.size() ? file.substr(at + 1, 5) : std::string("none");
+  };
+  ASSERT_TRUE(use("t"));
+  EXPECT_EQ(run("DBAPPEND(), FIELDPUT(1, 'add'), DBAPPEND(), DBGOTO(3), name"), R"("add  ")");
+  EXPECT_EQ(in_file(3), "none");
+  EXPECT_EQ(run("DBCOMMIT(.T.)"), ".T.");
+  EXPECT_EQ(in_file(4), "     ");
+  EXPECT_EQ(run("DBAPPEND(), FIELDPUT(1, 'lock'), DBGOTO(1), RLOCK()"), ".T.");
+  EXPECT_EQ(in_file(5), "lock ");
+  EXPECT_EQ(run("DBAPPEND(), DBGOTO(1), FIELDPUT(1, 'chg'), DBGOTO(4), FIELDPUT(1, 'four'), DBGOTO(2), RECNO()"), "2");
+  EXPECT_EQ(in_file(1), "chg  ");
+  EXPECT_EQ(in_file(4), "four ");
+  EXPECT_EQ(run("DBAPPEND(), FIELDPUT(1, 'idx'), DBGOTO(1), LASTREC()"), "7");
+  EXPECT_EQ(in_file(7), "none");
+  EXPECT_EQ(run("DBCREATEINDEX('x', 'name'), INDEXORD()"), "1");
+  EXPECT_EQ(in_file(7), "idx  ");
+  close();
+  EXPECT_EQ(rows_of("t"), R"({"chg", "1"}{"two", "2"}{"add", ""}{"four", ""}{"lock", ""}{"", ""}{"idx", ""})");
+}
+
 TEST_F(WriteFailure, GatheredAppendsAreFewWritesAndALostOneIsReported) {
   create("wide", R"({{"line","C",4111,0}})");
   const auto append_lines = [](int count) {
@@ -161,25 +209,32 @@ TEST_F(WriteFailure, AGatheredChangeThatFailsHalfWayLeavesTheRecordsAsTheyWere) 
   EXPECT_EQ(rows_of("wide"), R"({"one"}{"two"}{"three"})");
 }
 
-// The change of the last record and the blank record of the append after it go out together: one write a record.
+// The change of the last record and the blank record of the append after it go out together: one write a record, where
+// the disk cannot set room aside for the appends. Where it can, they wait for the close, which writes them in one.
 TEST_F(WriteFailure, AnAppendAfterAChangeIsOneWrite) {
   constexpr int kRecords = 50;
-  create("w", R"({{"name","C",20,0}, {"n","N",6,0}})");
-  {
-    const FaultInjection counter({.nth = 0});
-    for (int i = 1; i <= kRecords; ++i) fill(format(R"({{"name %d", %d}})", i, i));
-    EXPECT_EQ(counter.count(), kRecords);
+  for (const bool room : {false, true}) {
+    create("w", R"({{"name","C",20,0}, {"n","N",6,0}})");
+    {
+      const FaultInjection counter({.operations = platform::kWrites | platform::kSyncs,
+                                    .nth = 0,
+                                    .refused = room ? 0U : unsigned{platform::kReservations}});
+      for (int i = 1; i <= kRecords; ++i) fill(format(R"({{"name %d", %d}})", i, i));
+      EXPECT_EQ(counter.count(), room ? 0 : kRecords);
+      close();
+      // The last change or all the records, the header and the sync.
+      EXPECT_EQ(counter.count(), (room ? 0 : kRecords) + 3);
+    }
+    ASSERT_TRUE(use("w"));
+    EXPECT_EQ(run("{LASTREC(), DBGOTO(17), TRIM(name), n, DBGOBOTTOM(), TRIM(name)}"),
+              R"({50, .T., "name 17", 17, .T., "name 50"})");
+    close();
+    EXPECT_EQ(read_file("w.dbf").size(), 97 + kRecords * 27);
   }
-  close();
-  ASSERT_TRUE(use("w"));
-  EXPECT_EQ(run("{LASTREC(), DBGOTO(17), TRIM(name), n, DBGOBOTTOM(), TRIM(name)}"),
-            R"({50, .T., "name 17", 17, .T., "name 50"})");
-  close();
-  EXPECT_EQ(read_file("w.dbf").size(), 97 + kRecords * 27);
 }
 
-// Whichever write fails, the append fails with the file as it was, or with only the change in it; the message names
-// the record that could not be written.
+// Where the disk cannot set room aside: whichever write fails, the append fails with the file as it was, or with only
+// the change in it; the message names the record that could not be written.
 TEST_F(WriteFailure, AnAppendAfterAChangeOfTheLastRecordFailsWhole) {
   const std::string before = read_file("t.dbf");
   for (const FaultEffect effect : {FaultEffect::fail, FaultEffect::tear, FaultEffect::fail_rest}) {
@@ -190,7 +245,8 @@ TEST_F(WriteFailure, AnAppendAfterAChangeOfTheLastRecordFailsWhole) {
       ask("fieldput", 1, "new");
       bool struck = false;
       {
-        const FaultInjection fault({.operations = platform::kWrites, .nth = nth, .effect = effect});
+        const FaultInjection fault(
+            {.operations = platform::kWrites, .nth = nth, .effect = effect, .refused = platform::kReservations});
         const std::string added = ask("append");
         struck = fault.struck();
         EXPECT_EQ(added, struck ? ".F." : ".T.");
@@ -264,7 +320,7 @@ TEST_F(WriteFailure, AnErrorBlockThatClosesTheTableDuringAnAppendLeavesNoBlankBe
   ask("goto", 1);
   ask("fieldput", 1, "new");
   {
-    const FaultInjection fault({.operations = platform::kWrites});
+    const FaultInjection fault({.operations = platform::kWrites, .refused = platform::kReservations});
     ask("append");
   }
   EXPECT_EQ(run("USED()"), ".F.");

@@ -61,11 +61,37 @@ Member direct_member(const WorkArea& area, Member CommonDriverMembers::*member, 
   return area.commonMembers && !looks_on(who) ? area.commonMembers->*member : nullptr;
 }
 
-// The driver to give a member of `area`'s, which the area has while it knows the members: it learns them once it holds
-// the driver and forgets them before it lets the driver go. Saying so spares the caller the test for a missing one.
-inline Value driver_of_members(const WorkArea& area) {
-  if (!area.driverObject) __builtin_unreachable();
-  return area.driverObject;
+// A driver that is there, which no value then stands in for.
+class PresentDriver : public Value {
+ public:
+  explicit PresentDriver(DVvar& driver) : Value(driver) {}
+};
+
+// A member of a driver, with the driver, which it gets as self.
+template <class Member>
+class DirectCall {
+ public:
+  DirectCall() = default;
+  DirectCall(Member member, DVvar& self) : member_(member), self_(&self) {}
+
+  explicit operator bool() const { return member_ != nullptr; }
+  template <class... A>
+  auto operator()(A... arguments) const {
+    return member_(PresentDriver(*self_), arguments...);
+  }
+
+ private:
+  Member member_ = nullptr;
+  DVvar* self_ = nullptr;
+};
+
+// `direct_member` with the driver to give it. An area that knows the members holds the driver: it learns them once
+// it holds the driver, and forgets them before it lets the driver go.
+template <class Member>
+DirectCall<Member> direct_call(const WorkArea& area, Member CommonDriverMembers::*member,
+                               Looking who = Looking::any_trace) {
+  const Member found = direct_member(area, member, who);
+  return found ? DirectCall<Member>(found, *area.driverObject) : DirectCall<Member>();
 }
 
 }  // namespace dv

@@ -12,6 +12,7 @@
 #include "db/drivers/dbfidx/direct.h"
 #include "db/drivers/dbfidx/field_codec.h"
 #include "db/drivers/dbfidx/operations.h"
+#include "db/drivers/storable_types.h"
 #include "db/drivers/structure_entry.h"
 #include "db/engine/table/records.h"
 
@@ -94,26 +95,11 @@ Value quickfieldget(DbfIdxState& table, Args args) { return read_field(table, ar
   return field_task<"quickfieldget", quickfieldget>({std::size(arguments), arguments});
 }
 
-// The types whose decoding reads no file and raises no error.
-constexpr bool decodes_in_place(FieldType type) {
-  switch (type) {
-    case FieldType::character:
-    case FieldType::numeric:
-    case FieldType::floating:
-    case FieldType::date:
-    case FieldType::logical:
-    case FieldType::binary16:
-    case FieldType::binary32:
-    case FieldType::binary_double: return true;
-    default: return false;
-  }
-}
-
 // Whether field `index` of the record that the buffer holds decodes in place, which it then does. The N and C fields
 // that record loops mostly read are asked about first, as decode_field tells them apart at once.
 [[gnu::always_inline]] inline bool decoded_in_place(DbfIdxState& table, size_t index) {
   const FieldType type = table.fields[index].type;
-  if (type != FieldType::numeric && type != FieldType::character && !decodes_in_place(type)) return false;
+  if (type != FieldType::numeric && type != FieldType::character && !decodes_quietly(type)) return false;
   decode_field(table, index);
   return true;
 }
@@ -121,7 +107,7 @@ constexpr bool decodes_in_place(FieldType type) {
 // Whether field `index` of an open table can be read as field_in_place reads, which it then is, for a caller that
 // has found that fields are not converted as they are read.
 bool reads_unconverted(DbfIdxState& table, size_t index) {
-  if (table.recno != table.ulBufRec) return reload_open_without_file(table) && decoded_in_place(table, index);
+  if (!holds_current_record(table)) return reload_open_without_file(table) && decoded_in_place(table, index);
   return table.pucFldChg[index] || decoded_in_place(table, index);
 }
 
@@ -129,7 +115,7 @@ bool reads_unconverted(DbfIdxState& table, size_t index) {
 // field, whose variable points at its bytes and needs only its mark. It calls nothing, so that the reads that it
 // answers, as all but the first of each record that a condition reads are, need no room on the stack.
 bool reads_at_once(DbfIdxState& table, size_t index) {
-  if (table.recno != table.ulBufRec) return false;
+  if (!holds_current_record(table)) return false;
   if (table.pucFldChg[index]) return true;
   if (table.fields[index].type != FieldType::character) return false;
   decode_field(table, index);
@@ -189,15 +175,7 @@ Value quickfieldput(DbfIdxState& table, Args args) {
 // every field that a program assigns to or a command copies into.
 [[gnu::flatten]] Value direct_quickfieldput(Args args) { return field_task<"quickfieldput", quickfieldput>(args); }
 
-// The types of the values that fieldput takes. Any other is an error.
-constexpr std::string_view kStorableTypes = "CEMVINFDLS";
-// The same as a table by type letter, as the fast layer asks it of every value.
-constexpr auto kIsStorable = [] {
-  std::array<bool, UINT8_MAX + 1> storable{};
-  for (const char type : kStorableTypes) storable[static_cast<uint8_t>(type)] = true;
-  return storable;
-}();
-bool is_storable(Value value) { return kIsStorable[static_cast<uint8_t>(letter(value.type()))]; }
+bool is_storable(Value value) { return kStorable.has(value.type()); }
 
 // Argument 0 of the message is self, which the errors count. Inline, so that the check of a value that passes, as
 // FIELDPUT's nearly always does, is a short loop over the letters.
@@ -273,19 +251,14 @@ Value fieldput(DbfIdxState& table, Args args) {
   return quickfieldput(table, {std::size(arguments), arguments});
 }
 
-// Whether write_field would find the current record in the buffer and may change it, without asking anybody or
-// raising an error: diCheckReplace grants the write, and get_rec and begin_change have nothing to read.
-bool writes_in_place(const DbfIdxState& table) {
-  return !table.stat.read_only && !table.eof && table.lastrec != 0 && may_write(table, table.recno) &&
-         table.recno == table.ulBufRec && !table.ucRecStat.unreadable && table.ulBufRec <= table.lastrec;
-}
-
 // The fast layer of fieldput: a value of a type that it takes, written in place by encode_field_quietly while its
 // task is unseen, is all that the task does, which then answers the field, or NIL where the write came to nothing.
 // Nothing for any other write, which goes the usual way, and while the allocation log looks on.
 std::optional<Value> field_write_unseen(DbfIdxState& table, Args args) {
   if (!table.stat.open || !(args.is_numeric(0) || args.is_text(0)) || !task_is_unseen(table)) return {};
-  if (logging_allocations || !is_storable(args[1]) || !writes_in_place(table)) return {};
+  // What write_field would find: diCheckReplace grants the write, and begin_change has nothing to read.
+  if (logging_allocations || !is_storable(args[1]) || !grants_change_quietly(table) || !holds_record_for_change(table))
+    return {};
   DVvar* field = variable_of(table, args[0]);
   const std::optional<bool> written = field ? encode_field_quietly(table, index_of(field), args[1]) : std::nullopt;
   if (!written) return {};

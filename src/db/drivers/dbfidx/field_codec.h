@@ -50,6 +50,22 @@ inline void decode_number(DbfIdxState& table, size_t index) {
   table.papFields[index]->payload.number = field_number(bytes, field.decimals_byte);
   table.pucFldChg[index] = true;
 }
+// Whether decode_field decodes a field of this type from the record buffer alone, reading no file and raising no
+// error: a layer in front of a read asks it before it decodes in place. M and V fields read files of their own. Always
+// inline: where the compiler chooses, a scan lays its read in place out with one more jump a record.
+[[gnu::always_inline]] constexpr bool decodes_quietly(FieldType type) {
+  switch (type) {
+    case FieldType::character:
+    case FieldType::numeric:
+    case FieldType::floating:
+    case FieldType::date:
+    case FieldType::logical:
+    case FieldType::binary16:
+    case FieldType::binary32:
+    case FieldType::binary_double: return true;
+    default: return false;
+  }
+}
 // Fills the field's variable from the record buffer, and marks it current. Inline, as a C variable points at the bytes
 // and needs no more, and an N field, which record loops read the most after those, needs only its number.
 inline void decode_field(DbfIdxState& table, size_t index) {

@@ -7,6 +7,7 @@
 #include "db/drivers/info_codes.h"
 #include "db/engine/lock/record_locks.h"
 #include "db/engine/memo/dbt.h"
+#include "db/engine/table/records.h"
 #include "db/engine/table/same_file.h"
 
 namespace dv {
@@ -92,7 +93,7 @@ Value info(DbfIdxState& table, Args args) {
     case Info::found: return exchange_found(table, given);
     case Info::field_count: return table.fields.size();
     case Info::lock_count: return table.paulLckList.size();
-    case Info::buffer_valid: return table.ulBufRec == table.recno;
+    case Info::buffer_valid: return holds_current_record(table);
     case Info::alias: return exchange_alias(table, given);
     case Info::locate_block: return exchange_locate_block(table, given);
     case Info::shared: return !table.stat.exclusive;

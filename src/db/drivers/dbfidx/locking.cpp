@@ -9,6 +9,7 @@
 #include "db/engine/lock/record_locks.h"
 #include "db/engine/lock/use_locks.h"
 #include "db/engine/table/header.h"
+#include "db/engine/table/record_store.h"
 #include "db/engine/table/records.h"
 
 namespace dv {
@@ -29,8 +30,13 @@ void read_again(DbfIdxState& table, const char* label) {
   updat_dbfhdr(table);
 }
 
+// An exclusive table needs no lock, but a program that takes one expects the file to hold what it appended: a failure
+// to write it is reported, and the lock is granted all the same.
 bool lock_record(DbfIdxState& table, uint32_t n) {
-  if (table.stat.exclusive) return true;
+  if (table.stat.exclusive) {
+    flush_gathered(table);
+    return true;
+  }
   if (!dbf_rlock(table, n)) return false;
   if (n == table.recno) read_again(table, "Rlock()");
   if (n == table.ulBufRec && n != table.recno) forget_record(table);
@@ -42,7 +48,10 @@ uint32_t named_record(Args args) { return args.is_numeric(0) ? record_number(arg
 
 Value flock(DbfIdxState& table, Args) {
   trace_locks("flock", table);
-  if (table.stat.exclusive || table.stat.file_locked) return table.stat.file_locked = true;
+  if (table.stat.exclusive || table.stat.file_locked) {
+    flush_gathered(table);
+    return table.stat.file_locked = true;
+  }
   unlock_table(table);
   if (!dbf_flock(table)) return false;
   read_again(table, "Flock()");

@@ -141,7 +141,7 @@ int skip_visible(DbfIdxState& table, int n) {
 // record, and so takes no lock that another process could notice.
 bool skips_without_reading(const DbfIdxState& table, int n) {
   return table.order == 0 && !hides_records(table) && table.iRelCnt == 0 && !table.eof &&
-         (table.recno == table.ulBufRec || table.stat.exclusive) && int64_t{table.recno} + n <= int64_t{table.lastrec};
+         (holds_current_record(table) || table.stat.exclusive) && int64_t{table.recno} + n <= int64_t{table.lastrec};
 }
 
 int skip_from_record(DbfIdxState& table, int n) {

@@ -221,7 +221,7 @@ bool run(DbfIdxState& table, Walk walk) {
   for (Loop pass; !table.eof && goes_on(walk, table, visited) && walk.count != 0; pass.release_temporaries()) {
     if (holds(walk.for_block) && steps && !(walk.deletes && DeletionInPlace::marked(table, walk, visited)))
       vgsHeldBlockRun(walk.step);
-    whole &= !table.ucRecStat.unreadable || table.ulBufRec != table.recno;
+    whole &= !table.ucRecStat.unreadable || !holds_current_record(table);
     // The last of so many records stays the current one.
     if ((walk.count < 0 || --walk.count > 0) && table.stat.open) {
       whole &= !table.ucRecStat.changed || store_or_drop_change(table);

@@ -12,6 +12,7 @@
 #include "db/engine/lock/use_locks.h"
 #include "db/engine/pack/swap_note.h"
 #include "db/engine/table/addressing.h"
+#include "db/engine/table/record_store.h"
 #include "db/engine/table/same_file.h"
 #include "platform/filesystem.h"
 
@@ -296,6 +297,7 @@ bool open_table_files(DbfIdxState& table, const std::string& name, OpenOptions o
 
 bool close_table_files(DbfIdxState& table) {
   table.stat.open = false;
+  give_back_room(table);
   abandon_internal_lock(table);
   diFileChain(table, ChainOperation::unlink);
   bool closed = true;

@@ -100,8 +100,11 @@ void keep_marked_copies(DbfIdxState& table, uint32_t n) {
   window.trimmed.marked(n, table.pucRec[0]);
 }
 
-// Takes off what a failed append left behind the last record.
-void cut_after(DbfIdxState& table, uint32_t last) { (void)table.dbf.truncate(diRecordPos(table, last + 1)); }
+// Takes off what a failed append left behind the last record, and with it the room set aside there.
+void cut_after(DbfIdxState& table, uint32_t last) {
+  (void)table.dbf.truncate(diRecordPos(table, last + 1));
+  table.window.reserved_through = std::min(table.window.reserved_through, last);
+}
 
 bool reads_ahead(const RecordWindow& window) { return window.enabled || window.steady; }
 
@@ -129,10 +132,40 @@ bool fill_window(DbfIdxState& table, uint32_t n, uint32_t previous) {
   return window.holds(n);
 }
 
-// With an index open, keys would get ahead of records that may yet fail to be written.
+// Whether the writes of record `n` may wait in the window at all. With an index open, keys would get ahead of records
+// that may yet fail to be written.
+bool may_gather(const DbfIdxState& table, uint32_t n) {
+  return table.window.enabled && table.papIdx.empty() && n <= diMaxRecCount(table);
+}
+
+// A record past the count that the header last recorded is lost to a kill whether it is in the file or not.
+bool lies_past_count(const DbfIdxState& table, uint32_t n) { return n > table.pucHdr.record_count(); }
+
+// Such a record gathers without a command that asks, where the disk has room set aside for it: it reaches the file
+// when the window is full or something needs it there, and a full disk cannot take it back from a program that was
+// told it was appended. A record that the header counts is written as it is left, unless a command gathers.
 bool gathers(const DbfIdxState& table, uint32_t n) {
   const RecordWindow& window = table.window;
-  return window.gatherers > 0 && window.enabled && table.papIdx.empty() && n <= diMaxRecCount(table);
+  const bool held_back = window.gatherers > 0 || (n <= window.reserved_through && lies_past_count(table, n));
+  return held_back && may_gather(table, n);
+}
+
+// Where the first region of the file places record `n`, which lies in it.
+int64_t place_in_file(const DbfIdxState& table, uint32_t n) {
+  return table.usHdrLen + int64_t{n - 1} * table.usRecSize;
+}
+
+// Sets room aside for a window of appends from record `n` on, when `n` is the first that the room set aside so far
+// lacks. Where the disk has none, or the file system cannot set it aside, the records go to the file one by one.
+void make_room(DbfIdxState& table, uint32_t n) {
+  RecordWindow& window = table.window;
+  if (window.gatherers > 0 || n <= window.reserved_through || !lies_past_count(table, n) || !may_gather(table, n)) {
+    return;
+  }
+  const auto places = static_cast<uint32_t>(kWindowBytes / table.usRecSize);
+  const uint32_t last = std::min(n - 1 + places, diMaxRecCount(table));
+  const int64_t from = place_in_file(table, n);
+  if (table.dbf.handle().reserve(from, place_in_file(table, last + 1) - from)) window.reserved_through = last;
 }
 
 // Before the first change of record `n`, which the file has. A record that is not dirty is in the file as the trimmed
@@ -320,6 +353,7 @@ bool gather_record(DbfIdxState& table, uint32_t n, const char* record) {
 
 bool write_new_record(DbfIdxState& table, const char* record, const char* caller) {
   const uint32_t n = table.lastrec + 1;
+  make_room(table, n);
   if (gathers(table, n)) return gather(table, n, [record](DbfIdxState& t, uint32_t m) { keep_appended(t, m, record); });
   if (!flush_gathered(table)) return false;
   const int64_t position = diSeekRecord(table, n);
@@ -521,13 +555,12 @@ bool write_gathered(DbfIdxState& table) {
   return false;
 }
 
-// While writes are gathered the change that an append stores goes no further than the window, which takes the blank
-// along by itself; no write of the file is there to join.
+// Where the blank gathers, the window takes it along by itself; no write of the file is there to join.
 BlankAhead::BlankAhead(DbfIdxState& table) : table_(table), link_(table) {
   RecordWindow& window = table.window;
   const uint32_t n = table.lastrec + 1;
-  const bool joins = table.stat.exclusive && window.enabled && window.gatherers == 0 && table.papIdx.empty() &&
-                     n <= diMaxRecCount(table);
+  make_room(table, n);
+  const bool joins = table.stat.exclusive && may_gather(table, n) && !gathers(table, n);
   window.ahead.taken = false;
   window.ahead.record = joins ? n : 0;
   if (joins) window.ahead.nesting = error_nesting();
@@ -538,6 +571,15 @@ BlankAhead::~BlankAhead() {
   if (ahead.record != 0 && ahead.taken && ahead.out > 0 && table_.stat.open) cut_after(table_, table_.lastrec);
   ahead.record = 0;
   ahead.taken = false;
+}
+
+void give_back_room(DbfIdxState& table) {
+  RecordWindow& window = table.window;
+  if (window.reserved_through == 0) return;
+  const int64_t end = place_in_file(table, window.reserved_through + 1);
+  window.reserved_through = 0;
+  const platform::Result<int64_t> size = table.dbf.handle().size();
+  if (size && *size < end) (void)table.dbf.handle().give_back(*size, end - *size);
 }
 
 SteadyReading::SteadyReading(DbfIdxState& table, bool held)

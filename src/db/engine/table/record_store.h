@@ -1,9 +1,10 @@
 // Whole records between the table file and memory, past the record buffer, the locks and the indexes.
 //
 // An exclusive table reads ahead into one window, which its own writes keep current, and a large one takes the records
-// it reads here and there from a view of its file. While a GatheredWrites lives and no index is open, its writes stay
-// in that window until it has to move. A shared table goes to the file, and reads ahead only while a SteadyReading
-// lives.
+// it reads here and there from a view of its file. While no index is open, the writes of the records past the count
+// that the header last recorded, and while a GatheredWrites lives all its writes, stay in that window until it has to
+// move or something needs them in the file. A shared table goes to the file, and reads ahead only while a
+// SteadyReading lives.
 #pragma once
 
 #include <cstring>
@@ -95,6 +96,9 @@ bool recall_records(const DbfIdxState& table, uint32_t first, std::span<size_t> 
 // as every write and append of a table whose writes are not gathered asks it, and finds nothing to write.
 bool write_gathered(DbfIdxState& table);
 inline bool flush_gathered(DbfIdxState& table) { return !table.window.is_dirty() || write_gathered(table); }
+
+// Gives the disk back the room that appends had set aside past the end of the file. For a table that closes.
+void give_back_room(DbfIdxState& table);
 
 // Lets the write of a change to the last record of an exclusive table, which an append stores before it adds its
 // record, take the new blank record along: the two reach the file in one write. The append then finds its record

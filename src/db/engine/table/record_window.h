@@ -56,6 +56,9 @@ struct RecordWindow {
   // The gathered records, which the file does not have yet: `dirty_first` up to, not including, `dirty_end`.
   uint32_t dirty_first = 0, dirty_end = 0;
   uint32_t count_in_file = 0;  // while there are any: LASTREC without them
+  // The last record whose bytes the disk has room set aside for, past the end of the file, so that appends can gather
+  // without a command that asks.
+  uint32_t reserved_through = 0;
   int gatherers = 0;
   unsigned failed_flushes = 0;
 
@@ -78,6 +81,7 @@ struct RecordWindow {
   // After the file has changed in any other way than by a whole write of records.
   void forget() {
     count = 0;
+    reserved_through = 0;
     trimmed.clear();
     under_dirty.complete = false;
   }

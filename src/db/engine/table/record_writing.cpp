@@ -121,6 +121,7 @@ bool may_lock_automatically(const DbfIdxState& table) {
 }
 
 WriteAccess diCheckReplace(DbfIdxState& table) {
+  if (grants_change_quietly(table)) return WriteAccess::granted;
   if (!table.stat.open) return refuse(table, Err::no_database, "in closed database");
   if (table.stat.read_only) return refuse(table, Err::file_write, "in read-only database");
   if (table.eof && flags.auto_append) send(table.self(), "append");
@@ -169,7 +170,7 @@ Stored put_rec(DbfIdxState& table) {
     return Stored::failed;
   }
   for (int i = 0; i < table.index_count; ++i) table.papIdx[i]->expect_change();
-  const bool is_current = table.recno == table.ulBufRec && !table.eof;
+  const bool is_current = holds_current_record(table) && !table.eof;
   if (is_current && gathers_current_change(table))
     return write_gathered_change(table) ? Stored::written : Stored::failed;
   return (is_current ? write_current_change(table) : write_change_left_behind(table)) ? Stored::written
@@ -184,7 +185,7 @@ bool store_or_drop_change(DbfIdxState& table) {
 }
 
 bool marks_gathered(const DbfIdxState& table) {
-  const bool is_current = table.recno == table.ulBufRec && !table.eof;
+  const bool is_current = holds_current_record(table) && !table.eof;
   return table.stat.open && !table.stat.read_only && is_current && gathers_current_change(table);
 }
 

@@ -78,7 +78,7 @@ void reload_record(DbfIdxState& table) {
 }
 
 bool bring_for_change(DbfIdxState& table) {
-  if (table.recno != table.ulBufRec || table.ucRecStat.unreadable) reload_record(table);
+  if (!holds_current_record(table) || table.ucRecStat.unreadable) reload_record(table);
   if (!table.stat.open || table.ucRecStat.unreadable) return false;
   if (table.ulBufRec == 0 || table.ulBufRec > table.lastrec) {
     return table.fail("FieldPut()", Err::record_at_eof, "area " + table.acAlias);

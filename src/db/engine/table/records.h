@@ -41,19 +41,23 @@ bool hold_kept_record(DbfIdxState& table, uint32_t n);
 [[gnu::always_inline]] inline bool reload_without_file(DbfIdxState& table) {
   return table.stat.open && reload_open_without_file(table);
 }
+// Whether the buffer holds the current record, changed or not, so that a field of it needs no read. Inline, as every
+// field that is read or written asks it.
+inline bool holds_current_record(const DbfIdxState& table) { return table.recno == table.ulBufRec; }
 // The same unless it is there already.
 inline void get_rec(DbfIdxState& table) {
-  if (table.recno != table.ulBufRec) reload_record(table);
+  if (!holds_current_record(table)) reload_record(table);
 }
 // `hold_for_change` of a record that the buffer does not hold readably, or that is none of the table's.
 bool bring_for_change(DbfIdxState& table);
+// Whether `hold_for_change` has nothing to read or report: the buffer holds the current record, readably, and it is
+// one of the table's, from 1 to LASTREC. A table that is not open has none; while it opens, the buffer holds none.
+inline bool holds_record_for_change(const DbfIdxState& table) {
+  return holds_current_record(table) && !table.ucRecStat.unreadable && table.ulBufRec - 1 < table.lastrec;
+}
 // `begin_change` without the backup, for a change that cannot have to be undone. Inline, as every field that a program
 // assigns to asks it of the record that the buffer holds.
-inline bool hold_for_change(DbfIdxState& table) {
-  const bool held = table.recno == table.ulBufRec && !table.ucRecStat.unreadable && table.stat.open &&
-                    table.ulBufRec != 0 && table.ulBufRec <= table.lastrec;
-  return held || bring_for_change(table);
-}
+inline bool hold_for_change(DbfIdxState& table) { return holds_record_for_change(table) || bring_for_change(table); }
 // `get_rec` for a record that is about to be changed, and its backup. False after an error. The change then calls
 // `note_written` for the bytes it writes. Inline, as every field put asks it.
 inline bool begin_change(DbfIdxState& table) {
@@ -124,6 +128,11 @@ inline bool may_write(const DbfIdxState& table, uint32_t n) {
 }
 bool may_lock_automatically(const DbfIdxState& table);
 
+// Whether diCheckReplace grants a change of the current record without asking anybody or raising an error, which it
+// asks first. Inline, as every field that is written asks it.
+inline bool grants_change_quietly(const DbfIdxState& table) {
+  return table.stat.open && !table.stat.read_only && !table.eof && table.lastrec != 0 && may_write(table, table.recno);
+}
 enum class WriteAccess { refused = -1, granted = 0, auto_locked = 1 };
 // Whether the current record may be changed. A refusal has been reported. An automatic lock is the caller's to undo.
 WriteAccess diCheckReplace(DbfIdxState& table);
