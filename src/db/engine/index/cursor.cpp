@@ -52,9 +52,10 @@ void IndexCursor::head(Side side) {
 }
 
 // A page that two parents name, or a parent twice, lies within the bounds of both places where its keys are all one
-// number, and only a walk that comes to it again can tell.
+// number, and only a walk that comes to it again can tell. The page has been read, so it lies within the file, whatever
+// count of pages the header claims.
 bool IndexCursor::is_first_entry(uint32_t page) {
-  if (page >= walk_of_page_.size()) walk_of_page_.resize(std::max<size_t>(page + 1, file_.header.ulHiPg));
+  if (page >= walk_of_page_.size()) walk_of_page_.resize(size_t{page} + 1);
   if (walk_of_page_[page] == walk_) return file_.fail({IndexFault::damaged_page, page});
   walk_of_page_[page] = walk_;
   return true;

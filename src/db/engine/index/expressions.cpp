@@ -46,6 +46,17 @@ void KeyExpression::find_field(std::string_view text) {
   }
 }
 
+bool KeyExpression::has_exact_numbers(const KeyFormat& keys) const {
+  if (!vKeyField || keys.type() != KeyType::number) return false;
+  switch (vKeyField->type) {
+    case FieldType::numeric:
+    case FieldType::floating: return vKeyField->decimals() <= keys.decimals();
+    case FieldType::binary16:
+    case FieldType::binary32: return true;
+    default: return false;
+  }
+}
+
 Value KeyExpression::value() const {
   if (!vKeyField || !table_.pxArea) return evaluate_raw(table_, bKey);
   const ScopedValue raw(vgsReadFieldRaw, vgsReadFieldRaw + 1);

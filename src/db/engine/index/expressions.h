@@ -28,6 +28,9 @@ class KeyExpression {
 
   bool is_valid() const { return bKey.is_block(); }  // false after the text's error
   bool is_field() const { return vKeyField.has_value(); }
+  // Whether the key is a field whose numbers never hold more decimals than the order's keys: then no two of them are
+  // equal without being the same.
+  bool has_exact_numbers(const KeyFormat& keys) const;
   Value block() const { return bKey; }
   Value value() const;
 

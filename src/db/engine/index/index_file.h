@@ -33,6 +33,7 @@ class IndexFile {
   const IndexTexts& texts() const { return texts_; }
   const KeyFormat& keys() const { return keys_; }
   const WrittenOrder& written_order() const { return written_order_; }
+  void take_numbers_as_exact() { written_order_.take_numbers_as_exact(); }
   PageLayout layout() const { return layout_; }
   bool is_exclusive() const { return exclusive_; }
   bool is_empty() const { return header.ulKeyCnt == 0; }

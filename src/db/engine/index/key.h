@@ -34,6 +34,7 @@ class KeyFormat {
   KeyType type() const { return type_; }
   size_t length() const { return length_; }
   bool is_descending() const { return descending_; }
+  int decimals() const { return decimals_; }
 
   // Numbers and logicals stand in for each other. The routines below take only values that are accepted.
   bool accepts(Value value) const;

@@ -46,7 +46,9 @@ IndexDescriptor::IndexDescriptor(DbfIdxState& owner, IndexFile opened, std::stri
       acOrderName((name.empty() ? acIdxName : name).substr(0, kMaxOrderName)),
       usOpenIdxWrCnt(file.header.usIdxWrCnt),
       key(owner, file.texts().acKeyExp(), acIdxName),
-      counter_at_open_(owner.pucHdr.write_counter()) {}
+      counter_at_open_(owner.pucHdr.write_counter()) {
+  if (key.has_exact_numbers(file.keys())) file.take_numbers_as_exact();
+}
 
 // Reading alone must not pass an order that has missed writes as being in step: without writes of its own, only a
 // counter that has moved since the open shows that the order is in step with what others wrote. Own writes always

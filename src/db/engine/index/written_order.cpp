@@ -12,7 +12,9 @@ WrittenOrder::WrittenOrder(const KeyFormat& keys, const IndexTexts& texts)
 }
 
 bool WrittenOrder::may_precede(IndexEntry a, IndexEntry b) const {
-  if (keys_.type() != KeyType::text) return keys_.are_close(a.key, b.key) || keys_.compare(a, b) < 0;
+  if (keys_.type() != KeyType::text) {
+    return (!exact_numbers_ && keys_.are_close(a.key, b.key)) || keys_.compare(a, b) < 0;
+  }
   int order = by_weights_ ? compare_by_weights(a.key, b.key) : std::memcmp(a.key.data(), b.key.data(), a.key.size());
   if (order == 0) order = (a.record > b.record) - (a.record < b.record);
   return (keys_.is_descending() ? -order : order) < 0;

@@ -76,13 +76,33 @@ class PageOrder : public IndexTest {
   std::pair<int, int> wrong_seeks(int field) {
     int wrong = 0, missed = 0;
     for (int record = 1; record <= kRecords && call("indexord").integer() == 1; ++record) {
-      const Value key = field == 1 ? Value(name_of(record)) : Value(record);
-      const bool found = call("dbseek", key).is_true();
+      call("dbgoto", record);
+      const bool found = call("dbseek", call("fieldget", field)).is_true();
       if (call("indexord").integer() != 1) break;
       if (!found) ++missed;
       if (found && call("recno").integer() != record) ++wrong;
     }
     return {wrong, missed};
+  }
+
+  // Checks, seeks and walks an index built on the field and then damaged: each asks for a rebuild.
+  void expect_damage_found(int field, const std::function<void(FirstLeaf&)>& craft) {
+    FirstLeaf leaf(built({"x", field == 1 ? "name" : "n"}));
+    craft(leaf);
+
+    open_with(leaf.bytes());
+    EXPECT_EQ(run("INDEXCHECK()"), "2");
+    EXPECT_TRUE(errors.entries.empty());
+
+    open_with(leaf.bytes());
+    EXPECT_EQ(wrong_seeks(field), std::make_pair(0, 0));
+    EXPECT_EQ(run("INDEXORD()"), "0");
+    EXPECT_EQ(errors.take(), std::vector{331});
+
+    open_with(leaf.bytes());
+    const Records seen = walk(true);
+    EXPECT_EQ(errors.take(), std::vector{331});
+    EXPECT_EQ(run("{INDEXORD(), DBREINDEX(), INDEXCHECK()}"), "{0, .T., 0}");
   }
 
   std::string table;
@@ -111,23 +131,18 @@ const Damage kDamages[] = {
 TEST_F(PageOrder, EntriesOutOfOrderAreDamage) {
   for (const auto& [title, field, craft] : kDamages) {
     SCOPED_TRACE(title);
-    FirstLeaf leaf(built({"x", field == 1 ? "name" : "n"}));
-    craft(leaf);
-
-    open_with(leaf.bytes());
-    EXPECT_EQ(run("INDEXCHECK()"), "2");
-    EXPECT_TRUE(errors.entries.empty());
-
-    open_with(leaf.bytes());
-    EXPECT_EQ(wrong_seeks(field), std::make_pair(0, 0));
-    EXPECT_EQ(run("INDEXORD()"), "0");
-    EXPECT_EQ(errors.take(), std::vector{331});
-
-    open_with(leaf.bytes());
-    const Records seen = walk(true);
-    EXPECT_EQ(errors.take(), std::vector{331});
-    EXPECT_EQ(run("{INDEXORD(), DBREINDEX(), INDEXCHECK()}"), "{0, .T., 0}");
+    expect_damage_found(field, craft);
   }
+}
+
+// The numbers of a number field have no more decimals than its order, so two of them that differ by a few tolerances
+// are not equal, and no chain of equal neighbours can have carried one past the other.
+TEST_F(PageOrder, NumbersOfAFieldStandInOneOrder) {
+  ASSERT_TRUE(use(false));
+  run("DBEVAL({|| FIELDPUT(2, RECNO() / 100)})");
+  call("dbcloseall");
+  table = read_file("t.dbf");
+  expect_damage_found(2, [](FirstLeaf& leaf) { leaf.swap_keys(3, 12); });
 }
 
 // NaN has one place, behind every number, so a seek of each record's own number finds that record, NaN's included.

@@ -26,6 +26,7 @@ class TreeBytes {
   uint32_t child(uint32_t page, int i) const { return load_le<uint32_t>(&bytes_[child_offset(page, i)]); }
   int count(uint32_t page) const { return load_le<int32_t>(&bytes_[page * kPage]); }
   void set_child(uint32_t page, int i, uint32_t child) { store_le(&bytes_[child_offset(page, i)], child); }
+  void set_page_count(uint32_t count) { store_le(&bytes_[28], count); }
 
   // The page at `depth` on the way down through the first children, then through child `turn` once at `turning`.
   uint32_t down(int depth, int turning = -1, int turn = 0) const {
@@ -221,6 +222,27 @@ TEST_F(TreeBounds, ACycleCostsNeitherMemoryNorTime) {
       {.timeout_ms = 3 * kSeconds * 1000});
   EXPECT_EQ(outcome.signal, 0);
   EXPECT_EQ(outcome.out, "1 0 0 0 0 331 331 331 331 ");
+}
+
+// The pages that a walk has entered are counted among those of the file, not among those that its header claims.
+TEST_F(TreeBounds, AHeaderThatClaimsMorePagesCostsNoMemory) {
+  TreeBytes crafted = sound;
+  crafted.set_page_count(0xFFFFFFF0);
+  write_file("t.dbf", table);
+  write_file("x.idx", crafted.bytes());
+  const Outcome outcome = run_in_child(
+      [] {
+        if (!limit_memory_growth(size_t{64} << 20)) return 1;
+        const ErrorLog log;
+        use(false);
+        call("ordlistadd", "x");
+        std::printf("%s ", run("{DBSEEK('k0399'), DBGOTOP(), DBSKIP(1000), INDEXORD()}").c_str());
+        for (const ErrorLog::Entry& entry : log.entries) std::printf("%d ", static_cast<int>(entry.number));
+        return 0;
+      },
+      {.timeout_ms = 60'000});
+  EXPECT_EQ(outcome.signal, 0);
+  EXPECT_EQ(outcome.out, "{.T., .T., 400, 1} 902 ");
 }
 
 // Keys sorted by a language's weights stand out of byte order; without the language, only the open warns.
