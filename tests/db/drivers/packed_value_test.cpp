@@ -5,6 +5,8 @@
 #include "builtins/text/lzw.h"
 #include "core/memory/sanitizer.h"
 #include "db/engine/support/table_test.h"
+#include "platform/system.h"
+#include "support/child.h"
 
 namespace dv::test {
 namespace {
@@ -49,6 +51,18 @@ class PackedValue : public TableTest {
     field[9] = mark;
     write_file("t.dbv", values + slot + bytes);
     patch("t.dbf", kFirstRecord + (n - 1) * kRecord + kVariableField, field);
+  }
+
+  // Whether this test ran again, and was judged, in a process of its own: one that runs other tests as well may hold
+  // memory that they freed, which serves a large block without a new mapping, past a limit on what the child may map.
+  static bool runs_alone_elsewhere() {
+    const ::testing::UnitTest& unit = *::testing::UnitTest::GetInstance();
+    if (unit.test_to_run_count() == 1) return false;
+    const ::testing::TestInfo& test = *unit.current_test_info();
+    const Outcome alone =
+        run_program(platform::program_path(), {format("--gtest_filter=%s.%s", test.test_suite_name(), test.name())});
+    EXPECT_EQ(alone.exit_code, 0) << alone.out << alone.err;
+    return true;
   }
 
   // What `body` prints in a child that may take 30 s of processor time and `room` bytes of memory beyond what it holds.
@@ -111,6 +125,7 @@ TEST_F(PackedValue, AValueAsLongAsAProgramMayMakeIsRead) {
 // read is refused as any text is, and the program goes on.
 TEST_F(PackedValue, ReadingTakesNoMoreMemoryThanTheText) {
   if (kUnderAddressSanitizer) GTEST_SKIP() << "the sanitizer's allocator ends the program when memory runs out";
+  if (runs_alone_elsewhere()) return;
   constexpr size_t kLength = 5 * kCycle;
   pack_into(1, kLength);
   write_file("p.bin", packed_as(kLength));
@@ -143,6 +158,7 @@ TEST_F(PackedValue, ReadingTakesNoMoreMemoryThanTheText) {
 // A built-in that makes its answer on the way, in memory that it cannot get, is refused as the making of a text is.
 TEST_F(PackedValue, AnAnswerThatCannotBeMadeIsRefused) {
   if (kUnderAddressSanitizer) GTEST_SKIP() << "the sanitizer's allocator ends the program when memory runs out";
+  if (runs_alone_elsewhere()) return;
   constexpr size_t kLength = 4 * kCycle;
   write_file("big.txt", std::string(kLength, 'b'));
   const struct {
