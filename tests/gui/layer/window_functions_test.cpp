@@ -282,6 +282,33 @@ TEST_F(MainWindowTest, TheMenuBarTakesTheFocusAndKeysGoWhereTheFocusIs) {
   target->removeEventFilter(&counter);
 }
 
+// Running the menu bar gives it the keyboard focus and waits until the user leaves it, or chooses an item, whose
+// action runs once the wait is over; the focus then goes back to the current screen.
+int chosen_calls = 0;
+int count_choice(int, DVvar*, int) { return ++chosen_calls, 0; }
+
+TEST_F(MainWindowTest, RunningTheMenuBarWaitsUntilTheUserLeavesItOrChooses) {
+  build(kSdiRecord);
+  const int file = DVGUIAddMenu(-1, "&File", nullptr);
+  const int open = DVGUIAddMenuItem(file, "&Open", count_choice, nullptr, nullptr);
+  ASSERT_GE(open, 0);
+  QMenuBar* bar = window()->menuBar();
+  bool focused = false;
+  QTimer::singleShot(50, bar, [&] {
+    focused = QApplication::focusWidget() == bar;
+    QTest::keyRelease(bar, Qt::Key_Escape);
+  });
+  DVGUIExecMenuBar();
+  EXPECT_TRUE(focused) << "the menu bar held the focus while it ran";
+  EXPECT_NE(QApplication::focusWidget(), bar);
+
+  chosen_calls = 0;
+  QTimer::singleShot(50, bar, [&] { bar->actions().first()->menu()->actions().first()->trigger(); });
+  DVGUIExecMenuBar();
+  pump();
+  EXPECT_EQ(chosen_calls, 1);
+}
+
 // A widget moves and resizes inside its screen; a handle that names no widget moves nothing.
 TEST_F(MainWindowTest, AWidgetIsMovedAndResizedInItsScreen) {
   build(kSdiRecord);
