@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -13,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <utility>
 
 #include "builtins/settings/hooks.h"
@@ -372,6 +374,24 @@ TEST_F(MainWindowTest, ABarTheWindowWasBuiltWithoutStaysAsItIs) {
   EXPECT_FALSE(window()->statusBar()->isVisible());
   QMetaObject::invokeMethod(window(), "showStatus");
   EXPECT_TRUE(window()->statusBar()->isVisible());
+}
+
+// A button of the main window's tool buttons tells the tool callback its id; without a callback a click does nothing.
+int clicked_button = 0;
+void note_button(int id) { clicked_button = id; }
+
+TEST_F(MainWindowTest, AToolButtonTellsTheToolCallbackItsId) {
+  for (const ToolCallback callback : {&note_button, static_cast<ToolCallback>(nullptr)}) {
+    delete dvGuiMainWin.data();
+    build({.menuBar = 1, .toolBar = 1, .statusBar = 1, .toolCallBack = callback});
+    auto* buttons = window()->findChild<QButtonGroup*>();
+    ASSERT_NE(buttons, nullptr);
+    QToolButton button;
+    buttons->addButton(&button, 7);
+    clicked_button = 0;
+    button.click();
+    EXPECT_EQ(clicked_button, callback ? 7 : 0);
+  }
 }
 
 // The context menu offers one entry, by whether the menu bar shows, and choosing it toggles the bar; closing the menu
