@@ -24,6 +24,7 @@
 #include "gui/layer/input/key_table.h"
 #include "gui/layer/screen/screen.h"
 #include "gui/layer/screen/screen_links.h"
+#include "gui/layer/screen/text_cursor.h"
 #include "gui/support/main_window.h"
 
 namespace dv {
@@ -142,7 +143,12 @@ TEST_F(WindowFunctionsTest, AScreenTakesItsBackgroundFontAndCursor) {
   EXPECT_TRUE(DVGUISetWindowFontS(top_, &font));
   EXPECT_EQ(top()->font().pointSize(), font.pointSize());
   EXPECT_FALSE(DVGUISetWindowFontS(top_, nullptr));
-  EXPECT_TRUE(DVGUISetCursor(top_, 1, 16, 32, 2, 0));
+  const DvGuiScreen* central = window()->screen(1);
+  const QRect central_cursor = central->cursorRect();
+  EXPECT_TRUE(DVGUISetCursor(top_, 1, 16, 32, kCursorBox, 1));
+  ASSERT_NE(top()->cursorStyle(), nullptr);
+  EXPECT_EQ(top()->cursorRect().topLeft(), QPoint(16, 32));
+  EXPECT_EQ(central->cursorRect(), central_cursor);
   EXPECT_FALSE(DVGUISetBackground(kUnknownId, 1, 2, 3));
   EXPECT_FALSE(DVGUIGetBackground(kUnknownId, &red, &green, &blue));
   EXPECT_FALSE(DVGUISetCursor(kUnknownId, 1, 0, 0, 1, 0));
