@@ -206,7 +206,8 @@ TEST_F(MainWindowTest, TheApplicationWindowsFontIsTheApplicationsDefault) {
 
 // The window is made once, hidden, with the key table loaded.
 TEST_F(MainWindowTest, TheApplicationWindowIsMadeOnceAndHidden) {
-  const ScopedValue hook(setting_hooks.load_gui_keys, setting_hooks.load_gui_keys);
+  const ScopedValue hook(setting_hooks.load_gui_keys, nullptr);
+  dvGuiKeyMap.clear();
   const bool quits = QApplication::quitOnLastWindowClosed();
   const ScopeExit put_back([quits] { QApplication::setQuitOnLastWindowClosed(quits); });
   ASSERT_EQ(window(), nullptr);
