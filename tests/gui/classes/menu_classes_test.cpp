@@ -7,6 +7,9 @@
 
 #include "core/eval/evaluator.h"
 #include "core/runtime.h"
+#include "core/status.h"
+#include "core/util/scope.h"
+#include "forms/menu/default_actions.h"
 #include "gui/support/main_window.h"
 #include "support/runtime.h"
 
@@ -185,6 +188,46 @@ TEST_F(MenuClassesTest, AChosenItemIsCurrentInEveryMenuAboveIt) {
   EXPECT_EQ(test::show(variable("hits")), "10");
   EXPECT_EQ(test::show(eval_text("{bar:current, file:current}")), "{1, 3}");
   EXPECT_FALSE(file_menu(window())->isVisible());
+}
+
+constexpr Ivar kHeard{"heard"};
+
+// Notes what it is asked to select.
+DV_CLASS(ListeningWindows, listenwins) {
+  c.exported(kHeard, Type::text, "").method("init", [](Method&) {}).method("select", [](Method& m) {
+    Value heard = m.self[kHeard];
+    heard = std::string(heard.text()) + test::show(m.args[1]) + " " + test::show(m.args[2]) + " " +
+            test::show(m.args[3]) + "; ";
+    m.self[kHeard] = heard;
+    return 1;
+  });
+}
+
+// The default menu's sub-window entry brings forward the window that a GUI item of a sub-window id names by its cargo,
+// and leaves any other item alone.
+TEST_F(MenuClassesTest, ASubWindowEntryBringsItsWindowForward) {
+  DVvar*& slot = vgsRuntimeStatus.window_manager;
+  declare_public("wins") = call("listenwins");
+  DVvar* const before = std::exchange(slot, cpy_var(cre_var(Mode::plain, Type::nil), variable("wins")));
+  const ScopeExit put_back([&] { del_var(std::exchange(slot, before)); });
+  declare_public("subw") = make_block({.parameters = 2}, menu::INITIOSUBW);
+  declare_public("item") = eval_text("MENUITEMNEW('Main window', NIL, NIL, NIL, 9501)");
+  const struct {
+    const char* call;
+    const char* heard;
+  } kCalls[] = {
+      {"{item:cargo := 3, EVAL(subw, item, 9501)}[2]", "3 .F. NIL; 3 .F. .T.; "},
+      {"EVAL(subw, item, 9699)", "3 .F. NIL; 3 .F. .T.; "},
+      {"EVAL(subw, item, 9499)", ""},
+      {"EVAL(subw, item, 9700)", ""},
+      {"{item:cargo := 'three', EVAL(subw, item, 9501)}[2]", ""},
+      {"EVAL(subw, {3}, 9501)", ""},
+  };
+  for (const auto& [expression, heard] : kCalls) {
+    eval_text("wins:heard := ''");
+    EXPECT_EQ(test::show(eval_text(expression)), "NIL") << expression;
+    EXPECT_EQ(eval_text("wins:heard").text(), heard) << expression;
+  }
 }
 
 }  // namespace

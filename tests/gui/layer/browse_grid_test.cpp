@@ -353,5 +353,56 @@ TEST_F(GridTest, ItsLookIsSetThroughItsHandle) {
   delete number;
 }
 
+// Where the columns show, a row fetched again, the grid's font and the object that its callbacks are given.
+TEST_F(GridTest, ColumnsAreMeasuredAndRowsFetchedForTheObjectSetLast) {
+  const WidgetHandle h = make_grid(100);
+  std::vector<DvGuiTBrowseCol*> columns;
+  for (int i = 0; i < 10; ++i) DVGUITBrowseAddColumn(h, columns.emplace_back(column()));
+  settle(h);
+  DvGuiTBrowse* shown = grid(h);
+  CoordArea area{};
+  ASSERT_TRUE(DVGUIGetWidgetCoordArea(0, h, &area));
+  const int first_x = DVGUITBrowseColVisibleCoord(h, 0);
+  EXPECT_EQ(first_x, area.x + shown->frameWidth());
+  EXPECT_EQ(DVGUITBrowseColVisibleCoord(h, 1), first_x + 60);
+  EXPECT_EQ(DVGUITBrowseColVisibleWidth(h, 0), 60);
+  EXPECT_LE(DVGUITBrowseColVisibleWidth(h, 9), 0) << "out of sight";
+  DVGUITBrowsePanEnd(h);
+  settle(h);
+  EXPECT_EQ(DVGUITBrowseColVisibleWidth(h, -1), 60) << "the current column, the last";
+  EXPECT_LE(DVGUITBrowseColVisibleWidth(h, 0), 0);
+  DVGUITBrowsePanHome(h);
+  settle(h);
+
+  const int calls = data_.calls;
+  EXPECT_TRUE(DVGUITBrowseRefreshCurrentRow(h));
+  EXPECT_GT(data_.calls, calls) << "the current row's cells are fetched again";
+  Rows other{.rows = 100, .at = 40};
+  EXPECT_TRUE(DVGUITBrowseSetSelf(h, &other));
+  const int at = data_.at;
+  EXPECT_TRUE(DVGUITBrowseGoTop(h));
+  settle(h);
+  EXPECT_EQ(other.at, 1) << "the grid's callbacks now go to the other object";
+  EXPECT_EQ(data_.at, at);
+  EXPECT_FALSE(shown->TB_bHilite);
+  DVGUITBrowseHilite(h);
+  EXPECT_TRUE(shown->TB_bHilite);
+
+  QFont larger = shown->font();
+  larger.setPointSize(larger.pointSize() + 6);
+  EXPECT_TRUE(DVGUITBrowseSetDefFont(h, &larger));
+  EXPECT_EQ(shown->font(), larger);
+  EXPECT_TRUE(DVGUITBrowseSetDefFont(h, nullptr));
+  EXPECT_EQ(shown->font(), larger);
+
+  EXPECT_FALSE(DVGUITBrowseRefreshCurrentRow(12345));
+  EXPECT_FALSE(DVGUITBrowseSetSelf(12345, &other));
+  EXPECT_FALSE(DVGUITBrowseSetDefFont(12345, &larger));
+  EXPECT_EQ(DVGUITBrowseColVisibleCoord(12345, 0), 0);
+  EXPECT_EQ(DVGUITBrowseColVisibleWidth(12345, 0), 0);
+  DVGUITbrowseDestruct(h);
+  for (DvGuiTBrowseCol* c : columns) delete c;
+}
+
 }  // namespace
 }  // namespace dv

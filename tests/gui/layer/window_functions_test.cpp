@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -13,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <utility>
 
 #include "builtins/settings/hooks.h"
@@ -22,6 +24,7 @@
 #include "gui/layer/input/key_table.h"
 #include "gui/layer/screen/screen.h"
 #include "gui/layer/screen/screen_links.h"
+#include "gui/layer/screen/text_cursor.h"
 #include "gui/support/main_window.h"
 
 namespace dv {
@@ -140,7 +143,12 @@ TEST_F(WindowFunctionsTest, AScreenTakesItsBackgroundFontAndCursor) {
   EXPECT_TRUE(DVGUISetWindowFontS(top_, &font));
   EXPECT_EQ(top()->font().pointSize(), font.pointSize());
   EXPECT_FALSE(DVGUISetWindowFontS(top_, nullptr));
-  EXPECT_TRUE(DVGUISetCursor(top_, 1, 16, 32, 2, 0));
+  const DvGuiScreen* central = window()->screen(1);
+  const QRect central_cursor = central->cursorRect();
+  EXPECT_TRUE(DVGUISetCursor(top_, 1, 16, 32, kCursorBox, 1));
+  ASSERT_NE(top()->cursorStyle(), nullptr);
+  EXPECT_EQ(top()->cursorRect().topLeft(), QPoint(16, 32));
+  EXPECT_EQ(central->cursorRect(), central_cursor);
   EXPECT_FALSE(DVGUISetBackground(kUnknownId, 1, 2, 3));
   EXPECT_FALSE(DVGUIGetBackground(kUnknownId, &red, &green, &blue));
   EXPECT_FALSE(DVGUISetCursor(kUnknownId, 1, 0, 0, 1, 0));
@@ -198,7 +206,8 @@ TEST_F(MainWindowTest, TheApplicationWindowsFontIsTheApplicationsDefault) {
 
 // The window is made once, hidden, with the key table loaded.
 TEST_F(MainWindowTest, TheApplicationWindowIsMadeOnceAndHidden) {
-  const ScopedValue hook(setting_hooks.load_gui_keys, setting_hooks.load_gui_keys);
+  const ScopedValue hook(setting_hooks.load_gui_keys, nullptr);
+  dvGuiKeyMap.clear();
   const bool quits = QApplication::quitOnLastWindowClosed();
   const ScopeExit put_back([quits] { QApplication::setQuitOnLastWindowClosed(quits); });
   ASSERT_EQ(window(), nullptr);
@@ -282,6 +291,33 @@ TEST_F(MainWindowTest, TheMenuBarTakesTheFocusAndKeysGoWhereTheFocusIs) {
   target->removeEventFilter(&counter);
 }
 
+// Running the menu bar gives it the keyboard focus and waits until the user leaves it, or chooses an item, whose
+// action runs once the wait is over; the focus then goes back to the current screen.
+int chosen_calls = 0;
+int count_choice(int, DVvar*, int) { return ++chosen_calls, 0; }
+
+TEST_F(MainWindowTest, RunningTheMenuBarWaitsUntilTheUserLeavesItOrChooses) {
+  build(kSdiRecord);
+  const int file = DVGUIAddMenu(-1, "&File", nullptr);
+  const int open = DVGUIAddMenuItem(file, "&Open", count_choice, nullptr, nullptr);
+  ASSERT_GE(open, 0);
+  QMenuBar* bar = window()->menuBar();
+  bool focused = false;
+  QTimer::singleShot(50, bar, [&] {
+    focused = QApplication::focusWidget() == bar;
+    QTest::keyRelease(bar, Qt::Key_Escape);
+  });
+  DVGUIExecMenuBar();
+  EXPECT_TRUE(focused) << "the menu bar held the focus while it ran";
+  EXPECT_NE(QApplication::focusWidget(), bar);
+
+  chosen_calls = 0;
+  QTimer::singleShot(50, bar, [&] { bar->actions().first()->menu()->actions().first()->trigger(); });
+  DVGUIExecMenuBar();
+  pump();
+  EXPECT_EQ(chosen_calls, 1);
+}
+
 // A widget moves and resizes inside its screen; a handle that names no widget moves nothing.
 TEST_F(MainWindowTest, AWidgetIsMovedAndResizedInItsScreen) {
   build(kSdiRecord);
@@ -345,6 +381,24 @@ TEST_F(MainWindowTest, ABarTheWindowWasBuiltWithoutStaysAsItIs) {
   EXPECT_FALSE(window()->statusBar()->isVisible());
   QMetaObject::invokeMethod(window(), "showStatus");
   EXPECT_TRUE(window()->statusBar()->isVisible());
+}
+
+// A button of the main window's tool buttons tells the tool callback its id; without a callback a click does nothing.
+int clicked_button = 0;
+void note_button(int id) { clicked_button = id; }
+
+TEST_F(MainWindowTest, AToolButtonTellsTheToolCallbackItsId) {
+  for (const ToolCallback callback : {&note_button, static_cast<ToolCallback>(nullptr)}) {
+    delete dvGuiMainWin.data();
+    build({.menuBar = 1, .toolBar = 1, .statusBar = 1, .toolCallBack = callback});
+    auto* buttons = window()->findChild<QButtonGroup*>();
+    ASSERT_NE(buttons, nullptr);
+    QToolButton button;
+    buttons->addButton(&button, 7);
+    clicked_button = 0;
+    button.click();
+    EXPECT_EQ(clicked_button, callback ? 7 : 0);
+  }
 }
 
 // The context menu offers one entry, by whether the menu bar shows, and choosing it toggles the bar; closing the menu
