@@ -73,8 +73,10 @@ constexpr Comparison kComparisons[] = {
 // The calls of the start-up as traced when its creation of the tables was made as lean as it can be (1,040), the 22
 // that came with ending in order on a signal, making the results aside and moving them in at the end, and the 72 of
 // the one page without which a run stops: its copy, and the emptying and loading of the line table for it and after
-// it. The syncs that PACK makes for safety from crashes stay.
-constexpr CallCount kCounts[] = {{"varnel2 on one empty page", "calls/startup", 1134, 16}};
+// it. They came to 1,134 with the one page; they are 1,115 since the appends to a table that a program has to itself
+// gather, the same in any folder and in every run, and held there. The syncs that PACK makes for safety from crashes
+// stay.
+constexpr CallCount kCounts[] = {{"varnel2 on one empty page", "calls/startup", 1115, 16}};
 
 const fs::path kPrograms = fs::read_symlink("/proc/self/exe").parent_path();
 const fs::path kInputs = fs::absolute("inputs"), kRunFolder = fs::absolute("run"), kUsed = fs::absolute("used");
