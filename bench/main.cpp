@@ -1,6 +1,7 @@
 // benchmarks [--benchmark_...]: measures varnel2 and the tables against their references, in an empty folder.
-// benchmarks --guard: counts the instructions of the record loops alone, on small tables, against the same limits;
-// exits with 2 when one is missed.
+// benchmarks --guard: counts the instructions of the record loops alone, on small tables, against the same limits and
+// against the ratios that the loops have reached; exits with 2 when only a limit is missed, and with 1 when a loop is
+// dearer than what it has reached.
 //
 // Each run is one whole process in a fresh folder, with its inputs in the page cache, and its answer is checked. The
 // two sides of a comparison run as a pair, one right after the other. The programs in jobs/ say how the two sides are
@@ -39,25 +40,30 @@ constexpr Comparison kComparisons[] = {
     {"APPEND FROM SDF / INSERT", "append/ours", "append/sqlite", 2},
     // The record loops against their peers written as the peers' expert users write them, to be ahead of them in time
     // and in the instructions that are the same on any machine. Beside each, the peer used as it comes, with no limit.
+    // The guard holds each loop to the instruction ratio that it has reached, drawn out to the large table, with 2% to
+    // spare (the put 2.221, the scan 1.370), or to the limit where the loop meets it (the count, 0.995).
     {.work = "DBAPPEND, FIELDPUT / shapelib",
      .ours = "put/ours",
      .reference = "put/shapelib",
      .most_ratio = 1,
-     .most_instructions = 1},
+     .most_instructions = 1,
+     .held_instructions = 2.27},
     {"  shapelib printing the numbers", "put/ours", "put/shapelib_printing"},
     {"  shapelib as it comes", "put/ours", "put/shapelib_default"},
     {.work = "DBEVAL count / SELECT count(*)",
      .ours = "count/ours",
      .reference = "count/sqlite",
      .most_ratio = 1,
-     .most_instructions = 1},
+     .most_instructions = 1,
+     .held_instructions = 1},
     {"  SQLite stepping every row", "count/ours", "count/stepping"},
     {"  SQLite with its file mapped", "count/ours", "count/mapped"},
     {.work = "FIELDGET, DBSKIP / shapelib",
      .ours = "scan/ours",
      .reference = "scan/shapelib",
      .most_ratio = 1,
-     .most_instructions = 1},
+     .most_instructions = 1,
+     .held_instructions = 1.40},
     {"  shapelib as it comes", "scan/ours", "scan/shapelib_default"},
     {"INDEX ON / CREATE INDEX", "index/ours", "index/sqlite", 2, 64},
     {"DBSEEK / prepared SELECT", "seek/ours", "seek/sqlite", 2},
@@ -67,8 +73,10 @@ constexpr Comparison kComparisons[] = {
 // The calls of the start-up as traced when its creation of the tables was made as lean as it can be (1,040), the 22
 // that came with ending in order on a signal, making the results aside and moving them in at the end, and the 72 of
 // the one page without which a run stops: its copy, and the emptying and loading of the line table for it and after
-// it. The syncs that PACK makes for safety from crashes stay.
-constexpr CallCount kCounts[] = {{"varnel2 on one empty page", "calls/startup", 1134, 16}};
+// it. They came to 1,134 with the one page; they are 1,115 since the appends to a table that a program has to itself
+// gather, the same in any folder and in every run, and held there. The syncs that PACK makes for safety from crashes
+// stay.
+constexpr CallCount kCounts[] = {{"varnel2 on one empty page", "calls/startup", 1115, 16}};
 
 const fs::path kPrograms = fs::read_symlink("/proc/self/exe").parent_path();
 const fs::path kInputs = fs::absolute("inputs"), kRunFolder = fs::absolute("run"), kUsed = fs::absolute("used");
@@ -356,7 +364,7 @@ bool compare() {
 // The instructions of the record loops, counted on two small tables and drawn out to the bench's table along the line
 // through the two counts. The start-up, which is most of our count on a small table, then weighs as much as on the
 // large one, and the ratios are those that the bench holds to its limits. Nothing is timed.
-bool guard() {
+Guarded guard() {
   write_folders();
   std::vector<GuardedCounts> counts;
   for (const Comparison& c : kComparisons) {
@@ -378,7 +386,13 @@ bool guard() {
 
 int main(int argc, char** argv) try {
   constexpr int kMissed = 2;  // the exit status of a guard that ran and found a limit missed
-  if (argc == 2 && argv[1] == std::string_view("--guard")) return dv::bench::guard() ? EXIT_SUCCESS : kMissed;
+  if (argc == 2 && argv[1] == std::string_view("--guard")) {
+    switch (dv::bench::guard()) {
+      case dv::bench::Guarded::kMet: return EXIT_SUCCESS;
+      case dv::bench::Guarded::kTargetMissed: return kMissed;
+      case dv::bench::Guarded::kHeldMissed: return EXIT_FAILURE;
+    }
+  }
   benchmark::Initialize(&argc, argv);
   return !benchmark::ReportUnrecognizedArguments(argc, argv) && dv::bench::compare() ? EXIT_SUCCESS : EXIT_FAILURE;
 } catch (const std::exception& error) {

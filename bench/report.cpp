@@ -82,26 +82,34 @@ double drawn_out(std::array<double, 2> counts, std::array<uint32_t, 2> records, 
 
 }  // namespace
 
-bool print_guard(std::span<const GuardedCounts> counts, std::array<uint32_t, 2> records, uint32_t drawn_to) {
+Guarded print_guard(std::span<const GuardedCounts> counts, std::array<uint32_t, 2> records, uint32_t drawn_to) {
   const auto group = [](uint32_t count, const char* what) { return std::to_string(count) + " " + what; };
   std::printf("\n%-38s %21s %21s %15s %21s\n", "instructions", group(records[0], "records").c_str(),
               group(records[1], "records").c_str(), "a record", group(drawn_to, "drawn out").c_str());
-  std::printf("%-38s %10s %10s %10s %10s %7s %7s %10s %10s %6s %6s\n", "work / reference", "ours", "ref", "ours", "ref",
-              "ours", "ref", "ours", "ref", "ratio", "limit");
-  bool met = true;
+  std::printf("%-38s %10s %10s %10s %10s %7s %7s %10s %10s %6s %6s %6s\n", "work / reference", "ours", "ref", "ours",
+              "ref", "ours", "ref", "ours", "ref", "ratio", "limit", "held");
+  Guarded found = Guarded::kMet;
   for (const GuardedCounts& c : counts) {
     const auto per_record = [records](std::array<double, 2> counted) {
       return (counted[1] - counted[0]) / (records[1] - records[0]);
     };
     const double ours = drawn_out(c.ours, records, drawn_to), reference = drawn_out(c.reference, records, drawn_to);
-    const double limit = c.comparison->most_instructions;
-    std::printf("%-38s %9.1fM %9.1fM %9.1fM %9.1fM %7.0f %7.0f %9.1fM %9.1fM %6.3f %6g", c.comparison->work,
+    const double ratio = ours / reference, limit = c.comparison->most_instructions;
+    const double held = c.comparison->held_instructions;
+    std::printf("%-38s %9.1fM %9.1fM %9.1fM %9.1fM %7.0f %7.0f %9.1fM %9.1fM %6.3f %6g %6g", c.comparison->work,
                 c.ours[0] / 1e6, c.reference[0] / 1e6, c.ours[1] / 1e6, c.reference[1] / 1e6, per_record(c.ours),
-                per_record(c.reference), ours / 1e6, reference / 1e6, ours / reference, limit);
-    met &= ours / reference <= limit;
-    std::puts(ours / reference <= limit ? "" : "  MISSED");
+                per_record(c.reference), ours / 1e6, reference / 1e6, ratio, limit, held);
+    if (ratio > held) {
+      found = Guarded::kHeldMissed;
+      std::puts("  DEARER THAN HELD");
+    } else if (ratio > limit) {
+      if (found == Guarded::kMet) found = Guarded::kTargetMissed;
+      std::puts("  MISSED");
+    } else {
+      std::puts("");
+    }
   }
-  return met;
+  return found;
 }
 
 bool Report::ReportContext(const Context& context) {

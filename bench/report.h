@@ -28,6 +28,9 @@ struct Comparison {
   // Of the instructions that each side runs in user space, counted once: the same on any machine, however dear its
   // system calls are.
   double most_instructions = kNoLimit;
+  // The instruction ratio that the loop has reached, a little above it: the guard holds a loop to it, so that a change
+  // that makes the loop dearer than it stands fails, while `most_instructions` stays the target that is reported.
+  double held_instructions = kNoLimit;
 };
 
 // The system calls of a run against a limit, and its syncs, of which there must be no fewer.
@@ -74,8 +77,12 @@ struct GuardedCounts {
   std::array<double, 2> ours{}, reference{};
 };
 
+// What the guard found: every target met, a target missed while every loop holds what it has reached, or a loop
+// dearer than what it has reached.
+enum class Guarded { kMet, kTargetMissed, kHeldMissed };
+
 // Prints each side's instructions on the two tables, and the ratio of the counts drawn out along the line through
-// them to a table of `drawn_to` records. False when a ratio misses its limit.
-bool print_guard(std::span<const GuardedCounts> counts, std::array<uint32_t, 2> records, uint32_t drawn_to);
+// them to a table of `drawn_to` records, beside the target and the bound held.
+Guarded print_guard(std::span<const GuardedCounts> counts, std::array<uint32_t, 2> records, uint32_t drawn_to);
 
 }  // namespace dv::bench
