@@ -61,6 +61,8 @@ constexpr std::array kMakers = {
     ".T., , a, b, c, d, a, b)",
     "o := a, __ATPROMPT(a, b, 'One', 'First'), __ATPROMPT(c, d, 'Two'), __KEYBOARD(CHR(24) + CHR(13) + CHR(27)), "
     "__MENUTO({|v| IIF(v == NIL, o, o := v)}, 'o')",
+    "_aGlobSetting[179] := {a, '>', '+', '<'}, __KEYBOARD(CHR(24) + CHR(23)), "
+    "o := MEMOEDIT('one' + CHR(13) + CHR(10) + 'two', b, c, d, 40), _aGlobSetting[179] := {}",
 };
 
 // The members, each given the number `x`. Those of another class than the object's raise errors, which are ignored.
@@ -118,6 +120,12 @@ constexpr std::array kMembers = {
     "o:getItem(x)",
     "o:delItem(x)",
     "o:display()",
+    "o:topItem := x",
+    "o:curItemNo := x",
+    "o:getColumn(1):colorBlock := {|| {x, x, x}}",
+    "o:goMousePos(x, x)",
+    "o:open()",
+    "STDIOOBJECT():scrunix2dos(x, x, x, x)",
 };
 
 template <size_t N>

@@ -7,6 +7,7 @@
 #include "core/runtime.h"
 #include "core/settings.h"
 #include "forms/browse/dbedit/dbedit.h"
+#include "io/console/positions.h"
 #include "terminal/screen/screen.h"
 
 namespace dv::browse_command {
@@ -30,8 +31,9 @@ constexpr const char* kColSep = "\xFF";
 int recno() { return call("recno").integer(); }
 int lastrec() { return call("lastrec").integer(); }
 
+// A corner that the program gives is held to the cells' range before the corrections add to it.
 int or_default(Value given, int fallback) {
-  return given.is_numeric() && given.number() >= 0 ? given.integer() : fallback;
+  return given.is_numeric() && given.number() >= 0 ? held_cell(given, fallback) : fallback;
 }
 
 int number_width() {

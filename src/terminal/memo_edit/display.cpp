@@ -5,6 +5,7 @@
 #include "core/global_settings.h"
 #include "core/runtime.h"
 #include "core/status.h"
+#include "io/console/positions.h"
 #include "terminal/memo_edit/editor.h"
 #include "terminal/screen/output.h"
 #include "terminal/screen/screen.h"
@@ -28,7 +29,7 @@ std::optional<LineEndMarkers> line_end_markers(int right) {
   const Value setting = vgsGlobSettingA(gset::memo_editor_margins);
   if (setting.size() < kMarkerElements) return std::nullopt;
   const auto marker = [&](int n) { return std::string(setting[n].text_or("").substr(0, kLongestMarker)); };
-  LineEndMarkers markers{right + setting[1].integer_or(0), marker(2), marker(3), marker(4), {}};
+  LineEndMarkers markers{right + held_cell(setting[1], 0), marker(2), marker(3), marker(4), {}};
   const std::string_view colour = setting.size() > kMarkerElements ? setting[5].text_or("") : "";
   markers.colour = colour.empty() || colour.size() > kLongestColour ? call("setcolor").string() : std::string(colour);
   return markers;

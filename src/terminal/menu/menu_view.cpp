@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/keyboard/keys.h"
+#include "core/value/access.h"
 #include "forms/menu/item.h"
 #include "forms/menu/menu.h"
 #include "terminal/menu/keys.h"
@@ -84,7 +85,8 @@ std::optional<MenuView::Step> MenuView::step_for(int key, int position) const {
   if (menu_[kInputBlock].is_block()) {
     const double answer = eval(snapshot(menu_[kInputBlock]), menu_, key).number();
     if (answer == 0) return std::nullopt;
-    return Step{static_cast<int>(std::min<double>(std::abs(answer), INT32_MAX)), answer < 0};
+    // NaN names no entry: the key moves nothing.
+    return Step{held_to(std::abs(answer), 0, INT32_MAX, position), answer < 0};
   }
   if (key == key::escape || key == key::none) {
     menuChoiceId = 0;

@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "core/status.h"
 #include "core/trace/read_var.h"
+#include "core/value/access.h"
 #include "forms/menu/menu.h"
 #include "forms/menu/prompt_commands.h"
 #include "terminal/menu/drawing.h"
@@ -65,7 +66,7 @@ class PromptLoop {
     if (is_taken_by_binding(key)) return false;
     const double answer = answer_to(key);
     if (answer >= kIgnoreKey) return false;
-    const int position = static_cast<int>(std::min<double>(std::abs(answer), INT32_MAX));
+    const int position = held_to(std::abs(answer), 0, INT32_MAX, 0);  // NaN names no prompt
     if (answer != kLeave && !became_current(prompt_, position)) return false;
     unhighlight();
     current_ = position;

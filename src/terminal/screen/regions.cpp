@@ -4,6 +4,7 @@
 
 #include "core/runtime.h"
 #include "core/status.h"
+#include "core/value/access.h"
 #include "terminal/cells/cell_formats.h"
 #include "terminal/screen/colours.h"
 #include "terminal/screen/output.h"
@@ -26,7 +27,7 @@ Value failure(Err number, std::string_view text) {
 // The DOS conversions take a coordinate without its sign.
 CellRect dos_region(Args args) {
   const auto magnitude = [&](int i, int fallback) {
-    return static_cast<int>(std::min<double>(std::abs(args.number_or(i, fallback)), INT16_MAX));
+    return held_to(std::abs(args.number_or(i, fallback)), 0, INT16_MAX, fallback);
   };
   const int last_row = vgmaxrow();
   const int last_col = vgmaxcol();

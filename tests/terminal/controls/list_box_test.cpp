@@ -93,6 +93,20 @@ TEST(Achoice, AsksTheUserFunctionWhatToDo) {
   EXPECT_TRUE(script.finish());
 }
 
+// An answer of any size names an item or a request: a negative one past the items goes to the last.
+TEST(Achoice, TakesAnyNumberThatTheUserFunctionAnswers) {
+  ScriptSession script(
+      {
+          {"{calls := {}, answers := {-(2^31) - 1, -1E308 * 10, 2^63, -2, 1}}"},
+          {"ACHOICE(2, 2, 4, 20, {'one', 'two', 'three'}, .T., 'scripted')", "2"},
+          {"calls", "{{3, 1}, {3, 3}, {3, 3}, {3, 3}, {3, 2}}"},
+      },
+      k80By24);
+  ASSERT_TRUE(script.wait_for_row(2, "  one"));
+  script.type(kEscape + kEscape + kEscape + kEscape + kEscape);
+  EXPECT_TRUE(script.finish());
+}
+
 // An item's width loses one for any "&" before a letter; the list ends at the first element that is no text, in
 // both choices, and a list that holds nothing is an error; a flag of the classic choice is a logical or a text.
 TEST(Achoice, CountsItsItemsAndFlagsAsGiven) {

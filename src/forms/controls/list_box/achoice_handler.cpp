@@ -1,5 +1,7 @@
 // ACHOICEHANDLER: the key loop of ACHOICE() over a list box, in every i/o mode, with the classic user-function
 // protocol.
+#include <cstdint>
+
 #include "core/global_setting_ids.h"
 #include "core/global_settings.h"
 #include "core/keyboard/keys.h"
@@ -237,7 +239,8 @@ class Choice {
   // True when the answer ends this pass.
   bool act_on_answer() {
     if (!answer_.is_numeric()) return choose_found();
-    const int answer = answer_.integer();
+    // A negative answer names the item to go to, so the most negative has a positive one as well.
+    const int answer = answer_.integer_within(-INT32_MAX, INT32_MAX, 0);
     if (answer < 0) {
       select(-answer);
       return true;
