@@ -54,6 +54,7 @@ TEST_F(Lifecycle, EachWayOutHasItsCode) {
     const char* scenario;
     int code;
     const char* last_output;
+    const char* said = "";  // on standard error
   } kEnds[] = {
       {"quit", 7, "[start quit][exit]\n"},
       {"default_code", 9, "[end][exit]\n"},
@@ -61,7 +62,9 @@ TEST_F(Lifecycle, EachWayOutHasItsCode) {
       {"clear_memory", 0, "[end][exit]\n\r"},
       {"quit_hard", 99, "[start quit_hard]"},
       {"quit_in_exit", 5, "[exit]\r\nFATAL ERROR 1105 during QUIT, exiting\r\n\r\n\n"},
-      {"fatal_swallowed", 2, "[start fatal_swallowed][exit]\n"},
+      // A fatal error ends the program though its block returned, and says so at the end.
+      {"fatal_swallowed", 2, "[start fatal_swallowed][exit]\n",
+       "Fatal error 301 in LIFECYCLE(27)\nno memory available\nnone left\n"},
       {"break_off", 0, "[noticed][end][exit]\n"},
       {"break_held", 0, "[held][exit]\n"},
       {"break_held_in_scope", 0, "[held][exit]\n"},
@@ -83,7 +86,7 @@ TEST_F(Lifecycle, EachWayOutHasItsCode) {
     const Outcome outcome = run({end.scenario});
     EXPECT_EQ(outcome.exit_code, end.code);
     EXPECT_THAT(outcome.out, EndsWith(end.last_output));
-    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(outcome.err, end.said);
   }
 }
 
