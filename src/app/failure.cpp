@@ -1,7 +1,5 @@
 #include "app/failure.h"
 
-#include <cstdlib>
-
 #include "app/statements.h"
 #include "core/error/raise.h"
 #include "core/startup/console.h"
@@ -10,9 +8,7 @@
 namespace dv::app {
 
 void fail(const std::string& reason) {
-  static std::string message;
-  message = format("%s: %s\n", kModuleName, reason.c_str());
-  std::atexit([] { write_error(message); });
+  write_error_at_end(format("%s: %s\n", kModuleName, reason.c_str()));
   vgs_rteOn = false;  // closing the tables may run into the same trouble
   quit_after_failure();
 }

@@ -140,6 +140,16 @@ Outcome run_in_child(const std::function<int()>& body, const RunOptions& options
   return Child(body, options).wait();
 }
 
+bool file_appears(const std::string& path, int timeout_ms) {
+  constexpr int kPollMs = 10;
+  const int64_t deadline = platform::steady_ms() + timeout_ms;
+  while (!platform::exists(path)) {
+    if (platform::steady_ms() > deadline) return false;
+    platform::sleep_ms(kPollMs);
+  }
+  return true;
+}
+
 bool limit_memory_growth(size_t room) {
   std::ifstream statm("/proc/self/statm");
   size_t pages = 0;

@@ -66,6 +66,9 @@ class Event {
 
 Outcome run_in_child(const std::function<int()>& body, const RunOptions& options = {});
 
+// Waits until another process has made the file. False when the time ran out.
+bool file_appears(const std::string& path, int timeout_ms = kDefaultTimeoutMs);
+
 // Lets this process map `room` bytes more than it has mapped now, for a child that must show that it stays small.
 // False when the limit could not be set.
 bool limit_memory_growth(size_t room);

@@ -46,6 +46,20 @@ TEST(TerminalStartUp, NeedsASpoolFileUnlessTold) {
   EXPECT_NE(refused.file("errors").find("insufficient write permission"), std::string::npos);
 }
 
+// A fatal error ends the program even when its block returns, as the script's does, and standard error then says what
+// failed. Here a column is given the field NAME's text for its block: of a field and a variable of one name, the
+// field is what the name reads.
+TEST(TerminalShutDown, AFatalErrorWhoseBlockReturnsIsSaid) {
+  ScriptSession script({{R"(DBCREATE("t", {{"NAME", "C", 5, 0}}) .AND. DBUSEAREA(.T., , "t") .AND. DBAPPEND())", ".T."},
+                        {"name := 'memv'"},
+                        {"b := TBROWSEDB(1, 0, 10, 40)"},
+                        {"b:addColumn(TBCOLUMNNEW('Name', name))"},
+                        {"b:forceStable()"}},
+                       {.error_file = "errors"});
+  EXPECT_EQ(script.exit_code(), 2);
+  EXPECT_EQ(script.file("errors"), "Fatal error 317 in SCRIPT(2)\nIllegal type\nblock missing in tbrowse Object\n");
+}
+
 TEST(TerminalShutDown, LeavesTheOutputAndNothingElse) {
   ScriptSession script({{"{io:setcursor(0), io:dispbegin(), io:qqout('last words')}"}, {"__QUIT(7)"}});
   EXPECT_EQ(script.exit_code(), 7);

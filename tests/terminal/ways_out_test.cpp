@@ -440,7 +440,8 @@ TEST(WaysOut, ASignalStopsALongCommandWithinAFewRecords) {
     EXPECT_EQ(script.exit_code(), 128 + SIGTERM);
     if (*command.made != '\0') expect_made_whole(folder.path(), command);
     expect_large_table_whole(folder.path(), command);
-    std::vector<std::string> left = {"results", "t.dbf", "terminate"};
+    // The script's own next call of a built-in serves the end, before it writes its results.
+    std::vector<std::string> left = {"t.dbf", "terminate"};
     for (const std::string name : {command.made, command.also}) {
       if (!name.empty()) left.push_back(name);
     }

@@ -35,6 +35,7 @@ Value use_property(Value object, Name property, DVvar* value) {
 }  // namespace
 
 Value call_looked_up(const Name& function, Args args) {
+  if (!end_untouched()) serve_end_at_call();
   const Function found = looked_up_function(function);
   return cssimplf(found ? found : required_function(function.text()), args.count(), args.vector());
 }

@@ -9,6 +9,7 @@
 #include "core/author/args.h"
 #include "core/author/expression.h"
 #include "core/frame/frame.h"
+#include "core/startup/end_state.h"
 
 namespace dv {
 
@@ -99,13 +100,15 @@ inline const CachedFunction* entry_in_cache(const Name& name) {
   return entry.name == name.text().data() ? &entry : nullptr;
 }
 
-// The look-up of a function that the cache does not hold, which keeps it there when it was found, and the call.
+// The look-up of a function that the cache does not hold, which keeps it there when it was found, and the call. Once
+// the end of the program has been touched, every call goes this way, and a request for the end that waits is first
+// served here, as at a statement.
 Value call_looked_up(const Name& function, Args args);
 
 // The `_with` forms hand an argument vector on as it is. A function's name goes by reference, as the caller holds it.
 // Inline: every call by name from C++ passes here, and the cache mostly holds the function.
 inline Value call_with(const Name& function, Args args) {
-  const CachedFunction* cached = entry_in_cache(function);
+  const CachedFunction* cached = end_untouched() ? entry_in_cache(function) : nullptr;
   if (!cached) return call_looked_up(function, args);
   return cssimplf(cached->function, args.count(), args.vector());
 }

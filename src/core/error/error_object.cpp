@@ -1,6 +1,10 @@
 // The class `error`, the error block, and the dispatcher that brings them together.
+#include <algorithm>
+
 #include "core/error/description.h"
+#include "core/error/report.h"
 #include "core/runtime.h"
+#include "core/startup/console.h"
 #include "core/startup/quit.h"
 #include "core/status.h"
 #include "core/variable/symbols.h"
@@ -62,6 +66,12 @@ bool lacks_io() {
          !initialised.logical_or(true);
 }
 
+void say_fatal(Value error) {
+  std::string lines = error_message(error);
+  std::ranges::replace(lines, ';', '\n');
+  write_error_at_end(lines + "\n");
+}
+
 // `args` are those of _ERRCALLER.
 void fill(Value error, Args args, const char* general_text) {
   error[kOsCode] = vgsRuntimeStatus.os_error;
@@ -116,6 +126,11 @@ DV_PROCEDURE(_errcaller) {
 
   const Value error = frame.local(call("errornew"));
   fill(error, frame.args, message.text);
+  // A fatal error ends the program even when its block returns or breaks out, and then standard error says what
+  // failed. At Abort the default handler ends the program itself, having shown the error.
+  const ScopeExit told([&] {
+    if (static_cast<ErrorKind>(frame.args.integer_or(1, 0)) == ErrorKind::fatal) say_fatal(error);
+  });
   eval(snapshot(error_block()), error, Value(), lacks_io());
   return {};
 }

@@ -14,7 +14,6 @@
 #include "core/startup/quit.h"
 #include "core/startup/signals.h"
 #include "core/status.h"
-#include "platform/process.h"
 
 namespace dv {
 namespace {
@@ -60,12 +59,10 @@ void note_arrival(Signal signal) {
   signal_pending = 1;
 }
 
-int signal_exit_code() { return platform::kSignalExitBase + end_state.first_signal(); }
-
 // Where no write is under way, so that no signal costs a record: never while the break is held off.
 void serve_the_end() {
   if (disable_count > 0) return;
-  if (end_state.phase() == EndPhase::at_once_asked) quit_at_once(signal_exit_code());
+  if (end_state.phase() == EndPhase::at_once_asked) quit_at_once(end_state.signal_exit_code());
   if (end_waits()) quit_by_signal(end_state.first_signal());
 }
 
@@ -194,10 +191,17 @@ void vgs_enable_break(SourceLine where) {
 void quit_by_signal(int signal) {
   DV_TRACE(kTraceSignals, "%s quit_by_signal(%d=%s) %s\n", vgs_timestr(), signal, signal_text(signal).c_str(),
            vgsCallstack());
-  if (end_state.take_request()) quit_from_outside(signal_exit_code());
+  if (end_state.take_request()) quit_from_outside(end_state.signal_exit_code());
 }
 
 int end_asked_by() { return end_state.first_signal(); }
+
+// The end's own phases are left to the statements and key waits of its steps: the closing of the tables calls
+// built-ins too, and a later step must not be taken for the one under way.
+void serve_end_at_call() {
+  const EndPhase phase = end_state.phase();
+  if (phase == EndPhase::asked || phase == EndPhase::at_once_asked) serve_the_end();
+}
 
 void begin_asked_end() {
   if (end_asked_by() == kNoSignal) return;
@@ -208,7 +212,7 @@ void begin_asked_end() {
 int key_for_asked_end(int answer) {
   serve_pending_signal();  // the end begins here, unless the break is held off or it runs already
   if (end_state.may_answer_another_wait()) return answer;
-  quit_at_once(signal_exit_code());
+  quit_at_once(end_state.signal_exit_code());
 }
 
 // Once the program is ending, what has gone is left to the end of input.

@@ -62,6 +62,12 @@ std::string_view console_note() { return vgsOpenConsole ? "Note: using open cons
 void write_output(std::string_view text) { write_and_flush(stdout, text); }
 void write_error(std::string_view text) { write_and_flush(stderr, text); }
 
+void write_error_at_end(std::string_view text) {
+  static std::string left;
+  if (left.empty()) std::atexit([] { write_error(left); });
+  left += text;
+}
+
 void pause_for_reader(int seconds) {
   if (platform::is_terminal(platform::kStandardError)) platform::sleep_ms(seconds * 1000);
 }

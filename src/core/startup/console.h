@@ -24,6 +24,8 @@ inline bool no_key_comes() { return input_ended || end_takes_keys(); }
 // They write all of the text and flush.
 void write_output(std::string_view text);
 void write_error(std::string_view text);
+// Written to standard error at the end of the process, once the screen is given back, so that it stays readable.
+void write_error_at_end(std::string_view text);
 
 constexpr int kShortPause = 3, kLongPause = 5;
 

@@ -1,5 +1,7 @@
 #include "core/startup/end_state.h"
 
+#include "platform/process.h"
+
 namespace dv {
 namespace {
 
@@ -38,6 +40,8 @@ EndAsks EndState::asks() const {
   }
 }
 
+int EndState::signal_exit_code() const { return platform::kSignalExitBase + first_signal(); }
+
 void EndState::signal_arrived(Signal signal, bool only_while_running) {
   move([&](Word word) {
     if (only_while_running && phase_of(word) != EndPhase::running) return word;
@@ -54,14 +58,14 @@ bool EndState::take_request() {
       move([&](Word word) { return served(phase_of(word)) ? word_of(EndPhase::ending, signal_of(word)) : word; }));
 }
 
-void EndState::begin_quit() {
-  move([](Word word) {
-    switch (phase_of(word)) {
-      case EndPhase::running: return word_of(EndPhase::quitting, 0);
-      case EndPhase::asked: return word_of(EndPhase::asked_while_quitting, signal_of(word));
-      default: return word;
-    }
-  });
+bool EndState::begin_quit() {
+  return move([](Word word) {
+           switch (phase_of(word)) {
+             case EndPhase::running: return word_of(EndPhase::quitting, 0);
+             case EndPhase::asked: return word_of(EndPhase::ending, signal_of(word));
+             default: return word;
+           }
+         }) == EndPhase::asked;
 }
 
 bool EndState::begin_at_once() {

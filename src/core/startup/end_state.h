@@ -3,12 +3,13 @@
 // signals that come together the first to arrive names the exit code.
 //
 //   running --signal--> asked --served--> ending --second TERM or QUIT--> at_once_asked --served--> at_once
-//      |                  |                 ^
+//      |                                  ^
 //      +--vgs_quit--> quitting --signal--> asked_while_quitting --served--+
 //
 // A request that waits to be served (asked, asked_while_quitting, at_once_asked) stops every record loop at its next
 // record, so that it is served soon with the tables whole; once an end that a signal asked for runs, every key wait
-// answers at once, so that no EXIT procedure can hold it up. Both ask `end_asks()`.
+// answers at once, so that no EXIT procedure can hold it up. Both ask `end_asks()`. A vgs_quit that finds a request
+// in `asked` serves it: the end that begins is the signal's, with its exit code.
 #pragma once
 
 #include <atomic>
@@ -41,13 +42,17 @@ class EndState {
   // The ending signal that asked first, or 0 while none has.
   int first_signal() const { return signal_of(word_.load(std::memory_order_acquire)); }
   EndAsks asks() const;
+  // Nobody has asked for the end, nor has it begun: the word as a whole, tested at once.
+  bool untouched() const { return word_.load(std::memory_order_acquire) == 0; }
+  // 128 + the first signal's number.
+  int signal_exit_code() const;
 
   // Safe in a signal handler. An ending signal, or a terminal or window that went (`only_while_running`).
   void signal_arrived(platform::Signal signal, bool only_while_running = false);
   // The request that waited is served: true for the one that is to begin the orderly end of the signal.
   bool take_request();
-  // vgs_quit begins.
-  void begin_quit();
+  // vgs_quit begins. True when it serves a request that waited, and so begins the orderly end of the signal.
+  bool begin_quit();
   // True for the first call: the end at once begins.
   bool begin_at_once();
 
@@ -81,5 +86,11 @@ inline bool end_waits() { return end_asks() == EndAsks::stop; }
 inline bool end_takes_keys() { return end_asks() != EndAsks::nothing; }
 // From the first vgs_quit on.
 inline bool quitting() { return end_state.phase() >= EndPhase::quitting; }
+
+// A call of a built-in from native code is a point where a request that waits is served, as at a statement: a program
+// that never marks its lines still ends with its signal's code, its tables closed in order. The call layer asks only
+// whether the end has been touched at all, one test of the end's word; what it then asks is out of line.
+inline bool end_untouched() { return end_state.untouched(); }
+void serve_end_at_call();
 
 }  // namespace dv

@@ -82,7 +82,7 @@ void release_io_objects() {
 
 void vgs_quit() {
   const bool from_outside = std::exchange(quit_from_outside_now, false);
-  end_state.begin_quit();
+  if (end_state.begin_quit()) vgsRuntimeStatus.exit_code = end_state.signal_exit_code();
   open_sequences = 0;  // no BREAK leads back into the program
   trace_step("vgs_quit");
   if (kTraceQuit.on()) trace_quit("");

@@ -51,8 +51,8 @@ TEST(EndState, MovesOnlyForward) {
       {"BQ", EndPhase::asked_while_quitting, 3, EndAsks::stop},
       {"BQS", EndPhase::ending, 3, EndAsks::no_keys},
       {"BQT", EndPhase::at_once_asked, 3, EndAsks::stop},
-      // A QUIT while a request waits, as from an error inside a held break.
-      {"TB", EndPhase::asked_while_quitting, 15, EndAsks::stop},
+      // A QUIT while a request waits, as from an error inside a held break, serves it.
+      {"TB", EndPhase::ending, 15, EndAsks::no_keys},
       // What has gone asks only while nothing else has.
       {"G", EndPhase::asked, 1, EndAsks::stop},
       {"BG", EndPhase::quitting, 0, EndAsks::nothing},
@@ -78,6 +78,15 @@ TEST(EndState, OnlyTheFirstServingAndTheFirstEndAtOnceBegin) {
   EXPECT_FALSE(state.take_request());
   EXPECT_TRUE(state.begin_at_once());
   EXPECT_FALSE(state.begin_at_once());
+}
+
+TEST(EndState, AQuitServesOnlyARequestThatWaits) {
+  for (const auto& [events, serves] : {std::pair{"", false}, {"T", true}, {"TS", false}, {"B", false}}) {
+    SCOPED_TRACE(events);
+    EndState state;
+    apply(state, events);
+    EXPECT_EQ(state.begin_quit(), serves);
+  }
 }
 
 }  // namespace

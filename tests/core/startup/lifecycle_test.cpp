@@ -1,9 +1,12 @@
 #include <gmock/gmock.h>
+#include <unistd.h>
 
 #include <csignal>
 
 #include "core/startup/signals.h"
+#include "platform/clock.h"
 #include "support/child.h"
+#include "support/dbf_file.h"
 #include "support/files.h"
 
 namespace dv::test {
@@ -51,6 +54,7 @@ TEST_F(Lifecycle, EachWayOutHasItsCode) {
     const char* scenario;
     int code;
     const char* last_output;
+    const char* said = "";  // on standard error
   } kEnds[] = {
       {"quit", 7, "[start quit][exit]\n"},
       {"default_code", 9, "[end][exit]\n"},
@@ -58,7 +62,9 @@ TEST_F(Lifecycle, EachWayOutHasItsCode) {
       {"clear_memory", 0, "[end][exit]\n\r"},
       {"quit_hard", 99, "[start quit_hard]"},
       {"quit_in_exit", 5, "[exit]\r\nFATAL ERROR 1105 during QUIT, exiting\r\n\r\n\n"},
-      {"fatal_swallowed", 2, "[start fatal_swallowed][exit]\n"},
+      // A fatal error ends the program though its block returned, and says so at the end.
+      {"fatal_swallowed", 2, "[start fatal_swallowed][exit]\n",
+       "Fatal error 301 in LIFECYCLE(27)\nno memory available\nnone left\n"},
       {"break_off", 0, "[noticed][end][exit]\n"},
       {"break_held", 0, "[held][exit]\n"},
       {"break_held_in_scope", 0, "[held][exit]\n"},
@@ -69,6 +75,10 @@ TEST_F(Lifecycle, EachWayOutHasItsCode) {
       {"terminate_twice_held", 128 + SIGTERM, "[start terminate_twice_held][exit][held]"},
       // Before the orderly end has begun, a second signal is the same request.
       {"terminate_twice", 128 + SIGTERM, "[start terminate_twice][exit]\n"},
+      // A signal that no statement served: at the return of the start procedure, or at the next call of a built-in.
+      {"terminate_unmarked", 128 + SIGTERM, "[start terminate_unmarked][end][exit]\n"},
+      {"terminate_in_dbeval", 128 + SIGTERM, "[start terminate_in_dbeval][400][end][exit]\n"},
+      {"terminate_before_quit", 128 + SIGTERM, "[start terminate_before_quit][exit]\n"},
       {"terminate_then_hang_up", 128 + SIGTERM, "[start terminate_then_hang_up][exit]\n"},
   };
   for (const auto& end : kEnds) {
@@ -76,7 +86,7 @@ TEST_F(Lifecycle, EachWayOutHasItsCode) {
     const Outcome outcome = run({end.scenario});
     EXPECT_EQ(outcome.exit_code, end.code);
     EXPECT_THAT(outcome.out, EndsWith(end.last_output));
-    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(outcome.err, end.said);
   }
 }
 
@@ -101,6 +111,33 @@ TEST_F(Lifecycle, ASecondSignalDuringTheEndKeepsTheRecords) {
   ASSERT_GE(table.size(), 8u);
   EXPECT_EQ(table.substr(4, 4), std::string("\3\0\0\0", 4));
   EXPECT_THAT(table, HasSubstr(" abc   def   ghi  "));
+}
+
+// A native program that marks no line, stopped by a signal in the middle of its appends: its next call of a built-in
+// serves the end, which closes the table with every record that was appended counted.
+TEST_F(Lifecycle, ASignalEndsANativeLoopOfAppendsInOrder) {
+  const std::string program = built_program("lifecycle");
+  Child harvest([&] {
+    ::execl(program.c_str(), program.c_str(), "harvest", nullptr);
+    return 127;
+  });
+  ASSERT_TRUE(file_appears("ready"));
+  platform::sleep_ms(200);
+  harvest.send_signal(SIGTERM);
+  const Outcome outcome = harvest.wait();
+  EXPECT_EQ(outcome.exit_code, 128 + SIGTERM);
+  EXPECT_THAT(outcome.out, EndsWith("[start harvest][exit]\n"));
+
+  const std::optional<DbfFile> table = read_dbf("crop.dbf");
+  ASSERT_TRUE(table);
+  EXPECT_EQ(table->problem, "");
+  ASSERT_GT(table->counted, 0u);
+  constexpr size_t kHeader = 32 + 32 + 1, kWidth = 1 + 8;
+  EXPECT_EQ(read_file("crop.dbf").size(), kHeader + table->counted * kWidth);  // and no record after them
+  // The signal may come between an append and its FIELDPUT.
+  for (uint32_t n = 1; n < table->counted; ++n) ASSERT_EQ(std::stoul(table->records[n - 1].values[0]), n);
+  const std::string last = table->records.back().values[0];
+  EXPECT_TRUE(last == std::string(8, ' ') || std::stoul(last) == table->counted) << last;
 }
 
 TEST_F(Lifecycle, AProgramThatCannotStartSaysWhy) {

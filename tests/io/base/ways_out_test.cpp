@@ -5,9 +5,7 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <thread>
 
-#include "platform/clock.h"
 #include "support/child.h"
 #include "support/dbf_file.h"
 #include "support/files.h"
@@ -32,15 +30,6 @@ Child script_in(const std::string& folder, const std::vector<std::string>& expre
   });
 }
 
-bool appears(const std::string& path) {
-  const int64_t deadline = platform::steady_ms() + kDefaultTimeoutMs;
-  while (!file_exists(path)) {
-    if (platform::steady_ms() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
-}
-
 // Every interactive built-in and class of basic mode in an EXIT procedure after each ending signal, while the program
 // pauses: its wait answers at once, as it does once the keys have run out, and the end goes on to close the table in
 // order.
@@ -52,7 +41,7 @@ TEST(BasicWaysOut, NoInteractiveWaitHoldsTheEndOfASignal) {
       Child script =
           script_in(folder.path(), {kCreateTable, kAppendTenRecords, kWaitBlocks, exit_procedure_waiting_in(wait),
                                     R"(FCLOSE(FCREATE("ready")))", "SLEEP(600)"});
-      ASSERT_TRUE(appears(folder.path() + "/ready"));
+      ASSERT_TRUE(file_appears(folder.path() + "/ready"));
       script.send_signal(signal);
       EXPECT_EQ(script.wait().exit_code, 128 + signal);
       const std::optional<DbfFile> table = read_dbf(folder.path() + "/t.dbf");
@@ -71,7 +60,7 @@ TEST(BasicWaysOut, OfTwoSignalsTheFirstNamesTheExitCode) {
       SCOPED_TRACE(testing::Message() << first << " then " << second << ", run " << run);
       const TempFolder folder;
       Child script = script_in(folder.path(), {R"(FCLOSE(FCREATE("ready")))", "SLEEP(600)"});
-      ASSERT_TRUE(appears(folder.path() + "/ready"));
+      ASSERT_TRUE(file_appears(folder.path() + "/ready"));
       script.send_signal(first);
       script.send_signal(second);
       EXPECT_EQ(script.wait().exit_code, 128 + first);

@@ -8,6 +8,7 @@
 #include "core/startup/program.h"
 #include "core/startup/signals.h"
 #include "core/variable/declarations.h"
+#include "platform/clock.h"
 #include "platform/system.h"
 
 namespace dv {
@@ -40,6 +41,33 @@ void fill_table() {
   for (const char* text : {"abc", "def", "ghi"}) call("dbappend"), call("fieldput", 1, text);
 }
 
+// The README's harvest, appending for long: the test ends it with a signal, for which it marks its lines nowhere.
+void harvest() {
+  constexpr int64_t kLongestMs = 10'000;
+  call("dbcreate", "crop", array_of(array_of("N", "N", 8, 0)));
+  call("set", Set::exclusive, true);
+  call("dbusearea", true, Value(), "crop");
+  call("fclose", call("fcreate", "ready"));
+  const int64_t end = platform::steady_ms() + kLongestMs;
+  for (int n = 1; platform::steady_ms() < end; ++n) call("dbappend"), call("fieldput", 1, n);
+}
+
+// A signal during DBEVAL stops it at the next record; nothing marks a line afterwards.
+void count_until_terminated() {
+  call("dbcreate", "t", array_of(array_of("N", "N", 5, 0)));
+  call("dbusearea", true, Value(), "t");
+  for (int n = 1; n <= 2000; ++n) call("dbappend"), call("fieldput", 1, n);
+  const Held counted(0);
+  call("dbgotop");
+  call("dbeval", make_block(
+                     [](Block& b) -> Value {
+                       if ((b.captured(0) += 1).integer() == 400) terminate();
+                       return {};
+                     },
+                     counted));
+  say(std::to_string(counted.integer()).c_str());
+}
+
 const std::map<std::string, void (*)(Frame&)> kScenarios = {
     {"quit", [](Frame&) { call("__quit", 7); }},
     {"quit_hard", [](Frame&) { call("quit_hard"); }},
@@ -62,6 +90,10 @@ const std::map<std::string, void (*)(Frame&)> kScenarios = {
     {"table_terminate_in_exit",
      [](Frame& frame) { fill_table(), platform::at_immediate_exit(say_cleaned), terminate(), frame.line(28); }},
     {"terminate_twice", [](Frame& frame) { terminate(), terminate(), frame.line(28); }},
+    {"terminate_unmarked", [](Frame&) { terminate(); }},
+    {"terminate_in_dbeval", [](Frame&) { count_until_terminated(); }},
+    {"terminate_before_quit", [](Frame&) { terminate(), call("__quit", 7); }},
+    {"harvest", [](Frame&) { harvest(); }},
     {"terminate_then_hang_up",
      [](Frame& frame) { terminate(), platform::raise_signal(platform::Signal::hang_up), frame.line(28); }},
     {"break", [](Frame& frame) { interrupt(), frame.line(28); }},
