@@ -17,7 +17,6 @@
 #include "core/startup/signals.h"
 #include "core/startup/steps.h"
 #include "core/status.h"
-#include "platform/process.h"
 #include "platform/system.h"
 
 namespace dv {
@@ -105,12 +104,10 @@ void vgs_quit() {
 
 int failure_exit_code() { return vgsGlobSettingI(gset::failure_exit_code, kExitFailure); }
 
-// A failure after an ending signal may be the signal's own doing, as a command that it stopped halfway: the signal
-// came first, and names the code.
+// A failure after an ending signal, which may be the signal's own doing, ends with the signal's code all the same:
+// `vgs_quit` serves the end that waits.
 void quit_after_failure() {
-  int& exit_code = vgsRuntimeStatus.exit_code;
-  if (exit_code == 0)
-    exit_code = end_asked_by() != kNoSignal ? platform::kSignalExitBase + end_asked_by() : failure_exit_code();
+  if (vgsRuntimeStatus.exit_code == 0) vgsRuntimeStatus.exit_code = failure_exit_code();
   vgs_quit();
 }
 

@@ -20,8 +20,8 @@ enum ExitCode : int {
 // The orderly end: EXIT procedures, tables, files, the screen, and then the exit code.
 [[noreturn]] void vgs_quit();
 
-// The same after a failure: unless the program has set an exit code, it is that of the ending signal that came
-// before, or else `failure_exit_code()`.
+// The same after a failure: unless the program has set an exit code, it is `failure_exit_code()`, or that of an
+// ending signal that came before.
 [[noreturn]] void quit_after_failure();
 int failure_exit_code();
 
