@@ -116,22 +116,47 @@ constexpr uint8_t release_needs(Type type) { return kReleaseNeeds[static_cast<ui
 constexpr bool has_text_buffer(Type type) { return release_needs(type) & kFreesTextBuffer; }
 constexpr bool needs_freeing(Type type) { return release_needs(type) != 0; }
 
-// The fast layer of a temporary's release: one that holds nothing and has no other holder, as the numbers, dates and
-// logicals of a loop are, goes back to the pool at once, where the general release would find the same after its
+// The fast layer of a temporary's release: one that nothing else holds, that joins no field and that owns nothing but
+// the buffer of a text, as the numbers, dates and texts that a call is given and that a field read answers, goes back
+// to the pool at once, and its buffer is freed, cleared, where the general release would find the same after its
 // tests. While a trace or the allocation log looks on, every record goes the general way.
 [[gnu::always_inline]] inline bool recycling_at_once() {
   return kRecycleRecords && !(kTraceRecords | kTraceLinks).on() && !logging_allocations;
 }
-static_assert(!needs_freeing(Type::integer), "the integer test of owns_nothing_alone");
+[[gnu::always_inline]] inline void recycle_at_once(DVvar* v) {  // one that holds nothing
+  v->VAR_LINKS = 0;
+  recycle_record(v);
+}
+static_assert(!needs_freeing(Type::integer), "the integer tests of owns_nothing_alone and released_at_once");
 [[gnu::always_inline]] inline bool owns_nothing_alone(const DVvar* v) {
   if (v->VAR_LINKS != 1 || v->field_link) return false;
   // An integer temporary, as a C++ number that a call is given is, needs no look at the table.
   if (v->VAR_TYPE == Type::integer && v->VAR_STYPE == Mode::temporary) return true;
   return v->VAR_STYPE == Mode::temporary && !needs_freeing(v->VAR_TYPE);
 }
-[[gnu::always_inline]] inline void recycle_at_once(DVvar* v) {
-  v->VAR_LINKS = 0;
-  recycle_record(v);
+void release_text_at_once(DVvar* v);
+// Releases `v` at once where it goes at once; false, and nothing done, where it does not. An integer, as a C++ number
+// that a call is given is, needs no look at the table.
+[[gnu::always_inline]] inline bool released_at_once(DVvar* v) {
+  if (v->VAR_LINKS != 1 || v->field_link || v->VAR_STYPE != Mode::temporary) return false;
+  const uint8_t needs = v->VAR_TYPE == Type::integer ? 0 : release_needs(v->VAR_TYPE);
+  if (needs & kFreesMoreThanText) return false;
+  if (needs) {
+    release_text_at_once(v);
+  } else {
+    recycle_at_once(v);
+  }
+  return true;
+}
+
+// Releases at once, in order, the first `count` temporaries in `places` that go at once, and empties their places;
+// false at the first that does not, which the general way then releases with the rest.
+[[gnu::always_inline]] inline bool released_at_once(DVvar** places, int count) {
+  for (int i = 0; i < count; ++i) {
+    if (places[i] && !released_at_once(places[i])) return false;
+    places[i] = nullptr;
+  }
+  return true;
 }
 
 DVvar* cpy_tmpvar(DVvar* v);      // `v` itself when it is a temporary, else a copy
