@@ -44,7 +44,7 @@ struct Passed {
   // sits right above the arguments, where they all go at once, as the C++ numbers and texts that a call is given do,
   // takes the place of the first of them, as keep_result puts it, and any other goes to keep_result. Inline into each
   // form of call, which then keeps the mark in place for it.
-  [[gnu::always_inline]] Value call_answer(DVvar* result) {
+  Value call_answer(DVvar* result) {
     if constexpr (N == 0) {
       return keep_call_answer(mark, result);
     } else {

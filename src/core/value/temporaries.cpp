@@ -22,9 +22,8 @@ void del_tmpvar(int index) {
   if (tmpvar_at(index)) del_var(std::exchange(temporaries_stack[index], nullptr));
 }
 
-// The buffer is freed last, so that the call ends the release. Out of line, so that a release at once of a number
-// saves no registers for it.
-[[gnu::noinline]] void release_text_at_once(DVvar* v) {
+// The buffer is freed last, once the record is back in the pool.
+void release_text_at_once(DVvar* v) {
   char* const text = v->payload.text.data;  // the pool's link takes its place
   recycle_at_once(v);
   Mfree_cleared(text);
