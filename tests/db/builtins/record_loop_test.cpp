@@ -15,16 +15,10 @@
 #include "core/trace/trace.h"
 #include "db/builtins/support/command_test.h"
 #include "support/files.h"
+#include "support/general_way.h"
 
 namespace dv::test {
 namespace {
-
-// A trace that writes nothing but follows the tree of calls: the built-ins send the messages, and the tasks keep the
-// bookkeeping that a trace of calls looks at, so that everything goes the general way.
-class GeneralWay {
-  ScopedValue<uint32_t> calls_{DvDebugMask, DvDebugMask | 0x80000000u};
-  ScopedValue<uint32_t> messages_{DvDebugMask3, DvDebugMask3 | 0x80000000u};
-};
 
 // A driver that answers the messages itself.
 DV_CLASS(_Stubborndbf, stubborndbfnew) {
