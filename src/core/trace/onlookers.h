@@ -54,15 +54,15 @@ inline constexpr TraceBits kGeneralWay = mask1(1u << 31) | mask2(1u << 31) | mas
 
 // What a fast layer skips, which names the question that it asks.
 enum class Looking {
-  any_trace,       // a message, which any trace may show: the member of a driver called in place of it
+  any_trace,       // a message: the member of a driver called in place of it
   anyone,          // a message and the records that the general way makes for it: the first layer of a built-in
-  records_made,    // a record made, which the records trace and the allocation log see
-  holders,         // a holder that a record loses, which the records trace and the links trace see
-  shared_holders,  // a holder that an array or a block loses, which the links trace sees
-  records_freed,   // a record that goes back to the pool, which both of those and the allocation log see
-  temporaries,     // a temporary that a comparison spares, which the temporaries trace sees too
-  blocks,          // a block that waits or is taken, which the allocations trace and the memory diagnosis see
-  tasks,           // the begin and the end of a task, which the call tree shows
+  records_made,    // the making of a record, or of one that the general way would make
+  holders,         // a holder that a record loses
+  shared_holders,  // a holder that an array or a block loses
+  records_freed,   // a record that goes back to the pool
+  temporaries,     // a temporary that a comparison spares
+  blocks,          // a block of the allocator that waits or is taken
+  tasks,           // the begin and the end of a task
 };
 
 // Those who would see it.
@@ -94,7 +94,8 @@ constexpr TraceBits asked_bits(TraceBits traces) {
 }
 
 // True while anyone who would see `what` looks on. Always inline: `what` is a constant, so the question folds to the
-// loads and tests of the words that it names.
+// loads and tests of the words that it names. Nobody looks on as a rule, and the hint says so, which keeps each fast
+// layer in the straight line of its caller's code (two instructions a record in a loop of FIELDGET and DBSKIP).
 [[gnu::always_inline]] inline bool looks_on(Looking what) {
   const Seers seers = seers_of(what);
   if (seers.traces == kTraceAnyMask) {
@@ -103,8 +104,10 @@ constexpr TraceBits asked_bits(TraceBits traces) {
     const auto [low, high] = std::bit_cast<std::array<uint64_t, 2>>(onlookers);
     return (low | (seers.log ? high : static_cast<uint32_t>(high))) != 0;
   }
-  return (seers.log && onlookers.allocation_log) || (seers.diagnosis && onlookers.memory_diagnosis) ||
-         asked_bits(seers.traces).on();
+  if ((seers.log && onlookers.allocation_log) || (seers.diagnosis && onlookers.memory_diagnosis) ||
+      asked_bits(seers.traces).on()) [[unlikely]]
+    return true;
+  return false;
 }
 
 }  // namespace dv
