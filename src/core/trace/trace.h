@@ -1,4 +1,5 @@
-// Trace output. Every line goes to standard error and is switched on by bits of the three debug masks.
+// Trace output. Every line goes to standard error and is switched on by bits of the three debug masks; onlookers.h
+// names the bits of the traces that the fast layers step aside for.
 #pragma once
 
 #include <cstdint>
