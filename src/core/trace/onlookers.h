@@ -94,8 +94,9 @@ constexpr TraceBits asked_bits(TraceBits traces) {
 }
 
 // True while anyone who would see `what` looks on. Always inline: `what` is a constant, so the question folds to the
-// loads and tests of the words that it names. Nobody looks on as a rule, and the hint says so, which keeps each fast
-// layer in the straight line of its caller's code (two instructions a record in a loop of FIELDGET and DBSKIP).
+// loads and tests of the words that it names (else DBAPPEND with five FIELDPUT costs 83 instructions more). Nobody
+// looks on as a rule, and the hint says so, which keeps each fast layer in the straight line of its caller's code
+// (another 14 instructions there, and 3 a record in a loop of FIELDGET and DBSKIP).
 [[gnu::always_inline]] inline bool looks_on(Looking what) {
   const Seers seers = seers_of(what);
   if (seers.traces == kTraceAnyMask) {
