@@ -28,7 +28,7 @@ inline DVvar* cre_var(Mode mode, Type type) {
   void* storage = record_pool ? std::exchange(record_pool, static_cast<DVvar*>(record_pool->payload.pointer))
                               : new_record_storage();
   DVvar* v = new (storage) DVvar{.VAR_TYPE = type, .VAR_STYPE = mode, .VAR_LINKS = 1, .level = vgs_call_depth};
-  if (logging_allocations || kTraceRecords.on()) note_created(v);
+  if (looks_on(Looking::records_made)) note_created(v);
   return v;
 }
 DVvar* cre_strvar(Mode mode, int len);  // `len` counts the terminator; the text is zeros
@@ -36,7 +36,7 @@ DVvar* cre_strvar(Mode mode, int len);  // `len` counts the terminator; the text
 // Drops one holder. Dropping one of several, while no trace shows it, needs no call.
 void drop_holder(DVvar* v);
 inline void del_var(DVvar* v) {
-  if (v && v->VAR_LINKS > 1 && !(kTraceRecords | kTraceLinks).on()) {
+  if (v && v->VAR_LINKS > 1 && !looks_on(Looking::holders)) {
     --v->VAR_LINKS;
     return;
   }
@@ -69,7 +69,7 @@ inline DVvar* add_tmpvar(DVvar* v) {
 // full, or the records trace or the allocation log looks on, which sees every record made the general way.
 [[gnu::always_inline]] inline void* pooled_temporary() {
   DVvar* v = record_pool;
-  if (!v || logging_allocations || kTraceRecords.on() || !temporaries_stack.has_room_for(tmpvar_cnt)) return nullptr;
+  if (!v || looks_on(Looking::records_made) || !temporaries_stack.has_room_for(tmpvar_cnt)) return nullptr;
   record_pool = static_cast<DVvar*>(v->payload.pointer);
   return temporaries_stack[tmpvar_cnt++] = v;
 }
@@ -119,9 +119,7 @@ constexpr bool needs_freeing(Type type) { return release_needs(type) != 0; }
 // The fast layer of a temporary's release: one that holds nothing and has no other holder, as the numbers, dates and
 // logicals of a loop are, goes back to the pool at once, where the general release would find the same after its
 // tests. While a trace or the allocation log looks on, every record goes the general way.
-[[gnu::always_inline]] inline bool recycling_at_once() {
-  return kRecycleRecords && !(kTraceRecords | kTraceLinks).on() && !logging_allocations;
-}
+[[gnu::always_inline]] inline bool recycling_at_once() { return kRecycleRecords && !looks_on(Looking::records_freed); }
 static_assert(!needs_freeing(Type::integer), "the integer test of owns_nothing_alone");
 [[gnu::always_inline]] inline bool owns_nothing_alone(const DVvar* v) {
   if (v->VAR_LINKS != 1 || v->field_link) return false;

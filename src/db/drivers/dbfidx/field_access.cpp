@@ -257,7 +257,8 @@ Value fieldput(DbfIdxState& table, Args args) {
 std::optional<Value> field_write_unseen(DbfIdxState& table, Args args) {
   if (!table.stat.open || !(args.is_numeric(0) || args.is_text(0)) || !task_is_unseen(table)) return {};
   // What write_field would find: diCheckReplace grants the write, and begin_change has nothing to read.
-  if (logging_allocations || !is_storable(args[1]) || !grants_change_quietly(table) || !holds_record_for_change(table))
+  if (looks_on(Looking::records_made) || !is_storable(args[1]) || !grants_change_quietly(table) ||
+      !holds_record_for_change(table))
     return {};
   DVvar* field = variable_of(table, args[0]);
   const std::optional<bool> written = field ? encode_field_quietly(table, index_of(field), args[1]) : std::nullopt;

@@ -65,7 +65,7 @@ class KeptTextSearch {
  private:
   // Whether the current record is one whose copy the condition would see as it is.
   static bool reads_kept(const DbfIdxState& table) {
-    if (flags.dbread_iso || gui_mode() || table.tasks.every_interval > 0 || kTraceAnyMask.on()) return false;
+    if (flags.dbread_iso || gui_mode() || table.tasks.every_interval > 0 || looks_on(Looking::any_trace)) return false;
     const uint32_t n = table.recno;
     return !table.ucRecStat.changed && !table.eof && n != 0 && n <= table.lastrec && table.window.trimmed.holds(n);
   }
