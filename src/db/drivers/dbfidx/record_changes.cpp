@@ -60,7 +60,7 @@ bool appends_at_once(const DbfIdxState& table) {
 bool append_at_once(DbfIdxState& table) {
   table.bof = table.ucRecStat.found = false;
   store_change_without_writing(table);
-  return add_blank_record(table, table.lastrec + 1);
+  return add_blank_record(table, table.lastrec + 1, append_gathered);
 }
 
 bool append_blank(DbfIdxState& table, bool release) {

@@ -517,6 +517,13 @@ void store_appended_change(DbfIdxState& table) {
   count_write(table);
 }
 
+// The record joins the window, or starts it again with nothing to write first, and gathers: the room that `make_room`
+// sets aside is there already, and `write_new_record` comes to `gather`.
+bool append_gathered(DbfIdxState& table, const char* record, const char*) {
+  gather(table, table.lastrec + 1, [record](DbfIdxState& t, uint32_t m) { keep_appended(t, m, record); });
+  return count_new_record(table);
+}
+
 // The record is the next of the window, which has room for it and gathers appends already: `gather` comes to adding
 // it to the window and to the gathered records.
 bool append_in_window(DbfIdxState& table, const char* record, const char*) {

@@ -80,6 +80,9 @@ bool append_record(DbfIdxState& table, const char* record, const char* caller);
 // and can no more fail or write the file.
 void store_appended_change(DbfIdxState& table);
 bool append_in_window(DbfIdxState& table, const char* record, const char* caller);
+// `append_record` for a caller that has asked `appends_without_writing` and then at most stored the change that was
+// pending with `store_change_without_writing`: the record only gathers, which cannot fail.
+bool append_gathered(DbfIdxState& table, const char* record, const char* caller);
 // How many records `append_record` adds one after the other from LASTREC + 1 on, while nothing else changes the table,
 // to the gathered writes alone: each joins the window or starts it again with nothing to write first, so that none
 // can fail. None while an append is under way that a BlankAhead has to know of. Storing the change that is pending,
