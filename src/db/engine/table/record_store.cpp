@@ -386,10 +386,8 @@ bool publish_new_record(DbfIdxState& table) {
 }
 
 // From the window or the file, past the trimmed copies. `blanks_from` is where the blanks that end the buffer begin, as
-// far as is known, before and after. In place in its callers: the record buffer's is filled for every record that a
-// walk visits.
-[[gnu::always_inline]] inline bool read_past_copies(DbfIdxState& table, uint32_t n, char* record, size_t& blanks_from,
-                                                    const char* caller) {
+// far as is known, before and after.
+bool read_past_copies(DbfIdxState& table, uint32_t n, char* record, size_t& blanks_from, const char* caller) {
   RecordWindow& window = table.window;
   const uint32_t previous = std::exchange(window.last_read, n);
   // Filling the window may blank the record buffer after a failure, so the hint is forgotten only after it.
