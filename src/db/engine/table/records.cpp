@@ -13,9 +13,13 @@
 namespace dv {
 namespace {
 
+// Out of line, as a fetch settles with it in several places: the frame under which an error block of a failed read
+// runs stays small.
+[[gnu::noinline]] void now_holds(DbfIdxState& table, uint32_t n) { hold_record(table, n); }
+
 void hold_blank(DbfIdxState& table, uint32_t n) {
   diBlankRecord(table);
-  hold_record(table, n);
+  now_holds(table, n);
 }
 
 int position_of_index(const DbfIdxState& table, std::string_view name) {
@@ -26,7 +30,8 @@ int position_of_index(const DbfIdxState& table, std::string_view name) {
   return 0;
 }
 
-[[gnu::cold]] bool fail_fetch(DbfIdxState& table, uint32_t n) {
+// Out of line, so that a fetch that can read needs no room on the stack for the error.
+[[gnu::cold, gnu::noinline]] bool fail_fetch(DbfIdxState& table, uint32_t n) {
   return table.fail("FieldGet()", table.stat.open ? Err::record_out_of_range : Err::dbf_not_open,
                     format("record %u", n), ErrorKind::internal);
 }
@@ -47,12 +52,12 @@ bool fetch_rec(DbfIdxState& table, uint32_t n) {
   }
   if (table.window.trimmed.holds(n)) return hold_kept_record(table, n);
   // Marked first, so that an error block which looks at the record, or breaks out, finds it unreadable.
-  hold_record(table, n);
+  now_holds(table, n);
   table.ucRecStat.unreadable = true;
   bool read = false;
   const ScopeExit settle([&] {
     if (!read) diBlankRecord(table);
-    if (!read || table.ulBufRec != n) hold_record(table, n);
+    if (!read || table.ulBufRec != n) now_holds(table, n);
     table.ucRecStat.unreadable = !read;
   });
   read = read_buffered_record(table, n, "fetch_rec()");
