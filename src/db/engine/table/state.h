@@ -122,6 +122,10 @@ struct DbfIdxState : Pinned {
   // `forget_backup_blanks`.
   size_t backup_blanks_from = TrimmedRecords::kNoBlanksKnown;
   uint32_t ulBufRec = 0;  // which record it holds; 0 for none
+  // What diBlankRecord fills the buffer with, and where its zeros end: made when it is first wanted while the table is
+  // open, since the fields stay as they are until it closes.
+  std::string blank_image;
+  size_t blank_zeros_end = 0;
   RecordWindow window;
 
   // The work area and its field variables, one entry a field.
