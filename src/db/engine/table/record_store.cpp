@@ -505,6 +505,11 @@ bool append_record(DbfIdxState& table, const char* record, const char* caller) {
   return count_new_record(table);
 }
 
+bool holds_gathered_append(const DbfIdxState& table, uint32_t n) {
+  const RecordWindow& window = table.window;
+  return n > window.count_in_file && n >= window.dirty_first && n < window.dirty_end && window.holds(n);
+}
+
 // The window holds the record, and counts it among the appends it gathered: `gather` comes to keeping its copies.
 void store_appended_change(DbfIdxState& table) {
   const uint32_t n = table.ulBufRec;

@@ -79,6 +79,9 @@ bool append_record(DbfIdxState& table, const char* record, const char* caller);
 // next record joins it. They take the steps that those take then, without the checks that cannot come out otherwise,
 // and can no more fail or write the file.
 void store_appended_change(DbfIdxState& table);
+// Whether record `n` is one of the appends that the window holds among its gathered changes, so that `gather` of it
+// comes to keeping its copies, as `store_appended_change` keeps them.
+bool holds_gathered_append(const DbfIdxState& table, uint32_t n);
 bool append_in_window(DbfIdxState& table, const char* record, const char* caller);
 // `append_record` for a caller that has asked `appends_without_writing` and then at most stored the change that was
 // pending with `store_change_without_writing`: the record only gathers, which cannot fail.
