@@ -101,8 +101,7 @@ void blank_record_into(const DbfIdxState& table, char* record) {
 
 // Both buffers are blank from where their blanks are known to begin, so only what lies before either is copied or
 // blanked.
-void diBackupRecord(DbfIdxState& table) {
-  if (table.ucRecStat.changed) return;
+void back_up_record(DbfIdxState& table) {
   const size_t size = table.pucRec.size();
   if (table.pucBackup.size() != size) {
     table.pucBackup = table.pucRec;
