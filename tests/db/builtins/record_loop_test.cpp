@@ -547,6 +547,23 @@ TEST_F(RecordLoop, AppendsTextLinesAlikeWithAndWithoutTheShortWay) {
        R"({12, "abcde"}{0, ""}{7, "last"})"});
 }
 
+// Appends after a change of the record appended before, of a record in the middle, after a commit and at EOF, and then
+// with BLOCKDONE told of each: the position, the flags and the records stay those of the message.
+TEST_F(RecordLoop, AppendsAlikeWithAndWithoutTheShortWay) {
+  expect_writes_alike(
+      "{{'n', 'N', 2, 0}, {'c', 'C', 3, 0}}",
+      [](const std::string&) {
+        return "a := {}, DBAPPEND(), FIELDPUT(1, 1), DBAPPEND(), FIELDPUT(1, 2), DBGOTO(1), FIELDPUT(2, 'x'),"
+               " AADD(a, {DBAPPEND(), RECNO(), BOF(), EOF(), FIELDGET(2)}), FIELDPUT(1, 3), DBCOMMIT(), DBAPPEND(),"
+               " DBGOTO(9), AADD(a, {EOF(), DBAPPEND(), RECNO(), EOF(), LASTREC()}), FIELDPUT(2, 'y'), log := {},"
+               " DBOBJECT():blockdone({|d, t, a, i, k, r, s| AADD(log, {t, s})}), AADD(a, {DBAPPEND(), RECNO()}),"
+               " DBOBJECT():blockdone(NIL), {a, log, NETERR()}";
+      },
+      {R"({{{.T., 3, .F., .F., "   "}, {.T., .T., 5, .F., 5}, {.T., 6}}, {{"APPEND", 1001}}, .F.})",
+       {},
+       R"({1, "x"}{2, ""}{3, ""}{0, ""}{0, "y"}{0, ""})"});
+}
+
 // The records of a loop, where the mark is part of the loop's task, a record marked twice, the end of the table, and
 // the tasks that BLOCKSTART and BLOCKDONE are told of.
 TEST_F(RecordLoop, DeletesAlikeWithAndWithoutTheShortWay) {

@@ -29,6 +29,9 @@ using FieldReadWithinTask = DVvar* (*)(Value self, DVvar* field);
 using FieldReadInPlace = DVvar* (*)(Value self, Value which);
 using StepAtOnce = DVvar* (*)(Value self, int count);  // how far it moved, a new temporary; count is as skip takes it
 using FlagRead = bool (*)(Value self);
+// The same in front of append: true when it appended the blank record, and false, having done nothing, where the
+// message must run.
+using AppendAtOnce = bool (*)(Value self);
 // The same in front of fieldput, given the field and the value: the answer, which is the field or NIL.
 using FieldWriteInPlace = DVvar* (*)(Value self, Value which, Value value);
 
@@ -47,6 +50,7 @@ struct CommonDriverMembers {
   FieldWriteInPlace field_write_in_place = nullptr;
   StepAtOnce step_at_once = nullptr;
   FlagRead at_end = nullptr;  // the ACCESS of eof
+  AppendAtOnce append_at_once = nullptr;
 };
 inline CommonDriverMembers common_driver_members;
 
