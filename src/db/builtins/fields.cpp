@@ -18,7 +18,7 @@ Value field_size(Args args, StructureItem item) {
 // FIELDPUT's write by the layer in front of the driver's message, with its answer as the only temporary; null where
 // the message must be sent.
 DVvar* written_in_place(Value which, Value value) {
-  const auto write = current_direct_call(&CommonDriverMembers::field_write_in_place);
+  const auto write = current_direct_call(&CommonDriverMembers::fieldput_in_place);
   const int mark = tmpvar_cnt;
   DVvar* stored = write ? write(which, value) : nullptr;
   return stored ? keep_call_answer(mark, stored) : nullptr;
@@ -51,7 +51,7 @@ DV_BUILTIN(dbstruct) { return table_message(kOptional, make_array(), "dbstruct")
 // FIELDGET(xField): the value in the current record.
 DV_PURE_BUILTIN(fieldget) {
   // The read in place answers nothing for a value that names no field, so only the general way needs to look at it.
-  const auto read = current_direct_call(&CommonDriverMembers::field_in_place);
+  const auto read = current_direct_call(&CommonDriverMembers::fieldget_in_place);
   const int mark = tmpvar_cnt;
   if (DVvar* ready = read ? read(args[0]) : nullptr) return keep_call_answer(mark, ready);
   return names_a_field(args[0]) ? get_field(args) : Value();

@@ -79,10 +79,11 @@ inline void decode_field(DbfIdxState& table, size_t index) {
 // value's kind, and "Z" to pack it. False after an error, with the record as it was.
 bool encode_field(DbfIdxState& table, size_t index, Value value, Value options);
 
-// The fast layer of `encode_field`, for a write that needs no options: what encode_field answers, where the value is
-// of a type that the field takes as it stands and encoding it raises no error and runs no code of the program's.
-// Nothing, having changed nothing, for any other write, which encode_field then takes the usual way; the writes of M
-// and V fields, which go to files of their own, are all declined.
+// The step in place of a field put, for a write that needs no options: what the put answers, where the table grants
+// the change of the current record quietly, the buffer holds the record for it, and the value is of a type that the
+// field takes as it stands, whose encoding raises no error and runs no code of the program's. Nothing, having changed
+// nothing, for any other write, which then takes the usual way; the writes of M and V fields, which go to files of
+// their own, are all declined.
 std::optional<bool> encode_field_quietly(DbfIdxState& table, size_t index, Value value);
 
 // `encode_field` of a text into a C field that is at least as long: what a field put of that text does once it has

@@ -359,6 +359,8 @@ bool encode_field(DbfIdxState& table, size_t index, Value value, Value options) 
 }
 
 std::optional<bool> encode_field_quietly(DbfIdxState& table, size_t index, Value value) {
+  // What the write of a field put would find: diCheckReplace grants it, and begin_change has nothing to read.
+  if (!grants_change_quietly(table) || !holds_record_for_change(table)) return {};
   if (!accepts(table.papFields[index]->VAR_TYPE, value.type()) || (flags.dbwrite_iso && value.is_text())) return {};
   FieldWrite write(table, index, FieldWrite::Errors::declined);
   const bool written = write.store(value, {});
