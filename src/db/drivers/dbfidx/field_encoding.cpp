@@ -69,7 +69,8 @@ char* units_ending_at(char* end, Units units, int decimals) {
 }
 
 // One field of the record that is current when the write begins. A write that declines errors gives up, with the
-// record as it was, where it would raise one or run code of the program's, and says so.
+// record as it was, where it would raise one or run code of the program's, and says so; it is begun only where the
+// table grants the change quietly and the buffer holds the record for it.
 class FieldWrite {
  public:
   enum class Errors { raised, declined };
@@ -141,8 +142,14 @@ class FieldWrite {
     return digits[0] == ' ' ? store_padded(text) : store_decoded(text, &DVvar::Payload::integer, day);
   }
 
-  // Null after an error, and when an error block has taken the table away from the record or its lock.
+  // Null after an error, and when an error block has taken the table away from the record or its lock. A write that
+  // declines errors runs nothing before it, so the change stays granted and the record held for it, as
+  // encode_field_quietly found them: it needs only the backup that begin_change would make.
   char* open_field() {
+    if (errors_ == Errors::declined) {
+      diBackupRecord(table_);
+      return table_.pucRec.data() + field_.offset;
+    }
     if (!table_.stat.open || table_.recno != record_ || !may_write(table_, record_)) return nullptr;
     return begin_change(table_) ? table_.pucRec.data() + field_.offset : nullptr;
   }
