@@ -31,7 +31,8 @@ int numbered(const DbfIdxState& table, int number) {
   return static_cast<size_t>(number) - 1 < table.fields.size() ? number : 0;
 }
 
-// number_of for a field named otherwise than by a whole number, as record loops seldom name one.
+// number_of for a field named otherwise than by a whole number, as record loops seldom name one. Out of line, so that
+// a write of a field named by its number keeps no registers for the name.
 [[gnu::noinline]] int number_named_otherwise(const DbfIdxState& table, Value field) {
   return field.is_text() ? field_position(table, field.text()) : numbered(table, field.integer_or(0));
 }
@@ -92,9 +93,8 @@ Value field_task(Args args) {
 // quickfieldget(field variable, [lRaw])
 Value quickfieldget(DbfIdxState& table, Args args) { return read_field(table, args[0], args[1]); }
 
-// A read that is a task of its own passes self on, which stays held as the message's receiver would. Out of line, so
-// that the read within another task keeps a short entry.
-[[gnu::noinline]] Value read_in_own_task(DVvar* field, Value raw) {
+// A read that is a task of its own passes self on, which stays held as the message's receiver would.
+Value read_in_own_task(DVvar* field, Value raw) {
   const DriverLink receiver(field->area);
   DVvar* arguments[] = {receiver, field, raw};
   return field_task<"quickfieldget", quickfieldget>({std::size(arguments), arguments});
@@ -169,9 +169,8 @@ Value quickfieldput(DbfIdxState& table, Args args) {
   return write_field(table, field, args[1], args[2]) && table.stat.open ? Value(field) : task_failed(table, {});
 }
 
-// The message for the direct layer, built as one function with what it calls in this file in place, since it runs for
-// every field that a program assigns to or a command copies into.
-[[gnu::flatten]] Value direct_quickfieldput(Args args) { return field_task<"quickfieldput", quickfieldput>(args); }
+// The message for the direct layer.
+Value direct_quickfieldput(Args args) { return field_task<"quickfieldput", quickfieldput>(args); }
 
 bool is_storable(Value value) { return kStorable.has(value.type()); }
 
@@ -238,7 +237,8 @@ DVvar* fieldput_in_place(DbfIdxState& table, Value which, Value value) {
 }
 
 // A layer as the member of direct.h that a built-in calls, given self. One whose state is not found in place, as a
-// driver's is not before it opens a table, declines.
+// driver's is not before it opens a table, declines. Built as one function with the layer, which then needs no frame
+// of its own.
 template <auto layer, class... A>
 [[gnu::flatten]] DVvar* layer_for(Value self, A... arguments) {
   DbfIdxState* const table = plain_state_of(self);
