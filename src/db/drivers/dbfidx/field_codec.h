@@ -51,9 +51,8 @@ inline void decode_number(DbfIdxState& table, size_t index) {
   table.pucFldChg[index] = true;
 }
 // Whether decode_field decodes a field of this type from the record buffer alone, reading no file and raising no
-// error: a layer in front of a read asks it before it decodes in place. M and V fields read files of their own. Always
-// inline: where the compiler chooses, a scan lays its read in place out with one more jump a record.
-[[gnu::always_inline]] constexpr bool decodes_quietly(FieldType type) {
+// error: a layer in front of a read asks it before it decodes in place. M and V fields read files of their own.
+constexpr bool decodes_quietly(FieldType type) {
   switch (type) {
     case FieldType::character:
     case FieldType::numeric:

@@ -187,9 +187,8 @@ class FieldWrite {
     return store_padded(kept);
   }
 
-  // A number is never cut silently into another, unless the program has asked for that. Out of line, so that its
-  // buffer is no part of the frame of a write that does not need it.
-  [[gnu::noinline]] bool store_digits(std::string_view digits, double given, double rounded) {
+  // A number is never cut silently into another, unless the program has asked for that.
+  bool store_digits(std::string_view digits, double given, double rounded) {
     if (digits.size() <= width_ && std::isfinite(given)) {
       char aligned[UINT8_MAX];
       digits.copy(std::fill_n(aligned, width_ - digits.size(), ' '), digits.size());
@@ -212,9 +211,8 @@ class FieldWrite {
     return store_inexact(number, rounded);
   }
 
-  // The digits of a number that is no exact count of units. Out of line, as its buffer is large and such numbers are
-  // rare: an error block that a write raises runs on the stack that the frame of the write leaves it.
-  [[gnu::noinline]] bool store_inexact(double number, double rounded) {
+  // The digits of a number that is no exact count of units.
+  bool store_inexact(double number, double rounded) {
     char digits[2 * UINT8_MAX + 128];  // any double with any decimals
     char* end = fixed_digits(digits, std::end(digits), rounded, field_.decimals());
     return store_digits({digits, end}, number, rounded);
