@@ -51,19 +51,40 @@ std::optional<Units> exact_units(double x, int decimals) {
   return Units{std::signbit(x), static_cast<uint64_t>(std::abs(whole))};
 }
 
+// "00" to "99", for writing digits two at a time.
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (size_t n = 0; n < 100; ++n) {
+    pairs[2 * n] = static_cast<char>('0' + n / 10);
+    pairs[2 * n + 1] = static_cast<char>('0' + n % 10);
+  }
+  return pairs;
+}();
+
+// The two digits of `pair`, below 100, written so that they end at `end`: answers where they begin.
+char* pair_ending_at(char* end, uint64_t pair) {
+  return static_cast<char*>(std::memcpy(end - 2, &kDigitPairs[2 * pair], 2));
+}
+
 // The digits of a count of units, with the point set `decimals` digits from the right, at least one digit before it,
-// and the sign, written from the right so that they end at `end`: answers where they begin. `decimals` is below
-// kMostExactDecimals.
+// and the sign, written from the right, two at a time, so that they end at `end`: answers where they begin.
+// `decimals` is below kMostExactDecimals.
 char* units_ending_at(char* end, Units units, int decimals) {
-  constexpr uint64_t kBase = 10;
+  constexpr uint64_t kBase = 10, kPair = kBase * kBase;
   char* out = end;
-  for (int place = 0; place < decimals; ++place, units.count /= kBase)
-    *--out = static_cast<char>('0' + units.count % kBase);
+  uint64_t count = units.count;
+  for (int place = 0; place + 1 < decimals; place += 2, count /= kPair) out = pair_ending_at(out, count % kPair);
+  if (decimals % 2 != 0) {
+    *--out = static_cast<char>('0' + count % kBase);
+    count /= kBase;
+  }
   if (decimals > 0) *--out = '.';
-  do {
-    *--out = static_cast<char>('0' + units.count % kBase);
-    units.count /= kBase;
-  } while (units.count > 0);
+  for (; count >= kPair; count /= kPair) out = pair_ending_at(out, count % kPair);
+  if (count >= kBase) {
+    out = pair_ending_at(out, count);
+  } else {
+    *--out = static_cast<char>('0' + count);
+  }
   if (units.negative) *--out = '-';
   return out;
 }
