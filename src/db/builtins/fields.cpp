@@ -26,11 +26,11 @@ DVvar* written_in_place(Value which, Value value) {
 
 constexpr Name kFieldput = "fieldput";
 
-// FIELDPUT of a value that it takes, by the layer in front of the driver's message or by the message, in which blocks
-// of the program may run. The name of the message is a constant, so that nothing of this frame is left to stay on the
-// stack under the message. In its built-in, where it spares FIELDPUT 15 instructions a call.
-Value put_field(Args args) {
-  if (DVvar* stored = written_in_place(args[0], args[1])) return stored;
+// FIELDPUT by the driver's message, in which blocks of the program may run, where the layer in front of it had no
+// answer. The name of the message is a constant, so that nothing of this frame is left to stay on the stack under the
+// message. Out of line, as get_field is: the built-in then saves fewer registers for a write in place, 9 instructions
+// a call.
+[[gnu::noinline]] Value put_field(Args args) {
   return table_message_direct_with<3>(kRequired, {}, &CommonDriverMembers::fieldput, kFieldput, args);
 }
 
@@ -60,6 +60,7 @@ DV_PURE_BUILTIN(fieldget) {
 // FIELDPUT(xField, xValue, [cOptions]): stores a value in the current record and answers it as stored, or NIL.
 DV_BUILTIN(fieldput) {
   if (!names_a_field(args[0]) || !kTakenByFieldput.has(Value(args[1]).type())) return {};
+  if (DVvar* stored = written_in_place(args[0], args[1])) return stored;
   return put_field(args);
 }
 
