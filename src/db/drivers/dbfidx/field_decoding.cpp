@@ -71,8 +71,7 @@ StoredText read_variable(DbfIdxState& table, const char* field) {
 
 // An error block that looks at the field finds it empty, and does not run into the same error again. Every later read
 // does, also after a BREAK, so that a damaged text never passes for the stored one.
-void decode_text(DbfIdxState& table, size_t index,
-                                   StoredText (*read)(DbfIdxState&, const char* field)) {
+void decode_text(DbfIdxState& table, size_t index, StoredText (*read)(DbfIdxState&, const char* field)) {
   const DVvar* variable = table.papFields[index];
   const auto is_open = [&] { return index < table.papFields.size() && table.papFields[index] == variable; };
   bool whole = false;
