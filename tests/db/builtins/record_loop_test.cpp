@@ -132,9 +132,9 @@ TEST_F(RecordLoop, EveryFastLayerStepsAsideForTheGeneralWay) {
       {"a member in place of a message",
        [] { return direct_member(*current_area, &CommonDriverMembers::skip) != nullptr; }},
       {"a member in place of a built-in",
-       [] { return static_cast<bool>(current_direct_call(&CommonDriverMembers::field_in_place)); }},
-      {"a field read", [&] { return common_driver_members.field_in_place(driver, 1) != nullptr; }},
-      {"a field written", [&] { return common_driver_members.field_write_in_place(driver, 1, 2.5) != nullptr; }},
+       [] { return static_cast<bool>(current_direct_call(&CommonDriverMembers::fieldget_in_place)); }},
+      {"a field read", [&] { return common_driver_members.fieldget_in_place(driver, 1) != nullptr; }},
+      {"a field written", [&] { return common_driver_members.fieldput_in_place(driver, 1, 2.5) != nullptr; }},
       {"a step", [&] { return common_driver_members.step_at_once(driver, 1) != nullptr; }},
   };
   for (const Case& c : cases) {

@@ -68,11 +68,6 @@ DVvar* ask_driver(const Routine* quick, const Name& message, DVvar* field, DVvar
   return quick->run(std::size(arguments), arguments, nullptr);
 }
 
-// Out of line, so that the direct read below needs no room on the stack for a message.
-[[gnu::noinline]] DVvar* ask_driver_to_read(DVvar* field, DVvar* raw) {
-  return ask_driver(field->area->quickFieldGet, kFieldGet, field, raw);
-}
-
 // A member of the common driver runs in place of the quick routine where the area has one (see dbfidx/direct.h). The
 // member keeps the driver itself through whatever may close the table. Out of line and called last, so that a read
 // that the layer below does not answer runs with the stack that it had.
@@ -81,7 +76,7 @@ DVvar* ask_driver(const Routine* quick, const Name& message, DVvar* field, DVvar
   const DirectFieldRead direct = direct_member(area, &CommonDriverMembers::quickfieldget);
   DVvar* const raw = vgsReadFieldRaw > 0 ? vgs_true : vgs_nil;
   if (area.quickFieldGet && direct) return direct(area.driverObject, field, raw);
-  return ask_driver_to_read(field, raw);
+  return ask_driver(area.quickFieldGet, kFieldGet, field, raw);
 }
 
 // A read within a task, as most reads by name are, is asked of the member's layer in front of quickfieldget first.
@@ -134,9 +129,8 @@ void vgsRetireField(Value driver, std::string_view name) {
   release_field(field);
 }
 
-// Each built as one function, with what it calls in this file in place: every field that a program reads by name
-// passes here, and mostly by the second, for a name without an alias.
-[[gnu::flatten]] DVvar* vgsFindAliasField(WorkArea* area, int symbol) { return find_and_read(area, symbol); }
+DVvar* vgsFindAliasField(WorkArea* area, int symbol) { return find_and_read(area, symbol); }
+// Built as one function, with what it calls in this file in place: most fields that a program reads by name pass here.
 [[gnu::flatten]] DVvar* vgsFindCurrentField(int symbol) { return find_and_read(current_area, symbol); }
 
 DVvar* vgsPlainField(const WorkArea* area, int symbol) {
