@@ -144,8 +144,7 @@ uint32_t DeletionInPlace::mark_following(DbfIdxState& table, int& count) {
   return marked;
 }
 
-// Out of line, so that the walk's loop stays as it is for the walks that it does not help.
-[[gnu::noinline]] uint32_t DeletionInPlace::mark_run(DbfIdxState& table, Walk& walk) {
+uint32_t DeletionInPlace::mark_run(DbfIdxState& table, Walk& walk) {
   return runs_on(table, walk) ? mark_following(table, walk.count) : 0;
 }
 
