@@ -23,8 +23,6 @@ bool same_block_function(const Routine* a, const Routine* b);
 DVvar* vgsBlockEval(DVvar* block, int argc = 0, DVvar** argv = nullptr);
 // The same for a caller that does not take the result, as a walk's step.
 void vgsBlockRun(DVvar* block);
-// Its fast layer for a block that the caller holds while it runs, as vgsHeldBlockEvalTrue below is.
-void vgsHeldBlockRun(DVvar* block);
 DVvar* vgsWABlockEval(WorkArea* area, DVvar* block);
 bool vgsBlockEvalTrue(DVvar* block);  // false, silently, for what is no block
 
@@ -44,6 +42,11 @@ class HeldBlock {
     if (!routine_ || kTraceAnyMask.on()) return vgsBlockEvalTrue(block_);
     DVvar* answer = routine_->run(0, nullptr, captured_);
     return holds_true(answer ? answer : vgs_nil);
+  }
+  // The same of vgsBlockRun, as a walk runs its step for every record.
+  void run() const {
+    if (!routine_ || kTraceAnyMask.on()) return vgsBlockRun(block_);
+    routine_->run_for_effect(0, nullptr, captured_);
   }
 
  private:

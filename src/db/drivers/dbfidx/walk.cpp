@@ -216,11 +216,11 @@ bool run(DbfIdxState& table, Walk walk) {
   const bool steps = !does_nothing(walk.step);
   // The walk holds its blocks, which it copied, while it runs them.
   const bool filters = !walk.for_block.is_nil();
-  const HeldBlock for_condition(walk.for_block);
+  const HeldBlock for_condition(walk.for_block), step(walk.step);
   for (Loop pass; !table.eof && goes_on(walk, table, visited) && walk.count != 0; pass.release_temporaries()) {
     if ((!filters || for_condition.eval_true()) && steps &&
         !(walk.deletes && DeletionInPlace::marked(table, walk, visited)))
-      vgsHeldBlockRun(walk.step);
+      step.run();
     whole &= !table.ucRecStat.unreadable || !holds_current_record(table);
     // The last of so many records stays the current one.
     if ((walk.count < 0 || --walk.count > 0) && table.stat.open) {
