@@ -90,8 +90,9 @@ class EndState {
 inline EndState end_state;
 
 inline EndAsks end_asks() { return end_state.asks(); }
-// The question of a record loop: whether to stop before its next record.
-inline bool end_waits() { return end_asks() == EndAsks::stop; }
+// The question of a record loop: whether to stop before its next record. While nobody has asked for the end, one
+// test of the end's word answers it.
+inline bool end_waits() { return !end_state.untouched() && end_asks() == EndAsks::stop; }
 // The question of a key wait: whether to answer at once, as `key_for_asked_end` does.
 inline bool end_takes_keys() { return end_asks() != EndAsks::nothing; }
 // From the first vgs_quit on.
