@@ -51,13 +51,16 @@ void release_field(DVvar* field) {
   del_var(field);
 }
 
-DVvar* field_in(const WorkArea* area, int symbol) {
-  const std::vector<DVvar*>* fields = symbol_at(symbol).fields;
-  if (!fields) return nullptr;
-  for (auto field = fields->rbegin(); field != fields->rend(); ++field) {
+DVvar* field_among(const WorkArea* area, const std::vector<DVvar*>& fields) {
+  for (auto field = fields.rbegin(); field != fields.rend(); ++field) {
     if ((*field)->area == area) return *field;
   }
   return nullptr;
+}
+
+DVvar* field_in(const WorkArea* area, int symbol) {
+  const std::vector<DVvar*>* fields = symbol_at(symbol).fields;
+  return fields ? field_among(area, *fields) : nullptr;
 }
 
 // Through the driver's quick routine where it has one, else by a message with the field's number.
@@ -131,7 +134,10 @@ void vgsRetireField(Value driver, std::string_view name) {
 
 DVvar* vgsFindAliasField(WorkArea* area, int symbol) { return find_and_read(area, symbol); }
 // Built as one function, with what it calls in this file in place: most fields that a program reads by name pass here.
-[[gnu::flatten]] DVvar* vgsFindCurrentField(int symbol) { return find_and_read(current_area, symbol); }
+[[gnu::flatten]] DVvar* vgsFindCurrentField(int, const std::vector<DVvar*>& fields) {
+  DVvar* const field = field_among(current_area, fields);
+  return field ? read_field(field) : nullptr;
+}
 
 DVvar* vgsPlainField(const WorkArea* area, int symbol) {
   DVvar* const field = field_in(area, symbol);
