@@ -22,7 +22,7 @@ std::string trouble(const char* action, const std::string& name) {
 // FREAD(handle, @buffer, LEN(buffer)) into SPACE(size). While a trace is on the functions themselves run, so that the
 // trace shows every step as before; else their C++ form does, and the blanks only fill what the read left.
 int read_space(Statement where, int handle, std::string& buffer, size_t size) {
-  if (!kTraceAnyMask.on()) {
+  if (!looks_on(Looking::any_trace)) {
     buffer.resize(size);
     const int bytes = read_into(handle, buffer);
     std::fill(buffer.begin() + std::max(bytes, 0), buffer.end(), ' ');
@@ -37,7 +37,7 @@ int read_space(Statement where, int handle, std::string& buffer, size_t size) {
 
 // FWRITE(handle, text), the same way.
 int write_text(Statement where, int handle, std::string_view text) {
-  if (!kTraceAnyMask.on()) return write_from(handle, text);
+  if (!looks_on(Looking::any_trace)) return write_from(handle, text);
   const TemporaryScope temporaries;
   return where.call("fwrite", handle, text, text.size()).integer();
 }

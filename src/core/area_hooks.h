@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "core/value/record.h"
 
@@ -18,8 +19,9 @@ struct AreaHooks {
   void (*pop)(WorkArea* saved);
 
   DVvar* (*find_field)(WorkArea* area, int symbol);  // null when the area has no such field
-  DVvar* (*find_current_field)(int symbol);          // the same in the current area
-  DVvar* (*get_field)(WorkArea* area, int symbol);   // raises 306 instead
+  // The same in the current area, given the fields of that name, which the caller has at hand.
+  DVvar* (*find_current_field)(int symbol, const std::vector<DVvar*>& fields);
+  DVvar* (*get_field)(WorkArea* area, int symbol);  // raises 306 instead
   DVvar* (*set_field)(DVvar* field, DVvar* value);
 
   int (*declare_alias)(const char* name);  // its index in the alias table

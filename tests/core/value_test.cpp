@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -10,6 +11,7 @@
 #include "core/value/block.h"
 #include "core/value/display.h"
 #include "core/value/pool.h"
+#include "support/general_way.h"
 #include "support/runtime.h"
 
 namespace dv {
@@ -240,24 +242,23 @@ DV_BUILTIN(t_secondargument) {
 }
 
 // By call(), the answer takes the place of the C++ numbers that the call was given, which go back to the pool in their
-// order, the last the next record to be reused; with a text among them, or under the records trace, keep_result leaves
-// the same stack.
+// order, the last the next record to be reused; with a text among them, or the general way, keep_result leaves the
+// same stack.
 TEST(Temporaries, ACallsAnswerTakesThePlaceOfTheNumbersItWasGiven) {
-  for (const bool traced : {false, true}) {
+  for (const bool general : {false, true}) {
     for (const bool text : {false, true}) {
-      const ScopedValue trace(DvDebugMask, traced ? DvDebugMask | kTraceRecords.first : DvDebugMask);
-      testing::internal::CaptureStderr();
+      std::optional<test::GeneralWay> way;
+      if (general) way.emplace();
       const TemporaryScope temporaries;
       const int mark = tmpvar_cnt;
       const Value answer =
           text ? call("t_secondargument", 20, 3, "a text too long to be inline") : call("t_secondargument", 20, 3);
-      testing::internal::GetCapturedStderr();
       EXPECT_EQ(answer.text(), std::string(20, 'x'));
       EXPECT_EQ(tmpvar_cnt, mark + 1);
       EXPECT_EQ(tmpvar_at(mark), answer.record());
       EXPECT_EQ(answer->VAR_LINKS, 1U);
       if (!kUnderAddressSanitizer) {
-        EXPECT_EQ(free_records().front() == second_argument, !text) << "traced " << traced;
+        EXPECT_EQ(free_records().front() == second_argument, !text) << "general " << general;
       }
     }
   }

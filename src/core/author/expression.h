@@ -77,7 +77,7 @@ class Compared<N> : Pinned {
   operator DVvar*() const { return record_; }
 
   // Whether a trace or the allocation log would see the temporary.
-  static bool shows_records() { return (kTraceRecords | kTraceLinks | kTraceTemporaries).on() || logging_allocations; }
+  static bool shows_records() { return looks_on(Looking::temporaries); }
 
  private:
   static DVvar stacked(N n) {

@@ -16,7 +16,6 @@ namespace {
 
 constexpr size_t kMaxBlockSize = INT32_MAX;
 
-using memory::kTraceAllocations;
 using memory::new_block;
 using memory::small_blocks;
 using memory::SmallBlocks;

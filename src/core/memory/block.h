@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "core/trace/onlookers.h"
 #include "core/util/format.h"
 
 namespace dv {
@@ -15,7 +16,7 @@ inline constexpr char kGuardByte = '\xA7';
 
 inline constexpr size_t kMadeBeforeDiagnosis = 0xA7A7A7A7;
 
-inline bool memory_diagnosis = false;
+inline constinit bool& memory_diagnosis = onlookers.memory_diagnosis;
 
 struct alignas(16) BlockHeader {
   static constexpr char kTrailer[] = {'\0', kGuardByte};

@@ -14,8 +14,6 @@
 
 namespace dv::memory {
 
-inline constexpr TraceBits kTraceAllocations = mask3(0x400);
-
 // Blocks that the program holds, waiting ones apart.
 inline size_t live_blocks = 0;
 
@@ -90,7 +88,7 @@ class SmallBlocks {
 inline constinit SmallBlocks small_blocks;
 
 // While the diagnosis or the trace sees the allocations, every one goes the general way.
-inline bool is_watched() { return memory_diagnosis || kTraceAllocations.on(); }
+inline bool is_watched() { return looks_on(Looking::blocks); }
 
 inline BlockHeader& new_block(void* memory, size_t size) {
   ++live_blocks;

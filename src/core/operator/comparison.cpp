@@ -68,7 +68,7 @@ constexpr Equality kNotEquals{"!=", kInNotEquals, texts_equal};
 
 // After an error the operands are not equal. One for each kind, so that its test of two texts is made in place.
 template <const Equality& equality>
-[[gnu::noinline]] bool are_equal(const DVvar* left, const DVvar* right) {
+bool are_equal(const DVvar* left, const DVvar* right) {
   if (is_undeclared(left) || is_undeclared(right)) {
     vgs_rte(Err::warning, format("undefined variable in '%s' operation", equality.spelling));
     return false;

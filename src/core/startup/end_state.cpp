@@ -29,17 +29,6 @@ EndPhase EndState::move(Next next) {
   return phase_of(now);
 }
 
-EndAsks EndState::asks() const {
-  switch (phase()) {
-    case EndPhase::asked:
-    case EndPhase::asked_while_quitting:
-    case EndPhase::at_once_asked: return EndAsks::stop;
-    case EndPhase::ending:
-    case EndPhase::at_once: return EndAsks::no_keys;
-    default: return EndAsks::nothing;
-  }
-}
-
 int EndState::signal_exit_code() const { return platform::kSignalExitBase + first_signal(); }
 
 void EndState::signal_arrived(Signal signal, bool only_while_running) {

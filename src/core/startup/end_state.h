@@ -41,7 +41,17 @@ class EndState {
   EndPhase phase() const { return phase_of(word_.load(std::memory_order_acquire)); }
   // The ending signal that asked first, or 0 while none has.
   int first_signal() const { return signal_of(word_.load(std::memory_order_acquire)); }
-  EndAsks asks() const;
+  // Inline, as every record loop asks it between two records.
+  EndAsks asks() const {
+    switch (phase()) {
+      case EndPhase::asked:
+      case EndPhase::asked_while_quitting:
+      case EndPhase::at_once_asked: return EndAsks::stop;
+      case EndPhase::ending:
+      case EndPhase::at_once: return EndAsks::no_keys;
+      default: return EndAsks::nothing;
+    }
+  }
   // Nobody has asked for the end, nor has it begun: the word as a whole, tested at once.
   bool untouched() const { return word_.load(std::memory_order_acquire) == 0; }
   // 128 + the first signal's number.
@@ -80,8 +90,9 @@ class EndState {
 inline EndState end_state;
 
 inline EndAsks end_asks() { return end_state.asks(); }
-// The question of a record loop: whether to stop before its next record.
-inline bool end_waits() { return end_asks() == EndAsks::stop; }
+// The question of a record loop: whether to stop before its next record. While nobody has asked for the end, one
+// test of the end's word answers it.
+inline bool end_waits() { return !end_state.untouched() && end_asks() == EndAsks::stop; }
 // The question of a key wait: whether to answer at once, as `key_for_asked_end` does.
 inline bool end_takes_keys() { return end_asks() != EndAsks::nothing; }
 // From the first vgs_quit on.

@@ -1,4 +1,5 @@
-// Trace output. Every line goes to standard error and is switched on by bits of the three debug masks.
+// Trace output. Every line goes to standard error and is switched on by bits of the three debug masks; onlookers.h
+// names the bits of the traces that the fast layers step aside for.
 #pragma once
 
 #include <cstdint>
@@ -12,32 +13,13 @@ inline constinit uint32_t& DvDebugMask = onlookers.masks[0];
 inline constinit uint32_t& DvDebugMask2 = onlookers.masks[1];
 inline constinit uint32_t& DvDebugMask3 = onlookers.masks[2];
 
-// The bits that switch one family of traces on. Each topic names its own: `constexpr auto kTraceLocks = mask2(0x40);`
-struct TraceBits {
-  uint32_t first = 0, second = 0, third = 0;
-
-  bool on() const { return ((DvDebugMask & first) | (DvDebugMask2 & second) | (DvDebugMask3 & third)) != 0; }
-  constexpr TraceBits operator|(TraceBits other) const {
-    return {first | other.first, second | other.second, third | other.third};
-  }
-};
-
-constexpr TraceBits mask1(uint32_t bits) { return {bits, 0, 0}; }
-constexpr TraceBits mask2(uint32_t bits) { return {0, bits, 0}; }
-constexpr TraceBits mask3(uint32_t bits) { return {0, 0, bits}; }
-
 inline constexpr TraceBits kTraceAccessors = mask1(0x01);
 inline constexpr TraceBits kTraceObjects = mask1(0x08);
 inline constexpr TraceBits kTraceAreas = mask1(0x40);
-inline constexpr TraceBits kTraceRecords = mask1(0x100);
-inline constexpr TraceBits kTraceLinks = mask3(0x100);
-inline constexpr TraceBits kTraceTemporaries = mask2(0x08000000);  // what is on the temporaries stack at each frame end
 inline constexpr TraceBits kTraceCalls = mask1(0x10000000);
 inline constexpr TraceBits kTraceArguments = mask1(0x20000000);
 inline constexpr TraceBits kTraceReturns = mask1(0x40000000);
-inline constexpr TraceBits kTraceCallTree = mask1(0xF0000000);
 inline constexpr TraceBits kTraceFirstMask = mask1(~0u);
-inline constexpr TraceBits kTraceAnyMask = mask1(~0u) | mask2(~0u) | mask3(~0u);
 
 // Writes to standard error and flushes.
 [[gnu::format(printf, 1, 2), gnu::cold]] void trace(const char* pattern, ...);

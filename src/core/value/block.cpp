@@ -64,16 +64,7 @@ void vgsBlockRun(DVvar* block) {
   block->payload.shared.routine->run_for_effect(0, nullptr, block->head()->ARR_BUFF);
 }
 
-void vgsHeldBlockRun(DVvar* block) {
-  const Routine* const routine = is_block(block->VAR_TYPE) ? block->payload.shared.routine : nullptr;
-  if (!routine || kTraceAnyMask.on()) return vgsBlockRun(block);
-  routine->run_for_effect(0, nullptr, block->head()->ARR_BUFF);
-}
-
-// With the evaluation in place: a walk asks this of its conditions for every record.
-[[gnu::flatten]] bool vgsBlockEvalTrue(DVvar* block) {
-  return is_block(block->VAR_TYPE) && Value(vgsBlockEval(block)).is_true();
-}
+bool vgsBlockEvalTrue(DVvar* block) { return is_block(block->VAR_TYPE) && Value(vgsBlockEval(block)).is_true(); }
 
 DVvar* vgsWABlockEval(WorkArea* area, DVvar* block) {
   if (!area_hooks) return vgsBlockEval(block);

@@ -23,19 +23,39 @@ bool same_block_function(const Routine* a, const Routine* b);
 DVvar* vgsBlockEval(DVvar* block, int argc = 0, DVvar** argv = nullptr);
 // The same for a caller that does not take the result, as a walk's step.
 void vgsBlockRun(DVvar* block);
-// Its fast layer for a block that the caller holds while it runs, as vgsHeldBlockEvalTrue below is.
-void vgsHeldBlockRun(DVvar* block);
 DVvar* vgsWABlockEval(WorkArea* area, DVvar* block);
 bool vgsBlockEvalTrue(DVvar* block);  // false, silently, for what is no block
-// Its fast layer for a block that the caller holds while it runs, as a walk holds its copies of its conditions: nothing
-// else need keep it alive. While a trace is on, which could show the links of a keeper, it is kept as ever. In place,
-// as a walk asks it of its condition for every record.
-inline bool vgsHeldBlockEvalTrue(DVvar* block) {
-  const Routine* const routine = is_block(block->VAR_TYPE) ? block->payload.shared.routine : nullptr;
-  if (!routine || kTraceAnyMask.on()) return vgsBlockEvalTrue(block);
-  DVvar* answer = routine->run(0, nullptr, block->head()->ARR_BUFF);
-  return holds_true(answer ? answer : vgs_nil);
-}
+
+// A block that the caller holds while it runs it, as a walk holds its copies of its conditions: nothing else need keep
+// it alive, and its routine and the variables that it captured, which no code can change, are found once for all its
+// runs.
+class HeldBlock {
+ public:
+  explicit HeldBlock(DVvar* block)
+      : block_(block),
+        routine_(is_block(block->VAR_TYPE) ? block->payload.shared.routine : nullptr),
+        captured_(routine_ ? block->head()->ARR_BUFF : nullptr) {}
+
+  // The fast layer of vgsBlockEvalTrue. While a trace is on, which could show the links of a keeper, the block is kept
+  // as ever. In place, as a walk asks it of its condition for every record.
+  bool eval_true() const {
+    if (!routine_ || kTraceAnyMask.on()) return vgsBlockEvalTrue(block_);
+    DVvar* answer = routine_->run(0, nullptr, captured_);
+    return holds_true(answer ? answer : vgs_nil);
+  }
+  // The same of vgsBlockRun, as a walk runs its step for every record.
+  void run() const {
+    if (!routine_ || kTraceAnyMask.on()) return vgsBlockRun(block_);
+    routine_->run_for_effect(0, nullptr, captured_);
+  }
+
+ private:
+  DVvar* block_;
+  const Routine* routine_;
+  DVvar** captured_;
+};
+
+inline bool vgsHeldBlockEvalTrue(DVvar* block) { return HeldBlock(block).eval_true(); }
 
 // The CALL statement: each of up to eight arguments reaches the native function as one machine word.
 DVvar* cscall(void (*function)(), int argc, DVvar** argv);

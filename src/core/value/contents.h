@@ -53,7 +53,7 @@ class HeadKeeper {
   HeadKeeper(const HeadKeeper&) = delete;
   // Giving back one of several holders of an array or block frees nothing; only an object's release is traced.
   ~HeadKeeper() {
-    if (type_ != Type::object && head()->ARR_LINKS > 1 && !kTraceLinks.on()) {
+    if (type_ != Type::object && head()->ARR_LINKS > 1 && !looks_on(Looking::shared_holders)) {
       --head()->ARR_LINKS;
     } else {
       give_back();

@@ -28,7 +28,7 @@ inline DVvar* cre_var(Mode mode, Type type) {
   void* storage = record_pool ? std::exchange(record_pool, static_cast<DVvar*>(record_pool->payload.pointer))
                               : new_record_storage();
   DVvar* v = new (storage) DVvar{.VAR_TYPE = type, .VAR_STYPE = mode, .VAR_LINKS = 1, .level = vgs_call_depth};
-  if (logging_allocations || kTraceRecords.on()) note_created(v);
+  if (looks_on(Looking::records_made)) note_created(v);
   return v;
 }
 DVvar* cre_strvar(Mode mode, int len);  // `len` counts the terminator; the text is zeros
@@ -36,7 +36,7 @@ DVvar* cre_strvar(Mode mode, int len);  // `len` counts the terminator; the text
 // Drops one holder. Dropping one of several, while no trace shows it, needs no call.
 void drop_holder(DVvar* v);
 inline void del_var(DVvar* v) {
-  if (v && v->VAR_LINKS > 1 && !(kTraceRecords | kTraceLinks).on()) {
+  if (v && v->VAR_LINKS > 1 && !looks_on(Looking::holders)) {
     --v->VAR_LINKS;
     return;
   }
@@ -69,7 +69,7 @@ inline DVvar* add_tmpvar(DVvar* v) {
 // full, or the records trace or the allocation log looks on, which sees every record made the general way.
 inline void* pooled_temporary() {
   DVvar* v = record_pool;
-  if (!v || logging_allocations || kTraceRecords.on() || !temporaries_stack.has_room_for(tmpvar_cnt)) return nullptr;
+  if (!v || looks_on(Looking::records_made) || !temporaries_stack.has_room_for(tmpvar_cnt)) return nullptr;
   record_pool = static_cast<DVvar*>(v->payload.pointer);
   return temporaries_stack[tmpvar_cnt++] = v;
 }
@@ -120,9 +120,7 @@ constexpr bool needs_freeing(Type type) { return release_needs(type) != 0; }
 // the buffer of a text, as the numbers, dates and texts that a call is given and that a field read answers, goes back
 // to the pool at once, and its buffer is freed, cleared, where the general release would find the same after its
 // tests. While a trace or the allocation log looks on, every record goes the general way.
-inline bool recycling_at_once() {
-  return kRecycleRecords && !(kTraceRecords | kTraceLinks).on() && !logging_allocations;
-}
+inline bool recycling_at_once() { return kRecycleRecords && !looks_on(Looking::records_freed); }
 inline void recycle_at_once(DVvar* v) {  // one that holds nothing
   v->VAR_LINKS = 0;
   recycle_record(v);

@@ -42,7 +42,7 @@ void vgs_sym_delete(std::string_view name);
 inline DVvar* vgs_getvar(int index) {
   const varsym& symbol = symbol_table[index];
   if (symbol.fields && area_hooks) {
-    if (DVvar* field = area_hooks->find_current_field(index)) return field;
+    if (DVvar* field = area_hooks->find_current_field(index, *symbol.fields)) return field;
   }
   return symbol_table[index].value;
 }

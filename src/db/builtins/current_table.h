@@ -52,7 +52,7 @@ inline Value table_property(Value fallback, Name property) {
 // on.
 template <class Member>
 DirectCall<Member> current_direct_call(Member CommonDriverMembers::*member) {
-  return current_area ? direct_call(*current_area, member, Looking::any_trace_or_log) : DirectCall<Member>();
+  return current_area ? direct_call(*current_area, member, Looking::anyone) : DirectCall<Member>();
 }
 
 // The fast layer of direct.h: the common driver's own member answers in place of the message, and its answer is the

@@ -18,7 +18,7 @@ Value field_size(Args args, StructureItem item) {
 // FIELDPUT's write by the layer in front of the driver's message, with its answer as the only temporary; null where
 // the message must be sent.
 DVvar* written_in_place(Value which, Value value) {
-  const auto write = current_direct_call(&CommonDriverMembers::field_write_in_place);
+  const auto write = current_direct_call(&CommonDriverMembers::fieldput_in_place);
   const int mark = tmpvar_cnt;
   DVvar* stored = write ? write(which, value) : nullptr;
   return stored ? keep_call_answer(mark, stored) : nullptr;
@@ -26,11 +26,11 @@ DVvar* written_in_place(Value which, Value value) {
 
 constexpr Name kFieldput = "fieldput";
 
-// FIELDPUT of a value that it takes, by the layer in front of the driver's message or by the message, in which blocks
-// of the program may run. The name of the message is a constant, so that nothing of this frame is left to stay on the
-// stack under the message. In its built-in, where it spares FIELDPUT 15 instructions a call.
-Value put_field(Args args) {
-  if (DVvar* stored = written_in_place(args[0], args[1])) return stored;
+// FIELDPUT by the driver's message, in which blocks of the program may run, where the layer in front of it had no
+// answer. The name of the message is a constant, so that nothing of this frame is left to stay on the stack under the
+// message. Out of line, as get_field is: the built-in then saves fewer registers for a write in place, 9 instructions
+// a call.
+[[gnu::noinline]] Value put_field(Args args) {
   return table_message_direct_with<3>(kRequired, {}, &CommonDriverMembers::fieldput, kFieldput, args);
 }
 
@@ -51,7 +51,7 @@ DV_BUILTIN(dbstruct) { return table_message(kOptional, make_array(), "dbstruct")
 // FIELDGET(xField): the value in the current record.
 DV_PURE_BUILTIN(fieldget) {
   // The read in place answers nothing for a value that names no field, so only the general way needs to look at it.
-  const auto read = current_direct_call(&CommonDriverMembers::field_in_place);
+  const auto read = current_direct_call(&CommonDriverMembers::fieldget_in_place);
   const int mark = tmpvar_cnt;
   if (DVvar* ready = read ? read(args[0]) : nullptr) return keep_call_answer(mark, ready);
   return names_a_field(args[0]) ? get_field(args) : Value();
@@ -60,6 +60,7 @@ DV_PURE_BUILTIN(fieldget) {
 // FIELDPUT(xField, xValue, [cOptions]): stores a value in the current record and answers it as stored, or NIL.
 DV_BUILTIN(fieldput) {
   if (!names_a_field(args[0]) || !kTakenByFieldput.has(Value(args[1]).type())) return {};
+  if (DVvar* stored = written_in_place(args[0], args[1])) return stored;
   return put_field(args);
 }
 

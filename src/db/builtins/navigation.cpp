@@ -32,7 +32,7 @@ DVvar* step_at_once(Args args) {
   return send_direct(table, &CommonDriverMembers::skip, "skip", args[0]);
 }
 
-// EOF's read of the property, where the driver's flag cannot be read at once.
+// EOF's read of the property, where the driver's flag cannot be read at once. Out of line, as skip_by_message is.
 [[gnu::noinline]] Value end_by_property() { return table_property(true, "eof"); }
 
 }  // namespace

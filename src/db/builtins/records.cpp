@@ -45,6 +45,10 @@ void commit_without_relations(Value driver, Value flush) {
 // DBAPPEND([lReleaseLocks]): adds a blank record. Sets NETERR().
 DV_BUILTIN(dbappend) {
   vgs_process_events_ms(0);
+  if (const auto append = current_direct_call(&CommonDriverMembers::append_at_once); append && append()) {
+    vgsSetNetErr(false);
+    return true;
+  }
   const CurrentTable table(kOptional);
   if (table.is_missing()) return false;
   const bool added =

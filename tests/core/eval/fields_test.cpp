@@ -40,7 +40,7 @@ AreaHooks stand_in_hooks() {
   };
   hooks.pop = [](WorkArea* saved) { selected = table_of(saved); };
   hooks.find_field = field_of;
-  hooks.find_current_field = [](int symbol) { return field_of(handle(selected), symbol); };
+  hooks.find_current_field = [](int symbol, const std::vector<DVvar*>&) { return field_of(handle(selected), symbol); };
   hooks.get_field = [](WorkArea* area, int symbol) {
     DVvar* field = field_of(area, symbol);
     return field ? field : (vgs_rte(Err::field_not_found, ""), vgs_nil);

@@ -9,6 +9,7 @@
 #include "core/memory/sanitizer.h"
 #include "core/trace/trace.h"
 #include "db/builtins/support/command_test.h"
+#include "support/general_way.h"
 
 namespace dv::test {
 namespace {
@@ -73,7 +74,7 @@ TEST_F(DriverStack, AnIndexKeyRunsWithinItsBudgetWhenARecordIsStored) {
 }
 
 // A field read by name that cannot read its record, in a table cut short within its first record: as a task of its
-// own, and as the condition of a walk, each the direct way and, with a trace on, by the message.
+// own, and as the condition of a walk, each the direct way and the general way, by the message.
 TEST_F(DriverStack, AnErrorBlockThatAFieldReadRaisesRunsWithinItsBudget) {
   struct Case {
     const char* baseline;
@@ -97,7 +98,7 @@ TEST_F(DriverStack, AnErrorBlockThatAFieldReadRaisesRunsWithinItsBudget) {
     }
   };
   check("direct: ", &Case::direct_budget);
-  const ScopedValue traced(DvDebugMask3, DvDebugMask3 | 0x80000000u);
+  const GeneralWay traced;
   check("traced: ", &Case::traced_budget);
 }
 

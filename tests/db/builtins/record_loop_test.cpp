@@ -11,20 +11,22 @@
 #include <random>
 #include <sstream>
 
+#include "core/author/expression.h"
+#include "core/memory/allocator.h"
 #include "core/memory/diagnosis.h"
+#include "core/memory/sanitizer.h"
 #include "core/trace/trace.h"
+#include "core/value/lifetime.h"
+#include "db/builtins/current_table.h"
 #include "db/builtins/support/command_test.h"
+#include "db/drivers/dbfidx/dbfidx.h"
+#include "db/drivers/dbfidx/direct.h"
+#include "db/drivers/dbfidx/task.h"
 #include "support/files.h"
+#include "support/general_way.h"
 
 namespace dv::test {
 namespace {
-
-// A trace that writes nothing but follows the tree of calls: the built-ins send the messages, and the tasks keep the
-// bookkeeping that a trace of calls looks at, so that everything goes the general way.
-class GeneralWay {
-  ScopedValue<uint32_t> calls_{DvDebugMask, DvDebugMask | 0x80000000u};
-  ScopedValue<uint32_t> messages_{DvDebugMask3, DvDebugMask3 | 0x80000000u};
-};
 
 // A driver that answers the messages itself.
 DV_CLASS(_Stubborndbf, stubborndbfnew) {
@@ -94,6 +96,62 @@ class RecordLoop : public CommandTest {
     EXPECT_EQ(writes("general"), expected);
   }
 };
+
+// Each fast layer runs in place while nobody looks on, and steps aside while the general way does: the layers of the
+// records and the blocks, those of a task and those that the built-ins of a record loop call in place of a message.
+// Where AddressSanitizer looks on, no block or record waits to be taken again.
+TEST_F(RecordLoop, EveryFastLayerStepsAsideForTheGeneralWay) {
+  ASSERT_EQ(run("DBUSEAREA(.T., , 't')"), ".T.");
+  const PresentDriver driver(*current_area->driverObject);
+  struct Case {
+    const char* layer;
+    std::function<bool()> runs_in_place;
+    bool reuses = false;  // memory that waits to be taken again
+  };
+  const Case cases[] = {
+      {"a block taken from those that wait",
+       [] {
+         Mfree(Mmalloc(40, "a test"));
+         void* const block = memory::take_waiting(40);
+         if (block) Mfree(block);
+         return block != nullptr;
+       },
+       true},
+      {"a block that goes to wait",
+       [] {
+         void* const block = Mmalloc(40, "a test");
+         if (memory::keep_waiting(block)) return true;
+         Mfree(block);
+         return false;
+       },
+       true},
+      {"a pooled temporary", [] { return pooled_integer(5) != nullptr; }, true},
+      {"a temporary back to the pool", [] { return recycling_at_once(); }, true},
+      {"a C++ number compared", [] { return !Compared<int>::shows_records(); }},
+      {"a task", [&] { return task_is_unseen(table_of(driver)); }},
+      {"a member in place of a message",
+       [] { return direct_member(*current_area, &CommonDriverMembers::skip) != nullptr; }},
+      {"a member in place of a built-in",
+       [] { return static_cast<bool>(current_direct_call(&CommonDriverMembers::fieldget_in_place)); }},
+      {"a field read", [&] { return common_driver_members.fieldget_in_place(driver, 1) != nullptr; }},
+      {"a field written", [&] { return common_driver_members.fieldput_in_place(driver, 1, 2.5) != nullptr; }},
+      {"a step", [&] { return common_driver_members.step_at_once(driver, 1) != nullptr; }},
+  };
+  for (const Case& c : cases) {
+    for (const bool general : {false, true}) {
+      std::optional<GeneralWay> way;
+      if (general) way.emplace();
+      run("DBGOTOP(), FIELDGET(2)");  // which reads the record into the buffer
+      const TemporaryScope temporaries;
+      const bool in_place = c.runs_in_place();
+      if (!(c.reuses && kUnderAddressSanitizer)) {
+        EXPECT_EQ(in_place, !general) << c.layer;
+      }
+    }
+  }
+  EXPECT_EQ(run("{FIELDGET(1), RECNO()}"), "{2.5, 1}");
+  EXPECT_EQ(errors.take(), std::vector<int>{});
+}
 
 TEST_F(RecordLoop, AnswersAlikeWithAndWithoutTheShortWay) {
   constexpr const char* kExpected =
@@ -487,6 +545,23 @@ TEST_F(RecordLoop, AppendsTextLinesAlikeWithAndWithoutTheShortWay) {
        R"( "APPEND", 1001, "QUICKFIELDPUT", 1001, "QUICKFIELDPUT", 1001}})",
        {},
        R"({12, "abcde"}{0, ""}{7, "last"})"});
+}
+
+// Appends after a change of the record appended before, of a record in the middle, after a commit and at EOF, and then
+// with BLOCKDONE told of each: the position, the flags and the records stay those of the message.
+TEST_F(RecordLoop, AppendsAlikeWithAndWithoutTheShortWay) {
+  expect_writes_alike(
+      "{{'n', 'N', 2, 0}, {'c', 'C', 3, 0}}",
+      [](const std::string&) {
+        return "a := {}, DBAPPEND(), FIELDPUT(1, 1), DBAPPEND(), FIELDPUT(1, 2), DBGOTO(1), FIELDPUT(2, 'x'),"
+               " AADD(a, {DBAPPEND(), RECNO(), BOF(), EOF(), FIELDGET(2)}), FIELDPUT(1, 3), DBCOMMIT(), DBAPPEND(),"
+               " DBGOTO(9), AADD(a, {EOF(), DBAPPEND(), RECNO(), EOF(), LASTREC()}), FIELDPUT(2, 'y'), log := {},"
+               " DBOBJECT():blockdone({|d, t, a, i, k, r, s| AADD(log, {t, s})}), AADD(a, {DBAPPEND(), RECNO()}),"
+               " DBOBJECT():blockdone(NIL), {a, log, NETERR()}";
+      },
+      {R"({{{.T., 3, .F., .F., "   "}, {.T., .T., 5, .F., 5}, {.T., 6}}, {{"APPEND", 1001}}, .F.})",
+       {},
+       R"({1, "x"}{2, ""}{3, ""}{0, ""}{0, "y"}{0, ""})"});
 }
 
 // The records of a loop, where the mark is part of the loop's task, a record marked twice, the end of the table, and

@@ -69,7 +69,7 @@ void describe_text(Value structure, const std::vector<int>& chosen, bool fixed_w
 
 // A plain dbfidx driver's own member in place of the message (see direct.h). A condition of the command may have
 // closed the table or opened another in its place, so the area is looked up for each record. In place in the loops.
-[[gnu::always_inline]] inline Value append_record(Value destination) {
+inline Value append_record(Value destination) {
   DVvar* self_and_release_locks[] = {destination, vgs_true};
   const WorkArea* const area = vgsAreaOfObject(destination);
   const DirectMember direct = area ? direct_member(*area, &CommonDriverMembers::append) : nullptr;
@@ -110,10 +110,9 @@ bool copy_lines(TextTable& text, Value destination, const std::vector<BoundField
 }
 
 // `copy_lines` with DirectAppends in front of the messages. They may run code that changes what the layer found, so
-// after a line that went their way it looks again, unless it stands aside anyway. Out of line, so that the loop of
-// `copy_lines` is built as before.
-[[gnu::noinline]] bool copy_lines_directly(TextTable& text, Value destination, const std::vector<BoundField>& fields,
-                                           std::span<const DirectAppends::Place> places) {
+// after a line that went their way it looks again, unless it stands aside anyway.
+bool copy_lines_directly(TextTable& text, Value destination, const std::vector<BoundField>& fields,
+                         std::span<const DirectAppends::Place> places) {
   std::optional<DirectAppends> direct;
   Loop pass;
   for (bool more = !text.at_end(); more && !end_waits(); more = text.advance()) {

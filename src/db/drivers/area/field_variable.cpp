@@ -51,13 +51,16 @@ void release_field(DVvar* field) {
   del_var(field);
 }
 
-DVvar* field_in(const WorkArea* area, int symbol) {
-  const std::vector<DVvar*>* fields = symbol_at(symbol).fields;
-  if (!fields) return nullptr;
-  for (auto field = fields->rbegin(); field != fields->rend(); ++field) {
+DVvar* field_among(const WorkArea* area, const std::vector<DVvar*>& fields) {
+  for (auto field = fields.rbegin(); field != fields.rend(); ++field) {
     if ((*field)->area == area) return *field;
   }
   return nullptr;
+}
+
+DVvar* field_in(const WorkArea* area, int symbol) {
+  const std::vector<DVvar*>* fields = symbol_at(symbol).fields;
+  return fields ? field_among(area, *fields) : nullptr;
 }
 
 // Through the driver's quick routine where it has one, else by a message with the field's number.
@@ -68,11 +71,6 @@ DVvar* ask_driver(const Routine* quick, const Name& message, DVvar* field, DVvar
   return quick->run(std::size(arguments), arguments, nullptr);
 }
 
-// Out of line, so that the direct read below needs no room on the stack for a message.
-[[gnu::noinline]] DVvar* ask_driver_to_read(DVvar* field, DVvar* raw) {
-  return ask_driver(field->area->quickFieldGet, kFieldGet, field, raw);
-}
-
 // A member of the common driver runs in place of the quick routine where the area has one (see dbfidx/direct.h). The
 // member keeps the driver itself through whatever may close the table. Out of line and called last, so that a read
 // that the layer below does not answer runs with the stack that it had.
@@ -81,7 +79,7 @@ DVvar* ask_driver(const Routine* quick, const Name& message, DVvar* field, DVvar
   const DirectFieldRead direct = direct_member(area, &CommonDriverMembers::quickfieldget);
   DVvar* const raw = vgsReadFieldRaw > 0 ? vgs_true : vgs_nil;
   if (area.quickFieldGet && direct) return direct(area.driverObject, field, raw);
-  return ask_driver_to_read(field, raw);
+  return ask_driver(area.quickFieldGet, kFieldGet, field, raw);
 }
 
 // A read within a task, as most reads by name are, is asked of the member's layer in front of quickfieldget first.
@@ -134,10 +132,12 @@ void vgsRetireField(Value driver, std::string_view name) {
   release_field(field);
 }
 
-// Each built as one function, with what it calls in this file in place: every field that a program reads by name
-// passes here, and mostly by the second, for a name without an alias.
-[[gnu::flatten]] DVvar* vgsFindAliasField(WorkArea* area, int symbol) { return find_and_read(area, symbol); }
-[[gnu::flatten]] DVvar* vgsFindCurrentField(int symbol) { return find_and_read(current_area, symbol); }
+DVvar* vgsFindAliasField(WorkArea* area, int symbol) { return find_and_read(area, symbol); }
+// Built as one function, with what it calls in this file in place: most fields that a program reads by name pass here.
+[[gnu::flatten]] DVvar* vgsFindCurrentField(int, const std::vector<DVvar*>& fields) {
+  DVvar* const field = field_among(current_area, fields);
+  return field ? read_field(field) : nullptr;
+}
 
 DVvar* vgsPlainField(const WorkArea* area, int symbol) {
   DVvar* const field = field_in(area, symbol);

@@ -45,7 +45,7 @@ void vgsRetireField(Value driver, std::string_view name);
 
 // The value of a field by its symbol. Null, and error 306 with NIL, when the area has no such field.
 DVvar* vgsFindAliasField(WorkArea* area, int symbol);
-DVvar* vgsFindCurrentField(int symbol);  // in the current area
+DVvar* vgsFindCurrentField(int symbol, const std::vector<DVvar*>& fields);  // in the current area
 DVvar* vgsGetAliasField(WorkArea* area, int symbol);
 DVvar* vgsGetField(int symbol);  // of the current area, raw
 

@@ -11,7 +11,7 @@ namespace {
 
 constexpr Ivar kState{"pxself"};
 
-[[gnu::cold, gnu::noinline]] DbfIdxState& new_state(Value driver) {
+[[gnu::cold]] DbfIdxState& new_state(Value driver) {
   driver_hooks.raise = diRuntimeError;
   auto* table = new DbfIdxState(driver);
   set_pvar(driver[kState], table);
@@ -31,7 +31,7 @@ Value axit(Args args) {
 }
 
 // Out of the way of state_slot, as new_state is.
-[[gnu::cold, gnu::noinline]] Value find_state_slot(Value driver, const xObject& driver_class) {
+[[gnu::cold]] Value find_state_slot(Value driver, const xObject& driver_class) {
   const Value slot = driver[kState];
   const int element = cached_variable(kState, driver_class);
   last_state_element = {element == kNotFound ? nullptr : &driver_class, element};

@@ -22,15 +22,19 @@ using DirectFieldRead = Value (*)(Value self, DVvar* field, Value raw);
 // place, or null where quickfieldget must run. It runs nothing and holds nothing; raw changes nothing of such a read.
 using FieldReadWithinTask = DVvar* (*)(Value self, DVvar* field);
 
-// The layers in front of fieldget, skip and the ACCESS of eof, which a built-in asks before it sends the message: each
-// runs nothing of the program's and nothing that could close the table, so the caller holds nothing for it. A read or
-// a step that answers null has done nothing, and the built-in then sends the message, as before.
-// The field variable, decoded; which is as given, and null for a value that names no field.
+// The layers in front of fieldget, fieldput, skip and the ACCESS of eof, which a built-in asks before it sends the
+// message: each does in place what the message would do, where that runs nothing of the program's, reads no file and
+// raises no error, so the caller holds nothing for it. A layer that answers null has done nothing, and the built-in
+// then sends the message, as before.
+// The field variable, read; which is as given, and null for a value that names no field.
 using FieldReadInPlace = DVvar* (*)(Value self, Value which);
+// The answer, the field or NIL, for a field named by a number or a text and a value of a type that FIELDPUT takes.
+using FieldWriteInPlace = DVvar* (*)(Value self, Value which, Value value);
 using StepAtOnce = DVvar* (*)(Value self, int count);  // how far it moved, a new temporary; count is as skip takes it
 using FlagRead = bool (*)(Value self);
-// The same in front of fieldput, given the field and the value: the answer, which is the field or NIL.
-using FieldWriteInPlace = DVvar* (*)(Value self, Value which, Value value);
+// The same in front of append: true when it appended the blank record, and false, having done nothing, where the
+// message must run.
+using AppendAtOnce = bool (*)(Value self);
 
 // The members, as the class registers them.
 struct CommonDriverMembers {
@@ -43,10 +47,11 @@ struct CommonDriverMembers {
   DirectMember skip = nullptr;
   DirectMember append = nullptr;
   DirectMember delete_record = nullptr;  // the message "delete"
-  FieldReadInPlace field_in_place = nullptr;
-  FieldWriteInPlace field_write_in_place = nullptr;
+  FieldReadInPlace fieldget_in_place = nullptr;
+  FieldWriteInPlace fieldput_in_place = nullptr;
   StepAtOnce step_at_once = nullptr;
   FlagRead at_end = nullptr;  // the ACCESS of eof
+  AppendAtOnce append_at_once = nullptr;
 };
 inline CommonDriverMembers common_driver_members;
 

@@ -26,14 +26,20 @@ bool is_own_field(const DbfIdxState& table, const DVvar* field, size_t index) {
 
 size_t index_of(const DVvar* field) { return static_cast<size_t>(field->symbol) - 1; }
 
-// From 1; 0 when a number or a name is no field's, and for any other value. A whole number, as programs mostly name a
-// field by, is looked at first.
-int number_of(const DbfIdxState& table, Value field) {
-  // A number below 1 wraps round past any count.
-  const auto numbered = [&](int number) { return static_cast<size_t>(number) - 1 < table.fields.size() ? number : 0; };
-  if (is_integer(field.type())) return numbered(field->payload.integer);
-  if (field.is_text()) return field_position(table, field.text());
-  return numbered(field.integer_or(0));
+// The number of field `number` from 1, or 0 where there is none such. A number below 1 wraps round past any count.
+int numbered(const DbfIdxState& table, int number) {
+  return static_cast<size_t>(number) - 1 < table.fields.size() ? number : 0;
+}
+
+// number_of for a field named otherwise than by a whole number, as record loops seldom name one. Out of line, so that
+// a write of a field named by its number keeps no registers for the name.
+[[gnu::noinline]] int number_named_otherwise(const DbfIdxState& table, Value field) {
+  return field.is_text() ? field_position(table, field.text()) : numbered(table, field.integer_or(0));
+}
+
+// From 1; 0 when a number or a name is no field's, and for any other value.
+inline int number_of(const DbfIdxState& table, Value field) {
+  return is_integer(field.type()) ? numbered(table, field->payload.integer) : number_named_otherwise(table, field);
 }
 
 DVvar* variable_of(const DbfIdxState& table, Value field) {
@@ -87,79 +93,71 @@ Value field_task(Args args) {
 // quickfieldget(field variable, [lRaw])
 Value quickfieldget(DbfIdxState& table, Args args) { return read_field(table, args[0], args[1]); }
 
-// A read that is a task of its own passes self on, which stays held as the message's receiver would. Out of line, so
-// that the read within another task keeps a short entry.
-[[gnu::noinline]] Value read_in_own_task(DVvar* field, Value raw) {
+// A read that is a task of its own passes self on, which stays held as the message's receiver would.
+Value read_in_own_task(DVvar* field, Value raw) {
   const DriverLink receiver(field->area);
   DVvar* arguments[] = {receiver, field, raw};
   return field_task<"quickfieldget", quickfieldget>({std::size(arguments), arguments});
 }
 
-// Whether field `index` of the record that the buffer holds decodes in place, which it then does. The N and C fields
-// that record loops mostly read are asked about first, as decode_field tells them apart at once.
-[[gnu::always_inline]] inline bool decoded_in_place(DbfIdxState& table, size_t index) {
+// The fast layers of the reads and writes of fields, which a built-in calls through direct.h, and the messages ask
+// first: `<message>_in_place` does what the message would do, and answers what it would answer, where that runs
+// nothing of the program's, reads no file and raises no error; else it answers null, having done nothing. The reads
+// take one step in place, read_in_place, and the writes another, encode_field_quietly.
+
+// How a read in place stands to the task of the message that it spares: it runs within another task, as a condition
+// of DBEVAL or LOCATE reads fields, or it is all that its own task, which would be unseen, does.
+enum class ReadTask { within_another, unseen };
+
+// The answer of a read in place of field `index`: its variable, with the task ended as an unseen task ends.
+template <ReadTask task>
+DVvar* read_answer(DbfIdxState& table, size_t index) {
+  if (task == ReadTask::unseen) end_unseen_task(table);
+  return table.papFields[index];
+}
+
+// The decoding of read_in_place, for a field that is not decoded yet. Out of line and called last, so that a read of
+// one that is decoded saves no registers.
+template <ReadTask task>
+[[gnu::noinline]] DVvar* decoded_in_place(DbfIdxState& table, size_t index) {
+  if (!holds_current_record(table) && !reload_open_without_file(table)) return nullptr;
+  // The N and C fields that record loops read the most are asked about first, as decode_field tells them apart.
   const FieldType type = table.fields[index].type;
-  if (type != FieldType::numeric && type != FieldType::character && !decodes_quietly(type)) return false;
+  if (type != FieldType::numeric && type != FieldType::character && !decodes_quietly(type)) return nullptr;
   decode_field(table, index);
-  return true;
+  return read_answer<task>(table, index);
 }
 
-// Whether field `index` of an open table can be read as field_in_place reads, which it then is, for a caller that
-// has found that fields are not converted as they are read.
-bool reads_unconverted(DbfIdxState& table, size_t index) {
-  if (!holds_current_record(table)) return reload_open_without_file(table) && decoded_in_place(table, index);
-  return table.pucFldChg[index] || decoded_in_place(table, index);
+// The step in place that every fast layer of a read takes: field `index` of an open table, read from the record that
+// the buffer holds, or that comes from memory, by a decoding that reads no file and raises no error. It runs nothing
+// that could close the table, so it needs nothing to hold it. Null, having read nothing, for any other read. For a
+// caller that has found that fields are not converted as they are read. A field of the record that the buffer holds
+// that is decoded already, or is a C field, whose variable points at its bytes and needs only its mark, calls nothing:
+// every read of a record but the first is such.
+template <ReadTask task>
+DVvar* read_in_place(DbfIdxState& table, size_t index) {
+  const bool at_once =
+      holds_current_record(table) && (table.pucFldChg[index] || table.fields[index].type == FieldType::character);
+  if (!at_once) return decoded_in_place<task>(table, index);
+  table.pucFldChg[index] = true;
+  return read_answer<task>(table, index);
 }
 
-// The fast layer of reads_unconverted for a record that the buffer holds already: a field that is decoded, or a C
-// field, whose variable points at its bytes and needs only its mark. It calls nothing, so that the reads that it
-// answers, as all but the first of each record that a condition reads are, need no room on the stack.
-bool reads_at_once(DbfIdxState& table, size_t index) {
-  if (!holds_current_record(table)) return false;
-  if (table.pucFldChg[index]) return true;
-  if (table.fields[index].type != FieldType::character) return false;
-  decode_field(table, index);
-  return true;
-}
-
-// reads_unconverted for field_in_place, out of line.
-[[gnu::noinline]] DVvar* field_read_in_place(DbfIdxState& table, DVvar* field, size_t index) {
-  return reads_unconverted(table, index) ? field : nullptr;
-}
-
-// The read of a field of a record that the buffer holds, or that comes from memory, which is decoded already or
-// decodes in place, as the fields that record loops and conditions read mostly are: it runs nothing that could close
-// the table, so it needs nothing to hold it. Null for any other read, and while fields are converted as they are read.
-DVvar* field_in_place(DbfIdxState& table, DVvar* field) {
+// The layer in front of quickfieldget for a read within another task, as a condition reads a field by name: the field
+// variable, read in place, or null.
+DVvar* quickfieldget_in_place(DbfIdxState& table, DVvar* field) {
   const size_t index = index_of(field);
-  if (!table.stat.open || !is_own_field(table, field, index) || flags.dbread_iso) return nullptr;
-  return reads_at_once(table, index) ? field : field_read_in_place(table, field, index);
+  if (!table.stat.open || table.iTaskDepth == 0 || flags.dbread_iso) return nullptr;
+  return is_own_field(table, field, index) ? read_in_place<ReadTask::within_another>(table, index) : nullptr;
 }
 
-// The read in place of direct_quickfieldget.
-DVvar* read_within_task(DbfIdxState& table, DVvar* field) {
-  return table.iTaskDepth != 0 ? field_in_place(table, field) : nullptr;
-}
-// The same for a state that find_table_state finds. Out of line, so that the read of a state found in place calls
-// nothing and keeps nothing on the stack.
-[[gnu::noinline]] DVvar* read_within_task_of_found(Value self, DVvar* field) {
-  return read_within_task(find_table_state(self), field);
-}
-// The same for the area's layer to ask first: a leaf but for the decoding, so that a read by name that it answers
-// pays for no frame of the message's.
-[[gnu::flatten]] DVvar* quickfieldget_within_task(Value self, DVvar* field) {
-  DbfIdxState* const table = plain_state_of(self);
-  return table ? read_within_task(*table, field) : read_within_task_of_found(self, field);
-}
-
-// The message for the direct layer. Within another task, as a condition of DBEVAL or LOCATE runs, a task keeps no
-// bookkeeping and runs no block, so the read keeps only what holds the table, and never looks at self again. It is
-// built as one function, with the usual read in place, since it runs for every field that a condition reads; the
-// rare paths stay out of line so that its frame stays small.
+// The message for the direct layer. Within another task a task keeps no bookkeeping and runs no block, so the read
+// keeps only what holds the table, and never looks at self again. Built as one function with the reads that it calls
+// in place, as the error block of a read that fails runs on the stack that it leaves.
 [[gnu::flatten]] Value direct_quickfieldget(Value self, DVvar* field, Value raw) {
   DbfIdxState& table = plain_table_of(self);
   if (table.iTaskDepth == 0) return read_in_own_task(field, raw);
-  if (DVvar* ready = field_in_place(table, field)) return ready;
+  if (DVvar* ready = quickfieldget_in_place(table, field)) return ready;
   const TableLink link(table);
   const Value result = read_field(table, field, raw);
   return unless_closed(table, result->is_field(), result);
@@ -171,9 +169,8 @@ Value quickfieldput(DbfIdxState& table, Args args) {
   return write_field(table, field, args[1], args[2]) && table.stat.open ? Value(field) : task_failed(table, {});
 }
 
-// The message for the direct layer, built as one function with what it calls in this file in place, since it runs for
-// every field that a program assigns to or a command copies into.
-[[gnu::flatten]] Value direct_quickfieldput(Args args) { return field_task<"quickfieldput", quickfieldput>(args); }
+// The message for the direct layer.
+Value direct_quickfieldput(Args args) { return field_task<"quickfieldput", quickfieldput>(args); }
 
 bool is_storable(Value value) { return kStorable.has(value.type()); }
 
@@ -193,51 +190,27 @@ Value fieldget(DbfIdxState& table, Args args) {
   return field ? read_field(table, field, args[1]) : task_failed(table, {});
 }
 
-// The end of an unseen task that has read field `index` in place: the task leaves nothing behind but the field.
-DVvar* read_unseen_field(DbfIdxState& table, size_t index) {
-  end_unseen_task(table);
-  return table.papFields[index];
+// Whether a step in place may stand for the whole task of a message: the table is open, and the task would be unseen.
+bool stands_for_task(const DbfIdxState& table) { return table.stat.open && task_is_unseen(table); }
+
+// The layer in front of fieldget for a field named otherwise than by a whole number, as record loops seldom name one.
+// Out of line, so that the layer keeps a leaf's frame.
+[[gnu::noinline]] DVvar* fieldget_named_in_place(DbfIdxState& table, Value which) {
+  const int number = number_named_otherwise(table, which);
+  return number != 0 ? read_in_place<ReadTask::unseen>(table, number - 1) : nullptr;
 }
 
-// The read of field `index` of an open table while its task is unseen and fields are not converted as they are read,
-// in place or not at all. Out of line, so that field_read_unseen calls nothing for the reads that reads_at_once
-// answers.
-[[gnu::noinline, gnu::flatten]] DVvar* read_unseen_unconverted(DbfIdxState& table, size_t index) {
-  return reads_unconverted(table, index) ? read_unseen_field(table, index) : nullptr;
-}
-
-// The same for a field named otherwise than by a whole number, as record loops seldom name one.
-[[gnu::noinline]] DVvar* read_unseen_named_otherwise(DbfIdxState& table, Value which) {
-  const int number = number_of(table, which);
-  return number == 0 ? nullptr : read_unseen_unconverted(table, number - 1);
-}
-
-// The fast layer of fieldget: a read in place while its task is unseen is all that the task does. The second read of a
-// record, which reads_at_once answers, calls nothing, and needs no registers saved; any other goes on out of line.
-DVvar* field_read_unseen(DbfIdxState& table, Value which) {
-  if (!table.stat.open || !task_is_unseen(table) || flags.dbread_iso) return nullptr;
-  if (!is_integer(which.type())) return read_unseen_named_otherwise(table, which);
-  const int number = number_of(table, which);
-  if (number == 0) return nullptr;
-  return reads_at_once(table, number - 1) ? read_unseen_field(table, number - 1)
-                                          : read_unseen_unconverted(table, number - 1);
-}
-// The same for a state that find_table_state finds. Out of line, so that the read of a state found in place calls
-// nothing.
-[[gnu::noinline]] DVvar* read_unseen_of_found(Value self, Value which) {
-  return field_read_unseen(find_table_state(self), which);
-}
-
-// The same for a driver of the class itself, which a built-in asks before the message. Built as one function with the
-// fast layer in place, since it runs for every field that a program reads by its number.
-[[gnu::flatten]] DVvar* read_unseen(Value self, Value which) {
-  DbfIdxState* const table = plain_state_of(self);
-  return table ? field_read_unseen(*table, which) : read_unseen_of_found(self, which);
+// The layer in front of fieldget: the field, read in place, or null.
+DVvar* fieldget_in_place(DbfIdxState& table, Value which) {
+  if (!stands_for_task(table) || flags.dbread_iso) return nullptr;
+  if (!is_integer(which.type())) return fieldget_named_in_place(table, which);
+  const int number = numbered(table, which->payload.integer);
+  return number != 0 ? read_in_place<ReadTask::unseen>(table, number - 1) : nullptr;
 }
 
 // The message for the direct layer.
-[[gnu::flatten]] Value direct_fieldget(Args args) {
-  if (DVvar* ready = field_read_unseen(table_of(args[0]), args[1])) return ready;
+Value direct_fieldget(Args args) {
+  if (DVvar* ready = fieldget_in_place(table_of(args[0]), args[1])) return ready;
   return field_task<"fieldget", fieldget>(args);
 }
 
@@ -251,32 +224,31 @@ Value fieldput(DbfIdxState& table, Args args) {
   return quickfieldput(table, {std::size(arguments), arguments});
 }
 
-// The fast layer of fieldput: a value of a type that it takes, written in place by encode_field_quietly while its
-// task is unseen, is all that the task does, which then answers the field, or NIL where the write came to nothing.
-// Nothing for any other write, which goes the usual way, and while the allocation log looks on.
-std::optional<Value> field_write_unseen(DbfIdxState& table, Args args) {
-  if (!table.stat.open || !(args.is_numeric(0) || args.is_text(0)) || !task_is_unseen(table)) return {};
-  // What write_field would find: diCheckReplace grants the write, and begin_change has nothing to read.
-  if (logging_allocations || !is_storable(args[1]) || !grants_change_quietly(table) || !holds_record_for_change(table))
-    return {};
-  DVvar* field = variable_of(table, args[0]);
-  const std::optional<bool> written = field ? encode_field_quietly(table, index_of(field), args[1]) : std::nullopt;
-  if (!written) return {};
+// The layer in front of fieldput, for a field named by a number or a text and a value of a type that the field takes
+// as it stands, written in place by encode_field_quietly: the answer, the field or NIL where the write came to
+// nothing, or null. Not while anyone sees the records that the general way makes.
+DVvar* fieldput_in_place(DbfIdxState& table, Value which, Value value) {
+  if (!stands_for_task(table) || looks_on(Looking::records_made)) return nullptr;
+  DVvar* const field = variable_of(table, which);
+  const std::optional<bool> written = field ? encode_field_quietly(table, index_of(field), value) : std::nullopt;
+  if (!written) return nullptr;
   end_unseen_task(table);
-  return *written ? Value(field) : Value();
+  return *written ? field : vgs_nil;
 }
 
-// The same for a driver of the class itself, which a built-in asks before the message. Built as one function with what
-// it calls in this file in place, since it runs for every field that a program writes.
-[[gnu::flatten]] DVvar* write_unseen(Value self, Value which, Value value) {
-  DVvar* arguments[] = {which, value};
-  const std::optional<Value> stored = field_write_unseen(plain_table_of(self), {std::size(arguments), arguments});
-  return stored ? stored->record() : nullptr;
+// A layer as the member of direct.h that a built-in calls, given self. One whose state is not found in place, as a
+// driver's is not before it opens a table, declines. Built as one function with the layer, which then needs no frame
+// of its own.
+template <auto layer, class... A>
+[[gnu::flatten]] DVvar* layer_for(Value self, A... arguments) {
+  DbfIdxState* const table = plain_state_of(self);
+  return table ? layer(*table, arguments...) : nullptr;
 }
 
 // The message for the direct layer.
-[[gnu::flatten]] Value direct_fieldput(Args args) {
-  if (const std::optional<Value> stored = field_write_unseen(table_of(args[0]), args.from(1))) return *stored;
+Value direct_fieldput(Args args) {
+  const bool takes = (args.is_numeric(1) || args.is_text(1)) && is_storable(args[2]);
+  if (DVvar* stored = takes ? fieldput_in_place(table_of(args[0]), args[1], args[2]) : nullptr) return stored;
   return field_task<"fieldput", fieldput>(args);
 }
 
@@ -332,12 +304,12 @@ int field_position(const DbfIdxState& table, std::string_view name) {
 }
 
 void add_field_access(Class& c) {
+  common_driver_members.fieldget_in_place = layer_for<fieldget_in_place, Value>;
+  common_driver_members.fieldput_in_place = layer_for<fieldput_in_place, Value, Value>;
+  common_driver_members.quickfieldget_in_place = layer_for<quickfieldget_in_place, DVvar*>;
   common_driver_members.fieldget = direct_fieldget;
-  common_driver_members.field_in_place = read_unseen;
   common_driver_members.fieldput = direct_fieldput;
-  common_driver_members.field_write_in_place = write_unseen;
   common_driver_members.quickfieldget = direct_quickfieldget;
-  common_driver_members.quickfieldget_in_place = quickfieldget_within_task;
   common_driver_members.quickfieldput = direct_quickfieldput;
   c.method("quickfieldget", field_task<"quickfieldget", quickfieldget>)
       .method("quickfieldput", common_driver_members.quickfieldput)

@@ -51,9 +51,8 @@ inline void decode_number(DbfIdxState& table, size_t index) {
   table.pucFldChg[index] = true;
 }
 // Whether decode_field decodes a field of this type from the record buffer alone, reading no file and raising no
-// error: a layer in front of a read asks it before it decodes in place. M and V fields read files of their own. Always
-// inline: where the compiler chooses, a scan lays its read in place out with one more jump a record.
-[[gnu::always_inline]] constexpr bool decodes_quietly(FieldType type) {
+// error: a layer in front of a read asks it before it decodes in place. M and V fields read files of their own.
+constexpr bool decodes_quietly(FieldType type) {
   switch (type) {
     case FieldType::character:
     case FieldType::numeric:
@@ -79,10 +78,11 @@ inline void decode_field(DbfIdxState& table, size_t index) {
 // value's kind, and "Z" to pack it. False after an error, with the record as it was.
 bool encode_field(DbfIdxState& table, size_t index, Value value, Value options);
 
-// The fast layer of `encode_field`, for a write that needs no options: what encode_field answers, where the value is
-// of a type that the field takes as it stands and encoding it raises no error and runs no code of the program's.
-// Nothing, having changed nothing, for any other write, which encode_field then takes the usual way; the writes of M
-// and V fields, which go to files of their own, are all declined.
+// The step in place of a field put, for a write that needs no options: what the put answers, where the table grants
+// the change of the current record quietly, the buffer holds the record for it, and the value is of a type that the
+// field takes as it stands, whose encoding raises no error and runs no code of the program's. Nothing, having changed
+// nothing, for any other write, which then takes the usual way; the writes of M and V fields, which go to files of
+// their own, are all declined.
 std::optional<bool> encode_field_quietly(DbfIdxState& table, size_t index, Value value);
 
 // `encode_field` of a text into a C field that is at least as long: what a field put of that text does once it has

@@ -21,7 +21,7 @@ StoredText read_memo(DbfIdxState& table, const char* field) { return {dbt_read(t
 
 // An expression that a file brought pays for what it unpacks, and one that would unpack more than it may build has
 // spent its budget, which ends its evaluation; the error is told once, as for any text that it makes.
-[[gnu::cold, gnu::noinline]] void refuse_unpacking(DbfIdxState& table, const DbvReference& value, size_t length) {
+[[gnu::cold]] void refuse_unpacking(DbfIdxState& table, const DbvReference& value, size_t length) {
   if (is_spent()) return;
   table.fail("FieldGet()", Err::string_too_long,
              format("%s;the packed value at %u unpacks to %zu bytes, more than may be made", table.dbv.path().c_str(),
@@ -29,13 +29,13 @@ StoredText read_memo(DbfIdxState& table, const char* field) { return {dbt_read(t
   (void)afford(&Budget::bytes, length);
 }
 
-[[gnu::cold, gnu::noinline]] void report_damage(DbfIdxState& table, const DbvReference& value) {
+[[gnu::cold]] void report_damage(DbfIdxState& table, const DbvReference& value) {
   table.fail("FieldGet()", Err::file_read,
              format("%s;the packed value at %u is damaged", table.dbv.path().c_str(), value.offset), ErrorKind::io);
 }
 
 // The text is written straight into the room made for it, so that it takes no more memory than its own.
-[[gnu::cold, gnu::noinline]] void report_no_room(DbfIdxState& table, const DbvReference& value, size_t length) {
+[[gnu::cold]] void report_no_room(DbfIdxState& table, const DbvReference& value, size_t length) {
   table.fail("FieldGet()", Err::no_memory,
              format("%s;no memory for the %zu bytes that the packed value at %u unpacks to", table.dbv.path().c_str(),
                     length, value.offset));
@@ -70,10 +70,8 @@ StoredText read_variable(DbfIdxState& table, const char* field) {
 }
 
 // An error block that looks at the field finds it empty, and does not run into the same error again. Every later read
-// does, also after a BREAK, so that a damaged text never passes for the stored one. Out of line, as the failure below
-// is, so that the reading of the other types keeps a short entry.
-[[gnu::noinline]] void decode_text(DbfIdxState& table, size_t index,
-                                   StoredText (*read)(DbfIdxState&, const char* field)) {
+// does, also after a BREAK, so that a damaged text never passes for the stored one.
+void decode_text(DbfIdxState& table, size_t index, StoredText (*read)(DbfIdxState&, const char* field)) {
   const DVvar* variable = table.papFields[index];
   const auto is_open = [&] { return index < table.papFields.size() && table.papFields[index] == variable; };
   bool whole = false;
@@ -85,7 +83,7 @@ StoredText read_variable(DbfIdxState& table, const char* field) {
 }
 
 // The error names the place of the read that met the type.
-[[gnu::cold, gnu::noinline]] void fail_field_type(DbfIdxState& table, FieldType type, SourceLine where) {
+[[gnu::cold]] void fail_field_type(DbfIdxState& table, FieldType type, SourceLine where) {
   table.fail("FieldGet()", Err::illegal_field_type, format("unknown field type '%c'", letter(type)),
              ErrorKind::run_time, where);
 }
@@ -139,7 +137,8 @@ constexpr uint64_t eight_digits(uint64_t values) {
 
 // Seven digits at most, and so never more than 2^53. Without its point, the number is eight bytes that a blank
 // begins: blanks, then perhaps a minus, and then digits up to the last byte, the decimals among them. Any other bytes
-// are read by `otherwise`, which this returns in place, as its caller would.
+// are read by `otherwise`, which this returns in place, as its caller would. Always inline: where the compiler chooses,
+// field_number calls it, and a record loop pays two instructions more for each N field that it reads.
 template <typename Result, typename Otherwise>
 [[gnu::always_inline]] inline Result last_word_number(std::string_view bytes, size_t decimals, Otherwise otherwise) {
   const size_t lead = bytes.size() - kWord;  // bytes before the last eight
@@ -159,7 +158,8 @@ template <typename Result, typename Otherwise>
   return number_of_units(eight_digits(values & ~before), decimals, negative);
 }
 
-// The layers behind, kept out of line so that the one in front needs no more than a leaf function's registers.
+// The layers behind, kept out of line so that the one in front needs no more than a leaf function's registers: four
+// instructions for each N field that a record loop reads.
 [[gnu::noinline]] double field_number_by_bytes(std::string_view bytes, size_t decimals) {
   const std::optional<double> written = written_field_number(bytes, decimals);
   return written ? *written : field_number(bytes);
@@ -201,8 +201,7 @@ std::optional<double> plain_field_number(std::string_view bytes) {
   return number_of_units(digits, decimals, negative);
 }
 
-// With the fast layer in place, as every read of an N field runs it.
-[[gnu::flatten]] double field_number(std::string_view bytes) {
+double field_number(std::string_view bytes) {
   const std::optional<double> plain = plain_field_number(bytes);
   return plain ? *plain : vgs_atodn(bytes);
 }
@@ -243,8 +242,7 @@ void hold_text(DbfIdxState& table, size_t index, std::string text, uint8_t kind)
   table.pucFldChg[index] = true;
 }
 
-// Built as one function, with the reading of a number in place: a condition decodes its N fields for every record.
-[[gnu::flatten]] void decode_value(DbfIdxState& table, size_t index) {
+void decode_value(DbfIdxState& table, size_t index) {
   const DbfFieldDescriptor& field = table.fields[index];
   const char* bytes = table.pucRec.data() + field.offset;
   DVvar::Payload& value = table.papFields[index]->payload;

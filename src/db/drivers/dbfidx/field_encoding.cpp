@@ -51,25 +51,47 @@ std::optional<Units> exact_units(double x, int decimals) {
   return Units{std::signbit(x), static_cast<uint64_t>(std::abs(whole))};
 }
 
+// "00" to "99", for writing digits two at a time.
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (size_t n = 0; n < 100; ++n) {
+    pairs[2 * n] = static_cast<char>('0' + n / 10);
+    pairs[2 * n + 1] = static_cast<char>('0' + n % 10);
+  }
+  return pairs;
+}();
+
+// The two digits of `pair`, below 100, written so that they end at `end`: answers where they begin.
+char* pair_ending_at(char* end, uint64_t pair) {
+  return static_cast<char*>(std::memcpy(end - 2, &kDigitPairs[2 * pair], 2));
+}
+
 // The digits of a count of units, with the point set `decimals` digits from the right, at least one digit before it,
-// and the sign, written from the right so that they end at `end`: answers where they begin. `decimals` is below
-// kMostExactDecimals.
+// and the sign, written from the right, two at a time, so that they end at `end`: answers where they begin.
+// `decimals` is below kMostExactDecimals.
 char* units_ending_at(char* end, Units units, int decimals) {
-  constexpr uint64_t kBase = 10;
+  constexpr uint64_t kBase = 10, kPair = kBase * kBase;
   char* out = end;
-  for (int place = 0; place < decimals; ++place, units.count /= kBase)
-    *--out = static_cast<char>('0' + units.count % kBase);
+  uint64_t count = units.count;
+  for (int place = 0; place + 1 < decimals; place += 2, count /= kPair) out = pair_ending_at(out, count % kPair);
+  if (decimals % 2 != 0) {
+    *--out = static_cast<char>('0' + count % kBase);
+    count /= kBase;
+  }
   if (decimals > 0) *--out = '.';
-  do {
-    *--out = static_cast<char>('0' + units.count % kBase);
-    units.count /= kBase;
-  } while (units.count > 0);
+  for (; count >= kPair; count /= kPair) out = pair_ending_at(out, count % kPair);
+  if (count >= kBase) {
+    out = pair_ending_at(out, count);
+  } else {
+    *--out = static_cast<char>('0' + count);
+  }
   if (units.negative) *--out = '-';
   return out;
 }
 
 // One field of the record that is current when the write begins. A write that declines errors gives up, with the
-// record as it was, where it would raise one or run code of the program's, and says so.
+// record as it was, where it would raise one or run code of the program's, and says so; it is begun only where the
+// table grants the change quietly and the buffer holds the record for it.
 class FieldWrite {
  public:
   enum class Errors { raised, declined };
@@ -141,8 +163,14 @@ class FieldWrite {
     return digits[0] == ' ' ? store_padded(text) : store_decoded(text, &DVvar::Payload::integer, day);
   }
 
-  // Null after an error, and when an error block has taken the table away from the record or its lock.
+  // Null after an error, and when an error block has taken the table away from the record or its lock. A write that
+  // declines errors runs nothing before it, so the change stays granted and the record held for it, as
+  // encode_field_quietly found them: it needs only the backup that begin_change would make.
   char* open_field() {
+    if (errors_ == Errors::declined) {
+      diBackupRecord(table_);
+      return table_.pucRec.data() + field_.offset;
+    }
     if (!table_.stat.open || table_.recno != record_ || !may_write(table_, record_)) return nullptr;
     return begin_change(table_) ? table_.pucRec.data() + field_.offset : nullptr;
   }
@@ -180,9 +208,8 @@ class FieldWrite {
     return store_padded(kept);
   }
 
-  // A number is never cut silently into another, unless the program has asked for that. Out of line, so that its
-  // buffer is no part of the frame of a write that does not need it.
-  [[gnu::noinline]] bool store_digits(std::string_view digits, double given, double rounded) {
+  // A number is never cut silently into another, unless the program has asked for that.
+  bool store_digits(std::string_view digits, double given, double rounded) {
     if (digits.size() <= width_ && std::isfinite(given)) {
       char aligned[UINT8_MAX];
       digits.copy(std::fill_n(aligned, width_ - digits.size(), ' '), digits.size());
@@ -205,9 +232,8 @@ class FieldWrite {
     return store_inexact(number, rounded);
   }
 
-  // The digits of a number that is no exact count of units. Out of line, as its buffer is large and such numbers are
-  // rare: an error block that a write raises runs on the stack that the frame of the write leaves it.
-  [[gnu::noinline]] bool store_inexact(double number, double rounded) {
+  // The digits of a number that is no exact count of units.
+  bool store_inexact(double number, double rounded) {
     char digits[2 * UINT8_MAX + 128];  // any double with any decimals
     char* end = fixed_digits(digits, std::end(digits), rounded, field_.decimals());
     return store_digits({digits, end}, number, rounded);
@@ -359,6 +385,8 @@ bool encode_field(DbfIdxState& table, size_t index, Value value, Value options) 
 }
 
 std::optional<bool> encode_field_quietly(DbfIdxState& table, size_t index, Value value) {
+  // What the write of a field put would find: diCheckReplace grants it, and begin_change has nothing to read.
+  if (!grants_change_quietly(table) || !holds_record_for_change(table)) return {};
   if (!accepts(table.papFields[index]->VAR_TYPE, value.type()) || (flags.dbwrite_iso && value.is_text())) return {};
   FieldWrite write(table, index, FieldWrite::Errors::declined);
   const bool written = write.store(value, {});

@@ -154,8 +154,9 @@ int skip_from_record(DbfIdxState& table, int n) {
   return n < 0 && table.recno == from ? 0 : moved;
 }
 
-// Built as one function, with the steps of this file in place: it takes every skip but those of steps_at_once.
-[[gnu::flatten, gnu::noinline]] int skip_generally(DbfIdxState& table, int n) {
+// Built as one function, with the steps of this file in place: it takes every skip but those of steps_at_once. Without
+// that, the count of a DBEVAL with a condition costs some twenty instructions more a record, as diSkip is built then.
+[[gnu::flatten]] int skip_generally(DbfIdxState& table, int n) {
   if (n == 0 || !table.stat.open || !has_records(table)) return 0;
   table.ucRecStat.found = false;
   if (table.ucRecStat.changed) store_or_drop_change(table);
@@ -214,7 +215,8 @@ Value skip(DbfIdxState& table, Args args) {
 
 // The fast layer of skip, as a record loop asks for every record: a step forward that steps_at_once takes reads,
 // writes and runs nothing, so while its task is unseen the step is all that the task does. Built as one function,
-// with the steps of this file in place.
+// with the steps of this file in place: without that, a loop of DBSKIPs and a DBEVAL's count each cost some twenty
+// instructions more a record.
 [[gnu::flatten]] DVvar* skip_unseen(DbfIdxState& table, int n) {
   if (!task_is_unseen(table) || !steps_at_once(table, n)) return nullptr;
   const int moved = step_at_once(table, n);
@@ -223,10 +225,10 @@ Value skip(DbfIdxState& table, Args args) {
 }
 
 // The same for a driver of the class itself, which DBSKIP asks before the message.
-[[gnu::flatten]] DVvar* step_unseen(Value self, int n) { return skip_unseen(plain_table_of(self), n); }
+DVvar* step_unseen(Value self, int n) { return skip_unseen(plain_table_of(self), n); }
 
 // The message for the direct layer.
-[[gnu::flatten]] Value direct_skip(Args args) {
+Value direct_skip(Args args) {
   const Args given = args.from(1);
   DVvar* const moved = is_count(given) ? skip_unseen(table_of(args[0]), count_of(given)) : nullptr;
   return moved ? Value(moved) : as_task<"skip", skip>(args);

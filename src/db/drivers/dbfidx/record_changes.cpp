@@ -47,7 +47,24 @@ bool diAddRec(DbfIdxState& table, bool release) {
   return added;
 }
 
+// Whether append_blank adds the record without a lock, a message, a sync or a write of the file, and so without an
+// error: the table is exclusive and has no index, it has room for the record, the change that is pending is stored
+// without a write, and the new record is only gathered.
+bool appends_at_once(const DbfIdxState& table) {
+  return table.stat.open && !table.stat.read_only && table.stat.exclusive && table.index_count == 0 &&
+         !flags.commit_append && takes_another(table) && stores_without_writing(table) &&
+         appends_without_writing(table) > 0;
+}
+
+// What append_blank comes to then.
+bool append_at_once(DbfIdxState& table) {
+  table.bof = table.ucRecStat.found = false;
+  store_change_without_writing(table);
+  return add_blank_record(table, table.lastrec + 1, append_gathered);
+}
+
 bool append_blank(DbfIdxState& table, bool release) {
+  if (appends_at_once(table)) return append_at_once(table);
   if (!table.stat.open || table.stat.read_only) return false;
   table.bof = table.ucRecStat.found = false;
   const WriteLock lock(table, "DbAppend()");
@@ -76,6 +93,16 @@ Value append(DbfIdxState& table, Args args) {
   vgsSetNetErr(!added);
   if (!added) pause_if_out_of_step(table);
   return added ? Value(true) : task_failed(table);
+}
+
+// The fast layer of append, which DBAPPEND asks before the message: while its task is unseen, an append at once is all
+// that the task does.
+bool append_unseen(Value self) {
+  DbfIdxState& table = plain_table_of(self);
+  if (!task_is_unseen(table) || !appends_at_once(table)) return false;
+  append_at_once(table);
+  end_unseen_task(table);
+  return true;
 }
 
 // ---- Deleting and recalling ----
@@ -161,6 +188,7 @@ bool add_blank_record(DbfIdxState& table, uint32_t n) { return add_blank_record(
 void add_record_changes(Class& c) {
   common_driver_members.append = as_task<"append", append>;
   c.method("append", common_driver_members.append);
+  common_driver_members.append_at_once = append_unseen;
   common_driver_members.delete_record = as_task<"delete", mark<kDelete>>;
   c.method("delete", common_driver_members.delete_record);
   add_task<"recall", mark<kRecall>>(c);

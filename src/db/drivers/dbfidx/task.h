@@ -49,7 +49,7 @@ inline Value task_failed(DbfIdxState& table, Value result = false) {
 // flags. A caller that sees this true, and then runs a body that reads no file and raises no error, ends it by
 // end_unseen_task, where the usual task would have begun.
 inline bool task_is_unseen(const DbfIdxState& table) {
-  return table.iTaskDepth == 0 && !table.tasks.watched && !kTraceCallTree.on();
+  return table.iTaskDepth == 0 && !table.tasks.watched && !looks_on(Looking::tasks);
 }
 inline void end_unseen_task(DbfIdxState& table) { table.tasks.aborted = table.tasks.failed = false; }
 

@@ -65,7 +65,7 @@ class KeptTextSearch {
  private:
   // Whether the current record is one whose copy the condition would see as it is.
   static bool reads_kept(const DbfIdxState& table) {
-    if (flags.dbread_iso || gui_mode() || table.tasks.every_interval > 0 || kTraceAnyMask.on()) return false;
+    if (flags.dbread_iso || gui_mode() || table.tasks.every_interval > 0 || looks_on(Looking::any_trace)) return false;
     const uint32_t n = table.recno;
     return !table.ucRecStat.changed && !table.eof && n != 0 && n <= table.lastrec && table.window.trimmed.holds(n);
   }
@@ -144,8 +144,7 @@ uint32_t DeletionInPlace::mark_following(DbfIdxState& table, int& count) {
   return marked;
 }
 
-// Out of line, so that the walk's loop stays as it is for the walks that it does not help.
-[[gnu::noinline]] uint32_t DeletionInPlace::mark_run(DbfIdxState& table, Walk& walk) {
+uint32_t DeletionInPlace::mark_run(DbfIdxState& table, Walk& walk) {
   return runs_on(table, walk) ? mark_following(table, walk.count) : 0;
 }
 
@@ -181,9 +180,6 @@ Walk walk_of(const DbfIdxState& table, Args args) {
   return {step, as_condition(args[kFor]), as_condition(args[kWhile]), count};
 }
 
-// The walk holds its blocks, which it copied, while it runs them.
-bool holds(Value condition) { return condition.is_nil() || vgsHeldBlockEvalTrue(condition); }
-
 // The turns of a search that only moves, over the records that its kept copies show to lack the text, taken as one
 // step: they would run nothing, and leave nothing but the record, the count and the number of records visited.
 void pass_over_lacking(Walk& walk, DbfIdxState& table, uint32_t& visited) {
@@ -218,9 +214,13 @@ bool run(DbfIdxState& table, Walk walk) {
   uint32_t visited = 0;
   bool whole = true;
   const bool steps = !does_nothing(walk.step);
+  // The walk holds its blocks, which it copied, while it runs them.
+  const bool filters = !walk.for_block.is_nil();
+  const HeldBlock for_condition(walk.for_block), step(walk.step);
   for (Loop pass; !table.eof && goes_on(walk, table, visited) && walk.count != 0; pass.release_temporaries()) {
-    if (holds(walk.for_block) && steps && !(walk.deletes && DeletionInPlace::marked(table, walk, visited)))
-      vgsHeldBlockRun(walk.step);
+    if ((!filters || for_condition.eval_true()) && steps &&
+        !(walk.deletes && DeletionInPlace::marked(table, walk, visited)))
+      step.run();
     whole &= !table.ucRecStat.unreadable || !holds_current_record(table);
     // The last of so many records stays the current one.
     if ((walk.count < 0 || --walk.count > 0) && table.stat.open) {

@@ -386,10 +386,8 @@ bool publish_new_record(DbfIdxState& table) {
 }
 
 // From the window or the file, past the trimmed copies. `blanks_from` is where the blanks that end the buffer begin, as
-// far as is known, before and after. In place in its callers: the record buffer's is filled for every record that a
-// walk visits.
-[[gnu::always_inline]] inline bool read_past_copies(DbfIdxState& table, uint32_t n, char* record, size_t& blanks_from,
-                                                    const char* caller) {
+// far as is known, before and after.
+bool read_past_copies(DbfIdxState& table, uint32_t n, char* record, size_t& blanks_from, const char* caller) {
   RecordWindow& window = table.window;
   const uint32_t previous = std::exchange(window.last_read, n);
   // Filling the window may blank the record buffer after a failure, so the hint is forgotten only after it.
@@ -507,6 +505,11 @@ bool append_record(DbfIdxState& table, const char* record, const char* caller) {
   return count_new_record(table);
 }
 
+bool holds_gathered_append(const DbfIdxState& table, uint32_t n) {
+  const RecordWindow& window = table.window;
+  return n > window.count_in_file && n >= window.dirty_first && n < window.dirty_end && window.holds(n);
+}
+
 // The window holds the record, and counts it among the appends it gathered: `gather` comes to keeping its copies.
 void store_appended_change(DbfIdxState& table) {
   const uint32_t n = table.ulBufRec;
@@ -515,6 +518,13 @@ void store_appended_change(DbfIdxState& table) {
   keep_copies(table, n, table.pucRec.data());
   table.recno = n;
   count_write(table);
+}
+
+// The record joins the window, or starts it again with nothing to write first, and gathers: the room that `make_room`
+// sets aside is there already, and `write_new_record` comes to `gather`.
+bool append_gathered(DbfIdxState& table, const char* record, const char*) {
+  gather(table, table.lastrec + 1, [record](DbfIdxState& t, uint32_t m) { keep_appended(t, m, record); });
+  return count_new_record(table);
 }
 
 // The record is the next of the window, which has room for it and gathers appends already: `gather` comes to adding

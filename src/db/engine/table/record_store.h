@@ -79,7 +79,13 @@ bool append_record(DbfIdxState& table, const char* record, const char* caller);
 // next record joins it. They take the steps that those take then, without the checks that cannot come out otherwise,
 // and can no more fail or write the file.
 void store_appended_change(DbfIdxState& table);
+// Whether record `n` is one of the appends that the window holds among its gathered changes, so that `gather` of it
+// comes to keeping its copies, as `store_appended_change` keeps them.
+bool holds_gathered_append(const DbfIdxState& table, uint32_t n);
 bool append_in_window(DbfIdxState& table, const char* record, const char* caller);
+// `append_record` for a caller that has asked `appends_without_writing` and then at most stored the change that was
+// pending with `store_change_without_writing`: the record only gathers, which cannot fail.
+bool append_gathered(DbfIdxState& table, const char* record, const char* caller);
 // How many records `append_record` adds one after the other from LASTREC + 1 on, while nothing else changes the table,
 // to the gathered writes alone: each joins the window or starts it again with nothing to write first, so that none
 // can fail. None while an append is under way that a BlankAhead has to know of. Storing the change that is pending,

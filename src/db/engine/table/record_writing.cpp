@@ -194,7 +194,8 @@ bool stores_without_writing(const DbfIdxState& table) {
 }
 
 void store_change_without_writing(DbfIdxState& table) {
-  if (table.ucRecStat.changed) write_gathered_change(table);
+  if (!table.ucRecStat.changed) return;
+  holds_gathered_append(table, table.ulBufRec) ? store_appended_change(table) : void(write_gathered_change(table));
 }
 
 bool store_mark_change(DbfIdxState& table) {

@@ -13,7 +13,8 @@
 namespace dv {
 namespace {
 
-// Out of line, as a fetch settles with it in several places: its frame stays small.
+// Out of line, as a fetch settles with it in several places: the frame under which an error block of a failed read
+// runs stays small.
 [[gnu::noinline]] void now_holds(DbfIdxState& table, uint32_t n) { hold_record(table, n); }
 
 void hold_blank(DbfIdxState& table, uint32_t n) {
@@ -37,7 +38,7 @@ int position_of_index(const DbfIdxState& table, std::string_view name) {
 
 }  // namespace
 
-[[gnu::noinline]] bool hold_kept_record(DbfIdxState& table, uint32_t n) {
+bool hold_kept_record(DbfIdxState& table, uint32_t n) {
   const bool restored = restore_kept_record(table, n);
   hold_record(table, n);
   return restored;

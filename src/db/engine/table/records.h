@@ -17,7 +17,7 @@ bool fetch_rec(DbfIdxState& table, uint32_t n);
 // Brings the current record into the buffer, after writing a pending change.
 void reload_record(DbfIdxState& table);
 // Makes record `n` the one that the buffer holds, readable and unchanged, with none of its fields decoded.
-[[gnu::always_inline]] inline void hold_record(DbfIdxState& table, uint32_t n) {
+inline void hold_record(DbfIdxState& table, uint32_t n) {
   table.ulBufRec = table.recno = n;
   table.ucRecStat.changed = table.ucRecStat.unreadable = false;
   diClearFieldFlags(table);
@@ -28,7 +28,7 @@ bool hold_kept_record(DbfIdxState& table, uint32_t n);
 // The fast layer of the reload of the current record, for an open table that is exclusive, with no change pending,
 // whose trimmed copies or read window hold the record: it needs no file, no lock and no write. False, having read
 // nothing, for any other. A record that it reloads is held as hold_record holds it, with none of its fields decoded.
-// Inline, as the first read of a field in each record that a walk visits asks it.
+// Always in place, as the first read of a field in each record that a walk visits asks it.
 [[gnu::always_inline]] inline bool reload_open_without_file(DbfIdxState& table) {
   const uint32_t n = table.recno;
   if (!table.stat.exclusive || table.ucRecStat.changed || n == 0 || n > table.lastrec) return false;
@@ -38,9 +38,7 @@ bool hold_kept_record(DbfIdxState& table, uint32_t n);
   return true;
 }
 // The same for a caller that has not found the table open.
-[[gnu::always_inline]] inline bool reload_without_file(DbfIdxState& table) {
-  return table.stat.open && reload_open_without_file(table);
-}
+inline bool reload_without_file(DbfIdxState& table) { return table.stat.open && reload_open_without_file(table); }
 // Whether the buffer holds the current record, changed or not, so that a field of it needs no read. Inline, as every
 // field that is read or written asks it.
 inline bool holds_current_record(const DbfIdxState& table) { return table.recno == table.ulBufRec; }

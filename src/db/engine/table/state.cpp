@@ -53,6 +53,7 @@ void diClearObject(DbfIdxState& table) {
   table.bof = table.eof = true;
   table.ucRecStat = {};
   table.ulBufRec = 0;
+  table.blank_image.clear();
   table.window = {.gatherers = table.window.gatherers, .failed_flushes = table.window.failed_flushes};
 
   table.pxArea = nullptr;
@@ -82,9 +83,15 @@ void diClearObject(DbfIdxState& table) {
 }
 
 void diBlankRecord(DbfIdxState& table) {
-  char* record = table.pucRec.data();
-  std::memset(record, ' ', std::min(table.rec_blanks_from, table.pucRec.size()));
-  table.rec_blanks_from = zero_binary_fields(table, record);
+  const size_t size = table.pucRec.size();
+  if (table.blank_image.size() != size) {
+    table.blank_image.assign(size, ' ');
+    table.blank_zeros_end = zero_binary_fields(table, table.blank_image.data());
+  }
+  // The zeros may lie past the blanks that the buffer is known to end with.
+  const size_t stale_end = std::max(std::min(table.rec_blanks_from, size), table.blank_zeros_end);
+  std::memcpy(table.pucRec.data(), table.blank_image.data(), stale_end);
+  table.rec_blanks_from = table.blank_zeros_end;
 }
 
 void blank_record_into(const DbfIdxState& table, char* record) {
@@ -94,8 +101,7 @@ void blank_record_into(const DbfIdxState& table, char* record) {
 
 // Both buffers are blank from where their blanks are known to begin, so only what lies before either is copied or
 // blanked.
-void diBackupRecord(DbfIdxState& table) {
-  if (table.ucRecStat.changed) return;
+void back_up_record(DbfIdxState& table) {
   const size_t size = table.pucRec.size();
   if (table.pucBackup.size() != size) {
     table.pucBackup = table.pucRec;

@@ -122,6 +122,10 @@ struct DbfIdxState : Pinned {
   // `forget_backup_blanks`.
   size_t backup_blanks_from = TrimmedRecords::kNoBlanksKnown;
   uint32_t ulBufRec = 0;  // which record it holds; 0 for none
+  // What diBlankRecord fills the buffer with, and where its zeros end: made when it is first wanted while the table is
+  // open, since the fields stay as they are until it closes.
+  std::string blank_image;
+  size_t blank_zeros_end = 0;
   RecordWindow window;
 
   // The work area and its field variables, one entry a field.
@@ -212,8 +216,12 @@ inline void forget_backup_blanks(DbfIdxState& table) { table.backup_blanks_from 
 inline void note_written(DbfIdxState& table, size_t end) {
   table.rec_blanks_from = std::max(table.rec_blanks_from, end);
 }
-// Keeps the image of the record, unless the buffer is changed already.
-void diBackupRecord(DbfIdxState& table);
+// Keeps the image of the record.
+void back_up_record(DbfIdxState& table);
+// The same unless the buffer is changed already. Inline, as every field put asks it, and mostly of a changed record.
+inline void diBackupRecord(DbfIdxState& table) {
+  if (!table.ucRecStat.changed) back_up_record(table);
+}
 
 // Zeros `count` bytes, at least `width` of them, `width` at a time, the last store overlapping the one before it.
 template <size_t width>
