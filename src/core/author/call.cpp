@@ -9,8 +9,7 @@
 namespace dv {
 namespace {
 
-// Out of line, so that a call whose function is in the cache saves no registers for the look-up.
-[[gnu::noinline]] Function looked_up_function(const Name& name) {
+Function looked_up_function(const Name& name) {
   const Function found = function_named(name.text());
   if (found && name.is_literal()) cache_slot(name) = {name.text().data(), found};
   return found;

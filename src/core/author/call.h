@@ -41,28 +41,34 @@ struct Passed {
   Value answer(Value result) const { return keep_result(mark, result); }
 
   // The answer of a call of a built-in: of one without arguments through keep_call_answer; else in place, one that
-  // sits right above the arguments, where they all go back to the pool at once, as the C++ numbers that a call is
-  // given do, takes the place of the first of them, as keep_result puts it, and any other goes to keep_result.
-  // Inline into each form of call, which then keeps the mark in place for it.
-  [[gnu::always_inline]] Value call_answer(DVvar* result) {
+  // sits right above the arguments, where they all go at once, as the C++ numbers and texts that a call is given do,
+  // takes the place of the first of them, as keep_result puts it, and any other goes to keep_result. Inline into each
+  // form of call, which then keeps the mark in place for it.
+  Value call_answer(DVvar* result) {
     if constexpr (N == 0) {
       return keep_call_answer(mark, result);
     } else {
       DVvar** const places = &temporaries_stack[mark];  // the arguments' and then the answer's, while nothing is run
-      if (!is_right_above_numbers(places, result)) return keep_result(mark, result);
-      for (size_t i = 0; i < N; ++i) recycle_at_once(places[i]);
+      if (!is_right_above_arguments(places, result)) return keep_result(mark, result);
+      if (own_nothing_alone(places)) {
+        for (size_t i = 0; i < N; ++i) recycle_at_once(places[i]);
+      } else if (!released_at_once(places, N)) {
+        return keep_result(mark, result);
+      }
       for (size_t i = 1; i <= N; ++i) places[i] = nullptr;
       places[0] = result;
       tmpvar_cnt = mark + 1;
       return result;
     }
   }
-  bool is_right_above_numbers(DVvar* const* places, const DVvar* result) const {
-    if (result->VAR_STYPE != Mode::temporary || tmpvar_cnt != mark + static_cast<int>(N) + 1) return false;
-    if (places[N] != result || !recycling_at_once()) return false;
+  bool is_right_above_arguments(DVvar* const* places, const DVvar* result) const {
+    return result->VAR_STYPE == Mode::temporary && tmpvar_cnt == mark + static_cast<int>(N) + 1 &&
+           places[N] == result && recycling_at_once();
+  }
+  // Numbers alone, as most calls are given, go back to the pool without a call.
+  static bool own_nothing_alone(DVvar* const* places) {
     for (size_t i = N; i-- > 0;) {  // from the last: a text, as FIELDPUT is given one, mostly comes last
-      const DVvar* argument = places[i];
-      if (!argument || !owns_nothing_alone(argument)) return false;
+      if (!places[i] || !owns_nothing_alone(places[i])) return false;
     }
     return true;
   }

@@ -98,9 +98,9 @@ class Compared<N> : Pinned {
 };
 
 // The number that a value holds, where a comparison with a C++ number may order the two in place; nothing for any
-// other value, and while the record of the C++ number would show. In place, as the comparison around it is.
+// other value, and while the record of the C++ number would show.
 template <class N>
-[[gnu::always_inline]] inline std::optional<double> number_beside(const Value& value) {
+inline std::optional<double> number_beside(const Value& value) {
   const DVvar* record = value;
   if (!is_numeric(record->VAR_TYPE) || record->VAR_STYPE == Mode::undeclared || Compared<N>::shows_records())
     return std::nullopt;

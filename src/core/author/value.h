@@ -31,7 +31,7 @@ inline DVvar* make_integer(int64_t n) {
 }
 
 // make_integer with the fast layer of cre_tmpint in place, for the C++ numbers that a call is given.
-[[gnu::always_inline]] inline DVvar* make_integer_in_place(int64_t n) {
+inline DVvar* make_integer_in_place(int64_t n) {
   DVvar* pooled = fits_integer(n) ? pooled_integer(static_cast<int32_t>(n)) : nullptr;
   return pooled ? pooled : make_integer(n);
 }

@@ -64,7 +64,7 @@ bool overwrite_text(DVvar& target, const DVvar& source) {
 
 // Copies a text into storage of its own. One of 8 to 64 characters, as fields and most other texts are, goes as two
 // moves of a fixed size that overlap in the middle, which cost less than a call of the C library's copy.
-[[gnu::always_inline]] inline void copy_chars(char* to, std::string_view text) {
+inline void copy_chars(char* to, std::string_view text) {
   const auto overlapping = [&]<size_t kMove>() {
     std::memcpy(to, text.data(), kMove);
     std::memcpy(to + text.size() - kMove, text.data() + text.size() - kMove, kMove);
@@ -81,7 +81,7 @@ bool overwrite_text(DVvar& target, const DVvar& source) {
 char* text_buffer(std::string_view text) { return static_cast<char*>(Mmalloc(text.size() + 1, kForText)); }
 
 // Gives contents that hold nothing a copy of the text, written in place once its buffer is had.
-[[gnu::always_inline]] inline void write_copy_of_text(DVvar& into, std::string_view text, uint8_t decimals) {
+inline void write_copy_of_text(DVvar& into, std::string_view text, uint8_t decimals) {
   if (text.size() > kInlineText) {
     into.payload.text = {text_buffer(text), text.size()};
     into.VAR_TYPE = Type::text;

@@ -67,16 +67,16 @@ inline DVvar* add_tmpvar(DVvar* v) {
 // The fast layer of a new temporary, for a maker that writes the whole record itself: the storage of a record from the
 // pool, already on the temporaries stack. Null where the general way has more to do: the pool is empty, the stack is
 // full, or the records trace or the allocation log looks on, which sees every record made the general way.
-[[gnu::always_inline]] inline void* pooled_temporary() {
+inline void* pooled_temporary() {
   DVvar* v = record_pool;
   if (!v || looks_on(Looking::records_made) || !temporaries_stack.has_room_for(tmpvar_cnt)) return nullptr;
   record_pool = static_cast<DVvar*>(v->payload.pointer);
   return temporaries_stack[tmpvar_cnt++] = v;
 }
-[[gnu::noinline]] DVvar* general_tmpvar();  // cre_var and add_tmpvar, one after the other
-// The fast layer of cre_tmpint: each member of a pooled record written once. Null where pooled_temporary is. Always
-// inline: where a call is given a C++ number, it saves the call and a second look at the stack's count.
-[[gnu::always_inline]] inline DVvar* pooled_integer(int32_t n) {
+DVvar* general_tmpvar();  // cre_var and add_tmpvar, one after the other
+// The fast layer of cre_tmpint: each member of a pooled record written once. Null where pooled_temporary is. Inline:
+// where a call is given a C++ number, it saves the call and a second look at the stack's count.
+inline DVvar* pooled_integer(int32_t n) {
   void* storage = pooled_temporary();
   if (!storage) return nullptr;
   auto* v = new (storage) DVvar{.VAR_TYPE = Type::integer,
@@ -116,20 +116,46 @@ constexpr uint8_t release_needs(Type type) { return kReleaseNeeds[static_cast<ui
 constexpr bool has_text_buffer(Type type) { return release_needs(type) & kFreesTextBuffer; }
 constexpr bool needs_freeing(Type type) { return release_needs(type) != 0; }
 
-// The fast layer of a temporary's release: one that holds nothing and has no other holder, as the numbers, dates and
-// logicals of a loop are, goes back to the pool at once, where the general release would find the same after its
+// The fast layer of a temporary's release: one that nothing else holds, that joins no field and that owns nothing but
+// the buffer of a text, as the numbers, dates and texts that a call is given and that a field read answers, goes back
+// to the pool at once, and its buffer is freed, cleared, where the general release would find the same after its
 // tests. While a trace or the allocation log looks on, every record goes the general way.
-[[gnu::always_inline]] inline bool recycling_at_once() { return kRecycleRecords && !looks_on(Looking::records_freed); }
-static_assert(!needs_freeing(Type::integer), "the integer test of owns_nothing_alone");
-[[gnu::always_inline]] inline bool owns_nothing_alone(const DVvar* v) {
+inline bool recycling_at_once() { return kRecycleRecords && !looks_on(Looking::records_freed); }
+inline void recycle_at_once(DVvar* v) {  // one that holds nothing
+  v->VAR_LINKS = 0;
+  recycle_record(v);
+}
+static_assert(!needs_freeing(Type::integer), "the integer tests of owns_nothing_alone and released_at_once");
+inline bool owns_nothing_alone(const DVvar* v) {
   if (v->VAR_LINKS != 1 || v->field_link) return false;
   // An integer temporary, as a C++ number that a call is given is, needs no look at the table.
   if (v->VAR_TYPE == Type::integer && v->VAR_STYPE == Mode::temporary) return true;
   return v->VAR_STYPE == Mode::temporary && !needs_freeing(v->VAR_TYPE);
 }
-[[gnu::always_inline]] inline void recycle_at_once(DVvar* v) {
-  v->VAR_LINKS = 0;
-  recycle_record(v);
+void release_text_at_once(DVvar* v);
+// Releases `v` at once where it goes at once; false, and nothing done, where it does not. An integer, as a C++ number
+// that a call is given is, needs no look at the table. Always inline, in the release of every pass: a few instructions
+// fewer a pass than where the compiler chose.
+[[gnu::always_inline]] inline bool released_at_once(DVvar* v) {
+  if (v->VAR_LINKS != 1 || v->field_link || v->VAR_STYPE != Mode::temporary) return false;
+  const uint8_t needs = v->VAR_TYPE == Type::integer ? 0 : release_needs(v->VAR_TYPE);
+  if (needs & kFreesMoreThanText) return false;
+  if (needs) {
+    release_text_at_once(v);
+  } else {
+    recycle_at_once(v);
+  }
+  return true;
+}
+
+// Releases at once, in order, the first `count` temporaries in `places` that go at once, and empties their places;
+// false at the first that does not, which the general way then releases with the rest.
+inline bool released_at_once(DVvar** places, int count) {
+  for (int i = 0; i < count; ++i) {
+    if (places[i] && !released_at_once(places[i])) return false;
+    places[i] = nullptr;
+  }
+  return true;
 }
 
 DVvar* cpy_tmpvar(DVvar* v);      // `v` itself when it is a temporary, else a copy

@@ -73,8 +73,7 @@ void cut_field_link(DVvar* v) {
   if (other && (other->is_field() || other->is_field_alias())) other->field_link = nullptr;
 }
 
-// Out of line, so that a release with nothing to free needs no room on the stack.
-[[gnu::noinline]] void free_contents_of(DVvar* v) {
+void free_contents_of(DVvar* v) {
   DVvar taken = take_contents(*v);
   // No text, which may have been a password, lingers in freed memory.
   if (has_text_buffer(taken.VAR_TYPE)) {

@@ -22,28 +22,14 @@ void del_tmpvar(int index) {
   if (tmpvar_at(index)) del_var(std::exchange(temporaries_stack[index], nullptr));
 }
 
-namespace {
-
-// The fast layers of release_tmpvars, for a temporary that nothing else holds and that joins no field, as the numbers,
-// dates and logicals of a loop and the texts of its field reads are, where the general release would find the same
-// after its tests: the record goes back to the pool at once, and the buffer of a text is freed, cleared, last, so that
-// the call ends the release.
-[[gnu::noinline]] void release_text_at_once(DVvar* v) {
+// The buffer is freed last, once the record is back in the pool.
+void release_text_at_once(DVvar* v) {
   char* const text = v->payload.text.data;  // the pool's link takes its place
   recycle_at_once(v);
   Mfree_cleared(text);
 }
-[[gnu::always_inline]] inline bool goes_at_once(const DVvar* v) {
-  return v->VAR_LINKS == 1 && v->VAR_STYPE == Mode::temporary && !v->field_link &&
-         !(release_needs(v->VAR_TYPE) & kFreesMoreThanText);
-}
-[[gnu::always_inline]] inline void release_at_once(DVvar* v) {
-  if (needs_freeing(v->VAR_TYPE)) {
-    release_text_at_once(v);
-  } else {
-    recycle_at_once(v);
-  }
-}
+
+namespace {
 
 // The fast layer of release_tmpvars: the temporaries from `mark` on that go at once, up to the first that does not,
 // where it answers the index. Their release runs no code, so the stack and its count stay as they are meanwhile; the
@@ -52,10 +38,7 @@ int release_at_once_from(int mark) {
   DVvar** const entries = &temporaries_stack[0];
   int index = mark;
   for (; index < tmpvar_cnt; ++index) {
-    if (DVvar* v = entries[index]) {
-      if (!goes_at_once(v)) break;
-      release_at_once(v);
-    }
+    if (DVvar* v = entries[index]; v && !released_at_once(v)) break;
     entries[index] = nullptr;
   }
   return index;
@@ -68,9 +51,7 @@ int release_at_once_from(int mark) {
   for (int index = from; index < tmpvar_cnt; ++index) {
     DVvar* v = std::exchange(temporaries_stack[index], nullptr);
     if (!v) continue;
-    if (at_once && goes_at_once(v)) {
-      release_at_once(v);
-    } else {
+    if (!at_once || !released_at_once(v)) {
       del_var(v);
       at_once = recycling_at_once();  // the release may have run code that turned a trace on
     }
@@ -155,16 +136,10 @@ namespace {
 // The fast layer of keep_result: a result on top of the stack, over temporaries that all go at once, as the numbers
 // and texts that a call was given do, takes the place of the first of them. The general way gives the same stack and
 // holders, through a holder more on the result that its release takes back, and releases the others in the same order.
-bool kept_over_recycled(int mark, DVvar* result) {
+bool kept_over_released(int mark, DVvar* result) {
   const int top = tmpvar_cnt - 1;
   if (top <= mark || temporaries_stack[top] != result || !recycling_at_once()) return false;
-  for (int index = mark; index < top; ++index) {
-    const DVvar* v = temporaries_stack[index];
-    if (v && !goes_at_once(v)) return false;
-  }
-  for (int index = mark; index < top; ++index) {
-    if (DVvar* v = std::exchange(temporaries_stack[index], nullptr)) release_at_once(v);
-  }
+  if (!released_at_once(&temporaries_stack[mark], top - mark)) return false;
   temporaries_stack[top] = nullptr;
   temporaries_stack[mark] = result;
   tmpvar_cnt = mark + 1;
@@ -180,7 +155,7 @@ DVvar* keep_result(int mark, DVvar* v) {
   }
   DVvar* result = cpy_tmpvar(v);
   if (tmpvar_cnt == mark + 1 && temporaries_stack[mark] == result) return result;
-  if (kept_over_recycled(mark, result)) return result;
+  if (kept_over_released(mark, result)) return result;
   ++result->VAR_LINKS;
   del_tmpvars(mark);
   return add_tmpvar(result);
