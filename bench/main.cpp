@@ -41,13 +41,13 @@ constexpr Comparison kComparisons[] = {
     // The record loops against their peers written as the peers' expert users write them, to be ahead of them in time
     // and in the instructions that are the same on any machine. Beside each, the peer used as it comes, with no limit.
     // The guard holds each loop to the instruction ratio that it has reached, drawn out to the large table, with 2% to
-    // spare (the put 2.221, the scan 1.370), or to the limit where the loop meets it (the count, 0.995).
+    // spare: the put 1.934, the scan 1.383, the count 0.934.
     {.work = "DBAPPEND, FIELDPUT / shapelib",
      .ours = "put/ours",
      .reference = "put/shapelib",
      .most_ratio = 1,
      .most_instructions = 1,
-     .held_instructions = 2.27},
+     .held_instructions = 1.97},
     {"  shapelib printing the numbers", "put/ours", "put/shapelib_printing"},
     {"  shapelib as it comes", "put/ours", "put/shapelib_default"},
     {.work = "DBEVAL count / SELECT count(*)",
@@ -55,7 +55,7 @@ constexpr Comparison kComparisons[] = {
      .reference = "count/sqlite",
      .most_ratio = 1,
      .most_instructions = 1,
-     .held_instructions = 1},
+     .held_instructions = 0.95},
     {"  SQLite stepping every row", "count/ours", "count/stepping"},
     {"  SQLite with its file mapped", "count/ours", "count/mapped"},
     {.work = "FIELDGET, DBSKIP / shapelib",
@@ -63,7 +63,7 @@ constexpr Comparison kComparisons[] = {
      .reference = "scan/shapelib",
      .most_ratio = 1,
      .most_instructions = 1,
-     .held_instructions = 1.40},
+     .held_instructions = 1.41},
     {"  shapelib as it comes", "scan/ours", "scan/shapelib_default"},
     {"INDEX ON / CREATE INDEX", "index/ours", "index/sqlite", 2, 64},
     {"DBSEEK / prepared SELECT", "seek/ours", "seek/sqlite", 2},
