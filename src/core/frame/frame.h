@@ -70,11 +70,11 @@ inline void vgs_fn_start(proc_frame& frame, const char* module_name, const char*
 // Leaves the frame; its result becomes a temporary of the caller and is checked against the declared type.
 DVvar* vgs_fn_end(proc_frame& frame, Type declared = Type::nil, std::string_view class_name = {});
 
-inline constexpr TraceBits kTraceFrameEnds = kTraceReturns | kTraceTemporaries | kTraceRecords;
-
 // Whether a block's frame must hand its result over even to a caller that does not take it: where the result holds an
 // array, an object or a block, whose release could run a destructor, or a trace shows the frame's end.
-inline bool block_result_shows(const DVvar* result) { return has_head(result->VAR_TYPE) || kTraceFrameEnds.on(); }
+inline bool block_result_shows(const DVvar* result) {
+  return has_head(result->VAR_TYPE) || looks_on(Looking::frame_ends);
+}
 
 // Makes the caller's frame the current one again.
 inline void leave_frame(const proc_frame& frame) {
@@ -94,7 +94,7 @@ inline void abandon_frame(proc_frame& frame) {
 // no trace shows them, and so the caller's pass need not release it.
 inline DVvar* vgs_block_end(proc_frame& frame) {
   DVvar* const result = frame.result;
-  if (result->VAR_STYPE != Mode::constant || kTraceFrameEnds.on()) return vgs_fn_end(frame);
+  if (result->VAR_STYPE != Mode::constant || looks_on(Looking::frame_ends)) return vgs_fn_end(frame);
   abandon_frame(frame);
   return result;
 }

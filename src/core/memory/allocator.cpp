@@ -40,20 +40,19 @@ void trace_origin(SourceLine where) {
 
 #define TRACE_ALLOCATOR(where, ...) (kTraceAllocations.on() ? (trace(__VA_ARGS__), trace_origin(where)) : void())
 
-// Out of line, so that an allocation that succeeds untraced saves no registers for them.
-[[gnu::cold, gnu::noinline]] void* failed_allocation(size_t size, const char* purpose, AllocationError type,
-                                                     ReportLevel level, SourceLine where) {
+[[gnu::cold]] void* failed_allocation(size_t size, const char* purpose, AllocationError type, ReportLevel level,
+                                      SourceLine where) {
   if (level < report_threshold) return nullptr;
   report_failure(purpose, type);
   TRACE_ALLOCATOR(where, "-> Mmalloc(%zu) *error* ret=%p", size, nullptr);
   return nullptr;
 }
 
-[[gnu::cold, gnu::noinline]] void trace_allocation(size_t size, const void* payload, SourceLine where) {
+[[gnu::cold]] void trace_allocation(size_t size, const void* payload, SourceLine where) {
   TRACE_ALLOCATOR(where, "-> Mmalloc(%zu) ret=%p", size, payload);
 }
 
-[[gnu::cold, gnu::noinline]] void trace_release(const void* payload, SourceLine where) {
+[[gnu::cold]] void trace_release(const void* payload, SourceLine where) {
   TRACE_ALLOCATOR(where, "-> Mfree(%p)", payload);
 }
 

@@ -24,8 +24,7 @@ class GrowingTable {
   }
 
  private:
-  // Out of line, so that the callers of make_room_for, as every new temporary is, save no registers for it.
-  [[gnu::cold, gnu::noinline]] void grow(int index) {
+  [[gnu::cold]] void grow(int index) {
     const int capacity = index < first_ ? first_ : index * 2;
     const size_t size = sizeof(Entry) * capacity;
     entries_ = static_cast<Entry*>(entries_ ? Mrealloc(entries_, size, purpose_) : Mmalloc(size, purpose_));

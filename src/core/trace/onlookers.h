@@ -44,6 +44,7 @@ inline constexpr TraceBits kTraceRecords = mask1(0x100);  // each record made, p
 inline constexpr TraceBits kTraceLinks = mask3(0x100);    // each holder that a record, array or block gains or loses
 inline constexpr TraceBits kTraceTemporaries = mask2(0x08000000);  // what is on the temporaries stack at each frame end
 inline constexpr TraceBits kTraceCallTree = mask1(0xF0000000);     // the calls, their arguments and their answers
+inline constexpr TraceBits kTraceReturns = mask1(0x40000000);      // the answer of each call
 inline constexpr TraceBits kTraceAllocations = mask3(0x400);       // each block of the allocator
 inline constexpr TraceBits kTraceAnyMask = mask1(~0u) | mask2(~0u) | mask3(~0u);
 
@@ -63,6 +64,7 @@ enum class Looking {
   temporaries,     // a temporary that a comparison spares
   blocks,          // a block of the allocator that waits or is taken
   tasks,           // the begin and the end of a task
+  frame_ends,      // the place among the caller's temporaries that a block's frame gives a constant that it answers
 };
 
 // Those who would see it.
@@ -82,6 +84,7 @@ constexpr Seers seers_of(Looking what) {
     case Looking::temporaries: return {kTraceRecords | kTraceLinks | kTraceTemporaries, true};
     case Looking::blocks: return {kTraceAllocations, false, true};
     case Looking::tasks: return {kTraceCallTree};
+    case Looking::frame_ends: return {kTraceReturns | kTraceTemporaries | kTraceRecords};
   }
   return {kTraceAnyMask, true, true};
 }

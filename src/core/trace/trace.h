@@ -18,7 +18,6 @@ inline constexpr TraceBits kTraceObjects = mask1(0x08);
 inline constexpr TraceBits kTraceAreas = mask1(0x40);
 inline constexpr TraceBits kTraceCalls = mask1(0x10000000);
 inline constexpr TraceBits kTraceArguments = mask1(0x20000000);
-inline constexpr TraceBits kTraceReturns = mask1(0x40000000);
 inline constexpr TraceBits kTraceFirstMask = mask1(~0u);
 
 // Writes to standard error and flushes.

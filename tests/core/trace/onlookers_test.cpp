@@ -44,6 +44,7 @@ TEST(Onlookers, EachQuestionIsAnsweredByThoseWhoWouldSeeWhatItsLayerSkips) {
            Case{Looking::temporaries, "records links temporaries log general"},
            Case{Looking::blocks, "allocations diagnosis general"},
            Case{Looking::tasks, "calls returns general"},
+           Case{Looking::frame_ends, "records temporaries returns general"},
        }) {
     std::string seen;
     for (const Onlooker& o : kOnlookers) {

@@ -135,6 +135,12 @@ TEST_F(RecordLoop, EveryFastLayerStepsAsideForTheGeneralWay) {
        [] { return static_cast<bool>(current_direct_call(&CommonDriverMembers::fieldget_in_place)); }},
       {"a field read", [&] { return common_driver_members.fieldget_in_place(driver, 1) != nullptr; }},
       {"a field written", [&] { return common_driver_members.fieldput_in_place(driver, 1, 2.5) != nullptr; }},
+      // The table is exclusive, and an append the general way leaves room for the next one where the file ends.
+      {"an append",
+       [&] {
+         run("DBAPPEND()");
+         return common_driver_members.append_at_once(driver);
+       }},
       {"a step", [&] { return common_driver_members.step_at_once(driver, 1) != nullptr; }},
   };
   for (const Case& c : cases) {

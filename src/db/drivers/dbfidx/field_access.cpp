@@ -59,9 +59,13 @@ DVvar* variable_of(const DbfIdxState& table, Value field) {
   return field->field_link = copy;
 }
 
+// Whether read_field may convert the text that it reads from the table's code page; while it may not, a read answers
+// the field's own variable.
+bool reads_may_convert() { return flags.dbread_iso; }
+
 Value read_field(DbfIdxState& table, DVvar* field, Value raw) {
   const Value value = diSelfFieldGet(table, field);
-  const bool converts = flags.dbread_iso && value.is_text() && vgsReadFieldRaw == 0 && !raw.logical_or(false);
+  const bool converts = reads_may_convert() && value.is_text() && vgsReadFieldRaw == 0 && !raw.logical_or(false);
   return converts ? converted_copy(value) : value;
 }
 
@@ -131,7 +135,7 @@ template <ReadTask task>
 // The step in place that every fast layer of a read takes: field `index` of an open table, read from the record that
 // the buffer holds, or that comes from memory, by a decoding that reads no file and raises no error. It runs nothing
 // that could close the table, so it needs nothing to hold it. Null, having read nothing, for any other read. For a
-// caller that has found that fields are not converted as they are read. A field of the record that the buffer holds
+// caller that has found that reads do not convert (reads_may_convert). A field of the record that the buffer holds
 // that is decoded already, or is a C field, whose variable points at its bytes and needs only its mark, calls nothing:
 // every read of a record but the first is such.
 template <ReadTask task>
@@ -147,7 +151,7 @@ DVvar* read_in_place(DbfIdxState& table, size_t index) {
 // variable, read in place, or null.
 DVvar* quickfieldget_in_place(DbfIdxState& table, DVvar* field) {
   const size_t index = index_of(field);
-  if (!table.stat.open || table.iTaskDepth == 0 || flags.dbread_iso) return nullptr;
+  if (!table.stat.open || table.iTaskDepth == 0 || reads_may_convert()) return nullptr;
   return is_own_field(table, field, index) ? read_in_place<ReadTask::within_another>(table, index) : nullptr;
 }
 
@@ -202,7 +206,7 @@ bool stands_for_task(const DbfIdxState& table) { return table.stat.open && task_
 
 // The layer in front of fieldget: the field, read in place, or null.
 DVvar* fieldget_in_place(DbfIdxState& table, Value which) {
-  if (!stands_for_task(table) || flags.dbread_iso) return nullptr;
+  if (!stands_for_task(table) || reads_may_convert()) return nullptr;
   if (!is_integer(which.type())) return fieldget_named_in_place(table, which);
   const int number = numbered(table, which->payload.integer);
   return number != 0 ? read_in_place<ReadTask::unseen>(table, number - 1) : nullptr;
