@@ -59,10 +59,6 @@ DVvar* variable_of(const DbfIdxState& table, Value field) {
   return field->field_link = copy;
 }
 
-// Whether read_field may convert the text that it reads from the table's code page; while it may not, a read answers
-// the field's own variable.
-bool reads_may_convert() { return flags.dbread_iso; }
-
 Value read_field(DbfIdxState& table, DVvar* field, Value raw) {
   const Value value = diSelfFieldGet(table, field);
   const bool converts = reads_may_convert() && value.is_text() && vgsReadFieldRaw == 0 && !raw.logical_or(false);

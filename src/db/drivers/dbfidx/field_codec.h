@@ -12,6 +12,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/settings.h"
 #include "core/util/powers.h"
 #include "db/engine/table/state.h"
 
@@ -50,6 +51,9 @@ inline void decode_number(DbfIdxState& table, size_t index) {
   table.papFields[index]->payload.number = field_number(bytes, field.decimals_byte);
   table.pucFldChg[index] = true;
 }
+// Whether a read of a field may convert the text that it reads from the table's code page; while it may
+// not, a read answers the field's own variable, as it stands in the record.
+inline bool reads_may_convert() { return flags.dbread_iso; }
 // Whether decode_field decodes a field of this type from the record buffer alone, reading no file and raising no
 // error: a layer in front of a read asks it before it decodes in place. M and V fields read files of their own.
 constexpr bool decodes_quietly(FieldType type) {

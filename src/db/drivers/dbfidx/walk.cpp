@@ -15,6 +15,7 @@
 #include "db/drivers/area/selection.h"
 #include "db/drivers/dbfidx/dbfidx.h"
 #include "db/drivers/dbfidx/direct.h"
+#include "db/drivers/dbfidx/field_codec.h"
 #include "db/drivers/dbfidx/operations.h"
 #include "db/drivers/search.h"
 #include "db/engine/table/records.h"
@@ -65,7 +66,8 @@ class KeptTextSearch {
  private:
   // Whether the current record is one whose copy the condition would see as it is.
   static bool reads_kept(const DbfIdxState& table) {
-    if (flags.dbread_iso || gui_mode() || table.tasks.every_interval > 0 || looks_on(Looking::any_trace)) return false;
+    if (reads_may_convert() || gui_mode() || table.tasks.every_interval > 0 || looks_on(Looking::any_trace))
+      return false;
     const uint32_t n = table.recno;
     return !table.ucRecStat.changed && !table.eof && n != 0 && n <= table.lastrec && table.window.trimmed.holds(n);
   }
