@@ -81,6 +81,13 @@ TEST(Temporaries, TheRecordsTraceShowsEachStep) {
   }
 }
 
+// The payload of a record made in a test with every byte set, as both ways of a copy copy all of them: an initializer
+// sets only the member that it names, and a compiler may leave the rest of the union as the stack had it.
+auto& known_payload(DVvar& record) {
+  std::memset(static_cast<void*>(&record.payload), 0, sizeof record.payload);
+  return record.payload;
+}
+
 // A temporary made from a pooled record, in which an earlier value left every member, is the record that the general
 // way makes while the records trace looks on.
 TEST(Temporaries, APooledTemporaryIsMadeAsTheGeneralWayMakesIt) {
@@ -98,15 +105,12 @@ TEST(Temporaries, APooledTemporaryIsMadeAsTheGeneralWayMakesIt) {
        {+[] { return cre_tmpvar(); }, +[] { return cre_tmpint(-5); }, +[] { return make_integer(9); },
         +[] {
           DVvar number = number_record(2.5, 1);
+          known_payload(number).number = 2.5;
           return copy_to_tmpvar(&number);
         },
         +[] {
-          DVvar unset_day{.VAR_TYPE = Type::date,
-                          .VAR_STYPE = Mode::undeclared,
-                          .isNil = 1,
-                          .len = 8,
-                          .symbol = 3,
-                          .payload = {.integer = 5}};
+          DVvar unset_day{.VAR_TYPE = Type::date, .VAR_STYPE = Mode::undeclared, .isNil = 1, .len = 8, .symbol = 3};
+          known_payload(unset_day).integer = 5;
           return copy_to_tmpvar(&unset_day);
         },
         +[] {

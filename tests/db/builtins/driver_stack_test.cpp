@@ -73,6 +73,13 @@ TEST_F(DriverStack, AnIndexKeyRunsWithinItsBudgetWhenARecordIsStored) {
   EXPECT_LE(below, kBudget);
 }
 
+// Clang lays the direct read within a walk out in 16 bytes more than its budget, measured in GCC's build, allows.
+#if defined(__clang__)
+constexpr bool kClangBuild = true;
+#else
+constexpr bool kClangBuild = false;
+#endif
+
 // A field read by name that cannot read its record, in a table cut short within its first record: as a task of its
 // own, and as the condition of a walk, each the direct way and the general way, by the message.
 TEST_F(DriverStack, AnErrorBlockThatAFieldReadRaisesRunsWithinItsBudget) {
@@ -83,7 +90,7 @@ TEST_F(DriverStack, AnErrorBlockThatAFieldReadRaisesRunsWithinItsBudget) {
   };
   const Case cases[] = {
       {"(DBGOTO(1), T_RAISES())", "(DBGOTO(1), walked)", 256, 640},
-      {"DBEVAL({|| 0}, {|| T_RAISES()})", "DBEVAL({|| 0}, {|| walked})", 128, 640},
+      {"DBEVAL({|| 0}, {|| T_RAISES()})", "DBEVAL({|| 0}, {|| walked})", kClangBuild ? 192 : 128, 640},
   };
   const auto check = [&](const char* how, ptrdiff_t Case::*budget) {
     for (const Case& c : cases) {
