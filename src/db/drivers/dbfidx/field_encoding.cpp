@@ -51,17 +51,19 @@ std::optional<Units> exact_units(double x, int decimals) {
   return Units{std::signbit(x), static_cast<uint64_t>(std::abs(whole))};
 }
 
+constexpr uint64_t kBase = 10, kPair = kBase * kBase;  // a digit's values, and those of two digits
+
 // "00" to "99", for writing digits two at a time.
 constexpr auto kDigitPairs = [] {
-  std::array<char, 200> pairs{};
-  for (size_t n = 0; n < 100; ++n) {
-    pairs[2 * n] = static_cast<char>('0' + n / 10);
-    pairs[2 * n + 1] = static_cast<char>('0' + n % 10);
+  std::array<char, 2 * kPair> pairs{};
+  for (uint64_t n = 0; n < kPair; ++n) {
+    pairs[2 * n] = static_cast<char>('0' + n / kBase);
+    pairs[2 * n + 1] = static_cast<char>('0' + n % kBase);
   }
   return pairs;
 }();
 
-// The two digits of `pair`, below 100, written so that they end at `end`: answers where they begin.
+// The two digits of `pair`, below kPair, written so that they end at `end`: answers where they begin.
 char* pair_ending_at(char* end, uint64_t pair) {
   return static_cast<char*>(std::memcpy(end - 2, &kDigitPairs[2 * pair], 2));
 }
@@ -70,7 +72,6 @@ char* pair_ending_at(char* end, uint64_t pair) {
 // and the sign, written from the right, two at a time, so that they end at `end`: answers where they begin.
 // `decimals` is below kMostExactDecimals.
 char* units_ending_at(char* end, Units units, int decimals) {
-  constexpr uint64_t kBase = 10, kPair = kBase * kBase;
   char* out = end;
   uint64_t count = units.count;
   for (int place = 0; place + 1 < decimals; place += 2, count /= kPair) out = pair_ending_at(out, count % kPair);
